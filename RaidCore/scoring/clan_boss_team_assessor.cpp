@@ -80,36 +80,66 @@ bool grantsTeamDamageReduction(const Profile::Effect& e) {
 
 }  // namespace
 
-Evaluation assess(std::span<const Profile* const> given, std::optional<std::int64_t> leaderIndex,
-                  ClanBossDifficulty difficulty, std::optional<Affinity> bossAffinity,
-                  const ClanBossScoringAssumptions& assumptions, std::int64_t damageSlotMinimum) {
-    namespace Rules = ClanBossScoringRules;
+TeamAssessor::TeamAssessor(std::span<const Profile* const> given, ClanBossDifficulty difficulty,
+                           std::optional<Affinity> bossAffinity, const ClanBossScoringAssumptions& assumptions,
+                           std::int64_t damageSlotMinimum)
+    : difficulty_(difficulty),
+      bossAffinity_(bossAffinity),
+      assumptions_(&assumptions),
+      damageSlotMinimum_(damageSlotMinimum),
+      profiles_(given) {
     const std::size_t n = given.size();
+    const Team team{given, {}, {}, difficulty, bossAffinity, &assumptions};
+
+    // 1. Allies that shorten cooldowns change every member's rotation.
+    double cooldownSupply = 0;
+    for (std::size_t m = 0; m < n; ++m) cooldownSupply += teamSupply(team, Supply::allyCooldownReduction, m);
+    if (cooldownSupply > 0) {
+        rebuilt_.reserve(n);
+        for (const Profile* p : given) {
+            const double pace = p->stats ? p->stats->speed.value_or(0) / bossSpeed(difficulty) : 0;
+            const double perTurn = std::min(cooldownSupply / std::max(pace, 0.01), 1.0);
+            rebuilt_.push_back(makeProfile(p->champion, true, perTurn));
+        }
+        rebuiltPointers_.reserve(n);
+        for (const Profile& p : rebuilt_) rebuiltPointers_.push_back(&p);
+        profiles_ = rebuiltPointers_;
+    }
+    dealer_.resize(n);
+    for (std::size_t m = 0; m < n; ++m) dealer_[m] = isBossDamageDealer(profiles_[m]->champion);
+    dedicated_ = dedicatedSlots(profiles_, dealer_);
+
+    survival_.reserve(n);
+    for (const Profile* p : profiles_) survival_.push_back(ClanBossSurvival::makeProfile(p->champion));
+    plans_ = ClanBossSurvival::planFromProfiles(survival_);
+    for (const auto& plan : plans_) {
+        if (!shieldPlan_ && plan.kind == ClanBossSurvival::Plan::Kind::growingShields) shieldPlan_ = &plan;
+        if (!rotationPlan_ && plan.kind == ClanBossSurvival::Plan::Kind::protectedRotation) rotationPlan_ = &plan;
+    }
+}
+
+double TeamAssessor::score(std::optional<std::int64_t> leaderIndex) const { return rate(leaderIndex, nullptr); }
+
+Evaluation TeamAssessor::assess(std::optional<std::int64_t> leaderIndex) const {
+    Evaluation out;
+    rate(leaderIndex, &out);
+    return out;
+}
+
+double TeamAssessor::rate(std::optional<std::int64_t> leaderIndex, Evaluation* record) const {
+    namespace Rules = ClanBossScoringRules;
+    const std::size_t n = profiles_.size();
+    const ClanBossDifficulty difficulty = difficulty_;
+    const std::optional<Affinity> bossAffinity = bossAffinity_;
+    const ClanBossScoringAssumptions& assumptions = *assumptions_;
+    const auto profiles = profiles_;
+    const std::vector<char>& dealer = dealer_;
     // An index outside the team would read past it; no leader is the only safe reading.
     std::optional<std::size_t> leader;
     if (leaderIndex && *leaderIndex >= 0 && static_cast<std::size_t>(*leaderIndex) < n)
         leader = static_cast<std::size_t>(*leaderIndex);
 
-    Team team{given, {}, {}, difficulty, bossAffinity, &assumptions};
-
-    // 1. Allies that shorten cooldowns change every member's rotation.
-    double cooldownSupply = 0;
-    for (std::size_t m = 0; m < n; ++m) cooldownSupply += teamSupply(team, Supply::allyCooldownReduction, m);
-    std::vector<Profile> rebuilt;
-    std::vector<const Profile*> rebuiltPointers;
-    if (cooldownSupply > 0) {
-        rebuilt.reserve(n);
-        for (const Profile* p : given) {
-            const double pace = p->stats ? p->stats->speed.value_or(0) / bossSpeed(difficulty) : 0;
-            const double perTurn = std::min(cooldownSupply / std::max(pace, 0.01), 1.0);
-            rebuilt.push_back(makeProfile(p->champion, true, perTurn));
-        }
-        for (const Profile& p : rebuilt) rebuiltPointers.push_back(&p);
-        team.profiles = rebuiltPointers;
-    }
-    const auto profiles = team.profiles;
-    std::vector<char> dealer(n);
-    for (std::size_t m = 0; m < n; ++m) dealer[m] = isBossDamageDealer(profiles[m]->champion);
+    Team team{profiles, {}, {}, difficulty, bossAffinity, &assumptions};
 
     // 2. Scoped stats and pace from SPD alone.
     std::vector<std::optional<EquippedStats>> scoped(n);
@@ -123,8 +153,10 @@ Evaluation assess(std::span<const Profile* const> given, std::optional<std::int6
         ++k;
     }
 
-    // 3. Warnings.
-    std::vector<std::string> warnings{
+    // 3. Warnings, only for the written record.
+    std::vector<std::string> warnings;
+    if (record) {
+    warnings = {
         "Ranking indices are not predicted damage or verified fight length.",
         "Main form and booked cooldowns; Default Auto decisions, exact skill multipliers, random procs and shield "
         "sizes remain unvalidated."};
@@ -143,6 +175,7 @@ Evaluation assess(std::span<const Profile* const> given, std::optional<std::int6
             return p->champion.clanBossBuild && p->champion.clanBossBuild->fullyUpgradedSkills == false;
         }))
         warnings.emplace_back("Some skills are not fully upgraded. Booked catalog cooldowns may overstate their rotation.");
+    }
 
     // 4. Supplies on base turns.
     team.stats = scoped;
@@ -228,8 +261,9 @@ Evaluation assess(std::span<const Profile* const> given, std::optional<std::int6
             const Skill& skill = p.skills[j];
             if (skill.isPassive() || !hasKind(skill, EffectKind::jointAttack)) continue;
             if (!skill.allyAttack) {
-                warnings.push_back(p.champion.name +
-                                   ": ally-attack recipients are unrecorded; no unrestricted team attack is assumed.");
+                if (record)
+                    warnings.push_back(p.champion.name +
+                                       ": ally-attack recipients are unrecorded; no unrestricted team attack is assumed.");
                 continue;
             }
             const AllyAttackRecipients recipients = allyAttackWeights(effective, a, *skill.allyAttack);
@@ -273,17 +307,8 @@ Evaluation assess(std::span<const Profile* const> given, std::optional<std::int6
             retaliation = std::max(retaliation, retaliationValue(effective, m));
 
     // 11. Survival.
-    std::vector<ClanBossSurvival::Profile> survival;
-    survival.reserve(n);
-    for (const Profile* p : profiles) survival.push_back(ClanBossSurvival::makeProfile(p->champion));
-    const std::vector<ClanBossSurvival::Plan> plans = ClanBossSurvival::planFromProfiles(survival);
-    auto firstPlan = [&](ClanBossSurvival::Plan::Kind kind) -> const ClanBossSurvival::Plan* {
-        for (const auto& plan : plans)
-            if (plan.kind == kind) return &plan;
-        return nullptr;
-    };
-    const ClanBossSurvival::Plan* shieldPlan = firstPlan(ClanBossSurvival::Plan::Kind::growingShields);
-    const ClanBossSurvival::Plan* rotationPlan = firstPlan(ClanBossSurvival::Plan::Kind::protectedRotation);
+    const ClanBossSurvival::Plan* shieldPlan = shieldPlan_;
+    const ClanBossSurvival::Plan* rotationPlan = rotationPlan_;
 
     std::vector<double> reductions(n);
     double minimumReduction = 0, extensionSupply = 0, protection = 0, durable = 0, healing = 0;
@@ -304,8 +329,9 @@ Evaluation assess(std::span<const Profile* const> given, std::optional<std::int6
     std::optional<ClanBossShieldAssessment> shield;
     double credit = 0;
     if (shieldPlan) {
-        shield = shieldAssessment(base, *shieldPlan, reductions, survival, extensionSupply, std::max(fastest, 0.01));
-        for (std::string& w : shield->warnings()) warnings.push_back(std::move(w));
+        shield = shieldAssessment(base, *shieldPlan, reductions, survival_, extensionSupply, std::max(fastest, 0.01));
+        if (record)
+            for (std::string& w : shield->warnings()) warnings.push_back(std::move(w));
         credit = shield->survivalCredit();
     }
     const double sustain = std::min(healing + 0.5 * debuffCoverage(base, EffectKind::leech), 1.0);
@@ -318,44 +344,45 @@ Evaluation assess(std::span<const Profile* const> given, std::optional<std::int6
         Rules::survivalCap);
 
     // 12. Score: members without stats scale the whole team down in proportion.
-    const std::int64_t dedicated = dedicatedSlots(profiles, dealer);
+    const std::int64_t dedicated = dedicated_;
     double before = (directAttack + allied + poisonBurn + retaliation) * Rules::scoreScale * survivalIndex *
                     static_cast<double>(k);
     if (n != 0) before /= static_cast<double>(n);
     const double multiplier =
         assumptions.removeDamageSlotMultiplier
             ? 1.0
-            : std::min(static_cast<double>(dedicated) / static_cast<double>(std::max<std::int64_t>(damageSlotMinimum, 1)),
+            : std::min(static_cast<double>(dedicated) / static_cast<double>(std::max<std::int64_t>(damageSlotMinimum_, 1)),
                        1.0);
 
-    Evaluation out;
+    if (!record) return multiplier * before;
+    Evaluation& out = *record;
     out.score = multiplier * before;
     out.scoreBeforeDamageSlotMultiplier = before;
     out.damageSlotMultiplier = multiplier;
     if (leader) out.leaderID = profiles[*leader]->champion.id;
 
     // 13 and 16. The record.
-    ClanBossTeamAssessment& record = out.assessment;
-    record.modelVersion = Rules::modelVersion;
-    record.difficulty = difficulty;
-    record.members.reserve(n);
+    ClanBossTeamAssessment& written = out.assessment;
+    written.modelVersion = Rules::modelVersion;
+    written.difficulty = difficulty;
+    written.members.reserve(n);
     for (std::size_t m = 0; m < n; ++m) {
         const Champion& c = profiles[m]->champion;
-        record.members.push_back({c.id, c.name, scoped[m], c.clanBossBuild && c.clanBossBuild->areaCaptured,
+        written.members.push_back({c.id, c.name, scoped[m], c.clanBossBuild && c.clanBossBuild->areaCaptured,
                                   effectiveTurns[m], attackIndex[m]});
     }
-    record.directAttackIndex = directAttack;
-    record.alliedAttackIndex = allied;
-    record.poisonBurnIndex = poisonBurn;
-    record.retaliationIndex = retaliation;
-    record.survivalIndex = survivalIndex;
-    record.extensionSupply = extensionSupply;
-    record.dedicatedDamageCount = dedicated;
+    written.directAttackIndex = directAttack;
+    written.alliedAttackIndex = allied;
+    written.poisonBurnIndex = poisonBurn;
+    written.retaliationIndex = retaliation;
+    written.survivalIndex = survivalIndex;
+    written.extensionSupply = extensionSupply;
+    written.dedicatedDamageCount = dedicated;
     std::sort(warnings.begin(), warnings.end());   // bytewise, which is code-point order in UTF-8
     warnings.erase(std::unique(warnings.begin(), warnings.end()), warnings.end());
-    record.warnings = std::move(warnings);
-    record.minimumDamageReduction = minimumReduction;
-    record.shieldAssessment = shield;
+    written.warnings = std::move(warnings);
+    written.minimumDamageReduction = minimumReduction;
+    written.shieldAssessment = shield;
 
     // 14. Reasons.
     std::vector<Reason>& reasons = out.reasons;
@@ -424,8 +451,14 @@ Evaluation assess(std::span<const Profile* const> given, std::optional<std::int6
     else if (rotationPlan)
         gap("cb_rotation_setup");
     if (k < n) gap("cb_missing_stats");
-    if (dedicated < damageSlotMinimum) gap("cb_damage_slots");
-    return out;
+    if (dedicated < damageSlotMinimum_) gap("cb_damage_slots");
+    return out.score;
+}
+
+Evaluation assess(std::span<const Profile* const> profiles, std::optional<std::int64_t> leaderIndex,
+                  ClanBossDifficulty difficulty, std::optional<Affinity> bossAffinity,
+                  const ClanBossScoringAssumptions& assumptions, std::int64_t damageSlotMinimum) {
+    return TeamAssessor(profiles, difficulty, bossAffinity, assumptions, damageSlotMinimum).assess(leaderIndex);
 }
 
 Evaluation assess(std::span<const Profile> profiles, std::optional<std::int64_t> leaderIndex,

@@ -5,13 +5,50 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "catalogue/champion_enums.hpp"
 #include "scoring/clan_boss_difficulty.hpp"
 #include "scoring/clan_boss_scoring_assumptions.hpp"
+#include "scoring/clan_boss_survival.hpp"
 #include "scoring/clan_boss_team_scoring.hpp"
 
 namespace raid::ClanBossTeamScoring {
+
+// One team rated under several leader options. What no leader changes (a rotation rebuilt for
+// cooldown reduction, damage dealers, survival plans) is worked out once; `score` gives an
+// option's score alone, exactly as `assess` would, without writing the record, warnings and
+// reasons, so options can be compared cheaply and only the winner written out.
+// Holds `profiles` and `assumptions` by reference: both must outlive it.
+class TeamAssessor {
+public:
+    TeamAssessor(std::span<const Profile* const> profiles, ClanBossDifficulty difficulty,
+                 std::optional<Affinity> bossAffinity, const ClanBossScoringAssumptions& assumptions,
+                 std::int64_t damageSlotMinimum);
+    TeamAssessor(const TeamAssessor&) = delete;
+    TeamAssessor& operator=(const TeamAssessor&) = delete;
+
+    double score(std::optional<std::int64_t> leaderIndex) const;
+    Evaluation assess(std::optional<std::int64_t> leaderIndex) const;
+
+private:
+    // The score; the whole evaluation too when `record` is given.
+    double rate(std::optional<std::int64_t> leaderIndex, Evaluation* record) const;
+
+    ClanBossDifficulty difficulty_;
+    std::optional<Affinity> bossAffinity_;
+    const ClanBossScoringAssumptions* assumptions_;
+    std::int64_t damageSlotMinimum_;
+    std::vector<Profile> rebuilt_;   // only when allies shorten cooldowns
+    std::vector<const Profile*> rebuiltPointers_;
+    std::span<const Profile* const> profiles_;   // the given ones or the rebuilt ones
+    std::vector<char> dealer_;
+    std::int64_t dedicated_ = 0;
+    std::vector<ClanBossSurvival::Profile> survival_;
+    std::vector<ClanBossSurvival::Plan> plans_;
+    const ClanBossSurvival::Plan* shieldPlan_ = nullptr;
+    const ClanBossSurvival::Plan* rotationPlan_ = nullptr;
+};
 
 // profiles: the team in its order. leaderIndex: position of the member whose aura leads; a
 // position outside the team is read as no leader. Never throws.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <string_view>
 
 #include "scoring/clan_boss_champion_profile.hpp"
 #include "scoring/clan_boss_team_assessor.hpp"
@@ -17,10 +18,9 @@ bool canLeadClanBoss(const Champion& c) {
 
 // A later option wins on a higher score, or on an equal score with a leader id that sorts
 // first (no leader reads as empty text, so it wins every tie). NaN never wins.
-bool replaces(const Evaluation& candidate, const Evaluation& current) {
-    if (candidate.score > current.score) return true;
-    return candidate.score == current.score &&
-           candidate.leaderID.value_or(std::string()) < current.leaderID.value_or(std::string());
+bool replaces(double score, std::string_view leaderID, double currentScore, std::string_view currentLeaderID) {
+    if (score > currentScore) return true;
+    return score == currentScore && leaderID < currentLeaderID;
 }
 
 }  // namespace
@@ -54,23 +54,25 @@ std::optional<Evaluation> evaluate(const std::vector<Champion>& team, ClanBossDi
         cache && std::any_of(cache->begin(), cache->end(), [](const auto& entry) { return entry.second.stats.has_value(); });
     if (!teamHasStats && !accountHasStats) return std::nullopt;
 
-    auto assessWith = [&](std::optional<std::int64_t> leader) {
-        return assess(profiles, leader, difficulty, bossAffinity, assumptions, damageSlotMinimum);
-    };
-
+    const TeamAssessor assessor(profiles, difficulty, bossAffinity, assumptions, damageSlotMinimum);
     if (leaderID) {
         for (std::size_t m = 0; m < members.size(); ++m)
-            if (members[m]->id == *leaderID) return assessWith(static_cast<std::int64_t>(m));
+            if (members[m]->id == *leaderID) return assessor.assess(static_cast<std::int64_t>(m));
         return std::nullopt;
     }
 
-    Evaluation best = assessWith(std::nullopt);
+    // Options are compared on their scores; only the winner is written out.
+    std::optional<std::size_t> best;
+    double bestScore = assessor.score(std::nullopt);
     for (std::size_t m = 0; m < members.size(); ++m) {
         if (!canLeadClanBoss(*members[m])) continue;
-        Evaluation option = assessWith(static_cast<std::int64_t>(m));
-        if (replaces(option, best)) best = std::move(option);
+        const double option = assessor.score(static_cast<std::int64_t>(m));
+        if (replaces(option, members[m]->id, bestScore, best ? members[*best]->id : std::string_view())) {
+            best = m;
+            bestScore = option;
+        }
     }
-    return best;
+    return assessor.assess(best ? std::optional<std::int64_t>(static_cast<std::int64_t>(*best)) : std::nullopt);
 }
 
 }  // namespace raid::ClanBossTeamScoring
