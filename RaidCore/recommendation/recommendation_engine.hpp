@@ -64,6 +64,9 @@ public:
         std::optional<HydraTeamAssessment> hydraAssessment;
         std::optional<TeamPlanningAssessment> planningAssessment;
         std::optional<double> rawScore;       // before goal weighting or playout, when applied
+        // Only the score, leader and goal weighting were worked out (a Clan Boss team scored
+        // from captured builds while many are ranked); searchScore gives the whole evaluation.
+        bool summary = false;
 
         friend bool operator==(const TeamEvaluation&, const TeamEvaluation&) = default;
     };
@@ -167,6 +170,12 @@ public:
     TeamEvaluation evaluate(const std::vector<Champion>& team, const Rubric& rubric, const ChampionIDSet& preferredIDs,
                             const std::vector<Champion>& opponents, const InvestmentBonuses& investmentBonuses,
                             const EvaluationContext* context, bool detail) const;
+    // The Clan Boss score from captured builds with the shared sums, as evaluate gives it, but
+    // only score and leader (a summary); nothing when the team is not scored that way.
+    std::optional<TeamEvaluation> capturedClanBossSummary(const std::vector<Champion>& team, const Rubric& rubric,
+                                                          const ChampionIDSet& preferredIDs,
+                                                          const InvestmentBonuses& investmentBonuses,
+                                                          const EvaluationContext* context) const;
 
     // --- champion fit and candidate search ---
 
@@ -227,6 +236,18 @@ public:
                                const ChampionIDSet& preferredIDs, const std::vector<Champion>& opponents,
                                const InvestmentBonuses& investmentBonuses, const EvaluationContext* context,
                                bool detail, bool playout) const;
+    // The same score as searchScore, for ranking many teams: a Clan Boss team scored from
+    // captured builds comes back as a summary, which `complete` writes out in full.
+    TeamEvaluation rankingScore(const std::vector<Champion>& team, const Rubric& rubric,
+                                const ChampionIDSet& preferredIDs, const std::vector<Champion>& opponents,
+                                const InvestmentBonuses& investmentBonuses, const EvaluationContext* context,
+                                bool detail, bool playout) const;
+    // Goal weighting by the planning assessment, for a customised encounter.
+    void weighByPlan(TeamEvaluation& evaluation, const std::vector<Champion>& team, const Rubric& rubric,
+                     const InvestmentBonuses& investmentBonuses, const EvaluationContext* context) const;
+    void complete(RankedTeam& entry, const Rubric& rubric, const ChampionIDSet& preferredIDs,
+                  const std::vector<Champion>& opponents, const InvestmentBonuses& investmentBonuses,
+                  const EvaluationContext* context, bool detail, bool playout) const;
     RankedTeam bestSingleSwap(const RankedTeam& start, std::span<const Champion* const> pool,
                               const ChampionIDSet& lockedIDs, const Rubric& rubric, const ChampionIDSet& preferredIDs,
                               const std::vector<Champion>& opponents, const InvestmentBonuses& investmentBonuses,
@@ -274,7 +295,8 @@ public:
                                              const InvestmentBonuses& investmentBonuses) const;
     // The first ranked team no rejected lineup comes close to, else the first that is not one.
     const RankedTeam* bestTeam(const std::vector<RankedTeam>& ranked) const;
-    // The candidates (members and keys) with their evaluations, in candidate order; no playout.
+    // The candidates (members and keys) with their ranking scores, in candidate order; no
+    // playout. Clan Boss teams scored from captured builds are summaries until completed.
     std::vector<RankedTeam> evaluateAll(std::vector<RankedTeam> candidates, const Rubric& rubric,
                                         const ChampionIDSet& preferredIDs, const std::vector<Champion>& opponents,
                                         const InvestmentBonuses& investmentBonuses,

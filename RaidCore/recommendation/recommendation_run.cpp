@@ -297,12 +297,13 @@ RecommendationResult RecommendationEngine::recommend(const std::vector<Champion>
                     return scorers->hasCompleteStats(c->equippedStats);
                 }))
                 continue;
-            RankedTeam scored{team, searchScore(values, rubric, preferredIDs, {}, investmentBonuses, &context, true, true),
+            RankedTeam scored{team, rankingScore(values, rubric, preferredIDs, {}, investmentBonuses, &context, true, true),
                               candidate.key};
             if (!best || scored.evaluation.score > best->evaluation.score ||
                 (scored.evaluation.score == best->evaluation.score && scored.key < best->key))
                 best = std::move(scored);
         }
+        if (best) complete(*best, rubric, preferredIDs, {}, investmentBonuses, &context, true, true);
         if (best)
             singleCarry = bestSingleSwap(*best, rankedView, presentLockedIDs, rubric, preferredIDs, opponents,
                                          investmentBonuses, &context, true, nullptr);
@@ -365,8 +366,10 @@ RecommendationResult RecommendationEngine::recommend(const std::vector<Champion>
             audit->playoutFrontierCount = static_cast<std::int64_t>(frontier.size());
             audit->targetReachedPlayoutFrontier = teamIndex(frontier, audit->targetIDs).has_value();
         }
-        for (RankedTeam& entry : frontier)
+        for (RankedTeam& entry : frontier) {
+            complete(entry, rubric, preferredIDs, opponents, investmentBonuses, &context, false, false);
             entry.evaluation = applyPlayout(std::move(entry.evaluation), buffer.set(entry.members), content);
+        }
         rankTeams(frontier);
         entries = std::move(frontier);
     }
@@ -497,8 +500,8 @@ std::vector<RankedTeam> RecommendationEngine::evaluateAll(std::vector<RankedTeam
                                                           const EvaluationContext& context) const {
     TeamBuffer buffer;
     for (RankedTeam& candidate : candidates)
-        candidate.evaluation = searchScore(buffer.set(candidate.members), rubric, preferredIDs, opponents,
-                                           investmentBonuses, &context, false, false);
+        candidate.evaluation = rankingScore(buffer.set(candidate.members), rubric, preferredIDs, opponents,
+                                            investmentBonuses, &context, false, false);
     return candidates;
 }
 

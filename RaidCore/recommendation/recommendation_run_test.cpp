@@ -201,6 +201,7 @@ TEST(RecommendationRun, ClanBossAuditFollowsEveryStage) {
     audit.generatedTeamIDsBeforeDamageFilter.emplace();
     const auto result = run(engine, roster, GameContent::clanBoss, 3, {}, &audit);
     EXPECT_EQ(result.teams.size(), 3u);
+    for (const TeamRecommendation& team : result.teams) EXPECT_TRUE(team.clanBossAssessment);   // written out in full
     EXPECT_EQ(audit.candidatePoolIDs.size(), 8u);
     EXPECT_EQ(audit.primaryCombinationCount, 56);
     EXPECT_EQ(audit.generatedTeamIDsBeforeDamageFilter->size(), 56u);

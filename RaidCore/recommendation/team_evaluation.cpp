@@ -373,7 +373,32 @@ private:
     std::optional<ClanBossSurvival::Plan> plan_;
 };
 
+bool triesCapturedClanBoss(const RecommendationEngine& engine, const std::vector<Champion>& team,
+                           const Rubric& rubric, const RecommendationEngine::EvaluationContext* context) {
+    return rubric.content == GameContent::clanBoss && engine.useCapturedClanBossBuilds &&
+           (!context || context->hasClanBossProfiles ||
+            std::any_of(team.begin(), team.end(), detail::hasCompleteCapturedStats));
+}
+
 }  // namespace
+
+std::optional<RecommendationEngine::TeamEvaluation> RecommendationEngine::capturedClanBossSummary(
+    const std::vector<Champion>& team, const Rubric& rubric, const ChampionIDSet& preferredIDs,
+    const InvestmentBonuses& investmentBonuses, const EvaluationContext* context) const {
+    if (!triesCapturedClanBoss(*this, team, rubric, context)) return std::nullopt;
+    auto ranking = scorers->rankClanBoss(team, clanBossDifficulty, rubric.bossAffinity,
+                                         context ? &context->clanBossProfiles : nullptr, std::nullopt,
+                                         ClanBossScoringAssumptions::baseline(), damageSlotMinimum());
+    if (!ranking) return std::nullopt;
+    std::vector<std::size_t> order;
+    orderByID(team, order);
+    const Sums sums = sharedSums(team, order, preferredIDs, investmentBonuses);
+    TeamEvaluation out;
+    out.score = ranking->score + sums.investment + preferredBonus * sums.preferredCount;
+    out.leaderID = std::move(ranking->leaderID);
+    out.summary = true;
+    return out;
+}
 
 RecommendationEngine::TeamEvaluation RecommendationEngine::evaluate(const std::vector<Champion>& team,
                                                                     const Rubric& rubric,
@@ -423,24 +448,19 @@ RecommendationEngine::TeamEvaluation RecommendationEngine::evaluate(const std::v
         return out;
     }
 
-    if (rubric.content == GameContent::clanBoss && useCapturedClanBossBuilds) {
-        const bool tryCaptured = !context || context->hasClanBossProfiles ||
-                                 std::any_of(team.begin(), team.end(), detail::hasCompleteCapturedStats);
-        if (tryCaptured) {
-            auto captured = scorers->evaluateClanBoss(team, clanBossDifficulty, rubric.bossAffinity,
-                                                      context ? &context->clanBossProfiles : nullptr, std::nullopt,
-                                                      ClanBossScoringAssumptions::baseline(),
-                                                      encounter.acceptsSingleDamageSlot() ? 1 : 2);
-            if (captured) {
-                const Sums sums = sumsInIDOrder();
-                TeamEvaluation out;
-                out.score = captured->score + sums.investment + preferredBonus * sums.preferredCount;
-                out.reasons = std::move(captured->reasons);
-                out.gaps = std::move(captured->gaps);
-                out.leaderID = std::move(captured->leaderID);
-                out.clanBossAssessment = std::move(captured->assessment);
-                return out;
-            }
+    if (triesCapturedClanBoss(*this, team, rubric, context)) {
+        auto captured = scorers->evaluateClanBoss(team, clanBossDifficulty, rubric.bossAffinity,
+                                                  context ? &context->clanBossProfiles : nullptr, std::nullopt,
+                                                  ClanBossScoringAssumptions::baseline(), damageSlotMinimum());
+        if (captured) {
+            const Sums sums = sumsInIDOrder();
+            TeamEvaluation out;
+            out.score = captured->score + sums.investment + preferredBonus * sums.preferredCount;
+            out.reasons = std::move(captured->reasons);
+            out.gaps = std::move(captured->gaps);
+            out.leaderID = std::move(captured->leaderID);
+            out.clanBossAssessment = std::move(captured->assessment);
+            return out;
         }
     }
 

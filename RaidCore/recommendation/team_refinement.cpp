@@ -41,17 +41,41 @@ RecommendationEngine::TeamEvaluation RecommendationEngine::searchScore(
     const std::vector<Champion>& opponents, const InvestmentBonuses& investmentBonuses, const EvaluationContext* context,
     bool detail, bool playout) const {
     TeamEvaluation evaluation = evaluate(team, rubric, preferredIDs, opponents, investmentBonuses, context, detail);
-    if (encounter.isCustomized()) {
-        TeamPlanningAssessment planning =
-            EncounterPlanning::assess(team, rubric.content, encounter, investmentBonuses,
-                                      context != nullptr ? &context->planningProfiles : nullptr,
-                                      useCapturedPlanningBuilds, dungeonDifficulty, *scorers);
-        evaluation.rawScore = evaluation.score;
-        evaluation.score = planning.weightedScore(evaluation.score);
-        evaluation.planningAssessment = std::move(planning);
-    }
+    weighByPlan(evaluation, team, rubric, investmentBonuses, context);
     if (playout) evaluation = applyPlayout(std::move(evaluation), team, rubric.content);
     return evaluation;
+}
+
+// A summary never takes the playout: a team scored from captured builds never does.
+RecommendationEngine::TeamEvaluation RecommendationEngine::rankingScore(
+    const std::vector<Champion>& team, const Rubric& rubric, const ChampionIDSet& preferredIDs,
+    const std::vector<Champion>& opponents, const InvestmentBonuses& investmentBonuses, const EvaluationContext* context,
+    bool detail, bool playout) const {
+    std::optional<TeamEvaluation> summary = capturedClanBossSummary(team, rubric, preferredIDs, investmentBonuses, context);
+    if (!summary) return searchScore(team, rubric, preferredIDs, opponents, investmentBonuses, context, detail, playout);
+    weighByPlan(*summary, team, rubric, investmentBonuses, context);
+    return std::move(*summary);
+}
+
+void RecommendationEngine::complete(RankedTeam& entry, const Rubric& rubric, const ChampionIDSet& preferredIDs,
+                                    const std::vector<Champion>& opponents, const InvestmentBonuses& investmentBonuses,
+                                    const EvaluationContext* context, bool detail, bool playout) const {
+    if (!entry.evaluation.summary) return;
+    entry.evaluation = searchScore(entry.champions(), rubric, preferredIDs, opponents, investmentBonuses, context,
+                                   detail, playout);
+}
+
+void RecommendationEngine::weighByPlan(TeamEvaluation& evaluation, const std::vector<Champion>& team,
+                                       const Rubric& rubric, const InvestmentBonuses& investmentBonuses,
+                                       const EvaluationContext* context) const {
+    if (!encounter.isCustomized()) return;
+    TeamPlanningAssessment planning =
+        EncounterPlanning::assess(team, rubric.content, encounter, investmentBonuses,
+                                  context != nullptr ? &context->planningProfiles : nullptr, useCapturedPlanningBuilds,
+                                  dungeonDifficulty, *scorers);
+    evaluation.rawScore = evaluation.score;
+    evaluation.score = planning.weightedScore(evaluation.score);
+    evaluation.planningAssessment = std::move(planning);
 }
 
 RankedTeam RecommendationEngine::bestSingleSwap(const RankedTeam& start, std::span<const Champion* const> pool,
@@ -78,10 +102,12 @@ RankedTeam RecommendationEngine::bestSingleSwap(const RankedTeam& start, std::sp
             if (guardSlots && scorers->dedicatedDamageSlotCount(team) < minimum) continue;
             if (audit != nullptr && memberIDs(candidate) == audit->targetIDs) audit->targetEvaluatedBySwapSearch = true;
             keepIfBetter(candidate,
-                         searchScore(team, rubric, preferredIDs, opponents, investmentBonuses, context, false, true), best);
+                         rankingScore(team, rubric, preferredIDs, opponents, investmentBonuses, context, false, true),
+                         best);
         }
         candidate[position] = start.members[position];
     }
+    complete(best, rubric, preferredIDs, opponents, investmentBonuses, context, false, true);
     return best;
 }
 

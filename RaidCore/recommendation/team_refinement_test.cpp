@@ -66,6 +66,51 @@ TEST(TeamRefinement, SwapsTakeTheBestReplacementAndKeepLocks) {
     EXPECT_EQ(f.refine(start, {pool[0]}).key, start.key);
 }
 
+// Many Clan Boss teams are ranked on summaries and only the kept ones written out; both must
+// agree with the whole evaluation to the bit, or the ranking would change.
+TEST(TeamRefinement, RankingSummariesAgreeWithSearchScoresAndCompleteToThem) {
+    const RecommendationEngine engine{ClanBossDifficulty::ultraNightmare, true, true, DungeonDifficulty::normal,
+                                      ArenaStrategy::speed, EncounterContext{}, true, {}};
+    const Rubric rubric = Rubric::init(GameContent::clanBoss, std::nullopt, DungeonDifficulty::normal,
+                                       ArenaStrategy::speed);
+    std::vector<Champion> pool;
+    for (int i = 0; i < 6; ++i) {
+        Champion c = testing::champion(std::string(1, static_cast<char>('a' + i)), "Name",
+                                       {testing::skill("Strike", SkillTarget::enemySingle)});
+        c.role = i < 3 ? Role::attack : Role::support;
+        if (i != 5) c.equippedStats = EquippedStats{20000, 1500 + 100.0 * i, 1000, 150 + i, 60, 150, 40, 200};
+        if (i == 1) c.aura = Aura{AuraStat::critRate, 20, AuraArea::all, {}, {}, {}};
+        if (i == 4) c.aura = Aura{AuraStat::atk, 25, AuraArea::all, {}, {}, {}};
+        pool.push_back(std::move(c));
+    }
+    const struct {
+        const char* name;
+        std::vector<std::size_t> members;
+        bool summary;
+    } cases[] = {
+        {"two aura options", {0, 1, 2, 3, 4}, true},
+        {"a member without stats", {1, 2, 3, 4, 5}, true},
+        {"nobody with stats", {5}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Champion> values;
+        TeamView members;
+        for (std::size_t i : c.members) {
+            values.push_back(pool[i]);
+            members.push_back(&pool[i]);
+        }
+        const auto full = engine.searchScore(values, rubric, {"b"}, {}, {{"c", 1.5}}, nullptr, false, true);
+        RankedTeam entry{members, engine.rankingScore(values, rubric, {"b"}, {}, {{"c", 1.5}}, nullptr, false, true),
+                         teamKeyOf(members)};
+        EXPECT_EQ(entry.evaluation.summary, c.summary);
+        EXPECT_EQ(entry.evaluation.score, full.score);
+        EXPECT_EQ(entry.evaluation.leaderID, full.leaderID);
+        engine.complete(entry, rubric, {"b"}, {}, {{"c", 1.5}}, nullptr, false, true);
+        EXPECT_EQ(entry.evaluation, full);
+    }
+}
+
 TEST(TeamRefinement, SingleSwapsKeepTwoDamageSlotsForABalancedGoal) {
     Fixture f;
     const TeamView team{f.add("zd1", 1, Role::attack), f.add("zd2", 1, Role::attack), f.add("c", 1), f.add("d", 1),

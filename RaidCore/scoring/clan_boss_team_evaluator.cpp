@@ -23,12 +23,12 @@ bool replaces(double score, std::string_view leaderID, double currentScore, std:
     return score == currentScore && leaderID < currentLeaderID;
 }
 
-}  // namespace
-
-std::optional<Evaluation> evaluate(const std::vector<Champion>& team, ClanBossDifficulty difficulty,
-                                   std::optional<Affinity> bossAffinity, const ClanBossProfiles* cache,
-                                   const std::optional<std::string>& leaderID,
-                                   const ClanBossScoringAssumptions& assumptions, std::int64_t damageSlotMinimum) {
+// Profiles the members, tries every leader option on its score alone and hands the winner
+// (a position in the id-sorted team, or none) to `finish`, with its score when already known.
+template <class Result, class Finish>
+std::optional<Result> decide(const std::vector<Champion>& team, ClanBossDifficulty difficulty, std::optional<Affinity> bossAffinity,
+            const ClanBossProfiles* cache, const std::optional<std::string>& leaderID,
+            const ClanBossScoringAssumptions& assumptions, std::int64_t damageSlotMinimum, Finish finish) {
     std::vector<const Champion*> members;
     members.reserve(team.size());
     for (const Champion& c : team) members.push_back(&c);
@@ -57,11 +57,11 @@ std::optional<Evaluation> evaluate(const std::vector<Champion>& team, ClanBossDi
     const TeamAssessor assessor(profiles, difficulty, bossAffinity, assumptions, damageSlotMinimum);
     if (leaderID) {
         for (std::size_t m = 0; m < members.size(); ++m)
-            if (members[m]->id == *leaderID) return assessor.assess(static_cast<std::int64_t>(m));
+            if (members[m]->id == *leaderID)
+                return finish(assessor, static_cast<std::int64_t>(m), members[m]->id, std::nullopt);
         return std::nullopt;
     }
 
-    // Options are compared on their scores; only the winner is written out.
     std::optional<std::size_t> best;
     double bestScore = assessor.score(std::nullopt);
     for (std::size_t m = 0; m < members.size(); ++m) {
@@ -72,7 +72,30 @@ std::optional<Evaluation> evaluate(const std::vector<Champion>& team, ClanBossDi
             bestScore = option;
         }
     }
-    return assessor.assess(best ? std::optional<std::int64_t>(static_cast<std::int64_t>(*best)) : std::nullopt);
+    if (!best) return finish(assessor, std::nullopt, std::nullopt, bestScore);
+    return finish(assessor, static_cast<std::int64_t>(*best), members[*best]->id, bestScore);
+}
+
+}  // namespace
+
+std::optional<Evaluation> evaluate(const std::vector<Champion>& team, ClanBossDifficulty difficulty,
+                                   std::optional<Affinity> bossAffinity, const ClanBossProfiles* cache,
+                                   const std::optional<std::string>& leaderID,
+                                   const ClanBossScoringAssumptions& assumptions, std::int64_t damageSlotMinimum) {
+    return decide<Evaluation>(team, difficulty, bossAffinity, cache, leaderID, assumptions, damageSlotMinimum,
+                  [](const TeamAssessor& assessor, std::optional<std::int64_t> leader, const std::optional<std::string>&,
+                     std::optional<double>) { return assessor.assess(leader); });
+}
+
+std::optional<Ranking> rank(const std::vector<Champion>& team, ClanBossDifficulty difficulty,
+                            std::optional<Affinity> bossAffinity, const ClanBossProfiles* cache,
+                            const std::optional<std::string>& leaderID, const ClanBossScoringAssumptions& assumptions,
+                            std::int64_t damageSlotMinimum) {
+    return decide<Ranking>(team, difficulty, bossAffinity, cache, leaderID, assumptions, damageSlotMinimum,
+                  [](const TeamAssessor& assessor, std::optional<std::int64_t> leader,
+                     const std::optional<std::string>& leaderID, std::optional<double> score) {
+                      return Ranking{score ? *score : assessor.score(leader), leaderID};
+                  });
 }
 
 }  // namespace raid::ClanBossTeamScoring

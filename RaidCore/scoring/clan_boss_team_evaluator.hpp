@@ -22,4 +22,11 @@ std::optional<Evaluation> evaluate(const std::vector<Champion>& team, ClanBossDi
                                    const std::optional<std::string>& leaderID,
                                    const ClanBossScoringAssumptions& assumptions, std::int64_t damageSlotMinimum);
 
+// The score and leader `evaluate` gives for the same arguments, bit for bit, without writing
+// the evaluation out.
+std::optional<Ranking> rank(const std::vector<Champion>& team, ClanBossDifficulty difficulty,
+                            std::optional<Affinity> bossAffinity, const ClanBossProfiles* profiles,
+                            const std::optional<std::string>& leaderID, const ClanBossScoringAssumptions& assumptions,
+                            std::int64_t damageSlotMinimum);
+
 }  // namespace raid::ClanBossTeamScoring

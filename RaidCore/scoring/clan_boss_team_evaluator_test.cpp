@@ -23,6 +23,18 @@ std::optional<Evaluation> run(const std::vector<Champion>& team, const ClanBossP
                     ClanBossScoringAssumptions::baseline(), 2);
 }
 
+// Ranking many teams relies on rank deciding exactly what evaluate decides.
+void expectRankAgrees(const std::vector<Champion>& team, const ClanBossProfiles* cache = nullptr,
+                      const std::optional<std::string>& leader = std::nullopt) {
+    const auto full = run(team, cache, leader);
+    const auto ranking = rank(team, ClanBossDifficulty::ultraNightmare, std::nullopt, cache, leader,
+                              ClanBossScoringAssumptions::baseline(), 2);
+    ASSERT_EQ(full.has_value(), ranking.has_value());
+    if (!full) return;
+    EXPECT_EQ(ranking->score, full->score);
+    EXPECT_EQ(ranking->leaderID, full->leaderID);
+}
+
 TEST(ClanBossEvaluate, ScoresOnlyWhenTheTeamOrTheAccountHasCapturedStats) {
     const std::vector<Champion> blind{member("a", false), member("b", false)};
     EXPECT_FALSE(run(blind));
@@ -31,6 +43,7 @@ TEST(ClanBossEvaluate, ScoresOnlyWhenTheTeamOrTheAccountHasCapturedStats) {
     ClanBossProfiles cache;
     cache.emplace("x", contentScorers().clanBossProfile(member("x", false), true));
     EXPECT_FALSE(run(blind, &cache));
+    expectRankAgrees(blind, &cache);
     cache.emplace("y", contentScorers().clanBossProfile(member("y", true), true));
     const auto e = run(blind, &cache);
     ASSERT_TRUE(e);
@@ -62,6 +75,7 @@ TEST(ClanBossEvaluate, PicksTheBestLeaderAndLeaderlessWinsTies) {
         const auto e = run(c.team);
         ASSERT_TRUE(e);
         EXPECT_EQ(e->leaderID, c.leader);
+        expectRankAgrees(c.team);
     }
 }
 
@@ -72,6 +86,8 @@ TEST(ClanBossEvaluate, FixedLeaderAndMemberOrder) {
     const auto fixed = run(team, nullptr, std::string("b"));
     ASSERT_TRUE(fixed);
     EXPECT_EQ(fixed->leaderID, "b");   // b has no aura, but a fixed leader is assessed as given
+    expectRankAgrees(team, nullptr, std::string("z"));
+    expectRankAgrees(team, nullptr, std::string("b"));
 
     const auto forward = run(team);
     ASSERT_TRUE(forward);

@@ -44,4 +44,13 @@ struct Evaluation {
     friend bool operator==(const Evaluation&, const Evaluation&) = default;
 };
 
+// What an evaluation decides (its score and leader) without the assessment, reasons and gaps
+// that explain it: enough to rank many teams and write out only the ones kept.
+struct Ranking {
+    double score = 0;
+    std::optional<std::string> leaderID;
+
+    friend bool operator==(const Ranking&, const Ranking&) = default;
+};
+
 }  // namespace raid::ClanBossTeamScoring

@@ -15,7 +15,7 @@ namespace raid {
 
 namespace {
 
-class StandInScorers final : public ContentScorers {
+class ModelScorers final : public ContentScorers {
 public:
     ClanBossTeamScoring::Profile clanBossProfile(const Champion& champion, bool bossEncounter) const override {
         return ClanBossTeamScoring::makeProfile(champion, bossEncounter, 0);
@@ -27,6 +27,14 @@ public:
         const ClanBossScoringAssumptions& assumptions, std::int64_t damageSlotMinimum) const override {
         return ClanBossTeamScoring::evaluate(team, difficulty, bossAffinity, profiles, leaderID, assumptions,
                                              damageSlotMinimum);
+    }
+
+    std::optional<ClanBossTeamScoring::Ranking> rankClanBoss(
+        const std::vector<Champion>& team, ClanBossDifficulty difficulty, std::optional<Affinity> bossAffinity,
+        const ClanBossProfiles* profiles, const std::optional<std::string>& leaderID,
+        const ClanBossScoringAssumptions& assumptions, std::int64_t damageSlotMinimum) const override {
+        return ClanBossTeamScoring::rank(team, difficulty, bossAffinity, profiles, leaderID, assumptions,
+                                         damageSlotMinimum);
     }
 
     bool isSingleCarry(const std::vector<Champion>& team) const override { return ClanBossTeamScoring::isSingleCarry(team); }
@@ -114,8 +122,17 @@ public:
 
 }  // namespace
 
+std::optional<ClanBossTeamScoring::Ranking> ContentScorers::rankClanBoss(
+    const std::vector<Champion>& team, ClanBossDifficulty difficulty, std::optional<Affinity> bossAffinity,
+    const ClanBossProfiles* profiles, const std::optional<std::string>& leaderID,
+    const ClanBossScoringAssumptions& assumptions, std::int64_t damageSlotMinimum) const {
+    auto evaluation = evaluateClanBoss(team, difficulty, bossAffinity, profiles, leaderID, assumptions, damageSlotMinimum);
+    if (!evaluation) return std::nullopt;
+    return ClanBossTeamScoring::Ranking{evaluation->score, std::move(evaluation->leaderID)};
+}
+
 const ContentScorers& contentScorers() {
-    static const StandInScorers scorers;
+    static const ModelScorers scorers;
     return scorers;
 }
 

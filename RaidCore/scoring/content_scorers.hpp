@@ -53,6 +53,13 @@ public:
         const ClanBossProfiles* profiles, const std::optional<std::string>& leaderID,
         const ClanBossScoringAssumptions& assumptions, std::int64_t damageSlotMinimum) const = 0;
 
+    // The score and leader evaluateClanBoss gives for the same arguments, without the record
+    // behind them: for ranking many teams. By default taken from evaluateClanBoss.
+    virtual std::optional<ClanBossTeamScoring::Ranking> rankClanBoss(
+        const std::vector<Champion>& team, ClanBossDifficulty difficulty, std::optional<Affinity> bossAffinity,
+        const ClanBossProfiles* profiles, const std::optional<std::string>& leaderID,
+        const ClanBossScoringAssumptions& assumptions, std::int64_t damageSlotMinimum) const;
+
     // Exactly one member deals boss damage.
     virtual bool isSingleCarry(const std::vector<Champion>& team) const = 0;
 
