@@ -1,5 +1,6 @@
 // A whole recommendation as the screen asks for it, on a captured roster of 300 copies drawn
-// from the shipped catalogue: a Dragon run within 60 ms, an arena-offense run within 100 ms.
+// from the shipped catalogue: a Dragon run within 60 ms, an arena-offense run within 100 ms, a
+// Clan Boss run within 500 ms and a three-team Hydra run within 600 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
