@@ -2,38 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/planning_fixtures.hpp"
+
 namespace raid {
 namespace {
 
-Skill attack(std::string name, SkillTarget target = SkillTarget::enemySingle, std::optional<std::int64_t> cooldown = {}) {
-    Skill s;
-    s.name = std::move(name);
-    s.target = target;
-    s.cooldown = cooldown;
-    return s;
-}
-
-SkillEffect effect(EffectKind kind, EffectType type = EffectType::debuff) {
-    SkillEffect e;
-    e.type = type;
-    e.effect = kind;
-    return e;
-}
-
-Champion champion(std::string id, std::vector<Skill> skills, Role role = Role::attack) {
-    Champion c;
-    c.id = id;
-    c.name = std::move(id);
-    c.role = role;
-    c.skills = std::move(skills);
-    return c;
-}
-
-Champion withEffect(std::string id, EffectKind kind) {
-    Skill s = attack("S");
-    s.effects = {effect(kind)};
-    return champion(std::move(id), {s});
-}
+using testing::planning::attack;
+using testing::planning::champion;
+using testing::planning::effect;
+using testing::planning::withEffect;
 
 TEST(EncounterPlanningProfile, WeighsEffectsDamageAndDurability) {
     Skill bolt = attack("Bolt");

@@ -143,19 +143,7 @@ TEST(RecommendationRun, SeveralHydraTeamsComeFromWhatEarlierTeamsLeft) {
     EXPECT_FALSE(result.singleCarryAlternative);
 }
 
-// Clan Boss scores set per champion, so that the ranking is known: each team scores the sum
-// of its members' weights.
-struct WeightedClanBoss : testing::FakeContentScorers {
-    std::map<std::string, double> weights;
-
-    WeightedClanBoss() {
-        clanBossEvaluation = [this](const std::vector<Champion>& team) {
-            ClanBossTeamScoring::Evaluation evaluation;
-            for (const Champion& c : team) evaluation.score += weights.at(c.id);
-            return std::optional(evaluation);
-        };
-    }
-};
+using WeightedClanBoss = testing::WeightedClanBossScorers;
 
 std::vector<Champion> supportsWithCapturedStats(int count) {
     std::vector<Champion> roster;

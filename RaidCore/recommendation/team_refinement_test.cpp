@@ -10,18 +10,7 @@
 namespace raid {
 namespace {
 
-// Clan Boss teams score the sum of their members' weights.
-struct WeightedClanBoss : testing::FakeContentScorers {
-    std::map<std::string, double> weights;
-
-    WeightedClanBoss() {
-        clanBossEvaluation = [this](const std::vector<Champion>& team) {
-            ClanBossTeamScoring::Evaluation evaluation;
-            for (const Champion& c : team) evaluation.score += weights.at(c.id);
-            return std::optional(evaluation);
-        };
-    }
-};
+using WeightedClanBoss = testing::WeightedClanBossScorers;
 
 struct Fixture {
     WeightedClanBoss scorers;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <string>
 
 #include "recommendation/reason.hpp"
 #include "recommendation/recommendation_result.hpp"
@@ -30,6 +32,12 @@ public:
         const std::vector<Champion>& team, ClanBossDifficulty d, std::optional<Affinity> a, const ClanBossProfiles* p,
         const std::optional<std::string>& leader, const ClanBossScoringAssumptions& s, std::int64_t m) const override {
         return clanBossEvaluation ? clanBossEvaluation(team) : base.evaluateClanBoss(team, d, a, p, leader, s, m);
+    }
+    std::optional<ClanBossTeamScoring::Ranking> rankClanBoss(
+        const std::vector<Champion>& team, ClanBossDifficulty d, std::optional<Affinity> a, const ClanBossProfiles* p,
+        const std::optional<std::string>& leader, const ClanBossScoringAssumptions& s, std::int64_t m) const override {
+        return clanBossEvaluation ? ContentScorers::rankClanBoss(team, d, a, p, leader, s, m)
+                                  : base.rankClanBoss(team, d, a, p, leader, s, m);
     }
     bool isSingleCarry(const std::vector<Champion>& team) const override { return base.isSingleCarry(team); }
     std::int64_t dedicatedDamageSlotCount(const std::vector<Champion>& c) const override {
@@ -88,6 +96,20 @@ public:
                                                         const std::map<std::string, double>& b,
                                                         const RecommendationEngine& e) const override {
         return base.recommendHydraTeams(t, r, p, l, b, e);
+    }
+};
+
+// Clan Boss scores set per champion, so that the ranking is known: each team scores the sum
+// of its members' weights.
+struct WeightedClanBossScorers : FakeContentScorers {
+    std::map<std::string, double> weights;
+
+    WeightedClanBossScorers() {
+        clanBossEvaluation = [this](const std::vector<Champion>& team) {
+            ClanBossTeamScoring::Evaluation evaluation;
+            for (const Champion& c : team) evaluation.score += weights.at(c.id);
+            return std::optional(evaluation);
+        };
     }
 };
 
