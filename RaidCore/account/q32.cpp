@@ -12,7 +12,6 @@ __extension__ typedef unsigned __int128 u128;   // exact products of two raw val
 
 constexpr double kTwoTo32 = 4294967296.0;
 constexpr double kTwoTo63 = 9223372036854775808.0;
-constexpr u128 kTwoTo95 = u128{1} << 95;
 constexpr u128 kTwoTo63Int = u128{1} << 63;
 
 // Written out rather than left to the floating-point environment's current mode.
@@ -43,12 +42,9 @@ Q32 Q32::fromDouble(double value, RoundingRule rounding) {
     return {static_cast<std::int64_t>(rounded)};
 }
 
-Q32 Q32::multiply(Q32 a, Q32 b) {
-    if (a.raw < 0 || b.raw < 0) throw AccountSnapshotError("Negative stat amount.");
-    const u128 product = static_cast<u128>(a.raw) * static_cast<u128>(b.raw);
-    if (product >= kTwoTo95) throw AccountSnapshotError("Stat arithmetic overflow.");
-    return {static_cast<std::int64_t>(product >> 32)};
-}
+void Q32::failNegative() { throw AccountSnapshotError("Negative stat amount."); }
+
+void Q32::failOverflow() { throw AccountSnapshotError("Stat arithmetic overflow."); }
 
 Q32 Q32::divide(Q32 dividend, Q32 divisor) {
     if (dividend.raw < 0 || divisor.raw < 1) throw AccountSnapshotError("Invalid stat divisor.");

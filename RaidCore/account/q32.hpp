@@ -23,7 +23,14 @@ struct Q32 {
 
     // The exact product with the remainder below one raw unit dropped. Fails with
     // "Negative stat amount." or "Stat arithmetic overflow.".
-    static Q32 multiply(Q32 a, Q32 b);
+    // Inline: the calculator multiplies once per percentage bonus, up to thousands a copy.
+    static Q32 multiply(Q32 a, Q32 b) {
+        if (a.raw < 0 || b.raw < 0) failNegative();
+        __extension__ const unsigned __int128 product =
+            static_cast<unsigned __int128>(a.raw) * static_cast<unsigned __int128>(b.raw);
+        if ((product >> 95) != 0) failOverflow();
+        return {static_cast<std::int64_t>(product >> 32)};
+    }
 
     // The quotient with the remainder dropped. Fails with "Invalid stat divisor." or
     // "Stat arithmetic overflow.".
@@ -33,6 +40,10 @@ struct Q32 {
     double toDouble() const { return static_cast<double>(raw) / 4294967296.0; }
 
     friend constexpr auto operator<=>(const Q32&, const Q32&) = default;
+
+private:
+    [[noreturn, gnu::cold]] static void failNegative();
+    [[noreturn, gnu::cold]] static void failOverflow();
 };
 
 }  // namespace raid
