@@ -1,6 +1,7 @@
 #include "account/account_champion.hpp"
 
 #include "json/json.hpp"
+#include "json/json_lists.hpp"
 
 namespace raid {
 
@@ -17,36 +18,6 @@ json::Value encodeSkillLevels(const SkillLevels& levels) {
     object.reserve(levels.size());
     for (const auto& [skill, level] : levels) object.add(skill, level);
     return object;
-}
-
-std::vector<std::string> decodeStrings(const json::Array& array, std::string_view key) {
-    std::vector<std::string> strings;
-    strings.reserve(array.size());
-    for (const auto& item : array) strings.push_back(json::asString(item, key));
-    return strings;
-}
-
-json::Value encodeStrings(const std::vector<std::string>& strings) {
-    json::Array array;
-    array.reserve(strings.size());
-    for (const auto& s : strings) array.push_back(s);
-    return array;
-}
-
-template <class T, class Decode>
-std::vector<T> decodeList(const json::Array& array, std::string_view key, Decode decode) {
-    std::vector<T> items;
-    items.reserve(array.size());
-    for (const auto& item : array) items.push_back(decode(json::asObject(item, key)));
-    return items;
-}
-
-template <class T>
-json::Value encodeList(const std::vector<T>& items) {
-    json::Array array;
-    array.reserve(items.size());
-    for (const auto& item : items) array.push_back(encode(item));
-    return array;
 }
 
 }  // namespace
@@ -70,11 +41,11 @@ AccountChampion decodeAccountChampion(const json::Object& object) {
     c.rank = json::requiredInt64(object, "rank");
     c.level = json::requiredInt64(object, "level");
     c.stats = decodeEquippedStats(json::requiredObject(object, "stats"));
-    c.equipmentSets = decodeStrings(json::requiredArray(object, "equipmentSets"), "equipmentSets");
+    c.equipmentSets = json::decodeStrings(object, "equipmentSets");
     c.skillLevels = decodeSkillLevels(json::requiredObject(object, "skillLevels"), "skillLevels");
-    c.masteries = decodeStrings(json::requiredArray(object, "masteries"), "masteries");
+    c.masteries = json::decodeStrings(object, "masteries");
     if (const auto* gear = json::optionalArray(object, "gear"))
-        c.gear = decodeList<AccountGear>(*gear, "gear", decodeAccountGear);
+        c.gear = json::decodeObjects(*gear, "gear", decodeAccountGear);
     if (const auto* limits = json::optionalObject(object, "maximumSkillLevels"))
         c.maximumSkillLevels = decodeSkillLevels(*limits, "maximumSkillLevels");
     c.masteryLimit = json::optionalInt64(object, "masteryLimit");
@@ -82,7 +53,7 @@ AccountChampion decodeAccountChampion(const json::Object& object) {
         c.awakening = decodeAccountAwakening(*awakening);
     c.empowerLevel = json::optionalInt64(object, "empowerLevel");
     if (const auto* relics = json::optionalArray(object, "relics"))
-        c.relics = decodeList<AccountRelic>(*relics, "relics", decodeAccountRelic);
+        c.relics = json::decodeObjects(*relics, "relics", decodeAccountRelic);
     if (const auto* inputs = json::optionalObject(object, "statInputs"))
         c.statInputs = decodeEquippedStatInputs(*inputs);
     if (const auto* ids = json::optionalArray(object, "mainFormActiveSkillIDs")) {
@@ -102,15 +73,15 @@ json::Value encode(const AccountChampion& c) {
     object.add("rank", c.rank);
     object.add("level", c.level);
     object.add("stats", encode(c.stats));
-    object.add("equipmentSets", encodeStrings(c.equipmentSets));
+    object.add("equipmentSets", json::encodeStrings(c.equipmentSets));
     object.add("skillLevels", encodeSkillLevels(c.skillLevels));
-    object.add("masteries", encodeStrings(c.masteries));
-    if (c.gear) object.add("gear", encodeList(*c.gear));
+    object.add("masteries", json::encodeStrings(c.masteries));
+    if (c.gear) object.add("gear", json::encodeEach(*c.gear));
     if (c.maximumSkillLevels) object.add("maximumSkillLevels", encodeSkillLevels(*c.maximumSkillLevels));
     json::addOptional(object, "masteryLimit", c.masteryLimit);
     if (c.awakening) object.add("awakening", encode(*c.awakening));
     json::addOptional(object, "empowerLevel", c.empowerLevel);
-    if (c.relics) object.add("relics", encodeList(*c.relics));
+    if (c.relics) object.add("relics", json::encodeEach(*c.relics));
     if (c.statInputs) object.add("statInputs", encode(*c.statInputs));
     if (c.mainFormActiveSkillIDs) {
         json::Array ids;

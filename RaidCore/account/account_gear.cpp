@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "json/json.hpp"
+#include "json/json_lists.hpp"
 
 namespace raid {
 
@@ -31,9 +32,7 @@ AccountGear decodeAccountGear(const json::Object& object) {
     gear.setName = json::optionalString(object, "setName");
     gear.ascensionLevel = json::optionalInt64(object, "ascensionLevel");
     if (const auto* line = json::optionalObject(object, "mainStat")) gear.mainStat = decodeGearStat(*line);
-    const json::Array& substats = json::requiredArray(object, "substats");
-    gear.substats.reserve(substats.size());
-    for (const auto& line : substats) gear.substats.push_back(decodeGearStat(json::asObject(line, "substats")));
+    gear.substats = json::decodeObjects(object, "substats", decodeGearStat);
     if (const auto* line = json::optionalObject(object, "ascensionBonus")) gear.ascensionBonus = decodeGearStat(*line);
     return gear;
 }
@@ -50,10 +49,7 @@ json::Value encode(const AccountGear& gear) {
     json::addOptional(object, "setName", gear.setName);
     json::addOptional(object, "ascensionLevel", gear.ascensionLevel);
     if (gear.mainStat) object.add("mainStat", encode(*gear.mainStat));
-    json::Array substats;
-    substats.reserve(gear.substats.size());
-    for (const auto& line : gear.substats) substats.push_back(encode(line));
-    object.add("substats", std::move(substats));
+    object.add("substats", json::encodeEach(gear.substats));
     if (gear.ascensionBonus) object.add("ascensionBonus", encode(*gear.ascensionBonus));
     return object;
 }

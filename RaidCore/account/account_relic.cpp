@@ -1,6 +1,7 @@
 #include "account/account_relic.hpp"
 
 #include "json/json.hpp"
+#include "json/json_lists.hpp"
 
 namespace raid {
 
@@ -27,10 +28,7 @@ AccountRelic decodeAccountRelic(const json::Object& object) {
     relic.typeID = json::requiredInt64(object, "typeID");
     relic.rank = json::requiredInt64(object, "rank");
     relic.level = json::requiredInt64(object, "level");
-    const json::Array& sockets = json::requiredArray(object, "sockets");
-    relic.sockets.reserve(sockets.size());
-    for (const auto& socket : sockets)
-        relic.sockets.push_back(decodeAccountRelicSocket(json::asObject(socket, "sockets")));
+    relic.sockets = json::decodeObjects(object, "sockets", decodeAccountRelicSocket);
     return relic;
 }
 
@@ -41,10 +39,7 @@ json::Value encode(const AccountRelic& relic) {
     object.add("typeID", relic.typeID);
     object.add("rank", relic.rank);
     object.add("level", relic.level);
-    json::Array sockets;
-    sockets.reserve(relic.sockets.size());
-    for (const auto& socket : relic.sockets) sockets.push_back(encode(socket));
-    object.add("sockets", std::move(sockets));
+    object.add("sockets", json::encodeEach(relic.sockets));
     return object;
 }
 

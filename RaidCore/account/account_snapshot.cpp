@@ -1,6 +1,7 @@
 #include "account/account_snapshot.hpp"
 
 #include "json/json.hpp"
+#include "json/json_lists.hpp"
 
 namespace raid {
 
@@ -14,17 +15,9 @@ AccountSnapshot decodeAccountSnapshot(const json::Object& object) {
     s.source = json::requiredString(object, "source");
     s.isSample = json::requiredBool(object, "isSample");
     s.isComplete = json::requiredBool(object, "isComplete");
-    const json::Array& champions = json::requiredArray(object, "champions");
-    s.champions.reserve(champions.size());
-    for (const auto& champion : champions)
-        s.champions.push_back(decodeAccountChampion(json::asObject(champion, "champions")));
-    if (const auto* upgrades = json::optionalArray(object, "bonusUpgrades")) {
-        std::vector<AccountBonusUpgrade> list;
-        list.reserve(upgrades->size());
-        for (const auto& upgrade : *upgrades)
-            list.push_back(decodeAccountBonusUpgrade(json::asObject(upgrade, "bonusUpgrades")));
-        s.bonusUpgrades = std::move(list);
-    }
+    s.champions = json::decodeObjects(object, "champions", decodeAccountChampion);
+    if (const auto* upgrades = json::optionalArray(object, "bonusUpgrades"))
+        s.bonusUpgrades = json::decodeObjects(*upgrades, "bonusUpgrades", decodeAccountBonusUpgrade);
     return s;
 }
 
@@ -39,16 +32,8 @@ json::Value encode(const AccountSnapshot& s) {
     object.add("source", s.source);
     object.add("isSample", s.isSample);
     object.add("isComplete", s.isComplete);
-    json::Array champions;
-    champions.reserve(s.champions.size());
-    for (const auto& champion : s.champions) champions.push_back(encode(champion));
-    object.add("champions", std::move(champions));
-    if (s.bonusUpgrades) {
-        json::Array upgrades;
-        upgrades.reserve(s.bonusUpgrades->size());
-        for (const auto& upgrade : *s.bonusUpgrades) upgrades.push_back(encode(upgrade));
-        object.add("bonusUpgrades", std::move(upgrades));
-    }
+    object.add("champions", json::encodeEach(s.champions));
+    if (s.bonusUpgrades) object.add("bonusUpgrades", json::encodeEach(*s.bonusUpgrades));
     return object;
 }
 

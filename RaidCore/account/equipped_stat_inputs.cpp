@@ -7,6 +7,7 @@
 #include "account/account_snapshot_error.hpp"
 #include "common/hasher.hpp"
 #include "json/json.hpp"
+#include "json/json_lists.hpp"
 
 namespace raid {
 
@@ -40,20 +41,9 @@ void addModifier(Hasher& h, const CapturedStatModifier& m) {
 }
 
 std::vector<CapturedStatModifier> decodeModifiers(const json::Object& object, std::string_view key) {
-    std::vector<CapturedStatModifier> modifiers;
-    const auto& array = json::requiredArray(object, key);
-    modifiers.reserve(array.size());
-    for (const auto& item : array) modifiers.push_back(decodeCapturedStatModifier(json::asObject(item, key)));
-    return modifiers;
+    return json::decodeObjects(object, key, decodeCapturedStatModifier);
 }
 
-template <class T>
-json::Array encodeList(const std::vector<T>& items) {
-    json::Array array;
-    array.reserve(items.size());
-    for (const auto& item : items) array.push_back(encode(item));
-    return array;
-}
 
 }  // namespace
 
@@ -145,8 +135,7 @@ CapturedClanBossStats decodeCapturedClanBossStats(const json::Object& object) {
     stats.rarityID = json::optionalInt64(object, "rarityID");
     stats.areaModifiers = decodeModifiers(object, "areaModifiers");
     stats.areaIgnoreDefenseRaw = json::requiredInt64(object, "areaIgnoreDefenseRaw");
-    for (const auto& item : json::requiredArray(object, "leaderAuras"))
-        stats.leaderAuras.push_back(decodeCapturedClanBossAura(json::asObject(item, "leaderAuras")));
+    stats.leaderAuras = json::decodeObjects(object, "leaderAuras", decodeCapturedClanBossAura);
     return stats;
 }
 
@@ -159,10 +148,8 @@ EquippedStatInputs decodeEquippedStatInputs(const json::Object& object) {
     inputs.rankMultiplier = json::requiredDouble(object, "rankMultiplier");
     inputs.levelMultiplier = json::requiredDouble(object, "levelMultiplier");
     inputs.maximumLevel = json::requiredInt64(object, "maximumLevel");
-    for (const auto& item : json::requiredArray(object, "groups"))
-        inputs.groups.push_back(decodeCapturedStatGroup(json::asObject(item, "groups")));
-    for (const auto& item : json::requiredArray(object, "sets"))
-        inputs.sets.push_back(decodeCapturedSetBonus(json::asObject(item, "sets")));
+    inputs.groups = json::decodeObjects(object, "groups", decodeCapturedStatGroup);
+    inputs.sets = json::decodeObjects(object, "sets", decodeCapturedSetBonus);
     inputs.loreOfSteelRaw = json::requiredInt64(object, "loreOfSteelRaw");
     if (const auto* clanBoss = json::optionalObject(object, "clanBoss"))
         inputs.clanBoss = decodeCapturedClanBossStats(*clanBoss);
@@ -180,7 +167,7 @@ json::Value encode(const CapturedStatModifier& modifier) {
 json::Value encode(const CapturedStatGroup& group) {
     json::Object object;
     object.add("source", kStatSourceRaw.raw(group.source));
-    object.add("modifiers", encodeList(group.modifiers));
+    object.add("modifiers", json::encodeEach(group.modifiers));
     return object;
 }
 
@@ -189,7 +176,7 @@ json::Value encode(const CapturedSetBonus& set) {
     object.add("setID", set.setID);
     object.add("requiredPieces", set.requiredPieces);
     object.add("repeatable", set.repeatable);
-    object.add("modifiers", encodeList(set.modifiers));
+    object.add("modifiers", json::encodeEach(set.modifiers));
     return object;
 }
 
@@ -207,9 +194,9 @@ json::Value encode(const CapturedClanBossStats& stats) {
     object.add("affinityID", stats.affinityID);
     object.add("factionID", stats.factionID);
     json::addOptional(object, "rarityID", stats.rarityID);
-    object.add("areaModifiers", encodeList(stats.areaModifiers));
+    object.add("areaModifiers", json::encodeEach(stats.areaModifiers));
     object.add("areaIgnoreDefenseRaw", stats.areaIgnoreDefenseRaw);
-    object.add("leaderAuras", encodeList(stats.leaderAuras));
+    object.add("leaderAuras", json::encodeEach(stats.leaderAuras));
     return object;
 }
 
@@ -224,8 +211,8 @@ json::Value encode(const EquippedStatInputs& inputs) {
     object.add("rankMultiplier", inputs.rankMultiplier);
     object.add("levelMultiplier", inputs.levelMultiplier);
     object.add("maximumLevel", inputs.maximumLevel);
-    object.add("groups", encodeList(inputs.groups));
-    object.add("sets", encodeList(inputs.sets));
+    object.add("groups", json::encodeEach(inputs.groups));
+    object.add("sets", json::encodeEach(inputs.sets));
     object.add("loreOfSteelRaw", inputs.loreOfSteelRaw);
     if (inputs.clanBoss) object.add("clanBoss", encode(*inputs.clanBoss));
     return object;

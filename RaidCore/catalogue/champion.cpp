@@ -4,6 +4,7 @@
 
 #include "catalogue/record_hashing.hpp"
 #include "json/json.hpp"
+#include "json/json_lists.hpp"
 
 namespace raid {
 
@@ -148,9 +149,7 @@ Champion decodeChampion(const json::Object& o) {
     c.affinity = decodeRaw(kAffinityRaw, json::requiredString(o, "affinity"), "affinity");
     c.role = decodeRaw(kRoleRaw, json::requiredString(o, "role"), "role");
     if (const json::Object* aura = json::optionalObject(o, "aura")) c.aura = decodeAura(*aura);
-    const json::Array& skills = json::requiredArray(o, "skills");
-    c.skills.reserve(skills.size());
-    for (const json::Value& s : skills) c.skills.push_back(decodeSkill(json::asObject(s, "skills")));
+    c.skills = json::decodeObjects(o, "skills", decodeSkill);
     c.tags = decodeRawList(json::requiredArray(o, "tags"), kChampionTagRaw, "tags");
     if (const json::Array* traits = json::optionalArray(o, "traits"))
         c.traits = decodeRawList(*traits, kSynergyTraitRaw, "traits");
@@ -170,10 +169,7 @@ json::Value encode(const Champion& c) {
     o.add("affinity", rawValue(c.affinity));
     o.add("role", rawValue(c.role));
     if (c.aura) o.add("aura", encode(*c.aura));
-    json::Array skills;
-    skills.reserve(c.skills.size());
-    for (const Skill& s : c.skills) skills.push_back(encode(s));
-    o.add("skills", std::move(skills));
+    o.add("skills", json::encodeEach(c.skills));
     o.add("tags", encodeRawList(c.tags));
     if (c.traits) o.add("traits", encodeRawList(*c.traits));
     if (c.equippedStats) o.add("equippedStats", encode(*c.equippedStats));

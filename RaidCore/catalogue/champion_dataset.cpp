@@ -8,6 +8,7 @@
 
 #include "common/resources.hpp"
 #include "json/json.hpp"
+#include "json/json_lists.hpp"
 
 namespace raid {
 
@@ -100,10 +101,7 @@ json::Value encode(const ChampionDataset& dataset) {
     json::Object o;
     o.add("schemaVersion", dataset.schemaVersion);
     o.add("datasetVersion", dataset.datasetVersion);
-    json::Array champions;
-    champions.reserve(dataset.champions.size());
-    for (const Champion& c : dataset.champions) champions.push_back(encode(c));
-    o.add("champions", std::move(champions));
+    o.add("champions", json::encodeEach(dataset.champions));
     return o;
 }
 

@@ -5,6 +5,7 @@
 #include "catalogue/text_folding.hpp"
 #include "catalogue/record_hashing.hpp"
 #include "json/json.hpp"
+#include "json/json_lists.hpp"
 
 namespace raid {
 
@@ -68,9 +69,7 @@ Skill decodeSkill(const json::Object& o) {
     s.target = decodeRaw(kSkillTargetRaw, json::requiredString(o, "target"), "target");
     s.cooldown = json::optionalInt64(o, "cooldown");
     s.hits = json::optionalInt64(o, "hits");
-    const json::Array& effects = json::requiredArray(o, "effects");
-    s.effects.reserve(effects.size());
-    for (const json::Value& e : effects) s.effects.push_back(decodeSkillEffect(json::asObject(e, "effects")));
+    s.effects = json::decodeObjects(o, "effects", decodeSkillEffect);
     if (auto trigger = json::optionalString(o, "passiveTrigger"))
         s.passiveTrigger = decodeRaw(kPassiveTriggerRaw, *trigger, "passiveTrigger");
     if (const json::Object* attack = json::optionalObject(o, "allyAttack")) s.allyAttack = decodeAllyAttack(*attack);
@@ -97,10 +96,7 @@ json::Value encode(const Skill& s) {
     o.add("target", rawValue(s.target));
     json::addOptional(o, "cooldown", s.cooldown);
     json::addOptional(o, "hits", s.hits);
-    json::Array effects;
-    effects.reserve(s.effects.size());
-    for (const SkillEffect& e : s.effects) effects.push_back(encode(e));
-    o.add("effects", std::move(effects));
+    o.add("effects", json::encodeEach(s.effects));
     if (s.passiveTrigger) o.add("passiveTrigger", rawValue(*s.passiveTrigger));
     if (s.allyAttack) o.add("allyAttack", encode(*s.allyAttack));
     json::addOptional(o, "alternateForm", s.alternateForm);

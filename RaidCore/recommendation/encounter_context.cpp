@@ -9,6 +9,7 @@
 #include "common/hasher.hpp"
 #include "common/sha256.hpp"
 #include "json/json.hpp"
+#include "json/json_lists.hpp"
 #include "research/hex_digest.hpp"
 
 namespace raid {
@@ -238,8 +239,7 @@ EncounterContext decodeEncounterContext(const json::Object& object) {
     if (auto d = json::optionalString(object, "hydraDifficulty"))
         c.hydraDifficulty = decodeRaw(kHydraDifficultyRaw, *d, "hydraDifficulty");
     c.rotation = json::requiredString(object, "rotation");
-    for (const auto& item : json::requiredArray(object, "heads"))
-        c.heads.push_back(decodeHydraHeadContext(json::asObject(item, "heads")));
+    c.heads = json::decodeObjects(object, "heads", decodeHydraHeadContext);
     c.fullAuto = json::requiredBool(object, "fullAuto");
     for (const auto& [id, value] : json::requiredObject(object, "presets").members())
         c.presets.emplace(id, decodeBattleSkillPreset(json::asObject(value, "presets")));
@@ -276,9 +276,7 @@ json::Value encode(const EncounterContext& c) {
     json::addOptional(o, "stage", c.stage);
     if (c.hydraDifficulty) o.add("hydraDifficulty", rawValue(*c.hydraDifficulty));
     o.add("rotation", c.rotation);
-    json::Array heads;
-    for (const auto& h : c.heads) heads.push_back(encode(h));
-    o.add("heads", std::move(heads));
+    o.add("heads", json::encodeEach(c.heads));
     o.add("fullAuto", c.fullAuto);
     json::Object presets;
     for (const auto& [id, preset] : c.presets) presets.add(id, encode(preset));

@@ -2,25 +2,11 @@
 
 #include "common/hasher.hpp"
 #include "json/json.hpp"
+#include "json/json_lists.hpp"
 
 namespace raid {
 
 namespace {
-
-template <class T, class Decode>
-std::vector<T> decodeList(const json::Object& object, std::string_view key, Decode decode) {
-    std::vector<T> items;
-    for (const auto& item : json::requiredArray(object, key)) items.push_back(decode(json::asObject(item, key)));
-    return items;
-}
-
-template <class T>
-json::Array encodeList(const std::vector<T>& items) {
-    json::Array array;
-    array.reserve(items.size());
-    for (const auto& item : items) array.push_back(encode(item));
-    return array;
-}
 
 template <class T>
 void addList(Hasher& h, const std::vector<T>& items) {
@@ -67,11 +53,11 @@ TurnOrderEntry decodeTurnOrderEntry(const json::Object& object) {
 
 TeamRecommendation decodeTeamRecommendation(const json::Object& object) {
     TeamRecommendation t;
-    t.members = decodeList<TeamMember>(object, "members", decodeTeamMember);
+    t.members = json::decodeObjects(object, "members", decodeTeamMember);
     t.score = json::requiredDouble(object, "score");
-    t.reasons = decodeList<Reason>(object, "reasons", decodeReason);
-    t.gaps = decodeList<Reason>(object, "gaps", decodeReason);
-    t.turnOrder = decodeList<TurnOrderEntry>(object, "turnOrder", decodeTurnOrderEntry);
+    t.reasons = json::decodeObjects(object, "reasons", decodeReason);
+    t.gaps = json::decodeObjects(object, "gaps", decodeReason);
+    t.turnOrder = json::decodeObjects(object, "turnOrder", decodeTurnOrderEntry);
     if (const auto* a = json::optionalObject(object, "clanBossAssessment")) t.clanBossAssessment = decodeClanBossTeamAssessment(*a);
     if (const auto* a = json::optionalObject(object, "hydraAssessment")) t.hydraAssessment = decodeHydraTeamAssessment(*a);
     if (const auto* a = json::optionalObject(object, "planningAssessment"))
@@ -82,8 +68,8 @@ TeamRecommendation decodeTeamRecommendation(const json::Object& object) {
 RecommendationResult decodeRecommendationResult(const json::Object& object) {
     RecommendationResult r;
     r.content = decodeRaw(kGameContentRaw, json::requiredString(object, "content"), "content");
-    r.teams = decodeList<TeamRecommendation>(object, "teams", decodeTeamRecommendation);
-    r.rosterAdvice = decodeList<Reason>(object, "rosterAdvice", decodeReason);
+    r.teams = json::decodeObjects(object, "teams", decodeTeamRecommendation);
+    r.rosterAdvice = json::decodeObjects(object, "rosterAdvice", decodeReason);
     if (const auto* alt = json::optionalObject(object, "singleCarryAlternative"))
         r.singleCarryAlternative = decodeTeamRecommendation(*alt);
     return r;
@@ -106,11 +92,11 @@ json::Value encode(const TurnOrderEntry& e) {
 
 json::Value encode(const TeamRecommendation& t) {
     json::Object o;
-    o.add("members", encodeList(t.members));
+    o.add("members", json::encodeEach(t.members));
     o.add("score", t.score);
-    o.add("reasons", encodeList(t.reasons));
-    o.add("gaps", encodeList(t.gaps));
-    o.add("turnOrder", encodeList(t.turnOrder));
+    o.add("reasons", json::encodeEach(t.reasons));
+    o.add("gaps", json::encodeEach(t.gaps));
+    o.add("turnOrder", json::encodeEach(t.turnOrder));
     if (t.clanBossAssessment) o.add("clanBossAssessment", encode(*t.clanBossAssessment));
     if (t.hydraAssessment) o.add("hydraAssessment", encode(*t.hydraAssessment));
     if (t.planningAssessment) o.add("planningAssessment", encode(*t.planningAssessment));
@@ -120,8 +106,8 @@ json::Value encode(const TeamRecommendation& t) {
 json::Value encode(const RecommendationResult& r) {
     json::Object o;
     o.add("content", rawValue(r.content));
-    o.add("teams", encodeList(r.teams));
-    o.add("rosterAdvice", encodeList(r.rosterAdvice));
+    o.add("teams", json::encodeEach(r.teams));
+    o.add("rosterAdvice", json::encodeEach(r.rosterAdvice));
     if (r.singleCarryAlternative) o.add("singleCarryAlternative", encode(*r.singleCarryAlternative));
     return o;
 }

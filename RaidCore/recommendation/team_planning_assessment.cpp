@@ -4,6 +4,7 @@
 
 #include "common/hasher.hpp"
 #include "json/json.hpp"
+#include "json/json_lists.hpp"
 
 namespace raid {
 
@@ -22,12 +23,6 @@ double goalFactor(const TeamPlanningAssessment& a) {
             return (0.45 * a.buildFit + 0.7) / (0.5 * static_cast<double>(a.unbuiltCount) + 1) * a.contextFit;
     }
     return a.contextFit;
-}
-
-std::vector<std::string> decodeStrings(const json::Object& object, std::string_view key) {
-    std::vector<std::string> texts;
-    for (const auto& item : json::requiredArray(object, key)) texts.push_back(json::asString(item, key));
-    return texts;
 }
 
 }  // namespace
@@ -78,8 +73,8 @@ TeamPlanningAssessment decodeTeamPlanningAssessment(const json::Object& object) 
     a.buildFit = json::requiredDouble(object, "buildFit");
     a.unbuiltCount = json::requiredInt64(object, "unbuiltCount");
     a.contextFit = json::requiredDouble(object, "contextFit");
-    a.warnings = decodeStrings(object, "warnings");
-    a.tradeoffs = decodeStrings(object, "tradeoffs");
+    a.warnings = json::decodeStrings(object, "warnings");
+    a.tradeoffs = json::decodeStrings(object, "tradeoffs");
     return a;
 }
 
@@ -92,8 +87,8 @@ json::Value encode(const TeamPlanningAssessment& a) {
     o.add("buildFit", a.buildFit);
     o.add("unbuiltCount", a.unbuiltCount);
     o.add("contextFit", a.contextFit);
-    o.add("warnings", json::Array(a.warnings.begin(), a.warnings.end()));
-    o.add("tradeoffs", json::Array(a.tradeoffs.begin(), a.tradeoffs.end()));
+    o.add("warnings", json::encodeStrings(a.warnings));
+    o.add("tradeoffs", json::encodeStrings(a.tradeoffs));
     return o;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/hasher.hpp"
 #include "json/json.hpp"
+#include "json/json_lists.hpp"
 
 namespace raid {
 
@@ -31,11 +32,8 @@ ClanBossBuild decodeClanBossBuild(const json::Object& o) {
     b.affinityID = json::optionalInt64(o, "affinityID");
     b.factionID = json::optionalInt64(o, "factionID");
     b.rarityID = json::optionalInt64(o, "rarityID");
-    if (const json::Array* auras = json::optionalArray(o, "leaderAuras")) {
-        b.leaderAuras.emplace();
-        b.leaderAuras->reserve(auras->size());
-        for (const json::Value& a : *auras) b.leaderAuras->push_back(decodeCapturedClanBossAura(json::asObject(a, "leaderAuras")));
-    }
+    if (const json::Array* auras = json::optionalArray(o, "leaderAuras"))
+        b.leaderAuras = json::decodeObjects(*auras, "leaderAuras", decodeCapturedClanBossAura);
     b.areaCaptured = json::requiredBool(o, "areaCaptured");
     b.receivedTurnMeterMultiplier = json::requiredDouble(o, "receivedTurnMeterMultiplier");
     b.fullyUpgradedSkills = json::optionalBool(o, "fullyUpgradedSkills");
@@ -50,12 +48,7 @@ json::Value encode(const ClanBossBuild& b) {
     json::addOptional(o, "affinityID", b.affinityID);
     json::addOptional(o, "factionID", b.factionID);
     json::addOptional(o, "rarityID", b.rarityID);
-    if (b.leaderAuras) {
-        json::Array auras;
-        auras.reserve(b.leaderAuras->size());
-        for (const auto& a : *b.leaderAuras) auras.push_back(encode(a));
-        o.add("leaderAuras", std::move(auras));
-    }
+    if (b.leaderAuras) o.add("leaderAuras", json::encodeEach(*b.leaderAuras));
     o.add("areaCaptured", b.areaCaptured);
     o.add("receivedTurnMeterMultiplier", b.receivedTurnMeterMultiplier);
     json::addOptional(o, "fullyUpgradedSkills", b.fullyUpgradedSkills);

@@ -4,6 +4,7 @@
 
 #include "common/hasher.hpp"
 #include "json/json.hpp"
+#include "json/json_lists.hpp"
 
 namespace raid {
 
@@ -53,8 +54,7 @@ ClanBossTeamAssessment decodeClanBossTeamAssessment(const json::Object& object) 
     ClanBossTeamAssessment a;
     a.modelVersion = json::requiredString(object, "modelVersion");
     a.difficulty = decodeRaw(kClanBossDifficultyRaw, json::requiredString(object, "difficulty"), "difficulty");
-    for (const auto& item : json::requiredArray(object, "members"))
-        a.members.push_back(decodeClanBossTeamAssessmentMember(json::asObject(item, "members")));
+    a.members = json::decodeObjects(object, "members", decodeClanBossTeamAssessmentMember);
     a.directAttackIndex = json::requiredDouble(object, "directAttackIndex");
     a.alliedAttackIndex = json::requiredDouble(object, "alliedAttackIndex");
     a.poisonBurnIndex = json::requiredDouble(object, "poisonBurnIndex");
@@ -84,9 +84,7 @@ json::Value encode(const ClanBossTeamAssessment& a) {
     json::Object o;
     o.add("modelVersion", a.modelVersion);
     o.add("difficulty", rawValue(a.difficulty));
-    json::Array members;
-    for (const auto& m : a.members) members.push_back(encode(m));
-    o.add("members", std::move(members));
+    o.add("members", json::encodeEach(a.members));
     o.add("directAttackIndex", a.directAttackIndex);
     o.add("alliedAttackIndex", a.alliedAttackIndex);
     o.add("poisonBurnIndex", a.poisonBurnIndex);
@@ -94,7 +92,7 @@ json::Value encode(const ClanBossTeamAssessment& a) {
     o.add("survivalIndex", a.survivalIndex);
     o.add("extensionSupply", a.extensionSupply);
     o.add("dedicatedDamageCount", a.dedicatedDamageCount);
-    o.add("warnings", json::Array(a.warnings.begin(), a.warnings.end()));
+    o.add("warnings", json::encodeStrings(a.warnings));
     json::addOptional(o, "minimumDamageReduction", a.minimumDamageReduction);
     if (a.shieldAssessment) o.add("shieldAssessment", encode(*a.shieldAssessment));
     return o;

@@ -2,20 +2,13 @@
 
 #include "common/hasher.hpp"
 #include "json/json.hpp"
+#include "json/json_lists.hpp"
 
 namespace raid {
 
 namespace {
 
 using Coverage = HydraTeamAssessment::HeadPlan::Coverage;
-
-std::vector<std::string> decodeStrings(const json::Object& object, std::string_view key) {
-    std::vector<std::string> texts;
-    for (const auto& item : json::requiredArray(object, key)) texts.push_back(json::asString(item, key));
-    return texts;
-}
-
-json::Array encodeStrings(const std::vector<std::string>& texts) { return json::Array(texts.begin(), texts.end()); }
 
 Coverage decodeCoverage(const json::Object& object) {
     return decodeRaw(kHydraCoverageRaw, json::requiredString(object, "coverage"), "coverage");
@@ -59,26 +52,23 @@ std::size_t hashValue(const HydraTeamAssessment& a) {
 
 HydraTeamAssessment::HeadPlan decodeHydraHeadPlan(const json::Object& object) {
     return {json::requiredString(object, "head"), decodeCoverage(object), json::requiredString(object, "plan"),
-            decodeStrings(object, "providers")};
+            json::decodeStrings(object, "providers")};
 }
 
 HydraTeamAssessment::SupportPlan decodeHydraSupportPlan(const json::Object& object) {
-    return {json::requiredString(object, "role"), decodeCoverage(object), decodeStrings(object, "providers"),
+    return {json::requiredString(object, "role"), decodeCoverage(object), json::decodeStrings(object, "providers"),
             json::requiredString(object, "plan")};
 }
 
 HydraTeamAssessment decodeHydraTeamAssessment(const json::Object& object) {
     HydraTeamAssessment a;
     a.model = json::requiredString(object, "model");
-    for (const auto& item : json::requiredArray(object, "heads"))
-        a.heads.push_back(decodeHydraHeadPlan(json::asObject(item, "heads")));
-    a.carries = decodeStrings(object, "carries");
+    a.heads = json::decodeObjects(object, "heads", decodeHydraHeadPlan);
+    a.carries = json::decodeStrings(object, "carries");
     a.capturedBuildCount = json::requiredInt64(object, "capturedBuildCount");
-    a.warnings = decodeStrings(object, "warnings");
-    if (const auto* plans = json::optionalArray(object, "supportPlans")) {
-        a.supportPlans.emplace();
-        for (const auto& item : *plans) a.supportPlans->push_back(decodeHydraSupportPlan(json::asObject(item, "supportPlans")));
-    }
+    a.warnings = json::decodeStrings(object, "warnings");
+    if (const auto* plans = json::optionalArray(object, "supportPlans"))
+        a.supportPlans = json::decodeObjects(*plans, "supportPlans", decodeHydraSupportPlan);
     return a;
 }
 
@@ -87,7 +77,7 @@ json::Value encode(const HydraTeamAssessment::HeadPlan& plan) {
     o.add("head", plan.head);
     o.add("coverage", rawValue(plan.coverage));
     o.add("plan", plan.plan);
-    o.add("providers", encodeStrings(plan.providers));
+    o.add("providers", json::encodeStrings(plan.providers));
     return o;
 }
 
@@ -95,7 +85,7 @@ json::Value encode(const HydraTeamAssessment::SupportPlan& plan) {
     json::Object o;
     o.add("role", plan.role);
     o.add("coverage", rawValue(plan.coverage));
-    o.add("providers", encodeStrings(plan.providers));
+    o.add("providers", json::encodeStrings(plan.providers));
     o.add("plan", plan.plan);
     return o;
 }
@@ -103,17 +93,11 @@ json::Value encode(const HydraTeamAssessment::SupportPlan& plan) {
 json::Value encode(const HydraTeamAssessment& a) {
     json::Object o;
     o.add("model", a.model);
-    json::Array heads;
-    for (const auto& head : a.heads) heads.push_back(encode(head));
-    o.add("heads", std::move(heads));
-    o.add("carries", encodeStrings(a.carries));
+    o.add("heads", json::encodeEach(a.heads));
+    o.add("carries", json::encodeStrings(a.carries));
     o.add("capturedBuildCount", a.capturedBuildCount);
-    o.add("warnings", encodeStrings(a.warnings));
-    if (a.supportPlans) {
-        json::Array plans;
-        for (const auto& p : *a.supportPlans) plans.push_back(encode(p));
-        o.add("supportPlans", std::move(plans));
-    }
+    o.add("warnings", json::encodeStrings(a.warnings));
+    if (a.supportPlans) o.add("supportPlans", json::encodeEach(*a.supportPlans));
     return o;
 }
 

@@ -1,6 +1,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 #include "json/json.hpp"
+#include "json/json_lists.hpp"
 
 namespace raid::testing {
 
@@ -73,12 +74,10 @@ std::vector<Champion> syntheticChampions(int count) {
 }
 
 std::string syntheticCatalogueJson(int count) {
-    json::Array champions;
-    for (const Champion& c : syntheticChampions(count)) champions.push_back(encode(c));
     json::Object root;
     root.add("schemaVersion", 1);
     root.add("datasetVersion", "synthetic-" + std::to_string(count));
-    root.add("champions", std::move(champions));
+    root.add("champions", json::encodeEach(syntheticChampions(count)));
     return json::write(root, {.pretty = true});
 }
 

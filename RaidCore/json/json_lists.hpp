@@ -1,0 +1,43 @@
+// The lists of records: arrays of objects decoded one by one, items encoded one by one through
+// their record's `encode`, and arrays of strings. Small templates, for the codec sources.
+#pragma once
+
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "json/json.hpp"
+
+namespace json {
+
+// Every element must be an object; `what` names the list in a failure.
+template <class Decode>
+auto decodeObjects(const Array& array, std::string_view what, Decode&& decode) {
+    std::vector<std::decay_t<std::invoke_result_t<Decode&, const Object&>>> items;
+    items.reserve(array.size());
+    for (const Value& item : array) items.push_back(decode(asObject(item, what)));
+    return items;
+}
+
+// The required array `key` of `object`, decoded as above.
+template <class Decode>
+auto decodeObjects(const Object& object, std::string_view key, Decode&& decode) {
+    return decodeObjects(requiredArray(object, key), key, decode);
+}
+
+template <class Range>
+Array encodeEach(const Range& items) {
+    Array array;
+    array.reserve(std::size(items));
+    for (const auto& item : items) array.push_back(encode(item));
+    return array;
+}
+
+std::vector<std::string> decodeStrings(const Array& array, std::string_view what);
+// The required array `key` of `object`.
+std::vector<std::string> decodeStrings(const Object& object, std::string_view key);
+Array encodeStrings(const std::vector<std::string>& strings);
+
+}  // namespace json
