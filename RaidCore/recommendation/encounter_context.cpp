@@ -246,8 +246,7 @@ EncounterContext decodeEncounterContext(const json::Object& object) {
     c.bossSpeed = json::optionalDouble(object, "bossSpeed");
     c.accuracyReference = json::optionalDouble(object, "accuracyReference");
     c.shieldHits = json::optionalInt64(object, "shieldHits");
-    for (const auto& item : json::requiredArray(object, "unbuiltIDs"))
-        c.unbuiltIDs.push_back(json::asString(item, "unbuiltIDs"));
+    c.unbuiltIDs = json::decodeStrings(object, "unbuiltIDs");
     return c;
 }
 
@@ -284,7 +283,7 @@ json::Value encode(const EncounterContext& c) {
     json::addOptional(o, "bossSpeed", c.bossSpeed);
     json::addOptional(o, "accuracyReference", c.accuracyReference);
     json::addOptional(o, "shieldHits", c.shieldHits);
-    o.add("unbuiltIDs", json::Array(c.unbuiltIDs.begin(), c.unbuiltIDs.end()));
+    o.add("unbuiltIDs", json::encodeStrings(c.unbuiltIDs));
     return o;
 }
 

@@ -62,7 +62,7 @@ ClanBossTeamAssessment decodeClanBossTeamAssessment(const json::Object& object) 
     a.survivalIndex = json::requiredDouble(object, "survivalIndex");
     a.extensionSupply = json::requiredDouble(object, "extensionSupply");
     a.dedicatedDamageCount = json::requiredInt64(object, "dedicatedDamageCount");
-    for (const auto& item : json::requiredArray(object, "warnings")) a.warnings.push_back(json::asString(item, "warnings"));
+    a.warnings = json::decodeStrings(object, "warnings");
     a.minimumDamageReduction = json::optionalDouble(object, "minimumDamageReduction");
     if (const auto* shield = json::optionalObject(object, "shieldAssessment"))
         a.shieldAssessment = decodeClanBossShieldAssessment(*shield);
