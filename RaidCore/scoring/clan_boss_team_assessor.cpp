@@ -89,7 +89,9 @@ TeamAssessor::TeamAssessor(std::span<const Profile* const> given, ClanBossDiffic
       damageSlotMinimum_(damageSlotMinimum),
       profiles_(given) {
     const std::size_t n = given.size();
-    const Team team{given, {}, {}, difficulty, bossAffinity, &assumptions};
+    effectKinds_.reserve(n);
+    for (const Profile* p : given) effectKinds_.push_back(effectKindsOf(*p));
+    const Team team{given, {}, {}, difficulty, bossAffinity, &assumptions, effectKinds_};
 
     // 1. Allies that shorten cooldowns change every member's rotation.
     double cooldownSupply = 0;
@@ -104,6 +106,7 @@ TeamAssessor::TeamAssessor(std::span<const Profile* const> given, ClanBossDiffic
         rebuiltPointers_.reserve(n);
         for (const Profile& p : rebuilt_) rebuiltPointers_.push_back(&p);
         profiles_ = rebuiltPointers_;
+        for (std::size_t m = 0; m < n; ++m) effectKinds_[m] = effectKindsOf(rebuilt_[m]);
     }
     dealer_.resize(n);
     for (std::size_t m = 0; m < n; ++m) dealer_[m] = isBossDamageDealer(profiles_[m]->champion);
@@ -139,7 +142,7 @@ double TeamAssessor::rate(std::optional<std::int64_t> leaderIndex, Evaluation* r
     if (leaderIndex && *leaderIndex >= 0 && static_cast<std::size_t>(*leaderIndex) < n)
         leader = static_cast<std::size_t>(*leaderIndex);
 
-    Team team{profiles, {}, {}, difficulty, bossAffinity, &assumptions};
+    Team team{profiles, {}, {}, difficulty, bossAffinity, &assumptions, effectKinds_};
 
     // 2. Scoped stats and pace from SPD alone.
     std::vector<std::optional<EquippedStats>> scoped(n);

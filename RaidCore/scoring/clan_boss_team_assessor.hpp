@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/champion_enums.hpp"
+#include "recommendation/effect_kind_set.hpp"
 #include "scoring/clan_boss_difficulty.hpp"
 #include "scoring/clan_boss_scoring_assumptions.hpp"
 #include "scoring/clan_boss_survival.hpp"
@@ -42,6 +43,7 @@ private:
     std::vector<Profile> rebuilt_;   // only when allies shorten cooldowns
     std::vector<const Profile*> rebuiltPointers_;
     std::span<const Profile* const> profiles_;   // the given ones or the rebuilt ones
+    std::vector<EffectKindSet> effectKinds_;   // per member of profiles_
     std::vector<char> dealer_;
     std::int64_t dedicated_ = 0;
     std::vector<ClanBossSurvival::Profile> survival_;

@@ -43,6 +43,12 @@ double coverageOf(const Team& team, std::size_t m, const Profile::Effect& e, dou
 
 }  // namespace
 
+EffectKindSet effectKindsOf(const Profile& profile) {
+    EffectKindSet kinds;
+    for (const auto& e : profile.effects) kinds.insert(e.effect.effect);
+    return kinds;
+}
+
 double usesPerBossTurn(const Profile::Effect& entry, double turns) {
     if (!entry.skill.isPassive()) return entry.frequency * turns;
     if (!entry.skill.passiveTrigger) return 0;
@@ -65,6 +71,7 @@ double landingChance(const Team& team, std::size_t m) {
 double debuffCoverage(const Team& team, EffectKind kind) {
     double sum = 0;
     for (std::size_t m = 0; m < team.size(); ++m) {
+        if (!team.mayHave(m, kind)) continue;
         const double landing = landingChance(team, m);
         for (const auto& e : team.profiles[m]->effects)
             if (e.effect.effect == kind && enemyTargeted(e)) sum += coverageOf(team, m, e, landing);
@@ -79,6 +86,7 @@ double weightedDebuffCoverage(const Team& team, EffectKind kind) {
     };
     std::vector<Source> sources;
     for (std::size_t m = 0; m < team.size(); ++m) {
+        if (!team.mayHave(m, kind)) continue;
         const double landing = landingChance(team, m);
         for (const auto& e : team.profiles[m]->effects)
             if (e.effect.effect == kind && enemyTargeted(e))
@@ -98,10 +106,12 @@ double weightedDebuffCoverage(const Team& team, EffectKind kind) {
 
 double buffUptime(const Team& team, EffectKind kind, std::size_t h, bool subtract, double x) {
     double sum = 0;
-    for (std::size_t i = 0; i < team.size(); ++i)
+    for (std::size_t i = 0; i < team.size(); ++i) {
+        if (!team.mayHave(i, kind)) continue;
         for (const auto& e : team.profiles[i]->effects)
             if (e.effect.effect == kind && reaches(e, i, h))
                 sum += chanceOr1(e.effect) * turnsOr(e.effect.duration, 0) * e.frequency * team.turns[i];
+    }
     if (sum == 0) return 0;
     // A slow member would otherwise read a near-permanent buff from a single cast.
     const double denominator = std::max(team.turns[h] - (subtract ? x : 0), 0.2);
@@ -110,14 +120,19 @@ double buffUptime(const Team& team, EffectKind kind, std::size_t h, bool subtrac
 
 double strongestBuff(const Team& team, EffectKind kind, std::size_t h) {
     std::optional<double> best;
-    for (std::size_t i = 0; i < team.size(); ++i)
+    for (std::size_t i = 0; i < team.size(); ++i) {
+        if (!team.mayHave(i, kind)) continue;
         for (const auto& e : team.profiles[i]->effects)
             if (e.effect.effect == kind && e.effect.amount && reaches(e, i, h) && (!best || *e.effect.amount > *best))
                 best = e.effect.amount;
+    }
     return best.value_or(0);
 }
 
 double teamSupply(const Team& team, Supply supply, std::size_t m) {
+    static constexpr EffectKind kSupplied[] = {EffectKind::allyCooldownReduction, EffectKind::turnMeterBoost,
+                                               EffectKind::extendBuffs, EffectKind::activateHpBurn, EffectKind::heal};
+    if (!team.mayHave(m, kSupplied[static_cast<std::size_t>(supply)])) return 0;
     const Profile& p = *team.profiles[m];
     const double turns = team.turns.empty() ? 0 : team.turns[m];
     double sum = 0;
@@ -154,6 +169,7 @@ double teamSupply(const Team& team, Supply supply, std::size_t m) {
 }
 
 double poisonPlacement(const Team& team, std::size_t m) {
+    if (!team.mayHave(m, EffectKind::poison)) return 0;
     const double landing = landingChance(team, m);
     double sum = 0;
     for (const auto& e : team.profiles[m]->effects) {
@@ -167,7 +183,8 @@ double poisonPlacement(const Team& team, std::size_t m) {
 
 double damageReduction(const Team& team, std::size_t m) {
     double best = 0;
-    for (std::size_t i = 0; i < team.size(); ++i)
+    for (std::size_t i = 0; i < team.size(); ++i) {
+        if (!team.mayHave(i, EffectKind::damageReduction) && !team.mayHave(i, EffectKind::bossDamageReduction)) continue;
         for (const auto& e : team.profiles[i]->effects) {
             const SkillEffect& fx = e.effect;
             if (fx.effect != EffectKind::damageReduction && fx.effect != EffectKind::bossDamageReduction) continue;
@@ -176,6 +193,7 @@ double damageReduction(const Team& team, std::size_t m) {
             const double amount = *fx.amount;
             if (std::isfinite(amount) && amount > 0 && amount < 100) best = std::max(best, amount / 100);
         }
+    }
     return best;
 }
 
@@ -197,7 +215,8 @@ double durability(const Team& team, std::size_t m, std::span<const double> damag
 double retaliationValue(const Team& team, std::size_t a) {
     const double landing = landingChance(team, a);
     double own = 0, competing = 0;
-    for (std::size_t j = 0; j < team.size(); ++j)
+    for (std::size_t j = 0; j < team.size(); ++j) {
+        if (!team.mayHave(j, EffectKind::hpBurn)) continue;
         for (const auto& e : team.profiles[j]->effects) {
             if (e.effect.effect != EffectKind::hpBurn || !enemyTargeted(e)) continue;
             if (j == a)
@@ -205,6 +224,7 @@ double retaliationValue(const Team& team, std::size_t a) {
             else
                 competing += e.frequency * team.turns[j];
         }
+    }
     return std::min(own, 1.0) * retaliationScale(team) * ClanBossScoringRules::retaliationMultiplier /
            (1 + competing);
 }

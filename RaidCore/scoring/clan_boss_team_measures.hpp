@@ -10,6 +10,7 @@
 
 #include "account/equipped_stats.hpp"
 #include "catalogue/champion.hpp"
+#include "recommendation/effect_kind_set.hpp"
 #include "scoring/clan_boss_difficulty.hpp"
 #include "scoring/clan_boss_scoring_assumptions.hpp"
 #include "scoring/clan_boss_shield_assessment.hpp"
@@ -28,9 +29,16 @@ struct Team {
     ClanBossDifficulty difficulty = ClanBossDifficulty::nightmare;
     std::optional<Affinity> bossAffinity;
     const ClanBossScoringAssumptions* assumptions = nullptr;   // null reads as the baseline
+    // The effect kinds each member's profile holds, when the caller has them: the scans then
+    // pass over members without the kind. Empty: every member is read.
+    std::span<const EffectKindSet> effectKinds;
 
     std::size_t size() const { return profiles.size(); }
+    bool mayHave(std::size_t m, EffectKind kind) const { return effectKinds.empty() || effectKinds[m].contains(kind); }
 };
+
+// The effect kinds of a profile's effects.
+EffectKindSet effectKindsOf(const Profile& profile);
 
 enum class Supply { allyCooldownReduction, turnMeter, buffExtension, burnActivation, healing };
 

@@ -55,16 +55,23 @@ struct Fixture {
     ClanBossDifficulty difficulty = ClanBossDifficulty::ultraNightmare;
     std::optional<Affinity> boss;
     std::vector<const Profile*> pointers;
+    std::vector<EffectKindSet> kinds;
 
     void add(Profile p, std::optional<EquippedStats> s, double t) {
         profiles.push_back(std::move(p));
         stats.push_back(s);
         turns.push_back(t);
     }
+    // With each member's effect kinds, as the assessor builds its teams: members without a
+    // kind must be skipped without changing any measure.
     Team team() {
         pointers.clear();
-        for (const Profile& p : profiles) pointers.push_back(&p);
-        return Team{pointers, stats, turns, difficulty, boss, nullptr};
+        kinds.clear();
+        for (const Profile& p : profiles) {
+            pointers.push_back(&p);
+            kinds.push_back(effectKindsOf(p));
+        }
+        return Team{pointers, stats, turns, difficulty, boss, nullptr, kinds};
     }
 };
 
