@@ -295,12 +295,16 @@ public:
                                              const InvestmentBonuses& investmentBonuses) const;
     // The first ranked team no rejected lineup comes close to, else the first that is not one.
     const RankedTeam* bestTeam(const std::vector<RankedTeam>& ranked) const;
+    // Summaries by team key. A search and its control search rank the same teams of the same
+    // roster, so the control reads the summaries the search made.
+    using RankingMemo = std::unordered_map<std::string, TeamEvaluation>;
     // The candidates (members and keys) with their ranking scores, in candidate order; no
     // playout. Clan Boss teams scored from captured builds are summaries until completed.
+    // memo, when given, is read first and takes every summary made.
     std::vector<RankedTeam> evaluateAll(std::vector<RankedTeam> candidates, const Rubric& rubric,
                                         const ChampionIDSet& preferredIDs, const std::vector<Champion>& opponents,
-                                        const InvestmentBonuses& investmentBonuses,
-                                        const EvaluationContext& context) const;
+                                        const InvestmentBonuses& investmentBonuses, const EvaluationContext& context,
+                                        RankingMemo* memo = nullptr) const;
     // The search with a lineup the player proved pinned at its head (pinnedIDs: the lineup's
     // member ids, or none).
     RecommendationResult recommendWithProvenLineup(const std::vector<Champion>& roster, GameContent content,
@@ -309,6 +313,15 @@ public:
                                                    const std::vector<Champion>& opponents,
                                                    const InvestmentBonuses& investmentBonuses,
                                                    const std::optional<ChampionIDSet>& pinnedIDs) const;
+
+private:
+    // The long recommend, with the memo a control search shares with its search.
+    RecommendationResult search(const std::vector<Champion>& roster, GameContent content,
+                                std::optional<Affinity> bossAffinity, std::int64_t teamCount,
+                                const ChampionIDSet& preferredIDs, const ChampionIDSet& lockedIDs,
+                                const std::vector<Champion>& opponents, const InvestmentBonuses& investmentBonuses,
+                                bool useStrategySearch, bool includeSingleCarry, RecommendationSearchAudit* audit,
+                                RankingMemo* memo) const;
 };
 
 }  // namespace raid

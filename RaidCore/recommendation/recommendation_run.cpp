@@ -115,12 +115,23 @@ RecommendationResult RecommendationEngine::recommend(const std::vector<Champion>
                      true, true, nullptr);
 }
 
-RecommendationResult RecommendationEngine::recommend(const std::vector<Champion>& inputRoster, GameContent content,
+RecommendationResult RecommendationEngine::recommend(const std::vector<Champion>& roster, GameContent content,
                                                      std::optional<Affinity> bossAffinity, std::int64_t teamCount,
                                                      const ChampionIDSet& preferredIDs, const ChampionIDSet& lockedIDs,
                                                      const std::vector<Champion>& opponents,
                                                      const InvestmentBonuses& investmentBonuses, bool useStrategySearch,
                                                      bool includeSingleCarry, RecommendationSearchAudit* audit) const {
+    return search(roster, content, bossAffinity, teamCount, preferredIDs, lockedIDs, opponents, investmentBonuses,
+                  useStrategySearch, includeSingleCarry, audit, nullptr);
+}
+
+RecommendationResult RecommendationEngine::search(const std::vector<Champion>& inputRoster, GameContent content,
+                                                  std::optional<Affinity> bossAffinity, std::int64_t teamCount,
+                                                  const ChampionIDSet& preferredIDs, const ChampionIDSet& lockedIDs,
+                                                  const std::vector<Champion>& opponents,
+                                                  const InvestmentBonuses& investmentBonuses, bool useStrategySearch,
+                                                  bool includeSingleCarry, RecommendationSearchAudit* audit,
+                                                  RankingMemo* memo) const {
     // 1-2. The encounter and its presets.
     std::vector<Champion> roster;
     try {
@@ -332,9 +343,12 @@ RecommendationResult RecommendationEngine::recommend(const std::vector<Champion>
         audit->targetGeneratedByStrategySearch = targetFromStrategies;
     }
 
-    // 14. Every candidate scored and ranked.
+    // 14. Every candidate scored and ranked. A Clan Boss search with strategies is followed
+    // by its control search, which ranks the same primary teams again.
+    RankingMemo ownMemo;
+    if (memo == nullptr && content == GameContent::clanBoss && useStrategySearch) memo = &ownMemo;
     std::vector<RankedTeam> entries =
-        evaluateAll(std::move(candidates), rubric, preferredIDs, opponents, investmentBonuses, context);
+        evaluateAll(std::move(candidates), rubric, preferredIDs, opponents, investmentBonuses, context, memo);
     rankTeams(entries);
     if (audit != nullptr) {
         audit->rubricCombinationCount = static_cast<std::int64_t>(entries.size());
@@ -404,8 +418,8 @@ RecommendationResult RecommendationEngine::recommend(const std::vector<Champion>
     if (content == GameContent::clanBoss && useStrategySearch) {
         std::unique_ptr<RecommendationSearchAudit> controlAudit;
         if (audit != nullptr) controlAudit = std::make_unique<RecommendationSearchAudit>(audit->targetIDs);
-        RecommendationResult control = recommend(roster, content, bossAffinity, teamCount, preferredIDs, lockedIDs,
-                                                 opponents, investmentBonuses, false, false, controlAudit.get());
+        RecommendationResult control = search(roster, content, bossAffinity, teamCount, preferredIDs, lockedIDs,
+                                              opponents, investmentBonuses, false, false, controlAudit.get(), memo);
         for (const TeamRecommendation& team : control.teams) {
             RankedTeam entry;
             for (const TeamMember& member : team.members) {
@@ -497,11 +511,18 @@ std::vector<RankedTeam> RecommendationEngine::evaluateAll(std::vector<RankedTeam
                                                           const ChampionIDSet& preferredIDs,
                                                           const std::vector<Champion>& opponents,
                                                           const InvestmentBonuses& investmentBonuses,
-                                                          const EvaluationContext& context) const {
+                                                          const EvaluationContext& context, RankingMemo* memo) const {
     TeamBuffer buffer;
-    for (RankedTeam& candidate : candidates)
+    for (RankedTeam& candidate : candidates) {
+        if (memo != nullptr)
+            if (const auto found = memo->find(candidate.key); found != memo->end()) {
+                candidate.evaluation = found->second;
+                continue;
+            }
         candidate.evaluation = rankingScore(buffer.set(candidate.members), rubric, preferredIDs, opponents,
                                             investmentBonuses, &context, false, false);
+        if (memo != nullptr && candidate.evaluation.summary) memo->emplace(candidate.key, candidate.evaluation);
+    }
     return candidates;
 }
 
