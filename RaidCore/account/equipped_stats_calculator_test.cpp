@@ -7,6 +7,7 @@
 
 #include "account/account_champion.hpp"
 #include "account/account_snapshot_error.hpp"
+#include "testing/capture_fixtures.hpp"
 #include "testing/stat_printers.hpp"
 
 namespace raid {
@@ -18,6 +19,7 @@ using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 using Source = CapturedStatGroup::Source;
 namespace calc = EquippedStatsCalculator;
+using testing::plainCalculatedCopy;
 
 constexpr std::int64_t kOne = Q32::kOneRaw;
 
@@ -25,24 +27,6 @@ EquippedStats all8(double hp, double atk, double def, double spd, double cr, dou
     return {hp, atk, def, spd, cr, cd, res, acc};
 }
 
-// Rank 6 at level 60 with multipliers of 1: the scaled base is the captured base (HP × 15).
-AccountChampion plainCopy() {
-    AccountChampion copy;
-    copy.instanceID = "raid-hero:1";
-    copy.championID = "kael";
-    copy.rank = 6;
-    copy.level = 60;
-    copy.gear.emplace();
-    EquippedStatInputs inputs;
-    inputs.staticDataRevision = 3;
-    inputs.baseRaw = {1000 * kOne, 1000 * kOne, 500 * kOne, 100 * kOne, 15 * kOne, 50 * kOne, 30 * kOne, 0};
-    inputs.rankMultiplier = 1;
-    inputs.levelMultiplier = 1;
-    inputs.maximumLevel = 60;
-    for (auto source : kAllStatSources) inputs.groups.push_back({source, {}});
-    copy.statInputs = inputs;
-    return copy;
-}
 
 CapturedStatGroup& group(AccountChampion& copy, Source source) {
     for (auto& g : copy.statInputs->groups)
@@ -120,7 +104,7 @@ TEST(EquippedStatsCalculatorParts, ColumnSumAddsOneStatOfEveryEntry) {
 // --- the calculation ----------------------------------------------------------------
 
 TEST(EquippedStatsCalculator, FullCalculationGivesEveryRowAndTotal) {
-    auto copy = plainCopy();
+    auto copy = plainCalculatedCopy();
     GearStat attackPercent{"attack", 25, true, 1.5, std::nullopt};     // 25 % + glyph 1.5 % of 1000
     GearStat critPercent{"criticalRate", 5, true, std::nullopt, 1};    // 5 + 1 points
     GearStat flatHp{"hp", 800, false, std::nullopt, std::nullopt};
@@ -160,7 +144,7 @@ TEST(EquippedStatsCalculator, FullCalculationGivesEveryRowAndTotal) {
 }
 
 TEST(EquippedStatsCalculator, BaseScalesByRankAndLevelThenRoundsTiesToEven) {
-    auto copy = plainCopy();
+    auto copy = plainCalculatedCopy();
     copy.statInputs->levelMultiplier = 2;
     EXPECT_EQ(calc::calculate(copy, StatCalculationScope::equipment).baseTotals.hp, 30000);
     copy.level = 1;
@@ -171,7 +155,7 @@ TEST(EquippedStatsCalculator, BaseScalesByRankAndLevelThenRoundsTiesToEven) {
         double shown;
     } ties[] = {{5 * kOne / 2, 2}, {7 * kOne / 2, 4}, {5 * kOne / 2 + 1, 3}};
     for (const auto& t : ties) {
-        auto c = plainCopy();
+        auto c = plainCalculatedCopy();
         c.statInputs->baseRaw[1] = t.attackRaw;
         const auto r = calc::calculate(c, StatCalculationScope::equipment);
         EXPECT_EQ(r.breakdown.at("base").attack, t.shown);
@@ -180,7 +164,7 @@ TEST(EquippedStatsCalculator, BaseScalesByRankAndLevelThenRoundsTiesToEven) {
 }
 
 TEST(EquippedStatsCalculator, ScaledBaseOfTwoToThe31IsRefusedAsOverflow) {
-    auto copy = plainCopy();
+    auto copy = plainCalculatedCopy();
     copy.statInputs->baseRaw[0] = 143165577 * kOne;   // × 15 = 2147483655
     EXPECT_THAT([&] { calc::calculate(copy, StatCalculationScope::equipment); },
                 ThrowsMessage<AccountSnapshotError>(StrEq("Stat arithmetic overflow.")));
@@ -190,7 +174,7 @@ TEST(EquippedStatsCalculator, ScaledBaseOfTwoToThe31IsRefusedAsOverflow) {
 
 TEST(EquippedStatsCalculator, CriticalPercentLinesAreFractionsAndFlatOnesAreWhole) {
     for (const auto& [isPercentage, shown] : {std::pair{true, 5.0}, std::pair{false, 500.0}}) {
-        auto copy = plainCopy();
+        auto copy = plainCalculatedCopy();
         copy.gear->push_back(item(GearSlot::gloves, 0, {{"criticalRate", 5, isPercentage, std::nullopt, std::nullopt}}));
         EXPECT_EQ(calc::calculate(copy, StatCalculationScope::equipment).breakdown.at("artifacts").criticalRate, shown);
     }
@@ -212,7 +196,7 @@ TEST(EquippedStatsCalculator, SetBonusesApplyByPiecesWithTheLoreOfSteelShare) {
     const GearSlot slots[] = {GearSlot::weapon, GearSlot::helmet, GearSlot::shield, GearSlot::gloves, GearSlot::chest};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto copy = plainCopy();
+        auto copy = plainCalculatedCopy();
         for (std::int64_t p = 0; p < c.pieces; ++p) copy.gear->push_back(item(slots[p], 9));
         copy.statInputs->sets = {{9, c.required, c.repeatable, {{ChampionStat::attack, kOne / 2, true}}}};
         copy.statInputs->loreOfSteelRaw = 1073741824;   // 0.25
@@ -228,7 +212,7 @@ TEST(EquippedStatsCalculator, SetBonusesApplyByPiecesWithTheLoreOfSteelShare) {
 }
 
 TEST(EquippedStatsCalculator, DisplayedTotalsSumRoundedRowsNotTheRoundedTotal) {
-    auto copy = plainCopy();
+    auto copy = plainCalculatedCopy();
     const CapturedStatModifier fourTenths{ChampionStat::resistance, 1717986918, false};
     for (auto source : {Source::greatHall, Source::classicArena, Source::relics})
         group(copy, source).modifiers.push_back(fourTenths);
@@ -238,7 +222,7 @@ TEST(EquippedStatsCalculator, DisplayedTotalsSumRoundedRowsNotTheRoundedTotal) {
 }
 
 TEST(EquippedStatsCalculator, ClanBossScopeAddsAreaAndMatchingLeaderAuras) {
-    auto copy = plainCopy();
+    auto copy = plainCalculatedCopy();
     copy.statInputs->clanBoss = clanBossPart();
     copy.statInputs->clanBoss->areaModifiers = {{ChampionStat::defense, kOne / 5, true}};
 
@@ -249,7 +233,7 @@ TEST(EquippedStatsCalculator, ClanBossScopeAddsAreaAndMatchingLeaderAuras) {
     EXPECT_EQ(alone.areaIgnoreDefensePercentage, 25);
     EXPECT_EQ(alone.displayedTotals.defense, 600);
 
-    auto leader = plainCopy();
+    auto leader = plainCalculatedCopy();
     leader.statInputs->clanBoss = clanBossPart();
     const CapturedStatModifier speed{ChampionStat::speed, kOne / 5, true};   // 20 % of 100
     leader.statInputs->clanBoss->leaderAuras = {
@@ -323,7 +307,7 @@ TEST(EquippedStatsCalculator, RefusesWithTheFirstFailingChecksSentence) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto copy = plainCopy();
+        auto copy = plainCalculatedCopy();
         copy.statInputs->clanBoss = clanBossPart();
         auto leader = copy;
         c.edit(copy, leader);
@@ -333,7 +317,7 @@ TEST(EquippedStatsCalculator, RefusesWithTheFirstFailingChecksSentence) {
 }
 
 TEST(EquippedStatsCalculator, EffectiveStatsFallBackWithoutInputsAndHideFailures) {
-    auto copy = plainCopy();
+    auto copy = plainCalculatedCopy();
     copy.stats.hp = 123;
     copy.gear.reset();
     EXPECT_EQ(copy.effectiveStats(), EquippedStats{});

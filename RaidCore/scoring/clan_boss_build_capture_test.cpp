@@ -4,6 +4,7 @@
 #include "account/equipped_stats_calculator.hpp"
 #include "account/q32.hpp"
 #include "scoring/clan_boss_build.hpp"
+#include "testing/capture_fixtures.hpp"
 
 namespace raid {
 namespace {
@@ -13,27 +14,15 @@ constexpr std::int64_t kOne = Q32::kOneRaw;
 // A copy whose Clan Boss stat calculation succeeds: rank 6, level 60, multipliers 1, an area
 // bonus of +20 % DEF and one leader aura.
 AccountChampion capturedCopy() {
-    AccountChampion copy;
-    copy.instanceID = "raid-hero:1";
-    copy.championID = "kael";
-    copy.rank = 6;
-    copy.level = 60;
+    AccountChampion copy = testing::plainCalculatedCopy();
     copy.stats = {15000, 1000, 500, 100, 15, 50, 30, 0};
-    copy.gear.emplace();
-    EquippedStatInputs inputs;
-    inputs.staticDataRevision = 3;
-    inputs.baseRaw = {1000 * kOne, 1000 * kOne, 500 * kOne, 100 * kOne, 15 * kOne, 50 * kOne, 30 * kOne, 0};
-    inputs.rankMultiplier = 1;
-    inputs.levelMultiplier = 1;
-    inputs.maximumLevel = 60;
-    for (auto source : kAllStatSources) inputs.groups.push_back({source, {}});
+    EquippedStatInputs& inputs = *copy.statInputs;
     CapturedClanBossStats clanBoss;
     clanBoss.affinityID = 2;
     clanBoss.factionID = 7;
     clanBoss.areaModifiers = {{ChampionStat::defense, kOne / 5, true}};
     clanBoss.leaderAuras = {{{ChampionStat::speed, 20 * kOne, true}, std::nullopt, std::nullopt, std::nullopt}};
     inputs.clanBoss = clanBoss;
-    copy.statInputs = inputs;
     return copy;
 }
 

@@ -4,9 +4,29 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "account/q32.hpp"
 #include "testing/testing.hpp"
 
 namespace raid::testing {
+
+AccountChampion plainCalculatedCopy() {
+    constexpr std::int64_t kOne = Q32::kOneRaw;
+    AccountChampion copy;
+    copy.instanceID = "raid-hero:1";
+    copy.championID = "kael";
+    copy.rank = 6;
+    copy.level = 60;
+    copy.gear.emplace();
+    EquippedStatInputs inputs;
+    inputs.staticDataRevision = 3;
+    inputs.baseRaw = {1000 * kOne, 1000 * kOne, 500 * kOne, 100 * kOne, 15 * kOne, 50 * kOne, 30 * kOne, 0};
+    inputs.rankMultiplier = 1;
+    inputs.levelMultiplier = 1;
+    inputs.maximumLevel = 60;
+    for (auto source : kAllStatSources) inputs.groups.push_back({source, {}});
+    copy.statInputs = inputs;
+    return copy;
+}
 
 AccountSnapshot smallCapture() {
     AccountChampion mikage;

@@ -16,6 +16,11 @@ inline constexpr double kCaptureNow = 1754000100;
 // second with none of the optional parts. Valid as of kCaptureNow.
 AccountSnapshot smallCapture();
 
+// One copy ("raid-hero:1" of kael) with empty gear and stat inputs of static-data revision 3:
+// rank 6 at level 60 with multipliers of 1, so the scaled base is the captured base (HP × 15),
+// and an empty bonus group for every source.
+AccountChampion plainCalculatedCopy();
+
 // The whole content of a file, bytes unchanged.
 std::string readFile(const std::string& path);
 
