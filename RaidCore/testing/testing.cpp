@@ -1,5 +1,11 @@
 #include "testing/testing.hpp"
 
+#include <stdlib.h>
+
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
 namespace raid::testing {
 
 std::string sourceDir() {
@@ -8,6 +14,19 @@ std::string sourceDir() {
 #else
     return ".";
 #endif
+}
+
+TemporaryDirectory::TemporaryDirectory(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
+    path_ = buffer.data();
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace raid::testing
