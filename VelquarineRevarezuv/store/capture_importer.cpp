@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,7 +24,8 @@ struct RowUpdate {
     std::shared_ptr<OwnedChampion> row;   // null for a row still to be created
     std::string championId;
     std::int64_t copyCount = 1;
-    std::string data;                     // the stored copies, encoded
+    std::vector<SyncedCopy> copies;       // the stored copies, by copy index
+    std::optional<std::string> data;      // encoded; none when the stored bytes hold exactly these copies
     const AccountChampion* firstCopy = nullptr;   // copy index 0 when present: its rank and level
 };
 
@@ -31,6 +33,8 @@ struct RowUpdate {
 // copies fill the lowest free indices in instance-id order.
 RowUpdate planRow(std::shared_ptr<OwnedChampion> row, std::string championId, std::vector<SyncedCopy> stored,
                   std::vector<const AccountChampion*> captured, ImportChanges& changes) {
+    // Most imports change few copies: bytes that already hold the result are kept as they are.
+    bool changed = !row || !row->syncedCopiesData;
     std::sort(captured.begin(), captured.end(),
               [](const AccountChampion* a, const AccountChampion* b) { return a->instanceID < b->instanceID; });
     stored.reserve(stored.size() + captured.size());   // the views below point into it
@@ -46,6 +50,7 @@ RowUpdate planRow(std::shared_ptr<OwnedChampion> row, std::string championId, st
         const bool present = capturedIDs.contains(copy.champion.instanceID);
         changes.copiesReturned += present && !copy.isPresent;
         changes.copiesGone += !present && copy.isPresent;
+        changed = changed || present != copy.isPresent;
         copy.isPresent = present;
     }
 
@@ -53,7 +58,10 @@ RowUpdate planRow(std::shared_ptr<OwnedChampion> row, std::string championId, st
     const std::size_t storedBefore = stored.size();
     for (const auto* copy : captured) {
         if (const auto found = storedByInstance.find(copy->instanceID); found != storedByInstance.end()) {
-            stored[found->second].champion = *copy;
+            if (stored[found->second].champion != *copy) {
+                stored[found->second].champion = *copy;
+                changed = true;
+            }
             continue;
         }
         while (used.contains(nextFree)) ++nextFree;
@@ -63,19 +71,24 @@ RowUpdate planRow(std::shared_ptr<OwnedChampion> row, std::string championId, st
         stored.push_back({nextFree, *copy, true});
     }
     changes.copiesAdded += static_cast<std::int64_t>(stored.size() - storedBefore);
+    changed = changed || stored.size() != storedBefore;
 
-    std::sort(stored.begin(), stored.end(),
-              [](const SyncedCopy& a, const SyncedCopy& b) { return a.copyIndex < b.copyIndex; });
+    const auto byIndex = [](const SyncedCopy& a, const SyncedCopy& b) { return a.copyIndex < b.copyIndex; };
+    if (!std::is_sorted(stored.begin(), stored.end(), byIndex)) {
+        std::sort(stored.begin(), stored.end(), byIndex);
+        changed = true;
+    }
     RowUpdate update;
     const std::int64_t currentCount = row ? row->copyCount : 1;
     update.copyCount = stored.empty() ? currentCount : std::max(stored.back().copyIndex + 1, currentCount);
-    update.data = encodeSyncedCopies(stored);
+    if (changed) update.data = encodeSyncedCopies(stored);
     if (!stored.empty() && stored.front().copyIndex == 0 && stored.front().isPresent) {
         // Points into the capture, which outlives the import.
         const auto& id = stored.front().champion.instanceID;
         update.firstCopy = *std::find_if(captured.begin(), captured.end(),
                                          [&](const AccountChampion* c) { return c->instanceID == id; });
     }
+    update.copies = std::move(stored);
     update.row = std::move(row);
     update.championId = std::move(championId);
     return update;
@@ -125,8 +138,11 @@ bool importCapturedRoster(const raid::AccountSnapshot& capture, RosterStore& sto
         if (row->syncAccountID && *row->syncAccountID != capture.accountID) refuse(kImportRowOtherAccountSentence);
 
     std::map<std::string, std::vector<SyncedCopy>> storedByChampion;   // a decoding error is passed on
-    for (const auto& row : rows)
-        if (row->syncedCopiesData) storedByChampion[row->championId] = decodeSyncedCopies(*row->syncedCopiesData);
+    for (const auto& row : rows) {
+        if (!row->syncedCopiesData) continue;
+        const auto* cached = row->syncedBuildCache.copiesFor(row->syncedCopiesData);
+        storedByChampion[row->championId] = cached ? *cached : decodeSyncedCopies(*row->syncedCopiesData);
+    }
     checkStoredCopies(storedByChampion);
 
     // Views into storedByChampion, which keeps its copies in place until planning moves them.
@@ -174,7 +190,9 @@ bool importCapturedRoster(const raid::AccountSnapshot& capture, RosterStore& sto
         for (auto& update : updates) {
             OwnedChampion& row = *update.row;
             row.setCopyCount(update.copyCount, BuildReadiness::notRated);
-            row.syncedCopiesData = std::move(update.data);
+            if (update.data) row.syncedCopiesData = std::move(*update.data);
+            if (!row.syncedBuildCache.copiesFor(row.syncedCopiesData))
+                row.syncedBuildCache.prime(*row.syncedCopiesData, std::move(update.copies));
             row.syncAccountID = capture.accountID;
             row.syncRevision = capture.revision;
             if (update.firstCopy) {

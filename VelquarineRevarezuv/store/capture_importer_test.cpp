@@ -98,6 +98,16 @@ TEST_F(CaptureImporter, FirstImportCreatesTheRowsAndLinksTheStore) {
     EXPECT_FALSE(import(first));
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(dump(), saved);
+
+    // A new revision of the same copies moves the revision and keeps the stored bytes, and with
+    // them the fingerprint the screens compare.
+    const std::string bytes = kael->syncedCopiesData.value();
+    auto same = first;
+    same.revision = "r2";
+    same.capturedAt += 60;
+    ASSERT_TRUE(import(same));
+    EXPECT_EQ(kael->syncedCopiesData, bytes);
+    EXPECT_EQ(kael->syncRevision, "r2");
 }
 
 TEST_F(CaptureImporter, CopiesKeepTheirIndexWhileTheyLeaveAndComeBack) {

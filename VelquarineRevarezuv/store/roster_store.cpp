@@ -72,27 +72,29 @@ struct Schema;
 template <>
 struct Schema<OwnedChampion> {
     static constexpr const char* name = "OwnedChampion";
+    // The captured copies come last: a record is rewritten from its first changed byte, and an
+    // import that only moves the revision then touches the small columns alone.
     static constexpr const char* create =
         "CREATE TABLE OwnedChampion ("
         " championId TEXT NOT NULL UNIQUE, rank INTEGER NOT NULL, level INTEGER, addedAt REAL NOT NULL,"
         " isPreferred INTEGER NOT NULL, isLocked INTEGER NOT NULL, lockedContentRawValues TEXT NOT NULL,"
         " lockedCopyIndicesByContent TEXT NOT NULL, unavailableContentRawValues TEXT NOT NULL,"
         " copyCount INTEGER NOT NULL, readinessRawValue TEXT NOT NULL, extraCopyReadinessRawValues TEXT NOT NULL,"
-        " syncAccountID TEXT, syncedCopiesData BLOB, syncRevision TEXT) STRICT;";
+        " syncAccountID TEXT, syncRevision TEXT, syncedCopiesData BLOB) STRICT;";
     static constexpr const char* select =
         "SELECT rowid, championId, rank, level, addedAt, isPreferred, isLocked, lockedContentRawValues,"
         " lockedCopyIndicesByContent, unavailableContentRawValues, copyCount, readinessRawValue,"
-        " extraCopyReadinessRawValues, syncAccountID, syncedCopiesData, syncRevision FROM OwnedChampion ORDER BY rowid";
+        " extraCopyReadinessRawValues, syncAccountID, syncRevision, syncedCopiesData FROM OwnedChampion ORDER BY rowid";
     static constexpr const char* insert =
         "INSERT INTO OwnedChampion (championId, rank, level, addedAt, isPreferred, isLocked, lockedContentRawValues,"
         " lockedCopyIndicesByContent, unavailableContentRawValues, copyCount, readinessRawValue,"
-        " extraCopyReadinessRawValues, syncAccountID, syncedCopiesData, syncRevision)"
+        " extraCopyReadinessRawValues, syncAccountID, syncRevision, syncedCopiesData)"
         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
     static constexpr const char* update =
         "UPDATE OwnedChampion SET championId = ?1, rank = ?2, level = ?3, addedAt = ?4, isPreferred = ?5,"
         " isLocked = ?6, lockedContentRawValues = ?7, lockedCopyIndicesByContent = ?8,"
         " unavailableContentRawValues = ?9, copyCount = ?10, readinessRawValue = ?11,"
-        " extraCopyReadinessRawValues = ?12, syncAccountID = ?13, syncedCopiesData = ?14, syncRevision = ?15"
+        " extraCopyReadinessRawValues = ?12, syncAccountID = ?13, syncRevision = ?14, syncedCopiesData = ?15"
         " WHERE rowid = ?16";
     static constexpr const char* remove = "DELETE FROM OwnedChampion WHERE rowid = ?1";
     static constexpr int fields = 15;
@@ -108,8 +110,8 @@ struct Schema<OwnedChampion> {
         s.bindText(9, listText(r.unavailableContentRawValues)).bind(10, r.copyCount).bindText(11, r.readinessRawValue);
         s.bindText(12, listText(r.extraCopyReadinessRawValues));
         bindOptionalText(s, 13, r.syncAccountID);
-        bindOptionalBlob(s, 14, r.syncedCopiesData);
-        bindOptionalText(s, 15, r.syncRevision);
+        bindOptionalText(s, 14, r.syncRevision);
+        bindOptionalBlob(s, 15, r.syncedCopiesData);
     }
 
     static OwnedChampion read(const Statement& s) {
@@ -127,8 +129,8 @@ struct Schema<OwnedChampion> {
         r.readinessRawValue = s.columnText(11);
         r.extraCopyReadinessRawValues = listFromText(s.columnText(12));
         r.syncAccountID = optionalText(s, 13);
-        r.syncedCopiesData = optionalBlob(s, 14);
-        r.syncRevision = optionalText(s, 15);
+        r.syncRevision = optionalText(s, 14);
+        r.syncedCopiesData = optionalBlob(s, 15);
         return r;
     }
 };
@@ -211,6 +213,7 @@ struct Table {
         std::optional<Model> saved;   // as last written; none for a row not yet saved
         std::int64_t rowid = 0;
         bool removed = false;
+        bool edited = false;   // worked out once per save: comparing rows is not free
     };
     std::vector<Entry> entries;
     Statement insert, update, remove;
@@ -226,6 +229,15 @@ struct Table {
     bool hasChanges() const {
         return std::any_of(entries.begin(), entries.end(),
                            [](const Entry& e) { return isNew(e) || isRemoved(e) || isEdited(e); });
+    }
+    // Sets every entry's `edited`; true when anything is to be written.
+    bool markEdits() {
+        bool changes = false;
+        for (auto& e : entries) {
+            e.edited = isEdited(e);
+            changes = changes || e.edited || isNew(e) || isRemoved(e);
+        }
+        return changes;
     }
 };
 
@@ -307,7 +319,7 @@ struct RosterStore::Impl {
             using S = Schema<typename std::decay_t<decltype(t)>::ModelType>;
             table = S::name;
             for (const auto& e : t.entries) {
-                if (!t.isEdited(e)) continue;
+                if (!e.edited) continue;
                 S::bind(t.update, *e.object);
                 t.update.bind(S::fields + 1, e.rowid).step();
                 t.update.reset();
@@ -335,7 +347,7 @@ struct RosterStore::Impl {
                 if (t.isNew(e)) {
                     e.rowid = newRowids[next++];
                     e.saved = *e.object;
-                } else if (t.isEdited(e)) {
+                } else if (e.edited) {
                     e.saved = *e.object;
                 }
             }
@@ -368,7 +380,8 @@ std::unique_ptr<RosterStore> RosterStore::open(const std::filesystem::path& file
         // Only an empty file becomes a roster store; someone else's database stays theirs.
         const auto refuseForeign = [] { throw StoreError(kStoreUnreadableSentence, "the file holds another database"); };
         if (version < kSchemaVersion && db.queryInt64("SELECT count(*) FROM sqlite_master") != 0) refuseForeign();
-        db.execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
+        // A whole import fits the page cache (16 MiB), so a transaction never spills early.
+        db.execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -16384;");
         if (version < kSchemaVersion) {
             db.execute("BEGIN IMMEDIATE");
             // Another process may have created the schema since the first look.
@@ -424,7 +437,9 @@ bool RosterStore::hasChanges() const {
 }
 
 void RosterStore::save() {
-    if (hasChanges()) {
+    bool changes = false;
+    impl_->eachTable([&](auto& t) { changes = t.markEdits() || changes; });
+    if (changes) {
         std::string_view table;
         try {
             impl_->db.execute("BEGIN IMMEDIATE");

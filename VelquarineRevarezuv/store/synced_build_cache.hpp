@@ -47,6 +47,12 @@ public:
     // The last computed value, if any.
     const std::optional<Value>& cached() const { return cached_; }
 
+    // The decoded copies of the cached value when it was computed from exactly these bytes.
+    const std::vector<raid::SyncedCopy>* copiesFor(const std::optional<std::string>& data) const;
+    // Caches the value of `data` from its copies, already decoded (the importer has them at
+    // hand): the same value as decoding the bytes would give.
+    void prime(const std::string& data, std::vector<raid::SyncedCopy> copies);
+
 private:
     std::optional<Value> cached_;
 };
