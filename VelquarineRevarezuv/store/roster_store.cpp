@@ -1,6 +1,7 @@
 #include "store/roster_store.hpp"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -64,40 +65,38 @@ std::optional<std::string> optionalBlob(const Statement& s, int column) {
 
 std::int64_t flag(bool value) { return value ? 1 : 0; }
 
-// One table per model: its statements and how a row binds and reads. Parameters 1 ... N are
-// the fields in schema order; column 0 of a read is the rowid.
+struct Column {
+    std::string_view name;
+    std::string_view type;   // with its constraints; tables are STRICT
+};
+
+// One table per model: its columns and how a row binds and reads. Parameters 1 ... N are the
+// columns in order; column 0 of a read is the rowid.
 template <class Model>
 struct Schema;
 
 template <>
 struct Schema<OwnedChampion> {
-    static constexpr const char* name = "OwnedChampion";
+    static constexpr std::string_view name = "OwnedChampion";
     // The captured copies come last: a record is rewritten from its first changed byte, and an
     // import that only moves the revision then touches the small columns alone.
-    static constexpr const char* create =
-        "CREATE TABLE OwnedChampion ("
-        " championId TEXT NOT NULL UNIQUE, rank INTEGER NOT NULL, level INTEGER, addedAt REAL NOT NULL,"
-        " isPreferred INTEGER NOT NULL, isLocked INTEGER NOT NULL, lockedContentRawValues TEXT NOT NULL,"
-        " lockedCopyIndicesByContent TEXT NOT NULL, unavailableContentRawValues TEXT NOT NULL,"
-        " copyCount INTEGER NOT NULL, readinessRawValue TEXT NOT NULL, extraCopyReadinessRawValues TEXT NOT NULL,"
-        " syncAccountID TEXT, syncRevision TEXT, syncedCopiesData BLOB) STRICT;";
-    static constexpr const char* select =
-        "SELECT rowid, championId, rank, level, addedAt, isPreferred, isLocked, lockedContentRawValues,"
-        " lockedCopyIndicesByContent, unavailableContentRawValues, copyCount, readinessRawValue,"
-        " extraCopyReadinessRawValues, syncAccountID, syncRevision, syncedCopiesData FROM OwnedChampion ORDER BY rowid";
-    static constexpr const char* insert =
-        "INSERT INTO OwnedChampion (championId, rank, level, addedAt, isPreferred, isLocked, lockedContentRawValues,"
-        " lockedCopyIndicesByContent, unavailableContentRawValues, copyCount, readinessRawValue,"
-        " extraCopyReadinessRawValues, syncAccountID, syncRevision, syncedCopiesData)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
-    static constexpr const char* update =
-        "UPDATE OwnedChampion SET championId = ?1, rank = ?2, level = ?3, addedAt = ?4, isPreferred = ?5,"
-        " isLocked = ?6, lockedContentRawValues = ?7, lockedCopyIndicesByContent = ?8,"
-        " unavailableContentRawValues = ?9, copyCount = ?10, readinessRawValue = ?11,"
-        " extraCopyReadinessRawValues = ?12, syncAccountID = ?13, syncRevision = ?14, syncedCopiesData = ?15"
-        " WHERE rowid = ?16";
-    static constexpr const char* remove = "DELETE FROM OwnedChampion WHERE rowid = ?1";
-    static constexpr int fields = 15;
+    static constexpr std::array<Column, 15> columns{{
+        {"championId", "TEXT NOT NULL UNIQUE"},
+        {"rank", "INTEGER NOT NULL"},
+        {"level", "INTEGER"},
+        {"addedAt", "REAL NOT NULL"},
+        {"isPreferred", "INTEGER NOT NULL"},
+        {"isLocked", "INTEGER NOT NULL"},
+        {"lockedContentRawValues", "TEXT NOT NULL"},
+        {"lockedCopyIndicesByContent", "TEXT NOT NULL"},
+        {"unavailableContentRawValues", "TEXT NOT NULL"},
+        {"copyCount", "INTEGER NOT NULL"},
+        {"readinessRawValue", "TEXT NOT NULL"},
+        {"extraCopyReadinessRawValues", "TEXT NOT NULL"},
+        {"syncAccountID", "TEXT"},
+        {"syncRevision", "TEXT"},
+        {"syncedCopiesData", "BLOB"},
+    }};
 
     static void bind(Statement& s, const OwnedChampion& r) {
         s.bindText(1, r.championId).bind(2, r.rank);
@@ -137,22 +136,16 @@ struct Schema<OwnedChampion> {
 
 template <>
 struct Schema<MacSyncState> {
-    static constexpr const char* name = "MacSyncState";
-    static constexpr const char* create =
-        "CREATE TABLE MacSyncState ("
-        " id TEXT NOT NULL UNIQUE, accountID TEXT NOT NULL, accountName TEXT NOT NULL, revision TEXT NOT NULL,"
-        " capturedAt REAL NOT NULL, receivedAt REAL NOT NULL, isSample INTEGER NOT NULL) STRICT;";
-    static constexpr const char* select =
-        "SELECT rowid, id, accountID, accountName, revision, capturedAt, receivedAt, isSample FROM MacSyncState"
-        " ORDER BY rowid";
-    static constexpr const char* insert =
-        "INSERT INTO MacSyncState (id, accountID, accountName, revision, capturedAt, receivedAt, isSample)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
-    static constexpr const char* update =
-        "UPDATE MacSyncState SET id = ?1, accountID = ?2, accountName = ?3, revision = ?4, capturedAt = ?5,"
-        " receivedAt = ?6, isSample = ?7 WHERE rowid = ?8";
-    static constexpr const char* remove = "DELETE FROM MacSyncState WHERE rowid = ?1";
-    static constexpr int fields = 7;
+    static constexpr std::string_view name = "MacSyncState";
+    static constexpr std::array<Column, 7> columns{{
+        {"id", "TEXT NOT NULL UNIQUE"},
+        {"accountID", "TEXT NOT NULL"},
+        {"accountName", "TEXT NOT NULL"},
+        {"revision", "TEXT NOT NULL"},
+        {"capturedAt", "REAL NOT NULL"},
+        {"receivedAt", "REAL NOT NULL"},
+        {"isSample", "INTEGER NOT NULL"},
+    }};
 
     static void bind(Statement& s, const MacSyncState& m) {
         s.bindText(1, m.id).bindText(2, m.accountID).bindText(3, m.accountName).bindText(4, m.revision);
@@ -167,22 +160,16 @@ struct Schema<MacSyncState> {
 
 template <>
 struct Schema<TeamFeedback> {
-    static constexpr const char* name = "TeamFeedback";
-    static constexpr const char* create =
-        "CREATE TABLE TeamFeedback ("
-        " contentRawValue TEXT NOT NULL, memberChampionIDs TEXT NOT NULL, verdict INTEGER NOT NULL,"
-        " recordedAt REAL NOT NULL, setupFingerprint TEXT, setupData BLOB, battleEvidenceData BLOB) STRICT;";
-    static constexpr const char* select =
-        "SELECT rowid, contentRawValue, memberChampionIDs, verdict, recordedAt, setupFingerprint, setupData,"
-        " battleEvidenceData FROM TeamFeedback ORDER BY rowid";
-    static constexpr const char* insert =
-        "INSERT INTO TeamFeedback (contentRawValue, memberChampionIDs, verdict, recordedAt, setupFingerprint,"
-        " setupData, battleEvidenceData) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
-    static constexpr const char* update =
-        "UPDATE TeamFeedback SET contentRawValue = ?1, memberChampionIDs = ?2, verdict = ?3, recordedAt = ?4,"
-        " setupFingerprint = ?5, setupData = ?6, battleEvidenceData = ?7 WHERE rowid = ?8";
-    static constexpr const char* remove = "DELETE FROM TeamFeedback WHERE rowid = ?1";
-    static constexpr int fields = 7;
+    static constexpr std::string_view name = "TeamFeedback";
+    static constexpr std::array<Column, 7> columns{{
+        {"contentRawValue", "TEXT NOT NULL"},
+        {"memberChampionIDs", "TEXT NOT NULL"},
+        {"verdict", "INTEGER NOT NULL"},
+        {"recordedAt", "REAL NOT NULL"},
+        {"setupFingerprint", "TEXT"},
+        {"setupData", "BLOB"},
+        {"battleEvidenceData", "BLOB"},
+    }};
 
     static void bind(Statement& s, const TeamFeedback& f) {
         s.bindText(1, f.contentRawValue).bindText(2, listText(f.memberChampionIDs)).bind(3, f.verdict);
@@ -204,6 +191,45 @@ struct Schema<TeamFeedback> {
         return f;
     }
 };
+
+// The statements of one table, made from its columns.
+template <class S>
+std::string createStatement() {
+    std::string sql = "CREATE TABLE " + std::string(S::name) + " (";
+    for (std::size_t i = 0; i < S::columns.size(); ++i)
+        sql += std::string(i ? ", " : "") + std::string(S::columns[i].name) + " " + std::string(S::columns[i].type);
+    return sql + ") STRICT;";
+}
+
+template <class S>
+std::string selectStatement() {
+    std::string sql = "SELECT rowid";
+    for (const auto& column : S::columns) sql += ", " + std::string(column.name);
+    return sql + " FROM " + std::string(S::name) + " ORDER BY rowid";
+}
+
+template <class S>
+std::string insertStatement() {
+    std::string names, values;
+    for (std::size_t i = 0; i < S::columns.size(); ++i) {
+        names += std::string(i ? ", " : "") + std::string(S::columns[i].name);
+        values += std::string(i ? ", ?" : "?") + std::to_string(i + 1);
+    }
+    return "INSERT INTO " + std::string(S::name) + " (" + names + ") VALUES (" + values + ")";
+}
+
+template <class S>
+std::string updateStatement() {
+    std::string sql = "UPDATE " + std::string(S::name) + " SET ";
+    for (std::size_t i = 0; i < S::columns.size(); ++i)
+        sql += std::string(i ? ", " : "") + std::string(S::columns[i].name) + " = ?" + std::to_string(i + 1);
+    return sql + " WHERE rowid = ?" + std::to_string(S::columns.size() + 1);
+}
+
+template <class S>
+std::string deleteStatement() {
+    return "DELETE FROM " + std::string(S::name) + " WHERE rowid = ?1";
+}
 
 template <class Model>
 struct Table {
@@ -292,10 +318,10 @@ struct RosterStore::Impl {
     void load() {
         eachTable([&](auto& t) {
             using S = Schema<typename std::decay_t<decltype(t)>::ModelType>;
-            t.insert = db.prepare(S::insert);
-            t.update = db.prepare(S::update);
-            t.remove = db.prepare(S::remove);
-            Statement select = db.prepare(S::select);
+            t.insert = db.prepare(insertStatement<S>());
+            t.update = db.prepare(updateStatement<S>());
+            t.remove = db.prepare(deleteStatement<S>());
+            Statement select = db.prepare(selectStatement<S>());
             while (select.step()) {
                 auto row = S::read(select);
                 t.entries.push_back({std::make_shared<decltype(row)>(row), std::move(row), select.columnInt64(0), false});
@@ -321,7 +347,7 @@ struct RosterStore::Impl {
             for (const auto& e : t.entries) {
                 if (!e.edited) continue;
                 S::bind(t.update, *e.object);
-                t.update.bind(S::fields + 1, e.rowid).step();
+                t.update.bind(static_cast<int>(S::columns.size()) + 1, e.rowid).step();
                 t.update.reset();
             }
         });
@@ -388,7 +414,7 @@ std::unique_ptr<RosterStore> RosterStore::open(const std::filesystem::path& file
             const std::int64_t versionNow = db.queryInt64("PRAGMA user_version");
             if (versionNow == 0 && db.queryInt64("SELECT count(*) FROM sqlite_master") == 0) {
                 std::string schema;
-                impl->eachTable([&](auto& t) { schema += Schema<typename std::decay_t<decltype(t)>::ModelType>::create; });
+                impl->eachTable([&](auto& t) { schema += createStatement<Schema<typename std::decay_t<decltype(t)>::ModelType>>(); });
                 schema += "PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
                 db.execute(schema.c_str());
             } else {
