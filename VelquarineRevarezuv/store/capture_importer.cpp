@@ -24,71 +24,81 @@ struct RowUpdate {
     std::shared_ptr<OwnedChampion> row;   // null for a row still to be created
     std::string championId;
     std::int64_t copyCount = 1;
-    std::vector<SyncedCopy> copies;       // the stored copies, by copy index
-    std::optional<std::string> data;      // encoded; none when the stored bytes hold exactly these copies
+    std::optional<std::string> data;      // the new stored copies, encoded; none when the bytes stay
+    std::vector<SyncedCopy> copies;       // what the row's bytes hold afterwards, when at hand
     const AccountChampion* firstCopy = nullptr;   // copy index 0 when present: its rank and level
 };
 
+// A row's stored copies as the import found them: the row's cached ones, or decoded here.
+struct StoredCopies {
+    const std::vector<SyncedCopy>* copies = nullptr;
+    std::vector<SyncedCopy> decoded;   // owned when decoded here, so that the cache can keep them
+};
+
 // Maps the captured copies of one champion onto the row's stored copies by instance id; new
-// copies fill the lowest free indices in instance-id order.
-RowUpdate planRow(std::shared_ptr<OwnedChampion> row, std::string championId, std::vector<SyncedCopy> stored,
+// copies fill the lowest free indices in instance-id order. Copies are copied only when the
+// row's stored copies change: most imports change few of them.
+RowUpdate planRow(std::shared_ptr<OwnedChampion> row, std::string championId, StoredCopies* found,
                   std::vector<const AccountChampion*> captured, ImportChanges& changes) {
-    // Most imports change few copies: bytes that already hold the result are kept as they are.
-    bool changed = !row || !row->syncedCopiesData;
+    static const std::vector<SyncedCopy> kNone;
+    const std::vector<SyncedCopy>& stored = found ? *found->copies : kNone;
     std::sort(captured.begin(), captured.end(),
               [](const AccountChampion* a, const AccountChampion* b) { return a->instanceID < b->instanceID; });
-    stored.reserve(stored.size() + captured.size());   // the views below point into it
-    std::unordered_map<std::string_view, std::size_t> storedByInstance;
+
+    std::unordered_map<std::string_view, const AccountChampion*> capturedByInstance;
+    for (const auto* copy : captured) capturedByInstance.emplace(copy->instanceID, copy);
+    bool changed = !row || !row->syncedCopiesData;
     std::set<std::int64_t> used;
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        storedByInstance.emplace(stored[i].champion.instanceID, i);
-        used.insert(stored[i].copyIndex);
-    }
-    std::unordered_set<std::string_view> capturedIDs;
-    for (const auto* copy : captured) capturedIDs.insert(copy->instanceID);
-    for (auto& copy : stored) {
-        const bool present = capturedIDs.contains(copy.champion.instanceID);
+    std::unordered_set<std::string_view> known;
+    std::int64_t highest = -1;
+    const AccountChampion* firstCopy = nullptr;
+    for (const auto& copy : stored) {
+        used.insert(copy.copyIndex);
+        known.insert(copy.champion.instanceID);
+        highest = std::max(highest, copy.copyIndex);
+        const auto match = capturedByInstance.find(copy.champion.instanceID);
+        const bool present = match != capturedByInstance.end();
         changes.copiesReturned += present && !copy.isPresent;
         changes.copiesGone += !present && copy.isPresent;
-        changed = changed || present != copy.isPresent;
-        copy.isPresent = present;
+        changed = changed || present != copy.isPresent || (present && copy.champion != *match->second);
+        if (present && copy.copyIndex == 0) firstCopy = match->second;
     }
 
+    std::vector<std::pair<std::int64_t, const AccountChampion*>> added;
     std::int64_t nextFree = 0;
-    const std::size_t storedBefore = stored.size();
     for (const auto* copy : captured) {
-        if (const auto found = storedByInstance.find(copy->instanceID); found != storedByInstance.end()) {
-            if (stored[found->second].champion != *copy) {
-                stored[found->second].champion = *copy;
-                changed = true;
-            }
-            continue;
-        }
+        if (known.contains(copy->instanceID)) continue;
         while (used.contains(nextFree)) ++nextFree;
         // Refused here, before anything is written, rather than by the next import's check.
         if (nextFree > kMaxCopyIndex) refuse(kImportTooManyCopiesSentence);
         used.insert(nextFree);
-        stored.push_back({nextFree, *copy, true});
+        added.emplace_back(nextFree, copy);
+        highest = std::max(highest, nextFree);
+        if (nextFree == 0) firstCopy = copy;
     }
-    changes.copiesAdded += static_cast<std::int64_t>(stored.size() - storedBefore);
-    changed = changed || stored.size() != storedBefore;
-
+    changes.copiesAdded += static_cast<std::int64_t>(added.size());
     const auto byIndex = [](const SyncedCopy& a, const SyncedCopy& b) { return a.copyIndex < b.copyIndex; };
-    if (!std::is_sorted(stored.begin(), stored.end(), byIndex)) {
-        std::sort(stored.begin(), stored.end(), byIndex);
-        changed = true;
-    }
+    changed = changed || !added.empty() || !std::is_sorted(stored.begin(), stored.end(), byIndex);
+
     RowUpdate update;
     const std::int64_t currentCount = row ? row->copyCount : 1;
-    update.copyCount = stored.empty() ? currentCount : std::max(stored.back().copyIndex + 1, currentCount);
-    if (changed) update.data = encodeSyncedCopies(stored);
-    if (!stored.empty() && stored.front().copyIndex == 0 && stored.front().isPresent) {
-        // Points into the capture, which outlives the import.
-        const auto& id = stored.front().champion.instanceID;
-        update.firstCopy = *std::find_if(captured.begin(), captured.end(),
-                                         [&](const AccountChampion* c) { return c->instanceID == id; });
+    update.copyCount = highest < 0 ? currentCount : std::max(highest + 1, currentCount);
+    update.firstCopy = firstCopy;   // points into the capture, which outlives the import
+    if (changed) {
+        update.copies.reserve(stored.size() + added.size());
+        for (const auto& copy : stored) {
+            const auto match = capturedByInstance.find(copy.champion.instanceID);
+            if (match == capturedByInstance.end())
+                update.copies.push_back({copy.copyIndex, copy.champion, false});
+            else
+                update.copies.push_back({copy.copyIndex, *match->second, true});
+        }
+        for (const auto& [index, copy] : added) update.copies.push_back({index, *copy, true});
+        std::sort(update.copies.begin(), update.copies.end(), byIndex);
+        update.data = encodeSyncedCopies(update.copies);
+    } else if (found && found->copies == &found->decoded) {
+        update.copies = std::move(found->decoded);   // for the row's cache: the next import need not decode
     }
-    update.copies = std::move(stored);
     update.row = std::move(row);
     update.championId = std::move(championId);
     return update;
@@ -96,18 +106,18 @@ RowUpdate planRow(std::shared_ptr<OwnedChampion> row, std::string championId, st
 
 // The stored copies of every row together: one identity per instance id; within a row
 // distinct indices in 0 ... kMaxCopyIndex.
-void checkStoredCopies(const std::map<std::string, std::vector<SyncedCopy>>& storedByChampion) {
+void checkStoredCopies(const std::map<std::string, StoredCopies>& storedByChampion) {
     std::unordered_set<std::string_view> instances;
-    for (const auto& [championId, copies] : storedByChampion)
-        for (const auto& copy : copies)
+    for (const auto& [championId, stored] : storedByChampion)
+        for (const auto& copy : *stored.copies)
             if (!instances.insert(copy.champion.instanceID).second) refuse(kImportInvalidMappingSentence);
-    for (const auto& [championId, copies] : storedByChampion) {
+    for (const auto& [championId, stored] : storedByChampion) {
         std::set<std::int64_t> indices;
-        for (const auto& copy : copies)
+        for (const auto& copy : *stored.copies)
             if (!indices.insert(copy.copyIndex).second) refuse(kImportInvalidMappingSentence);
     }
-    for (const auto& [championId, copies] : storedByChampion)
-        for (const auto& copy : copies)
+    for (const auto& [championId, stored] : storedByChampion)
+        for (const auto& copy : *stored.copies)
             if (copy.copyIndex < 0 || copy.copyIndex > kMaxCopyIndex) refuse(kImportInvalidMappingSentence);
 }
 
@@ -137,18 +147,22 @@ bool importCapturedRoster(const raid::AccountSnapshot& capture, RosterStore& sto
     for (const auto& row : rows)
         if (row->syncAccountID && *row->syncAccountID != capture.accountID) refuse(kImportRowOtherAccountSentence);
 
-    std::map<std::string, std::vector<SyncedCopy>> storedByChampion;   // a decoding error is passed on
+    std::map<std::string, StoredCopies> storedByChampion;   // a decoding error is passed on
     for (const auto& row : rows) {
         if (!row->syncedCopiesData) continue;
-        const auto* cached = row->syncedBuildCache.copiesFor(row->syncedCopiesData);
-        storedByChampion[row->championId] = cached ? *cached : decodeSyncedCopies(*row->syncedCopiesData);
+        StoredCopies& stored = storedByChampion[row->championId];
+        stored.copies = row->syncedBuildCache.copiesFor(row->syncedCopiesData);
+        if (!stored.copies) {
+            stored.decoded = decodeSyncedCopies(*row->syncedCopiesData);
+            stored.copies = &stored.decoded;
+        }
     }
     checkStoredCopies(storedByChampion);
 
-    // Views into storedByChampion, which keeps its copies in place until planning moves them.
     std::unordered_map<std::string_view, std::string_view> championOfInstance;
-    for (const auto& [championId, copies] : storedByChampion)
-        for (const auto& copy : copies) championOfInstance.emplace(copy.champion.instanceID, copy.champion.championID);
+    for (const auto& [championId, stored] : storedByChampion)
+        for (const auto& copy : *stored.copies)
+            championOfInstance.emplace(copy.champion.instanceID, copy.champion.championID);
     for (const auto& copy : capture.champions) {
         const auto known = championOfInstance.find(copy.instanceID);
         if (known != championOfInstance.end() && known->second != copy.championID) refuse(kImportChangedIdentitySentence);
@@ -166,16 +180,15 @@ bool importCapturedRoster(const raid::AccountSnapshot& capture, RosterStore& sto
     for (const auto& [championId, copies] : capturedByChampion) {
         if (rowByChampion.contains(championId)) continue;
         changes.newChampions.push_back(championId);
-        updates.push_back(planRow(nullptr, championId, {}, copies, changes));
+        updates.push_back(planRow(nullptr, championId, nullptr, copies, changes));
     }
     for (const auto& row : rows) {
         if (rowByChampion.at(row->championId) != row) continue;   // a second row of one champion: the save refuses it
         const auto captured = capturedByChampion.find(row->championId);
         const bool inCapture = captured != capturedByChampion.end();
         if (!inCapture && row->syncAccountID != capture.accountID) continue;   // a champion added by hand
-        auto stored = storedByChampion.find(row->championId);
-        updates.push_back(planRow(row, row->championId,
-                                  stored == storedByChampion.end() ? std::vector<SyncedCopy>{} : std::move(stored->second),
+        const auto stored = storedByChampion.find(row->championId);
+        updates.push_back(planRow(row, row->championId, stored == storedByChampion.end() ? nullptr : &stored->second,
                                   inCapture ? captured->second : std::vector<const AccountChampion*>{}, changes));
     }
     changes.updatedRows = static_cast<std::int64_t>(updates.size());
@@ -192,7 +205,7 @@ bool importCapturedRoster(const raid::AccountSnapshot& capture, RosterStore& sto
             row.setCopyCount(update.copyCount, BuildReadiness::notRated);
             if (update.data) row.syncedCopiesData = std::move(*update.data);
             if (!row.syncedBuildCache.copiesFor(row.syncedCopiesData))
-                row.syncedBuildCache.prime(*row.syncedCopiesData, std::move(update.copies));
+                row.syncedBuildCache.prime(*row.syncedCopiesData, std::move(update.copies));   // the copies of those bytes
             row.syncAccountID = capture.accountID;
             row.syncRevision = capture.revision;
             if (update.firstCopy) {
