@@ -59,6 +59,16 @@ Input input(std::vector<Member> members, std::int64_t bossTurns, double bossSpee
     return in;
 }
 
+std::vector<Status> Fight::statuses(int member) const {
+    std::vector<Status> values;
+    for (const TimedStatus& t : sim.states[static_cast<std::size_t>(member)].statuses) values.push_back(t.value);
+    return values;
+}
+
+void Fight::give(int member, Status s, std::optional<double> shieldHP) {
+    state(member).statuses.push_back({std::move(s), std::nullopt, shieldHP});
+}
+
 Input everyFieldInput() {
     Effect shield = place(Target::selfOnly, status(StatusKind::shield, 2));
     shield.shieldScaling = ShieldScaling{ShieldStat::maxHP, 0.2};

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "clanboss/rotation_input.hpp"
+#include "clanboss/rotation_simulation.hpp"
 
 namespace raid::testing::rotation {
 
@@ -28,6 +28,20 @@ Action skill(std::string id, std::int64_t cooldown = 0, std::vector<Effect> effe
 Member member(std::string id, double speed, std::vector<Action> actions = {});
 // Members in slot order; a void boss of SPD 100 for `bossTurns` boss turns, no stun target.
 Input input(std::vector<Member> members, std::int64_t bossTurns = 3, double bossSpeed = 100);
+
+// An input together with a simulation over it, for tests that drive single turns and rules.
+struct Fight {
+    explicit Fight(Input fightInput, std::optional<ClanBossRotation::ShieldScenario> scenario = std::nullopt,
+                   std::map<std::string, double> startingHP = {}, ClanBossRotation::OutcomeState* forecast = nullptr)
+        : in(std::move(fightInput)), sim(in, std::move(scenario), std::move(startingHP), forecast) {}
+
+    Input in;
+    ClanBossRotation::Simulation sim;
+
+    ClanBossRotation::State& state(int member) { return sim.states[static_cast<std::size_t>(member)]; }
+    std::vector<Status> statuses(int member) const;
+    void give(int member, Status status, std::optional<double> shieldHP = std::nullopt);
+};
 
 // A valid input in which every optional field of every record is present.
 Input everyFieldInput();
