@@ -17,8 +17,8 @@ E decodeEnum(const RawValues<E, N>& table, const json::Object& object, std::stri
 }
 
 // A map keyed by text, with integer or number values.
-template <class V>
-json::Value encodeMap(const std::map<std::string, V>& map) {
+template <class Map>
+json::Value encodeMap(const Map& map) {
     json::Object o;
     o.reserve(map.size());
     for (const auto& [key, value] : map) o.add(key, value);

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_set>
+#include <string_view>
 
 #include "account/account_snapshot_error.hpp"
 #include "clanboss/bounded_text.hpp"
@@ -32,6 +33,29 @@ bool hasDuplicates(const Range& items) {
         if (!seen.insert(item).second) return true;
     return false;
 }
+
+// A recorded outcome's identity as views into the input: the recorded lists hold up to 1500
+// entries each, so they are checked for duplicates by hash without copying their texts.
+using CastKey = std::tuple<std::string_view, std::int64_t, std::string_view, std::string_view>;
+
+struct CastKeyHash {
+    std::size_t operator()(const CastKey& k) const {
+        const std::hash<std::string_view> text;
+        std::size_t h = text(std::get<0>(k));
+        h = h * 31 + std::hash<std::int64_t>()(std::get<1>(k));
+        h = h * 31 + text(std::get<2>(k));
+        return h * 31 + text(std::get<3>(k));
+    }
+};
+
+class CastKeys {
+public:
+    explicit CastKeys(std::size_t expected) { seen_.reserve(expected); }
+    bool insert(const CastKey& key) { return seen_.insert(key).second; }   // false for a repeat
+
+private:
+    std::unordered_set<CastKey, CastKeyHash> seen_;
+};
 
 bool contains(const std::vector<std::string>& list, std::string_view id) {
     return std::find(list.begin(), list.end(), id) != list.end();
@@ -234,11 +258,11 @@ private:
         if (!input_.targetChoices) return;
         const auto& choices = *input_.targetChoices;
         require(choices.size() <= 1500, "Too many selected-ally choices.");
-        std::unordered_set<std::string> casts;
+        CastKeys casts(choices.size());
         for (const TargetChoice& c : choices) {
             const Member* actor = findMember(input_.members, c.actorID);
             const bool valid = actor && isTeamCopy(c.targetID) && c.ownerTurn >= 1 && c.ownerTurn <= 1500 &&
-                               casts.insert(c.actorID + ":" + std::to_string(c.ownerTurn) + ":" + c.skillID).second &&
+                               casts.insert({c.actorID, c.ownerTurn, c.skillID, {}}) &&
                                isBoundedText(c.evidence, kMaxEvidenceBytes) &&
                                hasSelectedAllyEffect(actor->actions, c.skillID);
             require(valid, "Invalid or duplicate selected-ally choice.");
@@ -248,8 +272,11 @@ private:
     void bossDebuffOutcomes() const {
         if (!input_.bossDebuffOutcomes) return;
         const auto& outcomes = *input_.bossDebuffOutcomes;
-        require(outcomes.size() <= 1500 && !hasDuplicates(BossDebuffOutcome::keys(outcomes)),
-                "Too many or duplicated boss debuff outcomes.");
+        require(outcomes.size() <= 1500, "Too many or duplicated boss debuff outcomes.");
+        CastKeys keys(outcomes.size());
+        for (const BossDebuffOutcome& o : outcomes)
+            require(keys.insert({o.actorID, o.ownerTurn, o.skillID, rawValue(o.kind)}),
+                    "Too many or duplicated boss debuff outcomes.");
         for (const BossDebuffOutcome& o : outcomes) {
             const Member* actor = findMember(input_.members, o.actorID);
             const Action* cast = actor ? actor->action(o.skillID) : nullptr;
@@ -263,8 +290,11 @@ private:
     void buffSlotObservations() const {
         if (!input_.buffSlotObservations) return;
         const auto& observations = *input_.buffSlotObservations;
-        require(observations.size() <= 1500 && !hasDuplicates(BuffSlotObservation::keys(observations)),
-                "Too many or duplicate buff slot observations.");
+        require(observations.size() <= 1500, "Too many or duplicate buff slot observations.");
+        CastKeys keys(observations.size());
+        for (const BuffSlotObservation& o : observations)
+            require(keys.insert({o.action.actorID, o.action.ownerTurn, o.action.skillID, o.targetID}),
+                    "Too many or duplicate buff slot observations.");
         for (const BuffSlotObservation& o : observations) {
             const Member* actor = findMember(input_.members, o.action.actorID);
             const Action* cast = actor ? actor->action(o.action.skillID) : nullptr;

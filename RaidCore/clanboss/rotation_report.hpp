@@ -11,6 +11,7 @@
 
 #include "clanboss/rotation_input.hpp"
 #include "clanboss/shield_scenario.hpp"
+#include "clanboss/skill_cooldowns.hpp"
 
 namespace raid::ClanBossRotation {
 
@@ -24,7 +25,7 @@ struct ActorState {
     double turnMeterPercent = 0;
     double effectiveSpeed = 0;
     std::optional<double> effectiveAccuracy;   // absent when the member has no accuracy
-    std::map<std::string, std::int64_t> cooldowns;
+    SkillCooldowns cooldowns;
     std::vector<Status> statuses;
     std::optional<double> hp;
     std::optional<std::map<std::string, double>> shieldHPBySource;   // only in a shield replay

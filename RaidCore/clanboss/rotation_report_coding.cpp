@@ -14,7 +14,7 @@ ActorState decodeActorState(const json::Object& o) {
     s.turnMeterPercent = json::requiredDouble(o, "turnMeterPercent");
     s.effectiveSpeed = json::requiredDouble(o, "effectiveSpeed");
     s.effectiveAccuracy = json::optionalDouble(o, "effectiveAccuracy");
-    s.cooldowns = decodeIntegerMap(o, "cooldowns");
+    for (auto& [id, turns] : decodeIntegerMap(o, "cooldowns")) s.cooldowns.emplace(id, turns);
     s.statuses = json::decodeObjects(o, "statuses", decodeStatus);
     s.hp = json::optionalDouble(o, "hp");
     if (const json::Object* shields = json::optionalObject(o, "shieldHPBySource"))

@@ -125,10 +125,10 @@ double Simulation::effectiveCriticalDamage(int member) const {
 }
 
 std::vector<ActorState> Simulation::actorStates() const {
-    std::vector<ActorState> snapshot;
-    snapshot.reserve(states.size());
+    std::vector<ActorState> snapshot(states.size());
+    auto out = snapshot.begin();
     for (const State& s : states) {
-        ActorState a;
+        ActorState& a = *out++;
         a.instanceID = s.member->instanceID;
         a.turnCount = s.turns;
         a.turnMeterPercent = s.meter.percent();
@@ -139,7 +139,6 @@ std::vector<ActorState> Simulation::actorStates() const {
         for (const TimedStatus& t : s.statuses) a.statuses.push_back(t.value);
         a.hp = s.hp;
         if (shieldScenario) a.shieldHPBySource = shieldHPBySource(s);
-        snapshot.push_back(std::move(a));
     }
     return snapshot;
 }
@@ -194,7 +193,8 @@ void Simulation::run() {
                 State& s = states[static_cast<std::size_t>(c)];
                 const double increase = largestAmount(s.statuses, StatusKind::increaseSpeed);
                 const double decrease = largestAmount(s.statuses, StatusKind::decreaseSpeed);
-                s.meter.add(TurnMeter::tickGain(s.speed, toQ32(increase), toQ32(decrease)));
+                s.meter.add(TurnMeter::tickGain(s.speed, increase == 0 ? Q32{} : toQ32(increase),
+                                                decrease == 0 ? Q32{} : toQ32(decrease)));
             }
             bossMeter.add(bossGain);
             // Exact ties go to the earliest team slot; the boss loses every exact tie.

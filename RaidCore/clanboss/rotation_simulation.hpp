@@ -38,7 +38,7 @@ struct State {
     TurnMeter meter;                  // may pass 100% until the member's turn starts
     std::int64_t turns = 0;           // own turns, skipped and extra turns included
     std::int64_t actionsTaken = 0;    // skills actually used
-    std::map<std::string, std::int64_t> cooldowns;   // missing: ready
+    SkillCooldowns cooldowns;                        // missing: ready
     std::vector<TimedStatus> statuses;               // placement order
     std::optional<double> hp;                        // none when HP is not tracked
     Q32 speed;                                       // the member's SPD as its 32.32 value

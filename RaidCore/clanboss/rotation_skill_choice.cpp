@@ -3,6 +3,7 @@
 // that are disabled, cooling down, delayed, waiting for a fallen ally, held for the opening
 // shields, or held by a Default Auto condition.
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "clanboss/note_text.hpp"
@@ -54,12 +55,20 @@ bool Simulation::isActionAvailable(const Action& action, const std::vector<std::
     return !defaultAutoHoldReason(action, member).has_value();
 }
 
+namespace {
+
+// The Default Auto rank of a skill; none (or no such skill) sorts last.
+std::int64_t rankOf(const Action* action) {
+    return action && action->defaultAutoRank ? *action->defaultAutoRank : std::numeric_limits<std::int64_t>::max();
+}
+
+}  // namespace
+
 void Simulation::sortByDefaultAutoRank(std::vector<std::string>& skillIDs,
                                        const std::map<std::string, const Action*>& actionsByID) {
     const auto rank = [&](const std::string& id) {
         const auto a = actionsByID.find(id);
-        if (a == actionsByID.end() || !a->second->defaultAutoRank) return std::numeric_limits<std::int64_t>::max();
-        return *a->second->defaultAutoRank;
+        return rankOf(a == actionsByID.end() ? nullptr : a->second);
     };
     std::stable_sort(skillIDs.begin(), skillIDs.end(),
                      [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
@@ -71,41 +80,41 @@ const Action& Simulation::chooseSkill(int member) {
     const Preset& preset = m.preset;
     static const std::vector<std::string> kNone;
     const std::vector<std::string>& autoSkills = preset.defaultAutoSkills ? *preset.defaultAutoSkills : kNone;
+    const auto usable = [&](const Action* a) {
+        return a && isActionAvailable(*a, preset.disabled, preset.delays, member);
+    };
 
-    std::vector<std::string> manual;
+    // Every member turn chooses, so the lists stay on the stack: a member has at most ten skills.
+    if (s.actionsTaken == 0 && preset.opener)
+        if (const Action* a = m.action(*preset.opener); usable(a)) return *a;
     for (const std::string& id : preset.priorities)
-        if (!contains(autoSkills, id)) manual.push_back(id);
+        if (!contains(autoSkills, id))
+            if (const Action* a = m.action(id); usable(a)) return *a;
 
-    std::vector<std::string> base = preset.priorities;
-    for (auto a = m.actions.rbegin(); a != m.actions.rend(); ++a)
-        if (a->id != "a1" && !contains(preset.priorities, a->id)) base.push_back(a->id);
-    if (!contains(preset.priorities, "a1")) base.push_back("a1");
-
-    std::vector<std::string> automatic;
-    for (const std::string& id : base)
-        if (contains(autoSkills, id)) automatic.push_back(id);
-    std::map<std::string, const Action*> actionsByID;
-    for (const Action& a : m.actions) actionsByID.emplace(a.id, &a);
-    sortByDefaultAutoRank(automatic, actionsByID);
-
-    std::vector<std::string> buffedBoss;
-    if (std::any_of(bossStatuses.begin(), bossStatuses.end(), [](const Status& b) { return !isBossDebuffKind(b.kind); }))
-        for (const std::string& id : automatic) {
-            const Action* a = m.action(id);
-            if (a && (a->defaultAutoPrefersBuffedBoss == true || a->hasOperation(Operation::removeBossBuffs)))
-                buffedBoss.push_back(id);
-        }
-
-    std::vector<std::string> candidates;
-    if (s.actionsTaken == 0 && preset.opener) candidates.push_back(*preset.opener);
-    for (const auto* list : {&manual, &buffedBoss, &automatic})
-        candidates.insert(candidates.end(), list->begin(), list->end());
-    candidates.push_back("a1");
-
-    for (const std::string& id : candidates) {
-        const Action* a = m.action(id);
-        if (a && isActionAvailable(*a, preset.disabled, preset.delays, member)) return *a;
+    // The Default Auto list: the base order (priorities, the other skills from the last to the
+    // first, "a1") restricted to the Default Auto skills, then stably by rank.
+    std::array<const Action*, 32> automatic{};
+    std::size_t count = 0;
+    const auto addIfAuto = [&](const std::string& id) {
+        if (count < automatic.size() && contains(autoSkills, id)) automatic[count++] = m.action(id);
+    };
+    if (!autoSkills.empty()) {
+        for (const std::string& id : preset.priorities) addIfAuto(id);
+        for (auto a = m.actions.rbegin(); a != m.actions.rend(); ++a)
+            if (a->id != "a1" && !contains(preset.priorities, a->id)) addIfAuto(a->id);
+        if (!contains(preset.priorities, "a1")) addIfAuto("a1");
+        std::stable_sort(automatic.begin(), automatic.begin() + static_cast<std::ptrdiff_t>(count),
+                         [](const Action* a, const Action* b) { return rankOf(a) < rankOf(b); });
     }
+    if (std::any_of(bossStatuses.begin(), bossStatuses.end(), [](const Status& b) { return !isBossDebuffKind(b.kind); }))
+        for (std::size_t i = 0; i < count; ++i) {
+            const Action* a = automatic[i];
+            if (a && (a->defaultAutoPrefersBuffedBoss == true || a->hasOperation(Operation::removeBossBuffs)) && usable(a))
+                return *a;
+        }
+    for (std::size_t i = 0; i < count; ++i)
+        if (usable(automatic[i])) return *automatic[i];
+    if (const Action* a1 = m.action("a1"); usable(a1)) return *a1;
     // Reachable only when a Default Auto condition holds back "a1": the game would still act,
     // so the default skill is used.
     if (const Action* a1 = m.action("a1")) return *a1;

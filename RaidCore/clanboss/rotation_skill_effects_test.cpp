@@ -113,7 +113,7 @@ TEST(RotationEffects, ExtensionsReductionsFillsAndCooldowns) {
     EXPECT_EQ(f.state(1).meter.percent(), 33);
 
     f.sim.applyEffect(effect(Operation::reduceCooldowns, Target::otherAllies, 2), "a2", 0, std::nullopt, false, acc);
-    EXPECT_EQ(f.state(1).cooldowns, (std::map<std::string, std::int64_t>{{"a2", 0}, {"a3", 2}}));
+    EXPECT_EQ(f.state(1).cooldowns, (SkillCooldowns{{"a2", 0}, {"a3", 2}}));
 
     EXPECT_THAT(acc.notes, ElementsAre("Extended existing eligible buffs by 2 turn(s).",
                                        "Reduced allied debuffs by 2 turn(s).",

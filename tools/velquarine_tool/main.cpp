@@ -24,6 +24,7 @@ constexpr Command kCommands[] = {
      " [--teams N] [--locked ID,...] [--preferred ID,...] [--boss-affinity RAW] [--opponents ID,...]"
      " [--now SECONDS] [--json]",
      vqtool::recommend},
+    {"rotation", "rotation simulate INPUT.json [--observed TURNS.json] [--shields SCENARIO.json]", vqtool::rotation},
 };
 
 void printUsage(std::ostream& out) {
