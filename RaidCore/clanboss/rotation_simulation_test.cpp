@@ -170,5 +170,71 @@ TEST(RotationSetUp, PlacesPassiveCounterattackAndOpeningLayersInOrder) {
     EXPECT_EQ(replay.states[1].hp, 20000);
 }
 
+TEST(RotationSnapshots, ReportEffectiveSpeedAndAccuracyFromTheStrongestStatuses) {
+    Member a = member("a", 200);
+    a.accuracy = 250;
+    Fight f(input({a, member("b", 150)}));
+    f.give(0, status(StatusKind::increaseSpeed, 2, 15, "set"));
+    f.give(0, status(StatusKind::increaseSpeed, 2, 30));
+    f.give(0, status(StatusKind::decreaseSpeed, 2, 15));
+    f.give(0, status(StatusKind::decreaseAccuracy, 2, 25));
+    f.state(0).meter.add(TurnMeter::percentUnits(toQ32(42.5)));
+    const std::vector<ActorState> states = f.sim.actorStates();
+    EXPECT_DOUBLE_EQ(states[0].effectiveSpeed, 230);   // 200 × (1 + (30 − 15) / 100)
+    EXPECT_EQ(states[0].effectiveAccuracy, 187.5);
+    EXPECT_EQ(states[0].turnMeterPercent, 42.5);
+    EXPECT_FALSE(states[1].effectiveAccuracy.has_value());
+    EXPECT_FALSE(states[1].shieldHPBySource.has_value());
+}
+
+TEST(RotationForecastMode, OnlyLivingMembersActAndRecordedProcsStayOff) {
+    Input in = input({member("a", 100), member("b", 100)}, 1, 1);
+    in.procs = {Proc::afterTurnNumber(1, "a", Operation::extraTurn, 0, std::nullopt, "clip")};
+    OutcomeState forecast({}, 3);
+    Fight f(in, std::nullopt, {{"a", 1000}, {"b", 1000}}, &forecast);
+    f.state(1).hp = 0;
+    f.sim.run();
+    EXPECT_EQ(f.sim.turn, 1500);              // no horizon: the turn bound ends it
+    EXPECT_EQ(f.state(0).turns, 1500 - f.sim.bossTurn);
+    EXPECT_EQ(f.state(1).turns, 0);
+    EXPECT_TRUE(f.sim.events.empty());
+    EXPECT_TRUE(f.sim.extraTurns.empty());   // the recorded extra turn was not applied
+
+    Fight none(in, std::nullopt, {{"a", 1000}, {"b", 1000}}, &forecast);
+    none.state(0).hp = 0;
+    none.state(1).hp = 0;
+    none.sim.run();
+    EXPECT_EQ(none.sim.tick, 0);   // nobody alive: nothing to play
+}
+
+TEST(RotationForecastMode, CritShieldsAndTheShadowkinPickDrawFromTheFight) {
+    Effect shield = place(Target::selfOnly, status(StatusKind::shield, 2));
+    Member a = member("a", 100, {skill("a1"), skill("a2", 3, {shield})});
+    Member b = member("b", 100);
+    b.faction = Faction::shadowkin;
+    Member c = member("c", 100);
+    c.faction = Faction::shadowkin;
+    ClanBossOutcome::Build build;
+    build.rules.critShield = ClanBossOutcome::CritShieldRule{"a2", 0.05};
+    OutcomeState forecast({build}, 11);
+    ShieldScenario scenario;
+    scenario.shieldHPCap = 1e6;
+    Fight f(input({a, b, c}), scenario, {{"a", 40000}, {"b", 30000}, {"c", 30000}}, &forecast);
+
+    forecast.criticalHits[0] = 3;
+    TurnAccumulators acc;
+    f.sim.applyEffect(shield, "a2", 0, std::nullopt, false, acc);
+    ASSERT_TRUE(f.state(0).has(StatusKind::shield));
+    EXPECT_EQ(f.state(0).statuses[0].shieldHP, 0.05 * 40000 * 3);
+    EXPECT_FALSE(forecast.criticalHits.count(0));   // spent
+    f.state(0).statuses.clear();
+    f.sim.applyEffect(shield, "a2", 0, std::nullopt, false, acc);
+    EXPECT_FALSE(f.state(0).has(StatusKind::shield));   // no critical hit since: no Shield
+
+    ClanBossOutcome::Random expected{forecast.random.state};
+    const int pick = 1 + static_cast<int>(expected.next() % 2);
+    EXPECT_THAT(f.sim.targets(effect(Operation::allyAttack, Target::soleShadowkinAlly), 0), ElementsAre(pick));
+}
+
 }  // namespace
 }  // namespace raid::ClanBossRotation
