@@ -2,29 +2,12 @@
 // the input itself.
 #include "clanboss/rotation_coding.hpp"
 
-#include <charconv>
-
 #include "clanboss/rotation_coding_support.hpp"
 #include "json/json_lists.hpp"
 
 namespace raid::ClanBossRotation {
 
 using namespace coding;
-
-std::int64_t decodeIntegerKey(std::string_view key, std::string_view what) {
-    // Canonical decimal only, so that a key reads back to the same text it is written as.
-    const bool negative = !key.empty() && key.front() == '-';
-    const std::string_view digits = negative ? key.substr(1) : key;
-    const bool canonical = !digits.empty() && (digits == "0" ? !negative : digits.front() != '0') &&
-                           digits.find_first_not_of("0123456789") == std::string_view::npos;
-    std::int64_t value = 0;
-    if (canonical) {
-        const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), value);
-        if (ec == std::errc() && end == key.data() + key.size()) return value;
-    }
-    throw json::DecodeError("The key \"" + std::string(key) + "\" of \"" + std::string(what) +
-                            "\" is not a decimal integer.");
-}
 
 Status decodeStatus(const json::Object& o) {
     Status s;
@@ -305,7 +288,7 @@ Input decodeInput(const json::Object& o) {
     if (const json::Object* drops = json::optionalObject(o, "magicAccuracyDropTargetsByBossTurn")) {
         auto& byTurn = in.magicAccuracyDropTargetsByBossTurn.emplace();
         for (const auto& [key, ids] : drops->members())
-            byTurn.emplace(decodeIntegerKey(key, "magicAccuracyDropTargetsByBossTurn"),
+            byTurn.emplace(json::asIntegerKey(key, "magicAccuracyDropTargetsByBossTurn"),
                            json::decodeStrings(json::asArray(ids, key), key));
     }
     if (const json::Array* outcomes = json::optionalArray(o, "bossDebuffOutcomes"))

@@ -65,7 +65,4 @@ json::Value encode(const ShieldReplay::Hit& hit);
 json::Value encode(const ShieldReplay::BossAttack& attack);
 json::Value encode(const ShieldReplay& replay);
 
-// The key text of an integer-keyed map: "2" reads 2; "02", "+2", " 2" and "two" are refused.
-std::int64_t decodeIntegerKey(std::string_view key, std::string_view what);
-
 }  // namespace raid::ClanBossRotation

@@ -80,10 +80,6 @@ TEST(RotationCoding, RefusesMissingRequiredKeysWrongTypesAndUnknownRawValues) {
         text.replace(at, c.from.size(), c.to);
         EXPECT_THROW(decodeText(text), json::DecodeError);
     }
-    EXPECT_EQ(decodeIntegerKey("-5", "k"), -5);
-    EXPECT_EQ(decodeIntegerKey("0", "k"), 0);
-    EXPECT_THROW(decodeIntegerKey("-0", "k"), json::DecodeError);
-    EXPECT_THROW(decodeIntegerKey("99999999999999999999", "k"), json::DecodeError);
 }
 
 TEST(RotationCoding, PresetsCompareDelaysAsAMapAndPrioritiesInOrder) {
