@@ -11,6 +11,7 @@
 #include "sync_error.hpp"
 #include "sync_protocol.hpp"
 #include "testing/capture_fixtures.hpp"
+#include "testing/sync_error_kind.hpp"
 #include "testing/in_process_mac.hpp"
 
 namespace vqsync {
@@ -66,16 +67,6 @@ std::function<std::string(std::string_view)> answeredBy(const testing::InProcess
             return std::string();
         }
     };
-}
-
-SyncError::Kind kindOf(auto&& call) {
-    try {
-        call();
-    } catch (const SyncError& error) {
-        return error.kind();
-    }
-    ADD_FAILURE() << "no SyncError";
-    return SyncError::Kind::unavailable;
 }
 
 TEST(LocalSyncClient, FetchesTheMailboxReply) {
@@ -153,7 +144,8 @@ TEST(LocalSyncClient, FailsOnEveryBrokenReply) {
         if (c.cryptoError) {
             EXPECT_THROW(run(), CryptoError);
         } else {
-            EXPECT_EQ(kindOf(run), SyncError::Kind::invalidMessage);
+            EXPECT_THAT(run, ::testing::ThrowsMessage<SyncError>(::testing::StrEq(
+                                 "The Mac sent an invalid sync response. Your roster was not changed.")));
         }
     }
 }
@@ -199,7 +191,7 @@ TEST(LocalSyncClient, ReplyBufferLimitCountsTheNewline) {
         if (c.accepted) {
             EXPECT_EQ(LocalSyncClient::exchangeLine(*link, "request").size(), c.lineLength);
         } else {
-            EXPECT_EQ(kindOf([&] { LocalSyncClient::exchangeLine(*link, "request"); }), SyncError::Kind::invalidMessage);
+            EXPECT_EQ(testing::syncErrorKind([&] { LocalSyncClient::exchangeLine(*link, "request"); }), SyncError::Kind::invalidMessage);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "json/json.hpp"
 #include "p256.hpp"
 #include "sync_error.hpp"
+#include "testing/sync_error_kind.hpp"
 
 namespace vqsync {
 namespace {
@@ -35,15 +36,7 @@ struct CodeFixture {
     }
 };
 
-void expectInvalidCode(auto&& call) {
-    try {
-        call();
-        ADD_FAILURE() << "accepted";
-    } catch (const SyncError& error) {
-        EXPECT_EQ(error.kind(), SyncError::Kind::invalidCode);
-        EXPECT_STREQ(error.what(), "That connection code is invalid. Copy a new code from the Mac revarezuv.");
-    }
-}
+void expectInvalidCode(auto&& call) { EXPECT_EQ(testing::syncErrorKind(call), SyncError::Kind::invalidCode); }
 
 TEST(MacConnection, HostsAreLocalNamesOrPrivateIPv4) {
     const CodeFixture f;
@@ -149,6 +142,9 @@ TEST(MacConnection, RefusesEveryMalformedCode) {
         SCOPED_TRACE(c.name);
         expectInvalidCode([&] { MacConnection::parse(c.code); });
     }
+    EXPECT_THAT([] { MacConnection::parse("velquarine-sync://connect"); },
+                ::testing::ThrowsMessage<SyncError>(
+                    ::testing::StrEq("That connection code is invalid. Copy a new code from the Mac revarezuv.")));
 }
 
 TEST(MacConnection, StoredFormKeepsWhatTheCodeLeavesOut) {

@@ -13,6 +13,7 @@
 #include "p256.hpp"
 #include "sync_crypto.hpp"
 #include "sync_error.hpp"
+#include "testing/sync_error_kind.hpp"
 #include "testing/testing.hpp"
 
 namespace vqsync {
@@ -74,14 +75,8 @@ TEST(PairingQRCode, ScanYieldsExactlyTheCodeTextAsGiven_zbarimg) {
 }
 
 TEST(PairingQRCode, DrawsOnlyConnectionCodes) {
-    for (const char* text : {"", "https://example.com", "velquarine-sync://connect?v=1"}) {
-        try {
-            PairingQRCode::image(text);
-            ADD_FAILURE() << text;
-        } catch (const SyncError& error) {
-            EXPECT_EQ(error.kind(), SyncError::Kind::invalidCode) << text;
-        }
-    }
+    for (const char* text : {"", "https://example.com", "velquarine-sync://connect?v=1"})
+        EXPECT_EQ(testing::syncErrorKind([&] { PairingQRCode::image(text); }), SyncError::Kind::invalidCode) << text;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "sync_error.hpp"
 #include "sync_protocol.hpp"
 #include "testing/capture_fixtures.hpp"
+#include "testing/sync_error_kind.hpp"
 
 namespace vqsync {
 namespace {
@@ -22,16 +23,6 @@ struct Exchange {
     MacConnection connection =
         MacConnection::make("localhost", kSyncPort, macKey.publicKey().raw(), SyncCrypto::makeToken(), false);
 };
-
-SyncError::Kind kindOf(auto&& call) {
-    try {
-        call();
-    } catch (const SyncError& error) {
-        return error.kind();
-    }
-    ADD_FAILURE() << "no SyncError";
-    return SyncError::Kind::unavailable;
-}
 
 // A reply box sealed under `key` around any plaintext.
 Bytes boxAround(const std::string& plaintext, ByteView key) {
@@ -88,7 +79,7 @@ TEST(SyncCrypto, RequestLineLimitIsInclusive) {
     const std::string atLimit = pending.data + std::string(kRequestLineLimit - pending.data.size(), ' ');
     ASSERT_EQ(atLimit.size(), 32768u);
     EXPECT_EQ(SyncCrypto::openRequest(atLimit, e.macKey).request.nonce, pending.nonce);
-    EXPECT_EQ(kindOf([&] { SyncCrypto::openRequest(atLimit + " ", e.macKey); }), SyncError::Kind::invalidMessage);
+    EXPECT_EQ(testing::syncErrorKind([&] { SyncCrypto::openRequest(atLimit + " ", e.macKey); }), SyncError::Kind::invalidMessage);
 }
 
 TEST(SyncCrypto, ResponseJsonLimitIsInclusive) {
@@ -103,7 +94,7 @@ TEST(SyncCrypto, ResponseJsonLimitIsInclusive) {
     EXPECT_EQ(SyncCrypto::sealResponse(reply, nonce, pending.responseKey).size(), 12 + 4194304 + 16u);
 
     reply.message->push_back('m');
-    EXPECT_EQ(kindOf([&] { SyncCrypto::sealResponse(reply, nonce, pending.responseKey); }),
+    EXPECT_EQ(testing::syncErrorKind([&] { SyncCrypto::sealResponse(reply, nonce, pending.responseKey); }),
               SyncError::Kind::invalidMessage);
 }
 
@@ -117,7 +108,7 @@ TEST(SyncCrypto, ReplyOpensOnlyForItsOwnRequest) {
     // Another request's key does not authenticate; the right key for another nonce is refused.
     EXPECT_THROW(SyncCrypto::openResponse(SyncCrypto::sealResponse(reply, pending.nonce, pending.responseKey), another),
                  CryptoError);
-    EXPECT_EQ(kindOf([&] {
+    EXPECT_EQ(testing::syncErrorKind([&] {
                   SyncCrypto::openResponse(SyncCrypto::sealResponse(reply, another.nonce, pending.responseKey), pending);
               }),
               SyncError::Kind::invalidMessage);
@@ -145,7 +136,7 @@ TEST(SyncCrypto, ReplyBoxSizesAndContents) {
     EXPECT_THROW(SyncCrypto::openResponse(Bytes(27, 0), pending), CryptoError) << "shorter than nonce and tag";
     EXPECT_THROW(SyncCrypto::openResponse(boxAround("", pending.responseKey), pending), json::DecodeError)
         << "28 bytes open to an empty text";
-    EXPECT_EQ(kindOf([&] { SyncCrypto::openResponse(Bytes(kReplyLimit + 1, 0), pending); }),
+    EXPECT_EQ(testing::syncErrorKind([&] { SyncCrypto::openResponse(Bytes(kReplyLimit + 1, 0), pending); }),
               SyncError::Kind::invalidMessage);
     EXPECT_THROW(SyncCrypto::openResponse(Bytes(kReplyLimit, 0), pending), CryptoError) << "at the limit: opened";
 
@@ -153,7 +144,7 @@ TEST(SyncCrypto, ReplyBoxSizesAndContents) {
               SyncReply{});
     EXPECT_TRUE(SyncCrypto::openResponse(boxAround(credentialReply(goodToken), pending.responseKey), pending)
                     .pairingCredential);
-    EXPECT_EQ(kindOf([&] { SyncCrypto::openResponse(boxAround(credentialReply(shortToken), pending.responseKey), pending); }),
+    EXPECT_EQ(testing::syncErrorKind([&] { SyncCrypto::openResponse(boxAround(credentialReply(shortToken), pending.responseKey), pending); }),
               SyncError::Kind::invalidMessage);
 }
 

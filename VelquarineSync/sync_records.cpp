@@ -39,6 +39,30 @@ SyncReply decodeReply(const json::Object& object) {
     return reply;
 }
 
+// Written by hand around the capture's JSON, which is made once per capture, not per reply.
+void appendJson(std::string& out, const SyncReply& reply) {
+    const std::size_t start = out.size();
+    out += '{';
+    const auto separate = [&] {
+        if (out.size() > start + 1) out += ',';
+    };
+    if (reply.snapshot) {
+        out += "\"snapshot\":";
+        out += reply.snapshot->json();
+    }
+    if (reply.message) {
+        separate();
+        out += "\"message\":" + quoted(*reply.message);
+    }
+    if (reply.pairingCredential) {
+        separate();
+        out += "\"pairingCredential\":" + json::write(encodeCredential(*reply.pairingCredential));
+    }
+    out += '}';
+}
+
+std::size_t captureSize(const SyncReply& reply) { return reply.snapshot ? reply.snapshot->json().size() : 0; }
+
 }  // namespace
 
 Bytes requiredBase64(const json::Object& object, std::string_view key) {
@@ -95,30 +119,6 @@ std::string toJson(const Request& request) {
 }
 
 std::string toJson(const PairedCredential& credential) { return json::write(encodeCredential(credential)); }
-
-// Written by hand around the capture's JSON, which is made once per capture, not per reply.
-static void appendJson(std::string& out, const SyncReply& reply) {
-    const std::size_t start = out.size();
-    out += '{';
-    const auto separate = [&] {
-        if (out.size() > start + 1) out += ',';
-    };
-    if (reply.snapshot) {
-        out += "\"snapshot\":";
-        out += reply.snapshot->json();
-    }
-    if (reply.message) {
-        separate();
-        out += "\"message\":" + quoted(*reply.message);
-    }
-    if (reply.pairingCredential) {
-        separate();
-        out += "\"pairingCredential\":" + json::write(encodeCredential(*reply.pairingCredential));
-    }
-    out += '}';
-}
-
-static std::size_t captureSize(const SyncReply& reply) { return reply.snapshot ? reply.snapshot->json().size() : 0; }
 
 std::string toJson(const SyncReply& reply) {
     std::string out;
