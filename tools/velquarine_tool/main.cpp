@@ -28,6 +28,8 @@ constexpr Command kCommands[] = {
      "roster import FILE [--data-dir DIR] [--now SECONDS] [--allow-sample] | roster list [--data-dir DIR] [--json]",
      vqtool::roster},
     {"rotation", "rotation simulate INPUT.json [--observed TURNS.json] [--shields SCENARIO.json]", vqtool::rotation},
+    {"sync-serve", "sync-serve [--capture FILE] [--port N] [--keyring]", vqtool::syncServe},
+    {"sync-fetch", "sync-fetch CODE [--out FILE]", vqtool::syncFetch},
 };
 
 void printUsage(std::ostream& out) {
