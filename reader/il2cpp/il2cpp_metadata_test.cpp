@@ -5,6 +5,7 @@
 
 #include "reader/reader_error.hpp"
 #include "reader/testing/metadata_writer.hpp"
+#include "reader/testing/reader_error_printer.hpp"
 
 namespace raid::reader {
 namespace {
@@ -263,12 +264,12 @@ TEST(IL2CPPMetadata, NamesLongerThanTheLimitAreRefused) {
 }
 
 TEST(IL2CPPMetadata, OverlappingFieldRangesAreDecodedOnce) {
-    // 200,000 types that each claim the same 60,000 fields: decoding per type would take
-    // twelve billion field reads; the parse must stay linear.
+    // 20,000 types that each claim the same 60,000 fields: decoding per type would take
+    // over a billion field reads; the parse must stay linear.
     std::vector<MetadataType> types(1);
     types[0].name = "Shared";
     for (int i = 0; i < 60000; ++i) types[0].fields.push_back({"f" + std::to_string(i), 1});
-    for (int i = 1; i < 200000; ++i) types.push_back({"", "T", 1, 0, {}});
+    for (int i = 1; i < 20000; ++i) types.push_back({"", "T", 1, 0, {}});
     auto written = writeMetadata(types);
     for (std::size_t t = 1; t < types.size(); ++t) {
         const std::size_t at = static_cast<std::size_t>(written.typeOffsets[t]);

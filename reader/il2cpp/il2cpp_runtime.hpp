@@ -78,7 +78,8 @@ public:
     const IL2CPPMetadata& metadata() const { return *metadata_; }
     std::uint64_t metadataBase() const { return metadataBase_; }
 
-    // A NUL-terminated UTF-8 name of at most 4095 bytes, read in small page-bounded chunks.
+    // A NUL-terminated UTF-8 name, read in chunks of at most 32 bytes that never cross a
+    // page; a name still unterminated after 4096 bytes is refused.
     std::string readCString(std::uint64_t address) const;
 
     // The validated class record at `address`; each record is validated once per runtime.

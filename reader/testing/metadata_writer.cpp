@@ -140,6 +140,10 @@ WrittenMetadata writeMetadata(const std::vector<MetadataType>& types, const Meta
     }
     for (std::size_t t = 0; t < types.size(); ++t)
         out.typeOffsets.push_back(static_cast<std::int64_t>(offsets[19] + t * typeRecordSize));
+    for (const auto& [name, namespace_] : typeNames) {
+        out.typeNameOffsets.push_back(static_cast<std::int64_t>(offsets[2] + name));
+        out.typeNamespaceOffsets.push_back(static_cast<std::int64_t>(offsets[2] + namespace_));
+    }
     for (const std::uint32_t name : fieldNames)
         out.fieldNameOffsets.push_back(static_cast<std::int64_t>(offsets[2] + name));
     out.firstFieldIndex = typeFieldStart;

@@ -38,6 +38,8 @@ struct MetadataLayout {
 struct WrittenMetadata {
     std::vector<std::uint8_t> bytes;
     std::vector<std::int64_t> typeOffsets;       // file offset of each type's record
+    std::vector<std::int64_t> typeNameOffsets;   // file offset of each type's name
+    std::vector<std::int64_t> typeNamespaceOffsets;
     std::vector<std::int64_t> fieldNameOffsets;  // file offset of each field's name, by global index
     std::vector<std::int64_t> firstFieldIndex;   // per type
     std::int64_t fieldRecordsOffset = 0;
