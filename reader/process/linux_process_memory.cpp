@@ -1,7 +1,10 @@
 #include "reader/process/linux_process_memory.hpp"
 
 #include <poll.h>
+// glibc 2.36 declares pidfd_open without C linkage for C++.
+extern "C" {
 #include <sys/pidfd.h>
+}
 #include <sys/uio.h>
 
 #include <cerrno>
