@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "reader/class_search.hpp"
 #include "reader/il2cpp/il2cpp_runtime.hpp"
 #include "reader/process/installed_raid_game.hpp"
 #include "reader/process/linux_process_memory.hpp"
@@ -77,6 +78,22 @@ TEST(RunningGame, DiscoveryFindsTheFakeAndItsMemoryReadsLikeTheGame) {
     fakeRaid.stop();
     EXPECT_EQ(errorOf([&] { memory.read(g.heroObject, 8); }), ReaderError::memoryRead(ESRCH));
     EXPECT_EQ(errorOf([] { InstalledRaidGame::running(); }), ReaderError::gameNotRunning());
+}
+
+TEST(RunningGame, ClassSearchFindsTheClassRecordInTheGamesMemory) {
+    raid::testing::TemporaryDirectory folder;
+    Game g;
+    g.game.defineMetadataType("Client.Model.Guard.UserWrapper", {});
+    g.game.addFillerSegment(0x3f4000000000, 9 * 1048576, 0x5A);
+    const fake::FakeImage image = g.game.build();
+    FakeRaidProcess fakeRaid(image, folder.path());
+    const LinuxProcessMemory memory(fakeRaid.pid());
+    const auto regions = memory.regions();
+    IL2CPPRuntime runtime(memory, std::make_shared<IL2CPPMetadata>(image.metadata), fake::kMetadataBase);
+    EXPECT_EQ(findClass("SharedModel.Meta.Heroes.Hero", runtime, regions).address, g.game.classAddress(g.hero));
+    // A class no object has needed yet is nowhere in the game's memory.
+    EXPECT_EQ(errorOf([&] { findClass("Client.Model.Guard.UserWrapper", runtime, regions); }),
+              ReaderError::runtime("account class is not initialized; wait for RAID to finish loading"));
 }
 
 TEST(RunningGame, TwoCopiesAreNotOneGameWhateverTheirBuild) {

@@ -1,5 +1,6 @@
 #include "reader/testing/fake_game.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -100,7 +101,15 @@ std::uint64_t FakeGame::cString(std::string_view text) {
 }
 
 Segment& FakeGame::segmentAt(std::uint64_t address, std::size_t count) {
-    return const_cast<Segment&>(std::as_const(*this).segmentAt(address, count));
+    for (Segment& segment : segments_) {
+        const std::uint64_t end = address - segment.base + count;
+        if (address >= segment.base && end <= std::max<std::uint64_t>(segment.size, segment.bytes.size())) {
+            // A filler segment stores its bytes only up to the last one written.
+            if (segment.bytes.size() < end) segment.bytes.resize(end, segment.fill);
+            return segment;
+        }
+    }
+    throw std::out_of_range("address outside the fake image");
 }
 
 const Segment& FakeGame::segmentAt(std::uint64_t address, std::size_t count) const {

@@ -128,9 +128,10 @@ public:
     void write8(std::uint64_t address, std::uint8_t value) { write(address, &value, 1); }
     std::uint64_t read64(std::uint64_t address) const;
 
-    // Memory that the class search must wade through: a separate read-write segment.
+    // Memory that the class search must wade through: a separate read-write segment, which
+    // write() may also place bytes in.
     void addFillerSegment(std::uint64_t base, std::uint64_t size, std::uint8_t fill);
-    // Bytes placed in the image at their own address (a class pattern in the filler, say).
+    // Room in the heap for bytes a test writes itself.
     std::uint64_t allocate(std::uint64_t size, std::uint64_t alignment = 16);
 
     // The metadata file and the image with every pointer into the metadata resolved.
