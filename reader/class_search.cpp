@@ -29,9 +29,22 @@ std::uint64_t loadWord(const std::byte* at) {
 // otherwise), so an unaligned occurrence could never name one and is not looked at.
 std::optional<std::uint64_t> nextOccurrence(std::span<const std::byte> bytes, std::uint64_t address, std::uint64_t from,
                                             std::uint64_t first, std::uint64_t second) {
+    const std::byte* data = bytes.data();
+    const std::uint64_t size = bytes.size();
+    const auto matchesAt = [&](std::uint64_t p) { return loadWord(data + p) == first && loadWord(data + p + 8) == second; };
     std::uint64_t p = from + (8 - (address + from) % 8) % 8;
-    for (; p + kPattern <= bytes.size(); p += 8)
-        if (loadWord(bytes.data() + p) == first && loadWord(bytes.data() + p + 8) == second) return address + p;
+    // Blocks of 16 words are tested for the first word without a branch per word, which the
+    // compiler turns into vector compares; nearly every block holds no match at all.
+    constexpr std::uint64_t kBlock = 16 * 8;
+    for (; p + kBlock + 8 <= size; p += kBlock) {
+        std::uint64_t any = 0;
+        for (std::uint64_t k = 0; k < kBlock; k += 8) any |= loadWord(data + p + k) == first;
+        if (any != 0)
+            for (std::uint64_t k = 0; k < kBlock; k += 8)
+                if (matchesAt(p + k)) return address + p + k;
+    }
+    for (; p + kPattern <= size; p += 8)
+        if (matchesAt(p)) return address + p;
     return std::nullopt;
 }
 

@@ -35,8 +35,9 @@ struct Game {
 };
 
 struct Running {
-    explicit Running(const FakeGame& game, std::uint64_t metadataBase = fake::kMetadataBase)
-        : image(game.build()), memory(image), runtime(memory, std::make_shared<IL2CPPMetadata>(image.metadata), metadataBase) {}
+    explicit Running(const Game& g, std::uint64_t metadataBase = fake::kMetadataBase)
+        : image(g.game.build()), memory(image), runtime(memory, std::make_shared<IL2CPPMetadata>(image.metadata), metadataBase),
+          app(g.game.classAddress(g.app)) {}
 
     // The regions as the game lists them: the metadata (read only), the heap, the filler.
     Regions regions() const { return memory.regions(); }
@@ -46,6 +47,7 @@ struct Running {
     fake::FakeImage image;
     FakeRemoteMemory memory;
     IL2CPPRuntime runtime;
+    std::uint64_t app;  // the class record in the heap
 };
 
 // What a search ends with: the found record's address, or the error's sentence.
@@ -61,8 +63,8 @@ std::string foundAt(std::uint64_t address) { return "found at " + std::to_string
 
 TEST(ClassSearch, FindsTheRecordBehindDecoysWhereItsNamesCrossAChunkBorder) {
     const Game g;
-    Running running(g.game);
-    const std::uint64_t original = g.game.classAddress(g.app);
+    Running running(g);
+    const std::uint64_t original = running.app;
     const std::uint64_t name = running.memory.peek64(original + 16), namespace_ = running.memory.peek64(original + 24);
     // The live record is a copy whose name and namespace addresses straddle the first 4 MiB
     // read of the filler; the heap's record no longer names the class.
@@ -103,6 +105,8 @@ TEST(ClassSearch, KeepsToItsRegionsAndLimits) {
          {}, false, kApp, kNotInitialized},
         {"heap read only", [](const Running& r) { auto heap = r.heap(); heap.writable = false; return Regions{heap}; },
          {}, false, kApp, kNotInitialized},
+        {"a region of just the two names", [](const Running& r) { return Regions{{r.app + 16, 16, true, true, false, ""}}; },
+         {}, false, kApp, ""},
         {"unmapped region first", [](const Running& r) { return Regions{{0x500000000000, 4096, true, true, false, ""}, r.heap()}; },
          {}, false, kApp, ""},
         {"found by the first read of a 1-byte budget", onlyHeap, {.bytes = 1}, false, kApp, ""},
@@ -114,7 +118,7 @@ TEST(ClassSearch, KeepsToItsRegionsAndLimits) {
     const Game g;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Running running(g.game);
+        Running running(g);
         std::stop_source stop;
         if (c.cancelled) stop.request_stop();
         const std::string expected = c.outcome.empty() ? foundAt(g.game.classAddress(g.app)) : c.outcome;
@@ -133,7 +137,7 @@ TEST(ClassSearch, RefusesAPatternOfAMetadataBaseBelowOnePageOrThatWraps) {
     const Game g;
     for (const std::uint64_t base : {std::uint64_t{0}, std::uint64_t{4095}, UINT64_MAX - 8}) {
         SCOPED_TRACE(base);
-        Running running(g.game, base);
+        Running running(g, base);
         EXPECT_EQ(outcome([&]() -> auto& { return findClass(kApp, running.runtime, running.regions()); }),
                   ReaderError::invalidRead().what());
     }

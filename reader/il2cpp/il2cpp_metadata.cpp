@@ -245,6 +245,13 @@ IL2CPPMetadata::IL2CPPMetadata(std::vector<std::uint8_t> bytes) : bytes_(std::mo
     parser.parse();
 }
 
+std::vector<std::uint8_t> IL2CPPMetadata::takeBytes() && {
+    types_.clear();
+    fields_.clear();
+    defaultOffsets_.clear();
+    return std::move(bytes_);
+}
+
 std::span<const std::uint8_t> IL2CPPMetadata::defaultBytes() const {
     return std::span(bytes_).subspan(defaultsStart_, defaultsSize_);
 }

@@ -57,6 +57,10 @@ public:
     IL2CPPMetadata(const IL2CPPMetadata&) = delete;
     IL2CPPMetadata& operator=(const IL2CPPMetadata&) = delete;
 
+    // The file's bytes back, for the next read to fill (InstalledRaidGame::readMetadataFile);
+    // nothing of the metadata may be used afterwards.
+    std::vector<std::uint8_t> takeBytes() &&;
+
     std::int64_t version() const { return kSupportedVersion; }
     const std::vector<TypeDefinition>& types() const { return types_; }
     // The default value data section.

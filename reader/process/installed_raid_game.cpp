@@ -149,7 +149,7 @@ InstalledRaidGame InstalledRaidGame::running(const fs::path& procRoot) {
     throw ReaderError::gameNotRunning();
 }
 
-std::vector<std::uint8_t> InstalledRaidGame::readMetadataFile(const fs::path& path,
+std::vector<std::uint8_t> InstalledRaidGame::readMetadataFile(const fs::path& path, std::vector<std::uint8_t> buffer,
                                                               const std::function<void()>& beforeCheck) {
     // Non-blocking, so a FIFO at the path cannot hang the reader before fstat refuses it.
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -160,7 +160,8 @@ std::vector<std::uint8_t> InstalledRaidGame::readMetadataFile(const fs::path& pa
         first.st_size > static_cast<off_t>(IL2CPPMetadata::kMaximumFileSize))
         throw ReaderError::invalidMetadata("file type or size is unsupported");
     // One byte more than the size, so a file that grew is noticed.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(first.st_size) + 1);
+    std::vector<std::uint8_t> bytes = std::move(buffer);
+    bytes.resize(static_cast<std::size_t>(first.st_size) + 1);
     std::size_t used = 0;
     while (used < bytes.size()) {
         const ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);

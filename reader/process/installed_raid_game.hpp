@@ -34,13 +34,19 @@ struct InstalledRaidGame {
 
     // The metadata file's bytes, read whole with read(2) (never mapped: a game update that
     // truncates a mapped file would kill the reader). See readMetadataFile().
-    std::vector<std::uint8_t> readMetadata() const { return readMetadataFile(metadataURL); }
+    std::vector<std::uint8_t> readMetadata(std::vector<std::uint8_t> buffer = {}) const {
+        return readMetadataFile(metadataURL, std::move(buffer));
+    }
 
     // A regular file of 380 bytes to 128 MiB, else invalidMetadata "file type or size is
     // unsupported"; a file replaced, resized or modified while it was read is
     // changingAccount; open and stat errors pass through as std::system_error.
+    // `buffer` is memory to read into, such as the last capture's metadata bytes
+    // (IL2CPPMetadata::takeBytes): filling pages the process already has costs far less
+    // than fresh ones, which are most of the time of a read from the page cache.
     // `beforeCheck` runs between the read and the second look (for tests).
     static std::vector<std::uint8_t> readMetadataFile(const std::filesystem::path& path,
+                                                      std::vector<std::uint8_t> buffer = {},
                                                       const std::function<void()>& beforeCheck = nullptr);
 };
 
