@@ -18,6 +18,11 @@ constexpr std::uint64_t kChunk = RemoteMemory::kMaximumRead;
 constexpr std::uint64_t kNameInRecord = 16;
 constexpr std::uint64_t kPattern = 16;
 
+// Two words as one vector register of four halves (a GCC and Clang extension): 32-bit
+// lane compares are what every x86-64 has.
+using HalfWords = std::uint32_t __attribute__((vector_size(16)));
+using Words = std::uint64_t __attribute__((vector_size(16)));
+
 std::uint64_t loadWord(const std::byte* at) {
     std::uint64_t value;
     std::memcpy(&value, at, 8);
@@ -33,13 +38,21 @@ std::optional<std::uint64_t> nextOccurrence(std::span<const std::byte> bytes, st
     const std::uint64_t size = bytes.size();
     const auto matchesAt = [&](std::uint64_t p) { return loadWord(data + p) == first && loadWord(data + p + 8) == second; };
     std::uint64_t p = from + (8 - (address + from) % 8) % 8;
-    // Blocks of 16 words are tested for the first word without a branch per word, which the
-    // compiler turns into vector compares; nearly every block holds no match at all.
+    // Blocks of 16 words are tested for the first word two words at a time, without a
+    // branch per word; nearly every block holds no match at all.
     constexpr std::uint64_t kBlock = 16 * 8;
+    const auto low = static_cast<std::uint32_t>(first), high = static_cast<std::uint32_t>(first >> 32);
+    const HalfWords wanted = {low, high, low, high};
     for (; p + kBlock + 8 <= size; p += kBlock) {
-        std::uint64_t any = 0;
-        for (std::uint64_t k = 0; k < kBlock; k += 8) any |= loadWord(data + p + k) == first;
-        if (any != 0)
+        Words any = {0, 0};
+        for (std::uint64_t k = 0; k < kBlock; k += sizeof(HalfWords)) {
+            HalfWords words;
+            std::memcpy(&words, data + p + k, sizeof words);
+            const auto equal = reinterpret_cast<Words>(words == wanted);
+            // A word matches when both of its halves do.
+            any |= equal & (equal >> 32);
+        }
+        if ((any[0] | any[1]) != 0)
             for (std::uint64_t k = 0; k < kBlock; k += 8)
                 if (matchesAt(p + k)) return address + p + k;
     }
