@@ -19,6 +19,9 @@ std::size_t utf8SequenceLength(std::string_view bytes);
 // The bytes with each malformed sequence replaced by U+FFFD.
 std::string utf8WithReplacements(std::string_view bytes);
 
+// A code point of at most U+10FFFF appended as UTF-8.
+void appendUtf8(std::string& out, std::uint32_t code);
+
 // UTF-16 little-endian code units as UTF-8; nothing when a surrogate is unpaired.
 std::optional<std::string> utf8FromUtf16(std::span<const std::uint8_t> littleEndianUnits);
 

@@ -5,7 +5,7 @@
 
 #include "reader/reader_error.hpp"
 #include "reader/testing/metadata_writer.hpp"
-#include "reader/testing/reader_error_printer.hpp"
+#include "reader/testing/reader_error_testing.hpp"
 
 namespace raid::reader {
 namespace {
@@ -35,13 +35,7 @@ std::vector<MetadataType> sampleTypes() {
 std::vector<std::uint8_t> sampleFile(const MetadataLayout& layout = {}) { return writeMetadata(sampleTypes(), layout).bytes; }
 
 ReaderError parseError(std::vector<std::uint8_t> bytes) {
-    try {
-        IL2CPPMetadata metadata(std::move(bytes));
-    } catch (const ReaderError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "the file parsed";
-    return ReaderError::invalidRead();
+    return errorOf([&] { IL2CPPMetadata metadata(std::move(bytes)); });
 }
 
 TEST(IL2CPPMetadata, ParsesEveryTypeWithItsFieldsAndPositions) {

@@ -10,7 +10,7 @@
 #include "reader/reader_error.hpp"
 #include "reader/testing/fake_game.hpp"
 #include "reader/testing/fake_memory.hpp"
-#include "reader/testing/reader_error_printer.hpp"
+#include "reader/testing/reader_error_testing.hpp"
 
 namespace raid::reader {
 namespace {
@@ -19,17 +19,6 @@ using fake::FakeGame;
 using fake::FakeRemoteMemory;
 using fake::FieldSpec;
 namespace kind = fake::kind;
-
-// The error a call throws; a call that succeeds fails the test.
-ReaderError errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const ReaderError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no error";
-    return ReaderError::gameNotRunning();
-}
 
 // A small game: a three-level hero hierarchy, a class with statics and a few collections.
 struct Game {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "reader/common/utf8.hpp"
 #include "reader/process/proc_files.hpp"
 
 namespace raid::reader {
@@ -76,21 +77,7 @@ std::optional<std::string> decodeEntities(std::string_view raw) {
             std::uint32_t code = 0;
             const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
             if (error != std::errc{} || stop != digits.data() + digits.size() || code > 0x10FFFF) return std::nullopt;
-            if (code < 0x80) {
-                out += static_cast<char>(code);
-            } else if (code < 0x800) {
-                out += static_cast<char>(0xC0 | (code >> 6));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            } else if (code < 0x10000) {
-                out += static_cast<char>(0xE0 | (code >> 12));
-                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            } else {
-                out += static_cast<char>(0xF0 | (code >> 18));
-                out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            }
+            appendUtf8(out, code);
         } else {
             return std::nullopt;
         }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "reader/common/read_up_to.hpp"
 #include "reader/common/unique_fd.hpp"
 #include "reader/il2cpp/il2cpp_metadata.hpp"
 #include "reader/process/info_plist.hpp"
@@ -162,16 +163,7 @@ std::vector<std::uint8_t> InstalledRaidGame::readMetadataFile(const fs::path& pa
     // One byte more than the size, so a file that grew is noticed.
     std::vector<std::uint8_t> bytes = std::move(buffer);
     bytes.resize(static_cast<std::size_t>(first.st_size) + 1);
-    std::size_t used = 0;
-    while (used < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw std::system_error(errno, std::generic_category(), path.string());
-        }
-        if (n == 0) break;
-        used += static_cast<std::size_t>(n);
-    }
+    const std::size_t used = readUpTo(fd.get(), bytes.data(), bytes.size(), path);
     if (beforeCheck) beforeCheck();
     struct stat second {};
     if (::stat(path.c_str(), &second) != 0) throw std::system_error(errno, std::generic_category(), path.string());

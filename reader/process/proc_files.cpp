@@ -7,6 +7,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "reader/common/read_up_to.hpp"
 #include "reader/common/unique_fd.hpp"
 #include "reader/reader_error.hpp"
 
@@ -20,19 +21,11 @@ std::string readProcFile(const std::filesystem::path& path, std::size_t limit) {
     // Kernel files report no size; grow until read() says the end is reached.
     text.resize(std::min<std::size_t>(limit + 1, 65536));
     for (;;) {
-        if (used == text.size()) {
-            if (text.size() > limit) throw ReaderError::invalidRead();
-            text.resize(std::min(limit + 1, text.size() * 2));
-        }
-        const ssize_t n = ::read(fd.get(), text.data() + used, text.size() - used);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw std::system_error(errno, std::generic_category(), path.string());
-        }
-        if (n == 0) break;
-        used += static_cast<std::size_t>(n);
+        used += readUpTo(fd.get(), text.data() + used, text.size() - used, path);
+        if (used < text.size()) break;  // the end came first
+        if (text.size() > limit) throw ReaderError::invalidRead();
+        text.resize(std::min(limit + 1, text.size() * 2));
     }
-    if (used > limit) throw ReaderError::invalidRead();
     text.resize(used);
     return text;
 }

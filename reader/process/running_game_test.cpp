@@ -16,7 +16,7 @@
 #include "reader/process/proc_files.hpp"
 #include "reader/testing/fake_game.hpp"
 #include "reader/testing/fake_raid_process.hpp"
-#include "reader/testing/reader_error_printer.hpp"
+#include "reader/testing/reader_error_testing.hpp"
 #include "testing/testing.hpp"
 
 namespace raid::reader {
@@ -25,16 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using fake::FakeGame;
 using fake::FakeRaidProcess;
-
-ReaderError errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const ReaderError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no error";
-    return ReaderError::invalidRead();
-}
 
 struct Game {
     FakeGame game;
