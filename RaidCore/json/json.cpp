@@ -1,12 +1,13 @@
 #include "json/json.hpp"
 
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace json {
 
@@ -50,141 +51,201 @@ std::optional<std::uint64_t> Value::unsignedInteger() const {
 
 namespace {
 
-using nlohmann::json;
-
-// Builds our document straight from nlohmann's SAX events: no intermediate DOM, and the
-// events let us see duplicate keys, literal integers beyond 64 bits and the depth.
+// simdjson reads and checks the whole text (structure, UTF-8, escapes, numbers) into its tape;
+// the walk below turns the tape into our document and adds the rules it does not know:
+// duplicate keys, our depth limit, and integer literals beyond 64 bits.
 //
-// The values of every open container wait in one shared stack and move into their
-// container, sized exactly, when it closes: no container regrows while it is read.
-class Builder {
+// One parser and one padded input buffer per thread: their buffers grow to the largest
+// document read on that thread and are reused, so a large capture does not pay for fresh
+// pages on every read.
+struct ThreadParser {
+    simdjson::dom::parser parser;
+    std::unique_ptr<char[]> input;
+    std::size_t inputCapacity = 0;
+
+    // The text copied with the zero padding simdjson reads past the end.
+    const char* padded(std::string_view text) {
+        if (inputCapacity < text.size()) {
+            inputCapacity = std::max(text.size(), inputCapacity * 2);
+            input = std::make_unique<char[]>(inputCapacity + simdjson::SIMDJSON_PADDING);
+        }
+        std::memcpy(input.get(), text.data(), text.size());
+        std::memset(input.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+        return input.get();
+    }
+};
+
+ThreadParser& threadParser() {
+    thread_local ThreadParser parser;
+    return parser;
+}
+
+[[noreturn]] void tooDeep(const ParseLimits& limits) {
+    throw DecodeError("JSON nesting is deeper than " + std::to_string(limits.maxDepth) + " levels.");
+}
+
+// Integer literals too large for 64 bits are valid JSON that simdjson refuses. On that rare
+// refusal the text is read again with each such literal replaced by 0, and the walk puts the
+// literal's nearest double back in its place, found by its position among the numbers.
+struct OversizedIntegers {
+    std::string text;
+    std::vector<std::pair<std::size_t, double>> numbers;   // (ordinal among all numbers, value)
+};
+
+bool endsToken(char c) {
+    return c == ',' || c == ']' || c == '}' || c == ':' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::optional<OversizedIntegers> replaceOversizedIntegers(std::string_view text) {
+    OversizedIntegers result;
+    std::size_t copied = 0;
+    std::size_t ordinal = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        std::size_t digits = i + (c == '-' ? 1 : 0);
+        std::size_t end = digits;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        const bool integer = end > digits && (text[digits] != '0' || end == digits + 1) &&
+                             (end == text.size() || endsToken(text[end]));
+        if (integer) {
+            std::int64_t signedValue;
+            std::uint64_t unsignedValue;
+            const char* first = text.data() + start;
+            const char* last = text.data() + end;
+            const bool fits = c == '-' ? std::from_chars(first, last, signedValue).ec == std::errc()
+                                       : std::from_chars(first, last, unsignedValue).ec == std::errc();
+            double approx;
+            // Beyond the double range the literal stays, and the text stays refused.
+            if (!fits && std::from_chars(first, last, approx).ec == std::errc()) {
+                result.text.append(text.substr(copied, start - copied)).append("0");
+                copied = end;
+                result.numbers.emplace_back(ordinal, approx);
+            }
+        } else {
+            while (end < text.size() && !endsToken(text[end]) && text[end] != '"') ++end;
+        }
+        ++ordinal;
+        i = end;
+    }
+    if (result.numbers.empty()) return std::nullopt;
+    result.text.append(text.substr(copied));
+    return result;
+}
+
+class TreeReader {
 public:
-    explicit Builder(const ParseLimits& limits) : limits_(limits) {}
+    TreeReader(const ParseLimits& limits, const OversizedIntegers* oversized)
+        : limits_(limits), oversized_(oversized) {}
 
-    bool null() { return put(Value()); }
-    bool boolean(bool b) { return put(Value(b)); }
-    bool number_integer(json::number_integer_t i) { return put(Value(static_cast<std::int64_t>(i))); }
-    bool number_unsigned(json::number_unsigned_t u) {
-        return put(Value(static_cast<std::uint64_t>(u)));
+    Value read(simdjson::dom::element element, std::size_t depth) {
+        using Kind = simdjson::dom::element_type;
+        switch (element.type()) {
+            case Kind::OBJECT: return object(element.get_object().value_unsafe(), depth);
+            case Kind::ARRAY: return array(element.get_array().value_unsafe(), depth);
+            case Kind::STRING: return Value(std::string(element.get_string().value_unsafe()));
+            case Kind::INT64: return number(Value(element.get_int64().value_unsafe()));
+            case Kind::UINT64: return number(Value(element.get_uint64().value_unsafe()));
+            case Kind::DOUBLE: return number(Value(element.get_double().value_unsafe()));
+            case Kind::BOOL: return Value(element.get_bool().value_unsafe());
+            case Kind::NULL_VALUE: return Value();
+        }
+        throw DecodeError("The JSON text could not be read.");
     }
-    bool number_float(json::number_float_t d, const std::string& literal) {
-        // nlohmann turns an integer literal that overflows 64 bits into a double; the
-        // literal still tells it apart from a number written with a fraction or exponent.
-        if (literal.find_first_of(".eE") == std::string::npos) return put(Value::oversizedInteger(d));
-        return put(Value(static_cast<double>(d)));
-    }
-    bool string(std::string& s) { return put(Value(std::move(s))); }
-    bool binary(json::binary_t&) { return fail("binary values are not JSON"); }
-
-    bool start_object(std::size_t) { return open(true); }
-    bool key(std::string& k) {
-        keys_.push_back(std::move(k));
-        return true;
-    }
-    bool end_object() {
-        const Frame frame = frames_.back();
-        if (!checkUniqueKeys(frame.firstKey)) return false;
-        Object object;
-        object.reserve(values_.size() - frame.firstValue);
-        for (std::size_t i = frame.firstValue, k = frame.firstKey; i < values_.size(); ++i, ++k)
-            object.add(std::move(keys_[k]), std::move(values_[i]));
-        values_.resize(frame.firstValue);
-        keys_.resize(frame.firstKey);
-        frames_.pop_back();
-        return put(Value(std::move(object)));
-    }
-    bool start_array(std::size_t) { return open(false); }
-    bool end_array() {
-        const Frame frame = frames_.back();
-        const auto first = values_.begin() + static_cast<std::ptrdiff_t>(frame.firstValue);
-        Array array(std::make_move_iterator(first), std::make_move_iterator(values_.end()));
-        values_.resize(frame.firstValue);
-        frames_.pop_back();
-        return put(Value(std::move(array)));
-    }
-
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
-        std::string message = ex.what();
-        // Drop nlohmann's "[json.exception.parse_error.101] " prefix; keep its position text.
-        if (auto end = message.find("] "); message.rfind("[json.exception", 0) == 0 && end != std::string::npos)
-            message.erase(0, end + 2);
-        return fail(message);
-    }
-
-    Value take() { return std::move(root_); }
-    const std::string& error() const { return error_; }
 
 private:
-    struct Frame {
-        std::size_t firstValue;
-        std::size_t firstKey;
-    };
-
-    bool fail(std::string message) {
-        if (error_.empty()) error_ = std::move(message);
-        return false;
+    Value object(simdjson::dom::object source, std::size_t depth) {
+        if (depth >= limits_.maxDepth) tooDeep(limits_);
+        Object object;
+        object.reserve(source.size());
+        for (const auto member : source) object.add(std::string(member.key), read(member.value, depth + 1));
+        checkUniqueKeys(object.members());
+        return Value(std::move(object));
     }
 
-    bool open(bool isObject) {
-        if (frames_.size() >= limits_.maxDepth)
-            return fail("JSON nesting is deeper than " + std::to_string(limits_.maxDepth) + " levels.");
-        frames_.push_back({values_.size(), isObject ? keys_.size() : 0});
-        return true;
+    Value array(simdjson::dom::array source, std::size_t depth) {
+        if (depth >= limits_.maxDepth) tooDeep(limits_);
+        Array array;
+        array.reserve(source.size());
+        for (const auto item : source) array.push_back(read(item, depth + 1));
+        return Value(std::move(array));
     }
 
-    bool put(Value value) {
-        if (frames_.empty()) root_ = std::move(value);
-        else values_.push_back(std::move(value));
-        return true;
+    Value number(Value value) {
+        if (!oversized_) return value;
+        const auto& numbers = oversized_->numbers;
+        const std::size_t ordinal = ordinal_++;
+        if (next_ < numbers.size() && numbers[next_].first == ordinal) return Value::oversizedInteger(numbers[next_++].second);
+        return value;
     }
 
-    // The keys of the object being closed are keys_[first ...].
-    bool checkUniqueKeys(std::size_t first) {
-        const std::size_t count = keys_.size() - first;
-        const std::string* keys = keys_.data() + first;
+    static void checkUniqueKeys(const std::vector<Object::Member>& members) {
+        const std::size_t count = members.size();
         const std::string* repeated = nullptr;
         if (count <= 16) {
             for (std::size_t i = 0; i < count && !repeated; ++i)
                 for (std::size_t j = i + 1; j < count; ++j)
-                    if (keys[i] == keys[j]) {
-                        repeated = &keys[i];
+                    if (members[i].first == members[j].first) {
+                        repeated = &members[i].first;
                         break;
                     }
         } else {
             std::vector<const std::string*> sorted;
             sorted.reserve(count);
-            for (std::size_t i = 0; i < count; ++i) sorted.push_back(&keys[i]);
+            for (const auto& member : members) sorted.push_back(&member.first);
             std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return *a < *b; });
             const auto it = std::adjacent_find(sorted.begin(), sorted.end(),
                                                [](const auto* a, const auto* b) { return *a == *b; });
             if (it != sorted.end()) repeated = *it;
         }
-        if (!repeated) return true;
-        return fail("The JSON object has the key \"" + *repeated + "\" more than once.");
+        if (repeated) throw DecodeError("The JSON object has the key \"" + *repeated + "\" more than once.");
     }
 
-    ParseLimits limits_;
-    Value root_;
-    std::vector<Frame> frames_;
-    std::vector<Value> values_;
-    std::vector<std::string> keys_;
-    std::string error_;
+    const ParseLimits& limits_;
+    const OversizedIntegers* oversized_;
+    std::size_t ordinal_ = 0;
+    std::size_t next_ = 0;
 };
+
+[[noreturn]] void unreadable(simdjson::error_code error, const ParseLimits& limits) {
+    if (error == simdjson::DEPTH_ERROR) tooDeep(limits);
+    throw DecodeError(std::string("The JSON text could not be read: ") + simdjson::error_message(error));
+}
 
 }  // namespace
 
 Value parse(std::string_view text, const ParseLimits& limits) {
-    Builder builder(limits);
-    bool ok = false;
-    try {
-        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
-                                       /*strict=*/true, /*ignore_comments=*/false);
-    } catch (const std::exception& e) {
-        throw DecodeError(std::string("The JSON text could not be read: ") + e.what());
+    // A byte order mark may open the text; it is not part of the document.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    ThreadParser& thread = threadParser();
+    // Room past the limit, so that the walk reports a text just too deep itself.
+    const std::size_t depth = limits.maxDepth + 2;
+    if (thread.parser.max_depth() != depth || thread.parser.capacity() < text.size()) {
+        const auto error = thread.parser.allocate(std::max(text.size(), thread.parser.capacity()), depth);
+        if (error) unreadable(error, limits);
     }
-    if (!ok)
-        throw DecodeError(builder.error().empty() ? "The JSON text could not be read." : builder.error());
-    return builder.take();
+    simdjson::dom::element root;
+    auto error = thread.parser.parse(thread.padded(text), text.size(), false).get(root);
+    if (!error) return TreeReader(limits, nullptr).read(root, 0);
+    if (error != simdjson::NUMBER_ERROR) unreadable(error, limits);
+    const auto oversized = replaceOversizedIntegers(text);
+    if (!oversized) unreadable(error, limits);
+    if (thread.parser.capacity() < oversized->text.size()) {
+        if (const auto again = thread.parser.allocate(oversized->text.size(), depth)) unreadable(again, limits);
+    }
+    error = thread.parser.parse(thread.padded(oversized->text), oversized->text.size(), false).get(root);
+    if (error) unreadable(error, limits);
+    return TreeReader(limits, &*oversized).read(root, 0);
 }
 
 // --- writing ------------------------------------------------------------------------

@@ -30,6 +30,13 @@ TEST(JsonParse, RefusesMalformedAndAmbiguousDocuments) {
         {"invalid UTF-8", "[\"\xff\xfe\"]"},
         {"overlong UTF-8", "[\"\xc0\xaf\"]"},
         {"comment", "[1 /* no */]"},
+        {"unescaped control character", "[\"a\tb\"]"},
+        {"lone low surrogate", R"(["\udc00"])"},
+        {"high surrogate without its pair", R"(["\ud800x"])"},
+        {"integer with a leading zero", "[01]"},
+        {"number beyond the double range", "[1e400]"},
+        {"integer beyond the double range", "[1" + std::string(400, '0') + "]"},
+        {"trailing comma", "[1,]"},
         {"empty", ""},
         {"too deep", std::string(200, '[') + std::string(200, ']')},
     };
@@ -57,6 +64,26 @@ TEST(JsonParse, IntegersAreExactAndBounded) {
     }
     EXPECT_THAT([&] { json::requiredInt64(o, "huge"); },
                 ::testing::ThrowsMessage<json::DecodeError>(HasSubstr("64 bits")));
+}
+
+// Literals beyond 64 bits take a slower path; each must come back in its own place, with the
+// numbers, strings and keys around it untouched.
+TEST(JsonParse, OversizedIntegersKeepTheirPlaceAmongOtherNumbers) {
+    const json::Value v = json::parse(
+        "\xEF\xBB\xBF" R"({"a\"1":[1, 123456789012345678901234567890,2.5,-99999999999999999999],
+            "b":"12345678901234567890123","c":[-7,18446744073709551616]})");
+    const json::Object& o = v.object();
+    const json::Array& a = json::requiredArray(o, "a\"1");
+    EXPECT_EQ(json::asInt64(a[0]), 1);
+    EXPECT_TRUE(a[1].isOversizedInteger());
+    EXPECT_EQ(json::asDouble(a[1]), 123456789012345678901234567890.0);
+    EXPECT_EQ(a[2], json::Value(2.5));
+    EXPECT_TRUE(a[3].isOversizedInteger());
+    EXPECT_EQ(json::asDouble(a[3]), -99999999999999999999.0);
+    EXPECT_EQ(json::requiredString(o, "b"), "12345678901234567890123");
+    const json::Array& c = json::requiredArray(o, "c");
+    EXPECT_EQ(json::asInt64(c[0]), -7);
+    EXPECT_TRUE(c[1].isOversizedInteger());
 }
 
 TEST(JsonParse, UnsignedIntegersAreExactOverTheWholeRange) {
