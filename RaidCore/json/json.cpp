@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace json {
@@ -14,8 +15,11 @@ namespace json {
 // --- document model ---------------------------------------------------------------
 
 const Value* Object::find(std::string_view key) const {
+    // Decoders look up every field by name: most members differ in length, so the bytes of
+    // only a few are compared.
     for (const auto& member : members_)
-        if (member.first == key) return &member.second;
+        if (member.first.size() == key.size() && std::memcmp(member.first.data(), key.data(), key.size()) == 0)
+            return &member.second;
     return nullptr;
 }
 
@@ -67,7 +71,7 @@ struct ThreadParser {
     const char* padded(std::string_view text) {
         if (inputCapacity < text.size()) {
             inputCapacity = std::max(text.size(), inputCapacity * 2);
-            input = std::make_unique<char[]>(inputCapacity + simdjson::SIMDJSON_PADDING);
+            input.reset(new char[inputCapacity + simdjson::SIMDJSON_PADDING]);
         }
         std::memcpy(input.get(), text.data(), text.size());
         std::memset(input.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
@@ -189,19 +193,24 @@ private:
         return value;
     }
 
-    static void checkUniqueKeys(const std::vector<Object::Member>& members) {
+    // Records have a handful of keys: their hashes are compared pair by pair and only equal
+    // hashes compare the keys. Larger objects are sorted instead.
+    void checkUniqueKeys(const std::vector<Object::Member>& members) {
         const std::size_t count = members.size();
         const std::string* repeated = nullptr;
-        if (count <= 16) {
-            for (std::size_t i = 0; i < count && !repeated; ++i)
-                for (std::size_t j = i + 1; j < count; ++j)
-                    if (members[i].first == members[j].first) {
+        if (count <= 32) {
+            std::size_t hashes[32];
+            for (std::size_t i = 0; i < count && !repeated; ++i) {
+                hashes[i] = std::hash<std::string_view>{}(members[i].first);
+                for (std::size_t j = 0; j < i; ++j)
+                    if (hashes[j] == hashes[i] && members[j].first == members[i].first) {
                         repeated = &members[i].first;
                         break;
                     }
+            }
         } else {
-            std::vector<const std::string*> sorted;
-            sorted.reserve(count);
+            std::vector<const std::string*>& sorted = sortedKeys_;
+            sorted.clear();
             for (const auto& member : members) sorted.push_back(&member.first);
             std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return *a < *b; });
             const auto it = std::adjacent_find(sorted.begin(), sorted.end(),
@@ -215,6 +224,7 @@ private:
     const OversizedIntegers* oversized_;
     std::size_t ordinal_ = 0;
     std::size_t next_ = 0;
+    std::vector<const std::string*> sortedKeys_;
 };
 
 [[noreturn]] void unreadable(simdjson::error_code error, const ParseLimits& limits) {
@@ -298,34 +308,54 @@ std::size_t formatShortestDouble(double d, char* out) {
     return static_cast<std::size_t>(p - out);
 }
 
-// Appends to a string through a raw cursor: the string grows by doubling and is cut to the
-// written length at the end, so each small piece costs a bounds check and a copy.
+// The text is laid out in one buffer per thread, which grows to the largest document written
+// on that thread and is reused; the result is copied out once, at its exact size. A fresh
+// string grown by doubling would clear and copy a large document several times over.
 class Sink {
 public:
-    explicit Sink(std::string& out) : out_(out) { out_.resize(std::max<std::size_t>(out_.capacity(), 4096)); }
-    ~Sink() { out_.resize(length_); }
+    Sink() : buffer_(threadBuffer()) {}
 
     void put(char c) {
-        if (length_ == out_.size()) grow(1);
-        out_[length_++] = c;
+        if (length_ == buffer_.capacity) grow(1);
+        buffer_.data[length_++] = c;
     }
     void put(const char* data, std::size_t size) {
-        if (out_.size() - length_ < size) grow(size);
-        std::memcpy(out_.data() + length_, data, size);
+        if (buffer_.capacity - length_ < size) grow(size);
+        std::memcpy(buffer_.data.get() + length_, data, size);
         length_ += size;
     }
     void put(std::string_view text) { put(text.data(), text.size()); }
 
-private:
-    void grow(std::size_t more) { out_.resize(std::max(out_.size() * 2, length_ + more)); }
+    std::string text() const { return std::string(buffer_.data.get(), length_); }
 
-    std::string& out_;
+private:
+    struct Buffer {
+        std::unique_ptr<char[]> data;
+        std::size_t capacity = 0;
+    };
+
+    static Buffer& threadBuffer() {
+        thread_local Buffer buffer;
+        return buffer;
+    }
+
+    void grow(std::size_t more) {
+        const std::size_t capacity = std::max({buffer_.capacity * 2, length_ + more, std::size_t{4096}});
+        std::unique_ptr<char[]> data(new char[capacity]);
+        if (length_) std::memcpy(data.get(), buffer_.data.get(), length_);
+        buffer_.data = std::move(data);
+        buffer_.capacity = capacity;
+    }
+
+    Buffer& buffer_;
     std::size_t length_ = 0;
 };
 
 class Writer {
 public:
-    Writer(std::string& out, const WriteOptions& options) : out_(out), options_(options) {}
+    explicit Writer(const WriteOptions& options) : options_(options) {}
+
+    std::string text() const { return out_.text(); }
 
     void value(const Value& value, int depth) {
         switch (value.type()) {
@@ -437,9 +467,7 @@ private:
         // objects need no allocation of their own.
         const std::size_t base = order_.size();
         for (const auto& m : members) order_.push_back(&m);
-        if (options_.sortKeys)
-            std::stable_sort(order_.begin() + static_cast<std::ptrdiff_t>(base), order_.end(),
-                             [](const auto* a, const auto* b) { return a->first < b->first; });
+        if (options_.sortKeys) sortByKey(order_.data() + base, members.size());
         out_.put('{');
         for (std::size_t i = 0; i < members.size(); ++i) {
             if (i) out_.put(',');
@@ -454,6 +482,23 @@ private:
         order_.resize(base);
     }
 
+    // Records have a handful of keys: insertion sort needs no buffer, where stable_sort
+    // allocates one for every object. Keys are unique, so stability only matters for
+    // documents built by hand with repeated keys, and both sorts keep their order.
+    static void sortByKey(const Object::Member** members, std::size_t count) {
+        const auto byKey = [](const Object::Member* a, const Object::Member* b) { return a->first < b->first; };
+        if (count > 32) {
+            std::stable_sort(members, members + count, byKey);
+            return;
+        }
+        for (std::size_t i = 1; i < count; ++i) {
+            const Object::Member* member = members[i];
+            std::size_t j = i;
+            for (; j > 0 && byKey(member, members[j - 1]); --j) members[j] = members[j - 1];
+            members[j] = member;
+        }
+    }
+
     Sink out_;
     const WriteOptions& options_;
     std::vector<const Object::Member*> order_;
@@ -462,12 +507,9 @@ private:
 }  // namespace
 
 std::string write(const Value& value, const WriteOptions& options) {
-    std::string out;
-    {
-        Writer writer(out, options);
-        writer.value(value, 0);
-    }
-    return out;
+    Writer writer(options);
+    writer.value(value, 0);
+    return writer.text();
 }
 
 // --- strict accessors -------------------------------------------------------------
