@@ -69,11 +69,11 @@ struct ThreadParser {
 
     // The text copied with the zero padding simdjson reads past the end.
     const char* padded(std::string_view text) {
-        if (inputCapacity < text.size()) {
+        if (!input || inputCapacity < text.size()) {
             inputCapacity = std::max(text.size(), inputCapacity * 2);
             input.reset(new char[inputCapacity + simdjson::SIMDJSON_PADDING]);
         }
-        std::memcpy(input.get(), text.data(), text.size());
+        if (!text.empty()) std::memcpy(input.get(), text.data(), text.size());
         std::memset(input.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
         return input.get();
     }
@@ -310,28 +310,45 @@ std::size_t formatShortestDouble(double d, char* out) {
 
 // The text is laid out in one buffer per thread, which grows to the largest document written
 // on that thread and is reused; the result is copied out once, at its exact size. A fresh
-// string grown by doubling would clear and copy a large document several times over.
+// string grown by doubling would clear and copy a large document several times over. A
+// second writer open on the same thread gets a buffer of its own; a writer is used on the
+// thread that made it.
 class Sink {
 public:
-    Sink() : buffer_(threadBuffer()) {}
+    Sink() {
+        Buffer& shared = threadBuffer();
+        if (shared.inUse) {
+            buffer_ = &own_;
+        } else {
+            buffer_ = &shared;
+            shared.inUse = true;
+        }
+    }
+    ~Sink() { buffer_->inUse = false; }
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
 
     void put(char c) {
-        if (length_ == buffer_.capacity) grow(1);
-        buffer_.data[length_++] = c;
+        if (length_ == buffer_->capacity) grow(1);
+        buffer_->data[length_++] = c;
     }
     void put(const char* data, std::size_t size) {
-        if (buffer_.capacity - length_ < size) grow(size);
-        std::memcpy(buffer_.data.get() + length_, data, size);
+        if (size == 0) return;
+        if (buffer_->capacity - length_ < size) grow(size);
+        std::memcpy(buffer_->data.get() + length_, data, size);
         length_ += size;
     }
     void put(std::string_view text) { put(text.data(), text.size()); }
 
-    std::string text() const { return std::string(buffer_.data.get(), length_); }
+    std::size_t size() const { return length_; }
+    char* at(std::size_t offset) { return buffer_->data.get() + offset; }
+    std::string_view view() const { return std::string_view(buffer_->data.get(), length_); }
 
 private:
     struct Buffer {
         std::unique_ptr<char[]> data;
         std::size_t capacity = 0;
+        bool inUse = false;
     };
 
     static Buffer& threadBuffer() {
@@ -340,50 +357,142 @@ private:
     }
 
     void grow(std::size_t more) {
-        const std::size_t capacity = std::max({buffer_.capacity * 2, length_ + more, std::size_t{4096}});
+        const std::size_t capacity = std::max({buffer_->capacity * 2, length_ + more, std::size_t{4096}});
         std::unique_ptr<char[]> data(new char[capacity]);
-        if (length_) std::memcpy(data.get(), buffer_.data.get(), length_);
-        buffer_.data = std::move(data);
-        buffer_.capacity = capacity;
+        if (length_) std::memcpy(data.get(), buffer_->data.get(), length_);
+        buffer_->data = std::move(data);
+        buffer_->capacity = capacity;
     }
 
-    Buffer& buffer_;
+    Buffer own_;
+    Buffer* buffer_;
     std::size_t length_ = 0;
 };
 
-class Writer {
+// Control characters, the quote, the backslash, and "/" (escaped only on request).
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = true;
+    table['"'] = table['\\'] = table['/'] = true;
+    return table;
+}();
+
+// The one text formatter: every written document, from a tree or from a record codec, goes
+// through it, so both give the same bytes.
+class TextFormatter {
 public:
-    explicit Writer(const WriteOptions& options) : options_(options) {}
+    explicit TextFormatter(const WriteOptions& options) : options_(options) {}
 
-    std::string text() const { return out_.text(); }
-
-    void value(const Value& value, int depth) {
-        switch (value.type()) {
-            case Type::null: out_.put("null"); break;
-            case Type::boolean: out_.put(value.boolean() ? std::string_view("true") : std::string_view("false")); break;
-            case Type::integer: {
-                char buffer[24];
-                auto result = std::to_chars(buffer, buffer + sizeof buffer, value.integer());
-                out_.put(buffer, static_cast<std::size_t>(result.ptr - buffer));
-                break;
-            }
-            case Type::number: {
-                if (const auto u = value.unsignedInteger()) {
-                    char buffer[24];
-                    auto result = std::to_chars(buffer, buffer + sizeof buffer, *u);
-                    out_.put(buffer, static_cast<std::size_t>(result.ptr - buffer));
-                } else {
-                    number(value.number());
-                }
-                break;
-            }
-            case Type::string: string(value.string()); break;
-            case Type::array: array(value.array(), depth); break;
-            case Type::object: object(value.object(), depth); break;
+    void beginObject() {
+        beforeValue();
+        out_.put('{');
+        open_.push_back({true, 0, members_.size()});
+    }
+    void endObject() {
+        const Open container = open_.back();
+        if (options_.sortKeys && container.count > 0) {
+            if (container.count > 1) sortMembers(container.firstMember);
+            keys_.resize(members_[container.firstMember].keyOffset);
         }
+        members_.resize(container.firstMember);
+        close(container, '}');
+    }
+    void beginArray() {
+        beforeValue();
+        out_.put('[');
+        open_.push_back({false, 0, members_.size()});
+    }
+    void endArray() { close(open_.back(), ']'); }
+
+    void key(std::string_view key) {
+        Open& container = open_.back();
+        separate(container);
+        if (options_.sortKeys) {
+            members_.push_back({out_.size(), 0, keys_.size(), key.size()});
+            keys_.append(key);
+        }
+        string(key);
+        out_.put(options_.pretty ? std::string_view(" : ") : std::string_view(":"));
+        afterKey_ = true;
     }
 
+    void null() { scalar("null"); }
+    void boolean(bool b) { scalar(b ? std::string_view("true") : std::string_view("false")); }
+    void signedInteger(std::int64_t i) {
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, i);
+        scalar(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    }
+    void unsignedInteger(std::uint64_t u) {
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, u);
+        scalar(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    }
+    void number(double d) {
+        if (!std::isfinite(d)) throw EncodeError("A number to be written as JSON is not finite.");
+        // "-0" would read back as the integer 0, so a value that went through the reader once
+        // would be written differently from before; both zeros compare equal, so write one form.
+        if (d == 0) d = 0;
+        char buffer[40];
+        scalar(std::string_view(buffer, formatShortestDouble(d, buffer)));
+    }
+    void stringValue(std::string_view s) {
+        beforeValue();
+        string(s);
+    }
+
+    std::string_view view() const { return out_.view(); }
+
 private:
+    struct Open {
+        bool object;
+        std::size_t count;
+        std::size_t firstMember;   // index into members_
+    };
+    // One member of an open object, kept while sorting is asked for: where its text starts and
+    // ends in the output, and its key's raw bytes (keys are sorted unescaped).
+    struct Member {
+        std::size_t start;
+        std::size_t end;
+        std::size_t keyOffset;
+        std::size_t keyLength;
+    };
+
+    void scalar(std::string_view text) {
+        beforeValue();
+        out_.put(text);
+    }
+
+    // Array items are separated here; an object's value follows its key, which did so.
+    void beforeValue() {
+        if (afterKey_) {
+            afterKey_ = false;
+            return;
+        }
+        if (!open_.empty()) separate(open_.back());
+    }
+
+    void separate(Open& container) {
+        if (container.count++) {
+            if (container.object && options_.sortKeys) members_.back().end = out_.size();
+            out_.put(',');
+        }
+        newline(open_.size());
+    }
+
+    void close(const Open& container, char bracket) {
+        const bool empty = container.count == 0;
+        open_.pop_back();
+        if (!empty) newline(open_.size());
+        out_.put(bracket);
+    }
+
+    void newline(std::size_t depth) {
+        if (!options_.pretty) return;
+        out_.put('\n');
+        for (std::size_t i = 0; i < depth; ++i) out_.put("  ");
+    }
+
     void string(std::string_view s) {
         out_.put('"');
         // Copy runs of plain bytes at once; only the few bytes that need an escape stop the run.
@@ -399,14 +508,6 @@ private:
         out_.put(run, static_cast<std::size_t>(end - run));
         out_.put('"');
     }
-
-    // Control characters, the quote, the backslash, and "/" (escaped only on request).
-    static constexpr std::array<bool, 256> kEscaped = [] {
-        std::array<bool, 256> table{};
-        for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = true;
-        table['"'] = table['\\'] = table['/'] = true;
-        return table;
-    }();
 
     void escape(unsigned char c) {
         static constexpr char kHex[] = "0123456789abcdef";
@@ -426,65 +527,145 @@ private:
         }
     }
 
-    void number(double d) {
-        if (!std::isfinite(d)) throw EncodeError("A number to be written as JSON is not finite.");
-        // "-0" would read back as the integer 0, so a value that went through the reader once
-        // would be written differently from before; both zeros compare equal, so write one form.
-        if (d == 0) d = 0;
-        char buffer[40];
-        const std::size_t length = formatShortestDouble(d, buffer);
-        out_.put(buffer, length);
+    // The members of the object being closed were written in the order given; they are put in
+    // key order by moving their texts. Every separator between members is the same, so the
+    // object keeps its length and only the members' places change.
+    void sortMembers(std::size_t first) {
+        members_.back().end = out_.size();
+        Member* const members = members_.data() + first;
+        const std::size_t count = members_.size() - first;
+        const auto keyOf = [this](const Member& m) { return std::string_view(keys_).substr(m.keyOffset, m.keyLength); };
+        // Insertion sort keeps equal keys in their order and needs no allocation.
+        order_.resize(count);
+        bool sorted = true;
+        for (std::size_t i = 0; i < count; ++i) {
+            order_[i] = i;
+            std::size_t j = i;
+            for (; j > 0 && keyOf(members[i]) < keyOf(members[order_[j - 1]]); --j) order_[j] = order_[j - 1];
+            order_[j] = i;
+            sorted = sorted && j == i;
+        }
+        if (!sorted) reorder(members, count);
     }
 
-    void newline(int depth) {
-        if (!options_.pretty) return;
-        out_.put('\n');
-        for (int i = 0; i < depth; ++i) out_.put("  ");
-    }
-
-    void array(const Array& array, int depth) {
-        if (array.empty()) {
-            out_.put("[]");
+    // Lays the members out in order_. The largest member (the list of copies, in a capture)
+    // moves once, in place; the others go through the scratch buffer.
+    void reorder(const Member* members, std::size_t count) {
+        const std::size_t begin = members[0].start;
+        // Every separator is the same text: what lies between the first member and the second.
+        const std::size_t separatorLength = members[1].start - members[0].end;
+        const auto length = [](const Member& m) { return m.end - m.start; };
+        // Most objects of a record are a few short lines: copied out whole, laid back in order.
+        if (const std::size_t total = members[count - 1].end - begin; total <= kSmallObject) {
+            char copy[kSmallObject];
+            std::memcpy(copy, out_.at(begin), total);
+            std::size_t at = begin;
+            for (std::size_t k = 0; k < count; ++k) {
+                const Member& m = members[order_[k]];
+                if (k) {
+                    std::memcpy(out_.at(at), copy + (members[0].end - begin), separatorLength);
+                    at += separatorLength;
+                }
+                std::memcpy(out_.at(at), copy + (m.start - begin), length(m));
+                at += length(m);
+            }
             return;
         }
-        out_.put('[');
-        for (std::size_t i = 0; i < array.size(); ++i) {
-            if (i) out_.put(',');
-            newline(depth + 1);
-            value(array[i], depth + 1);
+        std::size_t largest = 0;
+        for (std::size_t i = 1; i < count; ++i)
+            if (length(members[i]) > length(members[largest])) largest = i;
+        std::string& scratch = threadScratch();
+        scratch.assign(out_.at(members[0].end), separatorLength);
+        std::vector<std::size_t>& saved = savedAt_;
+        saved.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i == largest) continue;
+            saved[i] = scratch.size();
+            scratch.append(out_.at(members[i].start), length(members[i]));
         }
-        newline(depth);
-        out_.put(']');
+        std::size_t largestAt = begin;
+        for (std::size_t k = 0; order_[k] != largest; ++k) largestAt += length(members[order_[k]]) + separatorLength;
+        std::memmove(out_.at(largestAt), out_.at(members[largest].start), length(members[largest]));
+        std::size_t at = begin;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t i = order_[k];
+            if (k) {
+                std::memcpy(out_.at(at), scratch.data(), separatorLength);
+                at += separatorLength;
+            }
+            if (i != largest) std::memcpy(out_.at(at), scratch.data() + saved[i], length(members[i]));
+            at += length(members[i]);
+        }
     }
 
-    void object(const Object& object, int depth) {
+    static constexpr std::size_t kSmallObject = 512;
+
+    // Reused across documents, like the output buffer: sorting a large document moves most of
+    // it through here.
+    static std::string& threadScratch() {
+        thread_local std::string scratch;
+        return scratch;
+    }
+
+    Sink out_;
+    const WriteOptions options_;
+    std::vector<Open> open_;
+    std::vector<Member> members_;
+    std::string keys_;
+    std::vector<std::size_t> order_;
+    std::vector<std::size_t> savedAt_;
+    bool afterKey_ = false;
+};
+
+// Walks a document into the formatter. Sorting is done here on pointers, before any text is
+// laid out, so the formatter itself is asked for none.
+class TreeWriter {
+public:
+    explicit TreeWriter(const WriteOptions& options)
+        : format_(WriteOptions{.sortKeys = false, .pretty = options.pretty, .escapeSlash = options.escapeSlash}),
+          sortKeys_(options.sortKeys) {}
+
+    void value(const Value& value) {
+        switch (value.type()) {
+            case Type::null: format_.null(); break;
+            case Type::boolean: format_.boolean(value.boolean()); break;
+            case Type::integer: format_.signedInteger(value.integer()); break;
+            case Type::number:
+                if (const auto u = value.unsignedInteger()) format_.unsignedInteger(*u);
+                else format_.number(value.number());
+                break;
+            case Type::string: format_.stringValue(value.string()); break;
+            case Type::array:
+                format_.beginArray();
+                for (const Value& item : value.array()) this->value(item);
+                format_.endArray();
+                break;
+            case Type::object: object(value.object()); break;
+        }
+    }
+
+    std::string text() const { return std::string(format_.view()); }
+
+private:
+    void object(const Object& object) {
         const auto& members = object.members();
-        if (members.empty()) {
-            out_.put("{}");
-            return;
-        }
         // Each object's member order takes a slice at the end of one shared buffer, so nested
         // objects need no allocation of their own.
         const std::size_t base = order_.size();
         for (const auto& m : members) order_.push_back(&m);
-        if (options_.sortKeys) sortByKey(order_.data() + base, members.size());
-        out_.put('{');
+        if (sortKeys_) sortByKey(order_.data() + base, members.size());
+        format_.beginObject();
         for (std::size_t i = 0; i < members.size(); ++i) {
-            if (i) out_.put(',');
-            newline(depth + 1);
             const Object::Member* member = order_[base + i];
-            string(member->first);
-            out_.put(options_.pretty ? std::string_view(" : ") : std::string_view(":"));
-            value(member->second, depth + 1);
+            format_.key(member->first);
+            value(member->second);
         }
-        newline(depth);
-        out_.put('}');
+        format_.endObject();
         order_.resize(base);
     }
 
     // Records have a handful of keys: insertion sort needs no buffer, where stable_sort
-    // allocates one for every object. Keys are unique, so stability only matters for
-    // documents built by hand with repeated keys, and both sorts keep their order.
+    // allocates one for every object. Both keep repeated keys in their order.
     static void sortByKey(const Object::Member** members, std::size_t count) {
         const auto byKey = [](const Object::Member* a, const Object::Member* b) { return a->first < b->first; };
         if (count > 32) {
@@ -499,18 +680,120 @@ private:
         }
     }
 
-    Sink out_;
-    const WriteOptions& options_;
+    TextFormatter format_;
+    bool sortKeys_;
     std::vector<const Object::Member*> order_;
+};
+
+// Builds the document from writer events: the values of every open container wait in one
+// shared stack and move into their container, sized exactly, when it closes.
+class TreeBuilder {
+public:
+    void beginObject() { frames_.push_back({values_.size(), keys_.size()}); }
+    void endObject() {
+        const Frame frame = frames_.back();
+        Object object;
+        object.reserve(values_.size() - frame.firstValue);
+        for (std::size_t i = frame.firstValue, k = frame.firstKey; i < values_.size(); ++i, ++k)
+            object.add(std::move(keys_[k]), std::move(values_[i]));
+        values_.resize(frame.firstValue);
+        keys_.resize(frame.firstKey);
+        frames_.pop_back();
+        put(Value(std::move(object)));
+    }
+    void beginArray() { frames_.push_back({values_.size(), keys_.size()}); }
+    void endArray() {
+        const Frame frame = frames_.back();
+        const auto first = values_.begin() + static_cast<std::ptrdiff_t>(frame.firstValue);
+        Array array(std::make_move_iterator(first), std::make_move_iterator(values_.end()));
+        values_.resize(frame.firstValue);
+        frames_.pop_back();
+        put(Value(std::move(array)));
+    }
+    void key(std::string_view key) { keys_.emplace_back(key); }
+    void put(Value value) {
+        if (frames_.empty()) root_ = std::move(value);
+        else values_.push_back(std::move(value));
+    }
+    Value take() { return std::move(root_); }
+
+private:
+    struct Frame {
+        std::size_t firstValue;
+        std::size_t firstKey;
+    };
+    std::vector<Frame> frames_;
+    std::vector<Value> values_;
+    std::vector<std::string> keys_;
+    Value root_;
 };
 
 }  // namespace
 
 std::string write(const Value& value, const WriteOptions& options) {
-    Writer writer(options);
-    writer.value(value, 0);
+    TreeWriter writer(options);
+    writer.value(value);
     return writer.text();
 }
+
+struct Writer::State {
+    std::optional<TextFormatter> text;
+    std::optional<TreeBuilder> tree;
+};
+
+Writer::Writer(const WriteOptions& options) : state_(std::make_unique<State>()) { state_->text.emplace(options); }
+Writer::Writer(Tree) : state_(std::make_unique<State>()) { state_->tree.emplace(); }
+Writer::~Writer() = default;
+
+// Each event goes to whichever of the two the writer was made with.
+void Writer::beginObject() {
+    if (state_->text) state_->text->beginObject();
+    else state_->tree->beginObject();
+}
+void Writer::endObject() {
+    if (state_->text) state_->text->endObject();
+    else state_->tree->endObject();
+}
+void Writer::beginArray() {
+    if (state_->text) state_->text->beginArray();
+    else state_->tree->beginArray();
+}
+void Writer::endArray() {
+    if (state_->text) state_->text->endArray();
+    else state_->tree->endArray();
+}
+void Writer::key(std::string_view key) {
+    if (state_->text) state_->text->key(key);
+    else state_->tree->key(key);
+}
+void Writer::null() {
+    if (state_->text) state_->text->null();
+    else state_->tree->put(Value());
+}
+void Writer::value(bool b) {
+    if (state_->text) state_->text->boolean(b);
+    else state_->tree->put(Value(b));
+}
+void Writer::value(double d) {
+    if (state_->text) state_->text->number(d);
+    else state_->tree->put(Value(d));
+}
+void Writer::value(std::string_view s) {
+    if (state_->text) state_->text->stringValue(s);
+    else state_->tree->put(Value(s));
+}
+void Writer::signedInteger(std::int64_t i) {
+    if (state_->text) state_->text->signedInteger(i);
+    else state_->tree->put(Value(i));
+}
+void Writer::unsignedInteger(std::uint64_t u) {
+    if (state_->text) state_->text->unsignedInteger(u);
+    else state_->tree->put(Value(u));
+}
+
+std::string Writer::text() const { return std::string(view()); }
+std::string_view Writer::view() const { return state_->text ? state_->text->view() : std::string_view(); }
+Value Writer::take() { return state_->tree ? state_->tree->take() : Value(); }
 
 // --- strict accessors -------------------------------------------------------------
 
