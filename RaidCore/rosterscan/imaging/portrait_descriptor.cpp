@@ -15,16 +15,20 @@ constexpr int kGradientCells = 4;   // gradient part: 4 × 4 cells of 8 orientat
 constexpr int kOrientations = 8;
 constexpr int kColourSize = kColourBlocks * kColourBlocks * 3;
 constexpr int kGradientSize = kGradientCells * kGradientCells * kOrientations;
-static_assert(kColourSize + kGradientSize == kElementCount);
+static_assert(kColourSize + kGradientSize + 1 == kElementCount);
 
 // Calibrated weights (see the header). A part whose energy is under its floor is divided by
 // the floor instead, so a flat card stays near zero rather than turning noise into a shape.
-constexpr double kScale = 1.0;
+constexpr double kScale = 1.08;
 constexpr double kColourWeight = 0.6;
 constexpr double kGradientWeight = 0.8;   // kColourWeight² + kGradientWeight² = 1
-constexpr double kColourFloor = 60.0;
-constexpr double kGradientFloor = 400.0;
+constexpr double kColourFloor = 100.0;
+constexpr double kGradientFloor = 1000.0;
 constexpr double kChromaWeight = 1.0;
+// The last element says how much texture the portrait has (1 for any portrait, near 0 for a
+// flat card): it moves empty slots further from every reference without moving portraits.
+constexpr double kPresenceWeight = 0.8;
+constexpr double kTextureLevel = 1.5 * kGradientFloor;
 
 constexpr double kTan22_5 = 0.41421356237309503;   // √2 − 1
 constexpr double kTan67_5 = 2.4142135623730951;    // √2 + 1
@@ -42,11 +46,15 @@ int orientation(double gx, double gy) {
     return gy >= 0 ? 3 : 5;
 }
 
-void normaliseInto(const double* values, int count, double floor, double weight, float* out) {
+double norm(const double* values, int count) {
     double energy = 0;
     for (int i = 0; i < count; ++i) energy += values[i] * values[i];
-    const double norm = std::sqrt(energy);
-    const double divisor = norm > floor ? norm : floor;
+    return std::sqrt(energy);
+}
+
+void normaliseInto(const double* values, int count, double floor, double weight, float* out) {
+    const double n = norm(values, count);
+    const double divisor = n > floor ? n : floor;
     for (int i = 0; i < count; ++i) out[i] = static_cast<float>(values[i] / divisor * weight * kScale);
 }
 
@@ -106,6 +114,8 @@ std::vector<float> describe(const RgbaImage& image) {
 
     normaliseInto(colour.data(), kColourSize, kColourFloor, kColourWeight, print.data());
     normaliseInto(gradient.data(), kGradientSize, kGradientFloor, kGradientWeight, print.data() + kColourSize);
+    const double texture = norm(gradient.data(), kGradientSize) / kTextureLevel;
+    print[kColourSize + kGradientSize] = static_cast<float>((texture < 1 ? texture : 1.0) * kPresenceWeight);
     return print;
 }
 
