@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -48,12 +49,17 @@ struct Canvas {
         const std::int64_t xb = std::min(image.width, static_cast<std::int64_t>(std::ceil(x1)));
         const std::int64_t ya = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(y0)));
         const std::int64_t yb = std::min(image.height, static_cast<std::int64_t>(std::ceil(y1)));
+        const std::uint8_t solid[4] = {clampByte(r), clampByte(g), clampByte(b), 255};
         for (std::int64_t y = ya; y < yb; ++y) {
-            const double cy = std::min(y1, static_cast<double>(y + 1)) - std::max(y0, static_cast<double>(y));
+            const double cy = std::clamp(std::min(y1, static_cast<double>(y + 1)) - std::max(y0, static_cast<double>(y)), 0.0, 1.0);
             for (std::int64_t x = xa; x < xb; ++x) {
                 const double cx = std::min(x1, static_cast<double>(x + 1)) - std::max(x0, static_cast<double>(x));
-                const double a = std::clamp(cx, 0.0, 1.0) * std::clamp(cy, 0.0, 1.0) * opacity;
+                const double a = std::clamp(cx, 0.0, 1.0) * cy * opacity;
                 std::uint8_t* p = image.pixel(x, y);
+                if (a >= 1.0) {
+                    std::copy_n(solid, 4, p);   // the common, fully covered pixel
+                    continue;
+                }
                 p[0] = clampByte(p[0] * (1 - a) + r * a);
                 p[1] = clampByte(p[1] * (1 - a) + g * a);
                 p[2] = clampByte(p[2] * (1 - a) + b * a);
@@ -129,17 +135,17 @@ std::int64_t rosterRowAt(const RosterPageStyle& style, double y) {
     return px((y - top) / pitch);
 }
 
-std::vector<std::uint8_t> makeRosterPage(const std::vector<std::optional<std::string>>& roster,
-                                         const std::map<std::string, RgbaImage>& art, const RosterPageStyle& style) {
+RgbaImage composeRosterPage(const std::vector<std::optional<std::string>>& roster,
+                            const std::map<std::string, RgbaImage>& art, const RosterPageStyle& style) {
     const RosterScanGrid t = templateOf(style);
     const double W = static_cast<double>(style.width), H = static_cast<double>(style.height);
     Random random{style.seed};
     Canvas canvas{blankImage(style.width, style.height)};
 
     // Backdrop: a dark gradient, a header band and, for the wide grid, the side panel.
-    for (std::int64_t y = 0; y < style.height; ++y) {
+    for (std::int64_t y = 0; y < style.height; y += 8) {
         const double t0 = static_cast<double>(y) / H;
-        canvas.fill(0, static_cast<double>(y), W, static_cast<double>(y + 1), 18 + 12 * t0, 20 + 8 * t0, 30 + 10 * t0);
+        canvas.fill(0, static_cast<double>(y), W, static_cast<double>(y + 8), 18 + 12 * t0, 20 + 8 * t0, 30 + 10 * t0);
     }
     canvas.fill(0, 0, W, H * 0.1, 40, 34, 28);
     for (int k = 0; k < 5; ++k) canvas.fill(W * (0.05 + 0.12 * k), H * 0.03, W * (0.15 + 0.12 * k), H * 0.07, 90, 80, 60);
@@ -191,16 +197,44 @@ std::vector<std::uint8_t> makeRosterPage(const std::vector<std::optional<std::st
         canvas.fill(x0, y1 - bevel, x1, y1, 12, 10, 8);
     }
 
-    // Sensor-like noise, then the file.
-    for (std::uint8_t* p = canvas.image.pixels.data(); p < canvas.image.pixels.data() + canvas.image.pixels.size(); p += 4)
-        for (int c = 0; c < 3; ++c) p[c] = clampByte(p[c] + random.uniform(-3, 3));
+    // Sensor-like noise of up to ±3 per channel.
+    for (std::uint8_t* p = canvas.image.pixels.data(); p < canvas.image.pixels.data() + canvas.image.pixels.size(); p += 4) {
+        const std::uint64_t bits = random.next();
+        for (int c = 0; c < 3; ++c) p[c] = clampByte(p[c] + static_cast<double>((bits >> (8 * c)) % 7) - 3);
+    }
+    return canvas.image;
+}
+
+std::vector<std::uint8_t> makeRosterPage(const std::vector<std::optional<std::string>>& roster,
+                                         const std::map<std::string, RgbaImage>& art, const RosterPageStyle& style) {
+    return encodeImage(composeRosterPage(roster, art, style), style.jpegQuality);
+}
+
+std::vector<std::uint8_t> encodeImage(const RgbaImage& image, int jpegQuality) {
     std::vector<std::uint8_t> file;
-    const int w = static_cast<int>(style.width), h = static_cast<int>(style.height);
-    const bool written = style.jpegQuality > 0
-                             ? stbi_write_jpg_to_func(appendBytes, &file, w, h, 4, canvas.image.pixels.data(), style.jpegQuality)
-                             : stbi_write_png_to_func(appendBytes, &file, w, h, 4, canvas.image.pixels.data(), w * 4);
-    if (!written) throw std::runtime_error("the page could not be encoded");
+    const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    const bool written = jpegQuality > 0 ? stbi_write_jpg_to_func(appendBytes, &file, w, h, 4, image.pixels.data(), jpegQuality)
+                                         : stbi_write_png_to_func(appendBytes, &file, w, h, 4, image.pixels.data(), w * 4);
+    if (!written) throw std::runtime_error("the image could not be encoded");
     return file;
+}
+
+std::map<std::string, RgbaImage> syntheticPortraits(int count) {
+    std::map<std::string, RgbaImage> portraits;
+    for (int i = 0; i < count; ++i) {
+        Random random{static_cast<std::uint64_t>(i) * 7919 + 11};
+        Canvas canvas{blankImage(140, 182)};
+        canvas.fill(0, 0, 140, 182, random.uniform(20, 120), random.uniform(20, 120), random.uniform(20, 120));
+        for (int k = 0; k < 12; ++k) {
+            const double x = random.uniform(0, 120), y = random.uniform(0, 160);
+            canvas.fill(x, y, x + random.uniform(8, 60), y + random.uniform(8, 60), random.uniform(0, 255),
+                        random.uniform(0, 255), random.uniform(0, 255));
+        }
+        char id[32];
+        std::snprintf(id, sizeof id, "synthetic_%03d", i);
+        portraits.emplace(id, std::move(canvas.image));
+    }
+    return portraits;
 }
 
 }  // namespace raid::testing

@@ -38,9 +38,18 @@ struct RosterPageStyle {
 
 // The page's template (by its aspect ratio); the page shows `roster` (one champion id per card
 // in reading order, nothing for an empty slot) in rows of the template's column count.
-// Returns the encoded file.
+// Returns the encoded file (style.jpegQuality); `composeRosterPage` gives the picture itself.
+RgbaImage composeRosterPage(const std::vector<std::optional<std::string>>& roster, const std::map<std::string, RgbaImage>& art,
+                            const RosterPageStyle& style);
 std::vector<std::uint8_t> makeRosterPage(const std::vector<std::optional<std::string>>& roster,
                                          const std::map<std::string, RgbaImage>& art, const RosterPageStyle& style);
+
+// The image as a PNG file, or a JPEG of that quality when it is above 0.
+std::vector<std::uint8_t> encodeImage(const RgbaImage& image, int jpegQuality = 0);
+
+// Procedural stand-ins for portraits when the real ones are not needed: `count` pictures of
+// 140 × 182 pixels with coloured shapes, different for every index.
+std::map<std::string, RgbaImage> syntheticPortraits(int count);
 
 // The roster row drawn at pixel row `y` of the page (rounded to the nearest row top).
 std::int64_t rosterRowAt(const RosterPageStyle& style, double y);

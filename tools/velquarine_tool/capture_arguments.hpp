@@ -2,6 +2,7 @@
 // file within the size limit, and printing a refusal.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,10 @@ struct CaptureArguments {
 
 // Throws UsageError for a missing or second file, a bad --now or an unknown option.
 CaptureArguments parseCaptureArguments(const Args& args);
+
+// The file's first limit + 1 bytes at most: enough to tell an oversized file without reading
+// all of it. Throws std::runtime_error with a sentence when the file cannot be read.
+std::string readFileUpTo(const std::string& path, std::size_t limit);
 
 // At most one byte past the capture limit: enough to tell an oversized file without reading
 // all of it. Throws std::runtime_error with a sentence when the file cannot be read.

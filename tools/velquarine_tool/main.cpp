@@ -24,6 +24,7 @@ constexpr Command kCommands[] = {
      " [--teams N] [--locked ID,...] [--preferred ID,...] [--boss-affinity RAW] [--opponents ID,...]"
      " [--now SECONDS] [--json]",
      vqtool::recommend},
+    {"scan-roster", "scan-roster IMAGE... [--json]", vqtool::scanRoster},
 };
 
 void printUsage(std::ostream& out) {
