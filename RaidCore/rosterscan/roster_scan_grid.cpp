@@ -17,6 +17,17 @@ std::optional<std::int64_t> nearest(double value) {
     return static_cast<std::int64_t>(rounded);
 }
 
+// Both rectangles write the same four keys, fractions or pixels.
+template <class Rect>
+json::Value rectObject(const Rect& rect) {
+    json::Object o;
+    o.add("x", rect.x);
+    o.add("y", rect.y);
+    o.add("width", rect.width);
+    o.add("height", rect.height);
+    return o;
+}
+
 bool finite(const RosterScanUnitRect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
 }
@@ -68,14 +79,7 @@ RosterScanUnitRect decodeRosterScanUnitRect(const json::Object& object) {
             json::requiredDouble(object, "height")};
 }
 
-json::Value encode(const RosterScanUnitRect& rect) {
-    json::Object o;
-    o.add("x", rect.x);
-    o.add("y", rect.y);
-    o.add("width", rect.width);
-    o.add("height", rect.height);
-    return o;
-}
+json::Value encode(const RosterScanUnitRect& rect) { return rectObject(rect); }
 
 RosterScanGrid decodeRosterScanGrid(const json::Object& object) {
     return {json::requiredInt64(object, "columns"), json::requiredInt64(object, "rows"),
@@ -92,13 +96,6 @@ json::Value encode(const RosterScanGrid& grid) {
     return o;
 }
 
-json::Value encode(const RosterScanPixelRect& rect) {
-    json::Object o;
-    o.add("x", rect.x);
-    o.add("y", rect.y);
-    o.add("width", rect.width);
-    o.add("height", rect.height);
-    return o;
-}
+json::Value encode(const RosterScanPixelRect& rect) { return rectObject(rect); }
 
 }  // namespace raid
