@@ -42,16 +42,10 @@ RosterGridFit run(const RgbaImage& image, const RosterScanGrid& T) {
     const double Wd = static_cast<double>(W), Hd = static_cast<double>(H);
     if (!T.isUsable()) throw Failed{RosterGridCheckFailure::noCardColumns(0)};
 
-    const auto y0 = static_cast<std::int64_t>(Hd * kUsableFrom);
+    const RosterGridGeometry g = geometry(W, H, T);
+    const std::int64_t y0 = g.firstUsableRow, a = g.windowStart, b = g.windowEnd;
+    const double J = g.left, L = g.columnPitch;
     if (y0 >= H - 2) throw Failed{RosterGridCheckFailure::noFullRows()};
-
-    const double J = T.gridRect.x * Wd;
-    const double L = (T.gridRect.width * Wd) / static_cast<double>(T.columns);
-    // A template far off the image gives a window outside it; clamping first keeps the
-    // conversions in range without changing the outcome.
-    const double aRaw = std::trunc(J - L * 0.5), bRaw = std::trunc(J + T.gridRect.width * Wd + L * 0.5);
-    const std::int64_t a = aRaw <= 0 ? 0 : (aRaw >= Wd ? W : static_cast<std::int64_t>(aRaw));
-    const std::int64_t b = bRaw >= Wd - 1 ? W - 1 : (bRaw <= 0 ? 0 : static_cast<std::int64_t>(bRaw));
     if (!(static_cast<double>(b - a) > std::trunc(2 * L))) throw Failed{RosterGridCheckFailure::noCardColumns(0)};
 
     // Column profile: horizontal differences summed over every second row of the usable area.
@@ -100,7 +94,7 @@ RosterGridFit run(const RgbaImage& image, const RosterScanGrid& T) {
         rows[static_cast<std::size_t>(i)] = sum;
     }
 
-    const double O = T.gridRect.height * Hd / static_cast<double>(T.rows);
+    const double O = g.rowPitch;
     const auto rowPeriod = P::strongestPeriod(rows, O, kTolerance);
     const double U = rowPeriod ? rowPeriod->strength : 0;
     if (U < kMinRowStrength) throw Failed{RosterGridCheckFailure::noCardRows(U)};
@@ -132,6 +126,22 @@ RosterGridFit run(const RgbaImage& image, const RosterScanGrid& T) {
 }
 
 }  // namespace
+
+RosterGridGeometry geometry(std::int64_t width, std::int64_t height, const RosterScanGrid& T) {
+    const double Wd = static_cast<double>(width), Hd = static_cast<double>(height);
+    RosterGridGeometry g;
+    g.left = T.gridRect.x * Wd;
+    g.columnPitch = (T.gridRect.width * Wd) / static_cast<double>(T.columns);
+    // A template far off the image gives a window outside it; clamping first keeps the
+    // conversions in range without changing the outcome.
+    const double start = std::trunc(g.left - g.columnPitch * 0.5);
+    const double end = std::trunc(g.left + T.gridRect.width * Wd + g.columnPitch * 0.5);
+    g.windowStart = start <= 0 ? 0 : (start >= Wd ? width : static_cast<std::int64_t>(start));
+    g.windowEnd = end >= Wd - 1 ? width - 1 : (end <= 0 ? 0 : static_cast<std::int64_t>(end));
+    g.firstUsableRow = static_cast<std::int64_t>(Hd * kUsableFrom);
+    g.rowPitch = T.gridRect.height * Hd / static_cast<double>(T.rows);
+    return g;
+}
 
 RosterGridCheck check(const RgbaImage& image, const RosterScanGrid& gridTemplate) {
     try {

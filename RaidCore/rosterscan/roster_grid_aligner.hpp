@@ -56,7 +56,21 @@ private:
 
 using RosterGridCheck = std::variant<RosterGridFit, RosterGridCheckFailure>;
 
+// Where the fit looks, from the image size and the template alone.
+struct RosterGridGeometry {
+    double left = 0;                  // J: the template grid's left edge, in pixels
+    double columnPitch = 0;           // L: the template's column pitch
+    std::int64_t windowStart = 0;     // the column profile runs from here …
+    std::int64_t windowEnd = 0;       // … to here (exclusive), half a pitch beyond the grid each side
+    std::int64_t firstUsableRow = 0;  // y0: 15 % of the height
+    double rowPitch = 0;              // O: the template's row pitch
+
+    friend bool operator==(const RosterGridGeometry&, const RosterGridGeometry&) = default;
+};
+
 namespace RosterGridAligner {
+
+RosterGridGeometry geometry(std::int64_t width, std::int64_t height, const RosterScanGrid& gridTemplate);
 
 // One check, two forms of its outcome.
 RosterGridCheck check(const RgbaImage& image, const RosterScanGrid& gridTemplate);

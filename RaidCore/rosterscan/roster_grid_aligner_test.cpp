@@ -161,6 +161,29 @@ TEST(RosterGridAligner, RefusesWhatIsNotAUsableGrid) {
                     "Switch Raid to the wide champion grid and take the screenshot again. This one will be skipped.")));
 }
 
+TEST(RosterGridAligner, WorkedGeometryOfBothTemplates) {
+    const struct {
+        std::int64_t width, height;
+        double left, pitch;
+        std::int64_t windowStart, windowEnd, firstUsableRow;
+        double rowPitch;
+    } cases[] = {
+        {2400, 1080, 115.2, 147.92727272727274, 41, 1816, 162, 179.712},
+        {2048, 1536, 28.672, 153.1273846153846, 0, 2047, 230, 186.24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const auto t = *RosterGridTemplateCatalog::gridTemplate(static_cast<double>(c.width) / static_cast<double>(c.height));
+        const RosterGridGeometry g = RosterGridAligner::geometry(c.width, c.height, t);
+        EXPECT_NEAR(g.left, c.left, 1e-9);
+        EXPECT_NEAR(g.columnPitch, c.pitch, 1e-9);
+        EXPECT_EQ(g.windowStart, c.windowStart);
+        EXPECT_EQ(g.windowEnd, c.windowEnd);
+        EXPECT_EQ(g.firstUsableRow, c.firstUsableRow);
+        EXPECT_NEAR(g.rowPitch, c.rowPitch, 1e-9);
+    }
+}
+
 TEST(RosterGridAligner, RowStartsKeepRowsWhosePortraitFits) {
     // 2400 × 1080 with the wide template: pitch 179.712, a row counts when g + 35.9424 ≥ 162 and
     // g + 116.8128 ≤ 1080.
