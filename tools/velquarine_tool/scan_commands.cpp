@@ -128,7 +128,12 @@ int scanRoster(const Args& args) {
         std::vector<raid::RosterImportScanPage> pages;
         for (std::size_t i = 0; i < shots.size(); ++i)
             pages.push_back({static_cast<std::int64_t>(i), std::move(*shots[i].checked->pixels), fitOf(shots[i])->grid});
-        data = raid::RosterImportScan::scanPages(pages, 0, {});
+        // Progress on standard error, so the report on standard output stays clean.
+        const auto total = pages.size();
+        std::cerr << "Recognizing portraits in screenshot 1 of " << total << "…\n";
+        data = raid::RosterImportScan::scanPages(pages, 0, [total](std::int64_t p) {
+            std::cerr << "Recognizing portraits in screenshot " << p + 1 << " of " << total << "…\n";
+        });
     }
 
     if (asJson) {
