@@ -76,9 +76,7 @@ HelpView::HelpView(AppServices services, QWidget* parent) : ScrollPage(true, par
         "Velquarine reads supported account data. It does not log in to RAID or play battles for you.")));
     auto* support = new QPushButton(QStringLiteral("Contact Velquarine support"));
     support->setObjectName(QStringLiteral("contactSupport"));
-    support->setFlat(true);
-    support->setCursor(Qt::PointingHandCursor);
-    style::setTextColor(support, style::accentGold());
+    style::makeLink(support);
     connect(support, &QPushButton::clicked, this, [services] {
         if (services.urls) services.urls->open(QUrl(QString::fromUtf8(kSupportPageURL.data(), qsizetype(kSupportPageURL.size()))));
     });

@@ -1,5 +1,6 @@
 #include "shell/launch_screens.hpp"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,14 +21,7 @@ constexpr int kDetailLines = 6;
 
 QPushButton* goldButton(const QString& text) {
     auto* button = new QPushButton(text);
-    button->setFont(style::font(style::TextStyle::headline));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumHeight(34);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: %1; color: %2; border: none; border-radius: 7px; padding: 6px 14px; }"
-        "QPushButton:pressed { background: %3; }")
-                              .arg(style::accentGold().name(), style::raisedButtonText().name(),
-                                   style::raisedButtonBottom().name()));
+    style::makeProminent(button);
     return button;
 }
 
@@ -107,8 +101,7 @@ DatasetLoadErrorView::DatasetLoadErrorView(const std::string& details, std::func
     actions->addWidget(retry);
     if (const auto url = supportMailURL(kCatalogueReportSubject, catalogueReportBody(details))) {
         auto* mail = new SupportEmailButton(*url, QStringLiteral("Email a Report"), services);
-        mail->setFont(style::font(style::TextStyle::subheadline));
-        style::setTextColor(mail, style::accentGold());
+        style::makeLink(mail, style::TextStyle::subheadline);
         actions->addWidget(mail, 0, Qt::AlignHCenter);
     }
     column->addLayout(actions);
@@ -124,7 +117,13 @@ DatasetLoadErrorView::DatasetLoadErrorView(const std::string& details, std::func
     details_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->addWidget(details_);
 
-    outer->addWidget(panel, 0, Qt::AlignHCenter);
+    // Centred between stretches rather than by alignment, so the wrapped texts get the
+    // height their width needs.
+    auto* centring = new QHBoxLayout;
+    centring->addStretch(1);
+    centring->addWidget(panel, 100);
+    centring->addStretch(1);
+    outer->addLayout(centring);
     outer->addStretch(1);
 }
 

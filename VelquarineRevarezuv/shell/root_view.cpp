@@ -86,7 +86,7 @@ QWidget* RootView::makeSidebar() {
     headerColumn->addWidget(name);
     auto* tagline = new QLabel(QStringLiteral("VIZ REVAREZUV"));
     QFont small = style::font(style::TextStyle::caption2, QFont::DemiBold);
-    small.setPointSizeF(7.5);
+    small.setPixelSize(10);
     small.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     tagline->setFont(small);
     tagline->setAlignment(Qt::AlignCenter);
@@ -106,7 +106,7 @@ QWidget* RootView::makeSidebar() {
         const QString text = qtext(title(section));
         row->setObjectName(QStringLiteral("macSection-") + text);
         row->setAccessibleName(text);
-        row->setText(QStringLiteral("  ") + text);
+        row->setText(QStringLiteral("  ") + QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
         row->setIcon(symbolIcon(symbolName(section), style::accentGold()));
         row->setIconSize(QSize(18, 18));
         row->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -134,11 +134,7 @@ QWidget* RootView::makeSidebar() {
     cardColumn->setSpacing(5);
     auto* phone = new QPushButton(symbolIcon("iphone", style::accentGold()), QStringLiteral("Get the iPhone app"));
     phone->setObjectName(QStringLiteral("sidebarIPhoneApp"));
-    phone->setFlat(true);
-    phone->setCursor(Qt::PointingHandCursor);
-    phone->setFont(style::font(style::TextStyle::caption));
-    phone->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 0; }"));
-    style::setTextColor(phone, style::accentGold());
+    style::makeLink(phone, style::TextStyle::caption);
     connect(phone, &QPushButton::clicked, this, [this] {
         if (env_.services.urls) env_.services.urls->open(QUrl(QString::fromStdString(appStoreURL("mac-sidebar"))));
     });

@@ -95,6 +95,7 @@ ScrollPage::ScrollPage(bool showsWatermark, QWidget* parent) : AppBackground(sho
     centring->addWidget(columnWidget, 1);
     centring->addStretch(0);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);   // setWidget turns it on; the backdrop shows through
 }
 
 }  // namespace vq

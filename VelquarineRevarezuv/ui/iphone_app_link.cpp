@@ -23,7 +23,7 @@ IPhoneAppLink::IPhoneAppLink(const std::string& campaign, bool showsDownloadCode
     link->setObjectName(QStringLiteral("getIPhoneApp"));
     link->setToolTip(QStringLiteral("Open Velquarine on the App Store"));
     link->setAccessibleName(QStringLiteral("Open Velquarine on the App Store"));
-    link->setCursor(Qt::PointingHandCursor);
+    style::makeBordered(link);
     connect(link, &QPushButton::clicked, this, [this, services] {
         if (services.urls) services.urls->open(QUrl(QString::fromStdString(url_)));
     });
@@ -44,7 +44,6 @@ IPhoneAppLink::IPhoneAppLink(const std::string& campaign, bool showsDownloadCode
             code->setFixedSize(128, 128);
             code->setStyleSheet(QStringLiteral("background: white;"));
             code->setPixmap(QPixmap::fromImage(image->scaled(128, 128, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-            code->setProperty("qrImage", *image);
             row->addWidget(code, 0, Qt::AlignVCenter);
         }
         row->addWidget(makeText(QStringLiteral("Open Camera on your iPhone and scan to view Velquarine on the App Store."),

@@ -1,5 +1,6 @@
 #include "ui/styles.hpp"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
@@ -65,25 +66,26 @@ QColor secondaryText() { return rgb(0.92, 0.92, 0.96, 0.6); }
 QColor warningText() { return QColor(255, 159, 10); }
 
 namespace {
-qreal pointSize(TextStyle style) {
+// Sizes in pixels, a little above the desktop-platform sizes for Linux screens.
+int pixelSize(TextStyle style) {
     switch (style) {
-    case TextStyle::title: return 21;
-    case TextStyle::title2: return 17;
-    case TextStyle::headline: return 11.5;
-    case TextStyle::body: return 11.5;
-    case TextStyle::callout: return 10.5;
-    case TextStyle::subheadline: return 10;
-    case TextStyle::footnote: return 9.5;
-    case TextStyle::caption: return 9;
-    case TextStyle::caption2: return 8.5;
+    case TextStyle::title: return 26;
+    case TextStyle::title2: return 20;
+    case TextStyle::headline: return 14;
+    case TextStyle::body: return 14;
+    case TextStyle::callout: return 13;
+    case TextStyle::subheadline: return 13;
+    case TextStyle::footnote: return 12;
+    case TextStyle::caption: return 12;
+    case TextStyle::caption2: return 11;
     }
-    return 11;
+    return 14;
 }
 }  // namespace
 
 QFont font(TextStyle style, QFont::Weight weight) {
     QFont f = QApplication::font();
-    f.setPointSizeF(pointSize(style));
+    f.setPixelSize(pixelSize(style));
     if (style == TextStyle::headline && weight == QFont::Normal) weight = QFont::DemiBold;
     f.setWeight(weight);
     return f;
@@ -91,14 +93,14 @@ QFont font(TextStyle style, QFont::Weight weight) {
 
 QFont displayFont(qreal size, QFont::Weight weight) {
     QFont f(QStringLiteral("Cinzel"));
-    f.setPointSizeF(size * 0.75);   // the screens' sizes are in points at 96 dpi
+    f.setPixelSize(qRound(size));
     f.setWeight(weight);
     return f;
 }
 
 QFont monospaceFont(TextStyle style) {
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setPointSizeF(pointSize(style));
+    f.setPixelSize(pixelSize(style));
     return f;
 }
 
@@ -130,6 +132,36 @@ void setTextColor(QWidget* widget, const QColor& color) {
     p.setColor(QPalette::Text, color);
     p.setColor(QPalette::ButtonText, color);
     widget->setPalette(p);
+}
+
+void makeBordered(QAbstractButton* button) {
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral(
+        "QAbstractButton { background: rgba(255, 255, 255, 18); color: white; border: 1px solid rgba(255, 255, 255, 40);"
+        " border-radius: 6px; padding: 5px 12px; }"
+        "QAbstractButton:hover { background: rgba(255, 255, 255, 28); }"
+        "QAbstractButton:pressed { background: rgba(255, 255, 255, 10); }"
+        "QAbstractButton:disabled { color: rgba(255, 255, 255, 90); border-color: rgba(255, 255, 255, 20); }"));
+}
+
+void makeLink(QAbstractButton* button, TextStyle textStyle) {
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(font(textStyle));
+    button->setStyleSheet(QStringLiteral("QAbstractButton { background: transparent; border: none; padding: 0; color: %1;"
+                                         " text-align: left; }"
+                                         "QAbstractButton:hover { text-decoration: underline; }")
+                              .arg(accentGold().name()));
+}
+
+void makeProminent(QAbstractButton* button) {
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(font(TextStyle::headline));
+    button->setMinimumHeight(34);
+    button->setStyleSheet(QStringLiteral(
+        "QAbstractButton { background: %1; color: %2; border: none; border-radius: 7px; padding: 6px 14px; }"
+        "QAbstractButton:pressed { background: %3; }"
+        "QAbstractButton:disabled { background: rgba(255, 255, 255, 40); color: rgba(255, 255, 255, 90); }")
+                              .arg(accentGold().name(), raisedButtonText().name(), raisedButtonBottom().name()));
 }
 
 }  // namespace vq::style

@@ -6,6 +6,7 @@
 
 #include "catalogue/game_content.hpp"
 
+class QAbstractButton;
 class QApplication;
 class QWidget;
 
@@ -50,7 +51,14 @@ inline constexpr int kCardRadius = 18;
 // Dark palette and base style sheet, once at start.
 void applyApplicationStyle(QApplication& app);
 
-// A label's colour, as a style sheet entry so it survives palette changes.
+// A label's or button's text colour.
 void setTextColor(QWidget* widget, const QColor& color);
+
+// The platform's bordered button look: a quiet outlined button for secondary actions.
+void makeBordered(QAbstractButton* button);
+// A text link: gold, flat, with a pointing cursor.
+void makeLink(QAbstractButton* button, TextStyle textStyle = TextStyle::body);
+// The prominent button of a small screen: filled gold.
+void makeProminent(QAbstractButton* button);
 
 }  // namespace vq::style

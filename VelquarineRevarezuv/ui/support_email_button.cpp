@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "ui/styles.hpp"
 #include "ui/support_mail.hpp"
 
 namespace vq {
@@ -10,8 +11,7 @@ namespace vq {
 SupportEmailButton::SupportEmailButton(std::string mailURL, const QString& label, AppServices services, QWidget* parent)
     : QPushButton(label, parent), url_(std::move(mailURL)), services_(services) {
     setObjectName(QStringLiteral("supportEmailButton"));
-    setFlat(true);
-    setCursor(Qt::PointingHandCursor);
+    style::makeLink(this);
     connect(this, &QPushButton::clicked, this, &SupportEmailButton::send);
 }
 

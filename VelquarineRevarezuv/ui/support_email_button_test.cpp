@@ -1,5 +1,6 @@
 #include "ui/support_email_button.hpp"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -66,10 +67,11 @@ TEST(IPhoneAppLink, OpensTheStorePageAndOffersItsCodeOnlyWhereAsked) {
     ASSERT_NE(withCode.downloadCode(), nullptr);
     EXPECT_FALSE(withCode.downloadCode()->isExpanded());
     withCode.downloadCode()->setExpanded(true);
-    auto* code = testing::find(&withCode, QStringLiteral("iphoneDownloadQRCode"));
+    auto* code = testing::find<QLabel>(&withCode, QStringLiteral("iphoneDownloadQRCode"));
     ASSERT_NE(code, nullptr);
     if (!testing::hasZbarimg()) GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
-    EXPECT_EQ(testing::decodeQr(code->property("qrImage").value<QImage>()), appStoreURL("mac-account"));
+    // What is shown, at its 128-pixel size, still scans to the store page.
+    EXPECT_EQ(testing::decodeQr(code->pixmap().toImage()), appStoreURL("mac-account"));
 }
 
 }  // namespace
