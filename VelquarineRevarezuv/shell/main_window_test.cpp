@@ -65,7 +65,6 @@ TEST(MainWindow, ShowsEachStartUpStateAndItsTryAgainPaths) {
 
     h.catalogueFails = false;
     testing::find<QPushButton>(&h.window(), QStringLiteral("retryCatalogue"))->click();
-    EXPECT_EQ(h.screen(), QStringLiteral("launchLoading"));
     ASSERT_TRUE(testing::waitUntil([&] { return h.screen() == QStringLiteral("rootView"); }));
     EXPECT_GT(h.window().environment().championDataset->champions.size(), 100u);
     EXPECT_EQ(h.window().windowTitle(), QStringLiteral("Velquarine"));

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include <QSemaphore>
+
 #include <gtest/gtest.h>
 
 #include "testing/widget_testing.hpp"
@@ -24,6 +26,8 @@ public:
 };
 
 struct Harness {
+    // Each load waits for one release, so a test sees the screen shown while it runs.
+    QSemaphore gate;
     std::atomic<int> catalogueLoads{0};
     std::atomic<int> catalogueFailures{0};
     std::function<std::filesystem::path()> folder = [] { return std::filesystem::path("/data/Velquarine Revarezuv"); };
@@ -33,6 +37,7 @@ struct Harness {
         d.applicationFolder = [this] { return folder(); };
         d.storeOpener = &opener;
         d.loadCatalogue = [this] {
+            gate.acquire();
             ++catalogueLoads;
             if (catalogueFailures.fetch_sub(1) > 0) throw raid::ChampionDataset::LoadError::resourceMissing();
             raid::ChampionDataset dataset;
@@ -51,6 +56,7 @@ TEST(Startup, StoreOpenAndCatalogueFailingShowsTheReportAndRetriesOnlyTheCatalog
     StartupController startup(h.deps(opener));
     startup.start();
     EXPECT_EQ(startup.screen(), StartupScreen::launch);
+    h.gate.release();
     ASSERT_TRUE(testing::waitUntil([&] { return startup.screen() == StartupScreen::catalogueFailure; }));
     EXPECT_EQ(*startup.state().loadError,
               "Velquarine 1.0.0 (Build 7) \u00B7 Linux Test OS\n" +
@@ -58,6 +64,7 @@ TEST(Startup, StoreOpenAndCatalogueFailingShowsTheReportAndRetriesOnlyTheCatalog
 
     startup.retryCatalogue();
     EXPECT_EQ(startup.screen(), StartupScreen::launch);
+    h.gate.release();
     ASSERT_TRUE(testing::waitUntil([&] { return startup.screen() == StartupScreen::ready; }));
     EXPECT_EQ(startup.state().dataset->datasetVersion, "test");
     EXPECT_EQ(opener.openCount, 1);
@@ -82,6 +89,7 @@ TEST(Startup, StoreFailureNeverAsksForTheCatalogueUntilARetryOpensTheStore) {
     startup.retryStore();
     EXPECT_EQ(startup.screen(), StartupScreen::launch);
     EXPECT_FALSE(startup.state().storageError);
+    h.gate.release();
     ASSERT_TRUE(testing::waitUntil([&] { return startup.screen() == StartupScreen::ready; }));
     EXPECT_EQ(h.catalogueLoads, 1);
 }
