@@ -10,6 +10,7 @@
 
 #include "shell/root_view.hpp"
 #include "shell/velquarine_app.hpp"
+#include "testing/catalogue_fixtures.hpp"
 #include "testing/fake_services.hpp"
 #include "testing/widget_testing.hpp"
 #include "ui/memory_roster_store.hpp"
@@ -39,7 +40,7 @@ struct AppHarness {
         deps.storeOpener = &opener;
         deps.loadCatalogue = [this] {
             if (catalogueFails) throw std::runtime_error("champions.json: unexpected end of input");
-            return raid::ChampionDataset::load();
+            return raid::ChampionDataset::parse(raid::testing::syntheticCatalogueJson(12));
         };
         deps.versionLine = [] { return std::string("Velquarine 0.1.0 (Build 1) \u00B7 Linux Test"); };
         app = std::make_unique<VelquarineApp>(std::move(deps), fakes.services());
@@ -66,7 +67,7 @@ TEST(MainWindow, ShowsEachStartUpStateAndItsTryAgainPaths) {
     h.catalogueFails = false;
     testing::find<QPushButton>(&h.window(), QStringLiteral("retryCatalogue"))->click();
     ASSERT_TRUE(testing::waitUntil([&] { return h.screen() == QStringLiteral("rootView"); }));
-    EXPECT_GT(h.window().environment().championDataset->champions.size(), 100u);
+    EXPECT_EQ(h.window().environment().championDataset->champions.size(), 12u);
     EXPECT_EQ(h.window().windowTitle(), QStringLiteral("Velquarine"));
     EXPECT_EQ(h.window().minimumSize(), QSize(900, 640));
 }

@@ -15,6 +15,7 @@
 #include "ui/brand_panels.hpp"
 #include "ui/fieldable_copy_count.hpp"
 #include "ui/icons.hpp"
+#include "ui/navigation.hpp"
 #include "ui/store_links.hpp"
 
 namespace vq {
@@ -53,7 +54,9 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent) : QWidget
         QWidget* page = section == RootSection::help ? static_cast<QWidget*>(new HelpView(env_.services))
                                                      : titledEmptyPage(section);
         pages_[section] = page;
-        detail_->addWidget(page);
+        auto* stack = new NavigationStack(page);
+        stacks_[section] = stack;
+        detail_->addWidget(stack);
     }
     split->addWidget(detail_);
     split->setStretchFactor(1, 1);
@@ -158,10 +161,12 @@ void RootView::setSection(std::optional<RootSection> section) {
         checked->setChecked(false);
         rows_->setExclusive(true);
     }
-    detail_->setCurrentWidget(pages_.at(section.value_or(RootSection::build)));
+    detail_->setCurrentWidget(stacks_.at(section.value_or(RootSection::build)));
 }
 
-QWidget* RootView::currentPage() const { return detail_->currentWidget(); }
+QWidget* RootView::currentPage() const {
+    return static_cast<NavigationStack*>(detail_->currentWidget())->currentWidget();
+}
 
 void RootView::refreshRoster() {
     const auto records = env_.store ? env_.store->rosterRecords() : std::vector<RosterRecordSummary>{};

@@ -17,6 +17,8 @@ class QStackedWidget;
 
 namespace vq {
 
+class NavigationStack;
+
 class RootView : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +29,8 @@ public:
     void setSection(std::optional<RootSection> section);
     QWidget* currentPage() const;
     QWidget* page(RootSection section) const { return pages_.at(section); }
+    // The section's own navigation: its screen at the root, details pushed over it.
+    NavigationStack* navigation(RootSection section) const { return stacks_.at(section); }
     // Re-reads the roster for the header's copy count.
     void refreshRoster();
 
@@ -41,6 +45,7 @@ private:
     QButtonGroup* rows_ = nullptr;
     QStackedWidget* detail_ = nullptr;
     std::map<RootSection, QWidget*> pages_;
+    std::map<RootSection, NavigationStack*> stacks_;
     QLabel* copyCount_ = nullptr;
     bool firstShown_ = false;
 };

@@ -15,6 +15,8 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     while (!done()) {
         if (timer.elapsed() > limit.count()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Outside a running event loop, deleteLater() waits for this.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(1);
     }
     return true;

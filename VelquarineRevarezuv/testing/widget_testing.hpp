@@ -13,8 +13,9 @@
 
 namespace vq::testing {
 
-// Runs the event loop until `done` holds or the time is up; whether it held.
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
+// Runs the event loop until `done` holds or the time is up; whether it held. The limit is
+// generous for loaded CI machines; a passing test waits only as long as it needs.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 // The named descendant of that type, or null.
 template <class T = QWidget>

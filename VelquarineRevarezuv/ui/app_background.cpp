@@ -1,5 +1,7 @@
 #include "ui/app_background.hpp"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,22 +15,15 @@ namespace vq {
 
 namespace {
 
-// Draws the SVG scaled so it covers `area` (aspect kept, overflow cropped by the clip).
-void drawFilling(QPainter& painter, QSvgRenderer& svg, const QRect& area) {
+// Draws the SVG centred in `area` with its aspect kept: covering it (overflow cropped by the
+// clip) or fitting inside it.
+enum class Scaling { fill, fit };
+void drawScaled(QPainter& painter, QSvgRenderer& svg, const QRectF& area, Scaling scaling) {
     const QSizeF native = svg.defaultSize();
     if (native.isEmpty()) return;
-    const qreal scale = std::max(area.width() / native.width(), area.height() / native.height());
-    const QSizeF drawn = native * scale;
-    svg.render(&painter, QRectF(area.center().x() - drawn.width() / 2, area.center().y() - drawn.height() / 2,
-                                drawn.width(), drawn.height()));
-}
-
-// Draws the SVG fitted inside `area` (aspect kept), centred.
-void drawFitting(QPainter& painter, QSvgRenderer& svg, const QRectF& area) {
-    const QSizeF native = svg.defaultSize();
-    if (native.isEmpty()) return;
-    const qreal scale = std::min(area.width() / native.width(), area.height() / native.height());
-    const QSizeF drawn = native * scale;
+    const qreal sx = area.width() / native.width();
+    const qreal sy = area.height() / native.height();
+    const QSizeF drawn = native * (scaling == Scaling::fill ? std::max(sx, sy) : std::min(sx, sy));
     svg.render(&painter, QRectF(area.center().x() - drawn.width() / 2, area.center().y() - drawn.height() / 2,
                                 drawn.width(), drawn.height()));
 }
@@ -58,12 +53,12 @@ void AppBackground::paintEvent(QPaintEvent*) {
         p.setClipRect(area);
         static QSvgRenderer artwork(QStringLiteral(":/images/AppBackground.svg"));
         p.setOpacity(0.55);
-        drawFilling(p, artwork, area);
+        drawScaled(p, artwork, area, Scaling::fill);
         if (showsWatermark_) {
             static QSvgRenderer crest(QStringLiteral(":/images/CrestWatermark.svg"));
             p.setOpacity(0.04);
             const QRectF box(area.width() * 0.05, area.height() * 0.05, area.width() * 0.9, area.height() * 0.9);
-            drawFitting(p, crest, box);
+            drawScaled(p, crest, box, Scaling::fit);
         }
     }
     QPainter painter(this);
