@@ -17,10 +17,21 @@
 
 namespace {
 
-vq::StartupController::Dependencies emptyStoreStartup(vq::RosterStoreOpener& opener) {
-    auto deps = vq::desktopStartup(opener);
-    deps.applicationFolder = [] { return std::filesystem::path("/unused"); };
-    return deps;
+// The application on an empty in-memory store with the shipped catalogue, its main window shown.
+struct StartedApp {
+    vq::MemoryRosterStoreOpener opener;
+    std::unique_ptr<vq::VelquarineApp> app;
+
+    explicit StartedApp(vq::AppServices services) {
+        auto deps = vq::desktopStartup(opener);
+        deps.applicationFolder = [] { return std::filesystem::path("/unused"); };
+        app = std::make_unique<vq::VelquarineApp>(std::move(deps), services);
+        app->mainWindow().show();
+    }
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Bar: at most 300 ms from creating the application to its first painted window.
@@ -28,13 +39,11 @@ void BM_FirstWindowPainted(benchmark::State& state) {
     vq::testing::FakeServices fakes;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        vq::MemoryRosterStoreOpener opener;
-        auto app = std::make_unique<vq::VelquarineApp>(emptyStoreStartup(opener), fakes.services());
-        app->mainWindow().show();
-        benchmark::DoNotOptimize(app->mainWindow().grab());
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        StartedApp started(fakes.services());
+        benchmark::DoNotOptimize(started.app->mainWindow().grab());
+        state.SetIterationTime(secondsSince(start));
         // The catalogue load still running belongs to this start; let it end untimed.
-        vq::testing::waitUntil([&] { return !app->startup().isLoadingCatalogue(); });
+        vq::testing::waitUntil([&] { return !started.app->startup().isLoadingCatalogue(); });
     }
 }
 BENCHMARK(BM_FirstWindowPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -45,15 +54,13 @@ void BM_RootViewReadyWithCatalogue(benchmark::State& state) {
     vq::testing::FakeServices fakes;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        vq::MemoryRosterStoreOpener opener;
-        auto app = std::make_unique<vq::VelquarineApp>(emptyStoreStartup(opener), fakes.services());
-        app->mainWindow().show();
-        if (!vq::testing::waitUntil([&] { return app->mainWindow().rootView() != nullptr; })) {
+        StartedApp started(fakes.services());
+        if (!vq::testing::waitUntil([&] { return started.app->mainWindow().rootView() != nullptr; })) {
             state.SkipWithError("the root view never became ready");
             break;
         }
-        benchmark::DoNotOptimize(app->mainWindow().grab());
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize(started.app->mainWindow().grab());
+        state.SetIterationTime(secondsSince(start));
     }
 }
 BENCHMARK(BM_RootViewReadyWithCatalogue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
