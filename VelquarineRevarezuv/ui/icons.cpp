@@ -11,7 +11,7 @@ namespace vq {
 namespace {
 
 // System symbol name → icon file under :/icons.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 27> kSymbols{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 26> kSymbols{{
     {"arrow.clockwise", "arrow-clockwise"},
     {"arrow.down.circle", "arrow-circle-down"},
     {"arrow.down.circle.fill", "arrow-circle-down-fill"},
@@ -38,7 +38,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 27> kSymbols
     {"sparkle.magnifyingglass", "magnifying-glass"},
     {"square.grid.3x3.fill", "grid-nine-fill"},
     {"testtube.2", "test-tube"},
-    {"xmark.circle", "x-circle"},
 }};
 
 }  // namespace
