@@ -2,10 +2,10 @@
 #include <QApplication>
 
 #include "shell/main_window.hpp"
+#include "shell/stored_roster.hpp"
 #include "shell/velquarine_app.hpp"
 #include "ui/desktop_services.hpp"
 #include "ui/fonts.hpp"
-#include "ui/memory_roster_store.hpp"
 #include "ui/styles.hpp"
 
 int main(int argc, char** argv) {
@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
     vq::registerDisplayFonts();
 
     vq::DesktopServices desktop;
-    // The roster lives in memory until the store file on disk is in place.
-    vq::MemoryRosterStoreOpener store;
+    vq::StoredRosterOpener store;
     vq::VelquarineApp app(vq::desktopStartup(store), desktop.services());
     app.mainWindow().show();
     return QApplication::exec();

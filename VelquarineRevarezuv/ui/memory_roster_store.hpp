@@ -1,5 +1,4 @@
-// A roster store held in memory: tests and the gallery use it, and the program uses it until
-// the store file on disk is in place (it then starts with an empty roster each time).
+// A roster store held in memory, for tests, the gallery and the benchmarks.
 #pragma once
 
 
