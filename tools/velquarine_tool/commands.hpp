@@ -17,6 +17,7 @@ int roster(const Args& args);
 int rotation(const Args& args);
 int syncServe(const Args& args);
 int syncFetch(const Args& args);
+int scanRoster(const Args& args);
 
 // Thrown by argument parsing; main prints the message with the usage and exits 2.
 struct UsageError {

@@ -30,6 +30,7 @@ constexpr Command kCommands[] = {
     {"rotation", "rotation simulate INPUT.json [--observed TURNS.json] [--shields SCENARIO.json]", vqtool::rotation},
     {"sync-serve", "sync-serve [--capture FILE] [--port N] [--keyring]", vqtool::syncServe},
     {"sync-fetch", "sync-fetch CODE [--out FILE]", vqtool::syncFetch},
+    {"scan-roster", "scan-roster IMAGE... [--json]", vqtool::scanRoster},
 };
 
 void printUsage(std::ostream& out) {
