@@ -52,6 +52,22 @@ struct Mac {
         const std::lock_guard guard(storedLock);
         return decodePairedDevices(stored);
     }
+    // A phone paired before the abuse starts, and the registry as it was then.
+    struct Resident {
+        PairedCredential phone;
+        std::vector<PairedDevice> records;
+    };
+    Resident pairResident() {
+        const PairedCredential phone = pair();
+        return {phone, storedRecords()};
+    }
+    // After the abuse: that phone is still answered, and the registry, stored and in memory,
+    // lost nothing and gained nothing.
+    void expectIntact(const Resident& resident) {
+        EXPECT_NO_THROW(fetch(resident.phone.token)) << "a paired phone is still answered";
+        EXPECT_EQ(storedRecords(), resident.records);
+        EXPECT_EQ(authority->pairedDevices(), resident.records);
+    }
     void publish(raid::AccountSnapshot snapshot) {
         SyncReply reply;
         reply.snapshot = ReplyCapture::make(std::move(snapshot));
@@ -214,6 +230,7 @@ TEST(LocalSyncServerOnLoopback, ALargeReplySurvivesInputLeftUnread) {
 
 TEST(LocalSyncServerUnderLoad, SixteenSessionsAtOnceAndTheSeventeenthRefused) {
     Mac mac;
+    const auto resident = mac.pairResident();
     std::vector<RawClient> idle;
     for (int i = 0; i < 16; ++i) idle.emplace_back(mac.port);
     mac.awaitOpenSessions(16);
@@ -224,24 +241,25 @@ TEST(LocalSyncServerUnderLoad, SixteenSessionsAtOnceAndTheSeventeenthRefused) {
 
     idle.pop_back();   // one phone goes away
     mac.awaitOpenSessions(15);
-    EXPECT_NO_THROW(mac.fetch(mac.token));
+    mac.expectIntact(resident);
 }
 
 TEST(LocalSyncServerUnderLoad, OneHostGetsOneHundredTwentyConnectionsPerMinute) {
     Mac mac;
-    for (int i = 0; i < 119; ++i) ASSERT_EQ(exchangeRaw(mac.port, "x\n"), "") << i;
+    const auto resident = mac.pairResident();   // the first connection of the window
+    for (int i = 1; i < 119; ++i) ASSERT_EQ(exchangeRaw(mac.port, "x\n"), "") << i;
     EXPECT_NO_THROW(mac.fetch(mac.token)) << "the 120th";
     mac.clock = kNow + 59;
-    EXPECT_TRUE(fails([&] { mac.fetch(mac.token); })) << "the 121st within the window";
+    EXPECT_TRUE(fails([&] { mac.fetch(resident.phone.token); })) << "the 121st within the window";
     mac.clock = kNow + 60;
-    EXPECT_NO_THROW(mac.fetch(mac.token)) << "a new window";
+    mac.expectIntact(resident);   // a new window
 }
 
-TEST(LocalSyncServerUnderLoad, SlowAndOversizedSendersAreCut) {
+TEST(LocalSyncServerUnderLoad, ASlowSenderIsCutAtTheDeadlineCountedFromItsStart) {
     Mac mac(300ms);
+    const auto resident = mac.pairResident();
     const auto started = std::chrono::steady_clock::now();
     RawClient slow(mac.port);
-    std::string received;
     bool closed = false;
     for (int i = 0; i < 20 && !closed; ++i) {
         try {
@@ -256,15 +274,16 @@ TEST(LocalSyncServerUnderLoad, SlowAndOversizedSendersAreCut) {
     EXPECT_TRUE(closed);
     EXPECT_GE(elapsed, 300ms) << "the deadline is not reset by traffic, nor reached early";
     EXPECT_LT(elapsed, 1500ms);
-    EXPECT_NO_THROW(mac.fetch(mac.token)) << "still serving";
+    mac.expectIntact(resident);
 }
 
 TEST(LocalSyncServerUnderLoad, ALineWithoutEndIsCutAsSoonAsItOverflows) {
     Mac mac;
+    const auto resident = mac.pairResident();
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(exchangeRaw(mac.port, std::string(40 * 1024, 'a')), "");
     EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "cut for its size, not at the deadline";
-    EXPECT_NO_THROW(mac.fetch(mac.token));
+    mac.expectIntact(resident);
 }
 
 TEST(LocalSyncServerUnderLoad, SixtyFourPhonesPairAndTheSixtyFifthIsTurnedAway) {
@@ -317,6 +336,7 @@ TEST(LocalSyncServerLifecycle, StopBeforeStartIsHarmless) {
 // Real time: the one test that waits for the full ten-second session deadline.
 TEST(LocalSyncServerRealTime, APeerSendingAByteEveryFewSecondsIsCutAtTenSeconds) {
     Mac mac;
+    const auto resident = mac.pairResident();
     const auto started = std::chrono::steady_clock::now();
     RawClient slow(mac.port, 30s);
     std::thread trickle([&] {
@@ -333,7 +353,7 @@ TEST(LocalSyncServerRealTime, APeerSendingAByteEveryFewSecondsIsCutAtTenSeconds)
     trickle.join();
     EXPECT_GE(elapsed, 9900ms);
     EXPECT_LT(elapsed, 11500ms);
-    EXPECT_NO_THROW(mac.fetch(mac.token));
+    mac.expectIntact(resident);
 }
 
 }  // namespace
