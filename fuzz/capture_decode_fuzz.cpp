@@ -8,7 +8,7 @@
 
 #include "account/account_coding.hpp"
 #include "json/json.hpp"
-#include "research/capture_fingerprint.hpp"
+#include "account/capture_fingerprint.hpp"
 
 namespace {
 

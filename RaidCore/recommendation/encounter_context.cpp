@@ -10,7 +10,7 @@
 #include "common/sha256.hpp"
 #include "json/json.hpp"
 #include "json/json_lists.hpp"
-#include "research/hex_digest.hpp"
+#include "common/hex_digest.hpp"
 
 namespace raid {
 

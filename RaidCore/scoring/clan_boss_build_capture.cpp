@@ -3,7 +3,7 @@
 #include "account/account_champion.hpp"
 #include "account/equipped_stats_calculator.hpp"
 #include "recommendation/equipped_timing_modifiers.hpp"
-#include "research/rotation_skill_identities.hpp"
+#include "clanboss/rotation_skill_identities.hpp"
 
 namespace raid {
 

@@ -5,7 +5,7 @@
 #include "capture_arguments.hpp"
 #include "commands.hpp"
 #include "json/json.hpp"
-#include "research/capture_fingerprint.hpp"
+#include "account/capture_fingerprint.hpp"
 
 namespace vqtool {
 
