@@ -12,7 +12,7 @@
 #include "catalogue/aura.hpp"
 #include "catalogue/champion_enums.hpp"
 #include "catalogue/skill.hpp"
-#include "scoring/clan_boss_build.hpp"
+#include "catalogue/clan_boss_build.hpp"
 
 namespace raid {
 

@@ -1,4 +1,4 @@
-#include "scoring/clan_boss_build.hpp"
+#include "scoring/clan_boss_build_capture.hpp"
 
 #include "account/account_champion.hpp"
 #include "account/equipped_stats_calculator.hpp"
