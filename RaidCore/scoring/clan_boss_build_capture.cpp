@@ -2,8 +2,8 @@
 
 #include "account/account_champion.hpp"
 #include "account/equipped_stats_calculator.hpp"
-#include "recommendation/equipped_timing_modifiers.hpp"
 #include "clanboss/rotation_skill_identities.hpp"
+#include "teams/equipped_timing_modifiers.hpp"
 
 namespace raid {
 
