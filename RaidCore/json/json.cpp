@@ -25,14 +25,25 @@ void Object::reserve(std::size_t count) { members_.reserve(count); }
 bool operator==(const Object& a, const Object& b) { return a.members_ == b.members_; }
 
 Value Value::oversizedInteger(double approx) {
-    Value v(approx);
-    v.oversized_ = true;
+    Value v;
+    v.data_ = Oversized{approx};
     return v;
 }
 
 double Value::number() const {
     if (const auto* i = std::get_if<std::int64_t>(&data_)) return static_cast<double>(*i);
+    if (const auto* u = std::get_if<std::uint64_t>(&data_)) return static_cast<double>(*u);
+    if (const auto* o = std::get_if<Oversized>(&data_)) return o->approx;
     return std::get<double>(data_);
+}
+
+std::optional<std::uint64_t> Value::unsignedInteger() const {
+    if (const auto* i = std::get_if<std::int64_t>(&data_)) {
+        if (*i < 0) return std::nullopt;
+        return static_cast<std::uint64_t>(*i);
+    }
+    if (const auto* u = std::get_if<std::uint64_t>(&data_)) return *u;
+    return std::nullopt;
 }
 
 // --- parsing ----------------------------------------------------------------------
@@ -54,8 +65,7 @@ public:
     bool boolean(bool b) { return put(Value(b)); }
     bool number_integer(json::number_integer_t i) { return put(Value(static_cast<std::int64_t>(i))); }
     bool number_unsigned(json::number_unsigned_t u) {
-        if (u <= static_cast<json::number_unsigned_t>(INT64_MAX)) return put(Value(static_cast<std::int64_t>(u)));
-        return put(Value::oversizedInteger(static_cast<double>(u)));
+        return put(Value(static_cast<std::uint64_t>(u)));
     }
     bool number_float(json::number_float_t d, const std::string& literal) {
         // nlohmann turns an integer literal that overflows 64 bits into a double; the
@@ -266,7 +276,16 @@ public:
                 out_.put(buffer, static_cast<std::size_t>(result.ptr - buffer));
                 break;
             }
-            case Type::number: number(value.number()); break;
+            case Type::number: {
+                if (const auto u = value.unsignedInteger()) {
+                    char buffer[24];
+                    auto result = std::to_chars(buffer, buffer + sizeof buffer, *u);
+                    out_.put(buffer, static_cast<std::size_t>(result.ptr - buffer));
+                } else {
+                    number(value.number());
+                }
+                break;
+            }
             case Type::string: string(value.string()); break;
             case Type::array: array(value.array(), depth); break;
             case Type::object: object(value.object(), depth); break;
@@ -417,10 +436,29 @@ const std::string& asString(const Value& value, std::string_view what) {
 
 std::int64_t asInt64(const Value& value, std::string_view what) {
     if (value.type() != Type::integer) {
-        if (value.isOversizedInteger()) wrongType(what, "an integer that fits 64 bits");
+        if (value.isOversizedInteger() || value.unsignedInteger()) wrongType(what, "an integer that fits 64 bits");
         wrongType(what, "an integer");
     }
     return value.integer();
+}
+
+std::uint64_t asUInt64(const Value& value, std::string_view what) {
+    if (const auto u = value.unsignedInteger()) return *u;
+    if (value.type() == Type::integer) wrongType(what, "an integer of at least 0");
+    if (value.isOversizedInteger()) wrongType(what, "an integer that fits 64 bits");
+    wrongType(what, "an integer");
+}
+
+std::int64_t asIntegerKey(std::string_view key, std::string_view what) {
+    const bool negative = key.starts_with('-');
+    const std::string_view digits = key.substr(negative ? 1 : 0);
+    std::int64_t result = 0;
+    const bool canonical = !digits.empty() && (digits[0] != '0' || (digits.size() == 1 && !negative));
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), result);
+    if (!canonical || error != std::errc() || end != key.data() + key.size())
+        throw DecodeError("The key \"" + std::string(key) + "\" of \"" + std::string(what) +
+                          "\" must be an integer in plain decimal form.");
+    return result;
 }
 
 double asDouble(const Value& value, std::string_view what) {
@@ -448,6 +486,7 @@ const Object& requiredObject(const Object& o, std::string_view key) { return asO
 const Array& requiredArray(const Object& o, std::string_view key) { return asArray(required(o, key), key); }
 const std::string& requiredString(const Object& o, std::string_view key) { return asString(required(o, key), key); }
 std::int64_t requiredInt64(const Object& o, std::string_view key) { return asInt64(required(o, key), key); }
+std::uint64_t requiredUInt64(const Object& o, std::string_view key) { return asUInt64(required(o, key), key); }
 double requiredDouble(const Object& o, std::string_view key) { return asDouble(required(o, key), key); }
 bool requiredBool(const Object& o, std::string_view key) { return asBool(required(o, key), key); }
 
@@ -471,6 +510,12 @@ std::optional<std::int64_t> optionalInt64(const Object& o, std::string_view key)
     const Value* v = optional(o, key);
     if (!v) return std::nullopt;
     return asInt64(*v, key);
+}
+
+std::optional<std::uint64_t> optionalUInt64(const Object& o, std::string_view key) {
+    const Value* v = optional(o, key);
+    if (!v) return std::nullopt;
+    return asUInt64(*v, key);
 }
 
 std::optional<double> optionalDouble(const Object& o, std::string_view key) {

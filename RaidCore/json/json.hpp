@@ -61,7 +61,9 @@ public:
     Value(long i) : data_(static_cast<std::int64_t>(i)) {}
     Value(long long i) : data_(static_cast<std::int64_t>(i)) {}
     Value(unsigned i) : data_(static_cast<std::int64_t>(i)) {}
-    Value(unsigned long i) : data_(static_cast<std::int64_t>(i)) {}   // sizes and counts
+    // Sizes, counts and 64-bit identities: exact over the whole unsigned range.
+    Value(unsigned long i) { setUnsigned(i); }
+    Value(unsigned long long i) { setUnsigned(i); }
     Value(double d) : data_(d) {}
     Value(std::string s) : data_(std::move(s)) {}
     Value(std::string_view s) : data_(std::string(s)) {}
@@ -73,9 +75,16 @@ public:
     // so that integer fields refuse it instead of silently rounding.
     static Value oversizedInteger(double approx);
 
-    Type type() const { return static_cast<Type>(data_.index()); }
+    // An integer above the signed 64-bit range reads as a number (its nearest double) through
+    // type() and number(), as an exact integer through asUInt64, and is written exactly.
+    Type type() const {
+        const std::size_t index = data_.index();
+        return index <= kObjectIndex ? static_cast<Type>(index) : Type::number;
+    }
     bool isNull() const { return data_.index() == 0; }
-    bool isOversizedInteger() const { return oversized_; }
+    bool isOversizedInteger() const { return data_.index() == kOversizedIndex; }
+    // The exact value of a non-negative integer, whether it fits the signed range or not.
+    std::optional<std::uint64_t> unsignedInteger() const;
 
     // Unchecked views; the strict accessors below check the type first.
     bool boolean() const { return std::get<bool>(data_); }
@@ -90,8 +99,22 @@ public:
     friend bool operator==(const Value&, const Value&) = default;
 
 private:
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, Array, Object> data_;
-    bool oversized_ = false;
+    struct Oversized {
+        double approx;
+        friend bool operator==(const Oversized&, const Oversized&) = default;
+    };
+    static constexpr std::size_t kObjectIndex = 6;
+    static constexpr std::size_t kUnsignedIndex = 7;
+    static constexpr std::size_t kOversizedIndex = 8;
+
+    void setUnsigned(unsigned long long i) {
+        if (i <= static_cast<unsigned long long>(INT64_MAX)) data_ = static_cast<std::int64_t>(i);
+        else data_.emplace<kUnsignedIndex>(i);
+    }
+
+    // The alternatives up to Object follow Type; the unsigned one holds only values above INT64_MAX.
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, Array, Object, std::uint64_t, Oversized>
+        data_;
 };
 
 inline std::size_t Object::size() const { return members_.size(); }
@@ -123,6 +146,8 @@ const Object& asObject(const Value& value, std::string_view what = "value");
 const Array& asArray(const Value& value, std::string_view what = "value");
 const std::string& asString(const Value& value, std::string_view what = "value");
 std::int64_t asInt64(const Value& value, std::string_view what = "value");
+// The whole unsigned 64-bit range; refuses negatives, fractions and values beyond 2^64-1.
+std::uint64_t asUInt64(const Value& value, std::string_view what = "value");
 double asDouble(const Value& value, std::string_view what = "value");
 bool asBool(const Value& value, std::string_view what = "value");
 
@@ -133,6 +158,7 @@ const Object& requiredObject(const Object& object, std::string_view key);
 const Array& requiredArray(const Object& object, std::string_view key);
 const std::string& requiredString(const Object& object, std::string_view key);
 std::int64_t requiredInt64(const Object& object, std::string_view key);
+std::uint64_t requiredUInt64(const Object& object, std::string_view key);
 double requiredDouble(const Object& object, std::string_view key);
 bool requiredBool(const Object& object, std::string_view key);
 
@@ -140,8 +166,13 @@ const Object* optionalObject(const Object& object, std::string_view key);
 const Array* optionalArray(const Object& object, std::string_view key);
 std::optional<std::string> optionalString(const Object& object, std::string_view key);
 std::optional<std::int64_t> optionalInt64(const Object& object, std::string_view key);
+std::optional<std::uint64_t> optionalUInt64(const Object& object, std::string_view key);
 std::optional<double> optionalDouble(const Object& object, std::string_view key);
 std::optional<bool> optionalBool(const Object& object, std::string_view key);
+
+// A map key that stands for an integer, accepted only as the writer gives it: "2" or "-2",
+// never "02", "+2", " 2" or "-0". `what` names the map in a failure.
+std::int64_t asIntegerKey(std::string_view key, std::string_view what = "key");
 
 // Helpers for writers: leave the key out when the optional is empty.
 template <class T>

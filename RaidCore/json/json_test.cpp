@@ -59,6 +59,69 @@ TEST(JsonParse, IntegersAreExactAndBounded) {
                 ::testing::ThrowsMessage<json::DecodeError>(HasSubstr("64 bits")));
 }
 
+TEST(JsonParse, UnsignedIntegersAreExactOverTheWholeRange) {
+    const struct {
+        const char* text;
+        std::uint64_t value;
+    } accepted[] = {
+        {"0", 0},
+        {"9223372036854775807", 9223372036854775807u},
+        {"9223372036854775808", 9223372036854775808u},
+        {"16294208416658607535", 0xE220A8397B1DCDAFu},
+        {"18446744073709551615", std::numeric_limits<std::uint64_t>::max()},
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.text);
+        const json::Value v = json::parse(c.text);
+        EXPECT_EQ(json::asUInt64(v), c.value);
+        EXPECT_EQ(json::write(v), c.text);
+        EXPECT_EQ(v, json::Value(c.value));
+    }
+    const struct {
+        const char* text;
+        const char* message;
+    } refused[] = {
+        {"-1", "at least 0"},
+        {"18446744073709551616", "64 bits"},
+        {"1.0", "an integer"},
+        {"1e3", "an integer"},
+        {R"("7")", "an integer"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        EXPECT_THAT([&] { json::asUInt64(json::parse(c.text)); },
+                    ::testing::ThrowsMessage<json::DecodeError>(HasSubstr(c.message)));
+    }
+    EXPECT_THROW(json::asInt64(json::parse("9223372036854775808")), json::DecodeError);
+}
+
+TEST(JsonWrite, UnsignedValuesAboveTheSignedRangeAreNotNegative) {
+    json::Object o;
+    o.add("seed", std::uint64_t{0xE220A8397B1DCDAF});
+    o.add("max", std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(json::write(json::Value(o)), R"({"seed":16294208416658607535,"max":18446744073709551615})");
+    const json::Object back = json::parse(json::write(json::Value(o))).object();
+    EXPECT_EQ(json::requiredUInt64(back, "seed"), 0xE220A8397B1DCDAFu);
+    EXPECT_EQ(json::optionalUInt64(back, "max"), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_FALSE(json::optionalUInt64(back, "missing"));
+}
+
+TEST(JsonIntegerKeys, OnlyTheCanonicalDecimalFormIsAccepted) {
+    const struct {
+        const char* key;
+        std::int64_t value;
+    } accepted[] = {{"0", 0}, {"2", 2}, {"-2", -2}, {"9223372036854775807", INT64_MAX}, {"-9223372036854775808", INT64_MIN}};
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(json::asIntegerKey(c.key, "turns"), c.value);
+    }
+    for (const char* key : {"02", "+2", " 2", "2 ", "-0", "-02", "", "-", "9223372036854775808", "1e2", "0x1", "2.0"}) {
+        SCOPED_TRACE(key);
+        EXPECT_THAT([&] { json::asIntegerKey(key, "turns"); },
+                    ::testing::ThrowsMessage<json::DecodeError>(HasSubstr("turns")));
+    }
+}
+
 TEST(JsonAccessors, RequiredOptionalAndNullRules) {
     const json::Object o = json::parse(R"({"s":"x","n":null,"i":3,"b":true})").object();
     EXPECT_EQ(json::requiredString(o, "s"), "x");

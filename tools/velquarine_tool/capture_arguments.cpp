@@ -11,8 +11,6 @@
 
 namespace vqtool {
 
-namespace {
-
 double parseSeconds(const std::string& text) {
     char* end = nullptr;
     errno = 0;
@@ -21,8 +19,6 @@ double parseSeconds(const std::string& text) {
         throw UsageError{"--now takes seconds since 1970, not \"" + text + "\""};
     return seconds;
 }
-
-}  // namespace
 
 CaptureArguments parseCaptureArguments(const Args& args) {
     std::optional<std::string> file;

@@ -14,6 +14,9 @@ struct CaptureArguments {
     std::optional<double> now;   // seconds since 1970; absent: the current time
 };
 
+// The value of --now: seconds since 1970, finite. Throws UsageError otherwise.
+double parseSeconds(const std::string& text);
+
 // Throws UsageError for a missing or second file, a bad --now or an unknown option.
 CaptureArguments parseCaptureArguments(const Args& args);
 
