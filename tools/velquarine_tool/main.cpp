@@ -27,6 +27,7 @@ constexpr Command kCommands[] = {
     {"roster",
      "roster import FILE [--data-dir DIR] [--now SECONDS] [--allow-sample] | roster list [--data-dir DIR] [--json]",
      vqtool::roster},
+    {"rotation", "rotation simulate INPUT.json [--observed TURNS.json] [--shields SCENARIO.json]", vqtool::rotation},
 };
 
 void printUsage(std::ostream& out) {

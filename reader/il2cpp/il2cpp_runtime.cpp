@@ -1,0 +1,343 @@
+#include "reader/il2cpp/il2cpp_runtime.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <unordered_set>
+
+#include "reader/common/utf8.hpp"
+#include "reader/il2cpp/little_endian.hpp"
+#include "reader/reader_error.hpp"
+
+namespace raid::reader {
+
+namespace {
+
+// Class record layout.
+constexpr std::size_t kClassRecordSize = 312;
+constexpr std::size_t kClassName = 16, kClassNamespace = 24, kClassTypeCode = 42, kClassElementClass = 64,
+                      kClassParent = 88, kClassGeneric = 96, kClassHandle = 104, kClassSelf = 120,
+                      kClassFields = 128, kClassStatics = 184, kClassInstanceSize = 248, kClassElementSize = 260,
+                      kClassFieldCount = 292;
+constexpr std::size_t kFieldInfoSize = 32;
+constexpr std::uint64_t kPage = 4096;
+constexpr std::size_t kNameChunk = 32;
+constexpr std::size_t kMaximumName = 4096;
+constexpr int kMaximumHierarchy = 32;
+constexpr std::int64_t kMaximumInstanceSize = 1048576;
+constexpr std::uint64_t kMaximumArrayLength = 500000;
+constexpr std::uint64_t kMaximumArrayBytes = 4194304;
+constexpr std::uint64_t kArrayHeader = 32;
+constexpr std::uint8_t kValueType = 0x11, kClassType = 0x12, kArrayType = 0x1D;
+
+using ClassRecord = std::array<std::uint8_t, kClassRecordSize>;
+
+[[noreturn]] void runtimeError(std::string text) { throw ReaderError::runtime(std::move(text)); }
+
+bool addOverflows(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b; }
+
+ClassRecord readClassRecord(const RemoteMemory& memory, std::uint64_t address) {
+    ClassRecord record;
+    memory.read(address, std::as_writable_bytes(std::span(record)));
+    return record;
+}
+
+}  // namespace
+
+IL2CPPRuntime::IL2CPPRuntime(const RemoteMemory& memory, std::shared_ptr<const IL2CPPMetadata> metadata,
+                             std::uint64_t metadataBase)
+    : memory_(memory), metadata_(std::move(metadata)), metadataBase_(metadataBase) {
+    definitions_.reserve(metadata_->types().size());
+    for (const auto& type : metadata_->types()) definitions_.emplace(type.metadataOffset, &type);
+}
+
+std::string IL2CPPRuntime::readCString(std::uint64_t address) const {
+    if (address < RemoteMemory::kLowestAddress) throw ReaderError::invalidRead();
+    std::string gathered;
+    std::array<std::uint8_t, kNameChunk> chunk;
+    for (;;) {
+        if (gathered.size() >= kMaximumName) runtimeError("unterminated class or field name");
+        if (addOverflows(address, gathered.size())) throw ReaderError::invalidRead();
+        const std::uint64_t start = address + gathered.size();
+        const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(kNameChunk, kPage - start % kPage));
+        memory_.read(start, std::as_writable_bytes(std::span(chunk.data(), length)));
+        const auto* end = static_cast<const std::uint8_t*>(std::memchr(chunk.data(), 0, length));
+        gathered.append(reinterpret_cast<const char*>(chunk.data()),
+                        end != nullptr ? static_cast<std::size_t>(end - chunk.data()) : length);
+        if (end != nullptr) break;
+    }
+    if (!isValidUtf8(gathered)) throw ReaderError::invalidRead();
+    return gathered;
+}
+
+const IL2CPPRuntime::Class& IL2CPPRuntime::classAt(std::uint64_t address) {
+    if (const auto found = classes_.find(address); found != classes_.end()) return found->second;
+    return validateClass(address);
+}
+
+const IL2CPPRuntime::Class& IL2CPPRuntime::validateClass(std::uint64_t address) {
+    if (address % 8 != 0) throw ReaderError::invalidRead();
+    const ClassRecord record = readClassRecord(memory_, address);
+    const auto u64 = [&](std::size_t offset) { return loadU64(record.data() + offset); };
+
+    std::uint64_t handle = u64(kClassHandle);
+    if (handle == 0) {
+        // A generic instance points to the definition through its generic class record.
+        std::array<std::uint8_t, 32> generic;
+        memory_.read(u64(kClassGeneric), std::as_writable_bytes(std::span(generic)));
+        if (loadU64(generic.data() + 24) != address || loadU64(generic.data() + 8) == 0 ||
+            loadU64(generic.data() + 16) != 0)
+            runtimeError("invalid generic class context");
+        std::array<std::uint8_t, 12> type;
+        memory_.read(loadU64(generic.data()), std::as_writable_bytes(std::span(type)));
+        if (type[10] != kValueType && type[10] != kClassType) throw ReaderError::invalidRead();
+        handle = loadU64(type.data());
+    }
+    const auto definitionEntry =
+        handle < metadataBase_ ? definitions_.end() : definitions_.find(static_cast<std::int64_t>(handle - metadataBase_));
+    if (definitionEntry == definitions_.end()) runtimeError("unrecognized runtime type metadata");
+    const IL2CPPMetadata::TypeDefinition& definition = *definitionEntry->second;
+
+    if (metadataBase_ < RemoteMemory::kLowestAddress || definition.nameOffset < 0 || definition.namespaceOffset < 0 ||
+        addOverflows(metadataBase_, static_cast<std::uint64_t>(definition.nameOffset)) ||
+        addOverflows(metadataBase_, static_cast<std::uint64_t>(definition.namespaceOffset)))
+        throw ReaderError::invalidRead();
+    if (u64(kClassName) != metadataBase_ + static_cast<std::uint64_t>(definition.nameOffset) ||
+        u64(kClassNamespace) != metadataBase_ + static_cast<std::uint64_t>(definition.namespaceOffset) ||
+        u64(kClassSelf) != address || loadU16(record.data() + kClassFieldCount) != definition.fields.size())
+        runtimeError("the runtime layout for " + definition.fullName() + " does not match metadata v39");
+
+    const std::int64_t instanceSize = loadU32(record.data() + kClassInstanceSize);
+    if (instanceSize < 16 || instanceSize > kMaximumInstanceSize) throw ReaderError::invalidRead();
+
+    Class result;
+    result.address = address;
+    result.definition = definition;
+    if (!definition.fields.empty()) {
+        const std::vector<std::uint8_t> infos = memory_.read(u64(kClassFields), definition.fields.size() * kFieldInfoSize);
+        for (std::size_t i = 0; i < definition.fields.size(); ++i) {
+            const std::uint8_t* info = infos.data() + i * kFieldInfoSize;
+            const IL2CPPMetadata::Field& expected = definition.fields[i];
+            if (loadU64(info + 16) != address || loadU32(info + 28) != expected.token ||
+                readCString(loadU64(info)) != expected.name)
+                runtimeError("runtime fields do not match the installed game");
+            std::array<std::uint8_t, 12> type;
+            memory_.read(loadU64(info + 8), std::as_writable_bytes(std::span(type)));
+            Field field{std::string(expected.name), static_cast<std::int32_t>(loadU32(info + 24)),
+                        loadU16(type.data() + 8), type[10]};
+            if (!result.fields.emplace(field.name, std::move(field)).second) throw ReaderError::invalidRead();
+        }
+    }
+    result.parent = u64(kClassParent);
+    result.staticFields = u64(kClassStatics);
+    result.instanceSize = instanceSize;
+    result.elementSize = loadU32(record.data() + kClassElementSize);
+    result.elementClass = u64(kClassElementClass);
+    return classes_.emplace(address, std::move(result)).first->second;
+}
+
+const IL2CPPRuntime::Class& IL2CPPRuntime::objectClass(std::uint64_t object,
+                                                       std::optional<std::string_view> expectedFullName) {
+    const Class& type = classAt(readU64(object));
+    if (expectedFullName && !type.definition.hasFullName(*expectedFullName))
+        runtimeError("expected " + std::string(*expectedFullName) + ", found " + type.fullName());
+    return type;
+}
+
+std::uint64_t IL2CPPRuntime::fieldAddress(std::uint64_t object, std::string_view name, std::int64_t width) {
+    const Class& own = objectClass(object);
+    const Field* found = nullptr;
+    std::unordered_set<std::uint64_t> visited;
+    const Class* current = &own;
+    for (int depth = 0; depth < kMaximumHierarchy && visited.insert(current->address).second; ++depth) {
+        const auto field = current->fields.find(name);
+        if (field != current->fields.end() && (field->second.attributes & kStaticAttribute) == 0) {
+            found = &field->second;
+            break;
+        }
+        if (current->parent == 0) break;
+        current = &classAt(current->parent);
+    }
+    if (found == nullptr) runtimeError("missing instance field " + std::string(name));
+    if (found->offset < 16 || width < 0 || found->offset + width > own.instanceSize ||
+        object < RemoteMemory::kLowestAddress || addOverflows(object, static_cast<std::uint64_t>(found->offset)))
+        throw ReaderError::invalidRead();
+    return object + static_cast<std::uint64_t>(found->offset);
+}
+
+std::int32_t IL2CPPRuntime::readInt32Field(std::uint64_t object, std::string_view name) {
+    return static_cast<std::int32_t>(readU32(fieldAddress(object, name, 4)));
+}
+
+std::optional<std::int32_t> IL2CPPRuntime::readNullableInt32Field(std::uint64_t object, std::string_view name) {
+    const std::uint64_t raw = readU64(fieldAddress(object, name, 8));
+    const std::uint8_t flag = raw & 0xFF;
+    if (flag > 1) throw ReaderError::invalidRead();
+    if (flag == 0) return std::nullopt;
+    return static_cast<std::int32_t>(raw >> 32);
+}
+
+std::uint64_t IL2CPPRuntime::readUInt64Field(std::uint64_t object, std::string_view name) {
+    return readU64(fieldAddress(object, name, 8));
+}
+
+std::uint64_t IL2CPPRuntime::staticFieldValue(const Class& type, std::string_view name) {
+    const auto field = type.fields.find(name);
+    if (field == type.fields.end() || (field->second.attributes & kStaticAttribute) == 0 ||
+        (field->second.attributes & kLiteralAttribute) != 0 || static_cast<std::uint64_t>(field->second.offset) > 4095)
+        runtimeError("missing singleton field");
+    const auto offset = static_cast<std::uint64_t>(field->second.offset);
+    if (type.staticFields < RemoteMemory::kLowestAddress || addOverflows(type.staticFields, offset))
+        throw ReaderError::invalidRead();
+    return readU64(type.staticFields + offset);
+}
+
+IL2CPPRuntime::Array IL2CPPRuntime::readArray(std::uint64_t array, std::int64_t elementSize, std::int64_t maximumCount) {
+    const std::uint64_t classAddress = readU64(array);
+    const ClassRecord record = readClassRecord(memory_, classAddress);
+    const auto u64 = [&](std::size_t offset) { return loadU64(record.data() + offset); };
+    if (u64(kClassSelf) != classAddress || u64(kClassHandle) != 0 || record[kClassTypeCode] != kArrayType ||
+        elementSize < 0 || loadU32(record.data() + kClassElementSize) != static_cast<std::uint64_t>(elementSize) ||
+        !classAt(u64(kClassParent)).definition.hasFullName("System.Array"))
+        runtimeError("unsupported collection array layout");
+    const Class& element = classAt(u64(kClassElementClass));
+    if (readCString(u64(kClassName)) != std::string(element.definition.name) + "[]")
+        runtimeError("array element class does not match");
+    if (array < RemoteMemory::kLowestAddress || addOverflows(array, kArrayHeader)) throw ReaderError::invalidRead();
+    std::array<std::uint8_t, 16> header;
+    memory_.read(array + 16, std::as_writable_bytes(std::span(header)));
+    const std::uint64_t bounds = loadU64(header.data());
+    const std::uint64_t length = loadU64(header.data() + 8);
+    if (bounds != 0 || maximumCount < 0 || length > static_cast<std::uint64_t>(maximumCount) ||
+        static_cast<std::uint64_t>(maximumCount) > kMaximumArrayLength || elementSize == 0 ||
+        length * static_cast<std::uint64_t>(elementSize) > kMaximumArrayBytes)
+        runtimeError("invalid collection array");
+    Array result;
+    result.length = length;
+    result.elementClass = element.address;
+    if (length > 0) result.bytes = memory_.read(array + kArrayHeader, length * static_cast<std::uint64_t>(elementSize));
+    return result;
+}
+
+std::vector<std::uint8_t> IL2CPPRuntime::readList(std::uint64_t list, std::int64_t elementSize, std::int64_t maximumCount) {
+    objectClass(list, "System.Collections.Generic.List`1");
+    const auto counters = [&] {
+        return std::array<std::uint64_t, 2>{readU32(fieldAddress(list, "_size", 4)),
+                                            readU32(fieldAddress(list, "_version", 4))};
+    };
+    const auto first = counters();
+    const auto size = static_cast<std::int32_t>(first[0]);
+    if (size < 0 || size > maximumCount) runtimeError("invalid list size");
+    const std::uint64_t itemsAddress = readU64(fieldAddress(list, "_items", 8));
+    Array items = readArray(itemsAddress, elementSize, std::max<std::int64_t>(maximumCount, 32));
+    if (items.length < static_cast<std::uint64_t>(size)) throw ReaderError::changingAccount();
+    if (counters() != first || readU64(fieldAddress(list, "_items", 8)) != itemsAddress)
+        throw ReaderError::changingAccount();
+    items.bytes.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(elementSize));
+    return std::move(items.bytes);
+}
+
+std::vector<IL2CPPRuntime::DictionaryEntry> IL2CPPRuntime::readDictionary(std::uint64_t dictionary,
+                                                                           const DictionaryOptions& options) {
+    objectClass(dictionary, "System.Collections.Generic.Dictionary`2");
+    const auto counters = [&] {
+        return std::array<std::uint64_t, 4>{readU32(fieldAddress(dictionary, "_count", 4)),
+                                            readU32(fieldAddress(dictionary, "_freeCount", 4)),
+                                            readU32(fieldAddress(dictionary, "_version", 4)), 0};
+    };
+    auto first = counters();
+    const auto count = static_cast<std::int32_t>(first[0]);
+    const auto freeCount = static_cast<std::int32_t>(first[1]);
+    if (count < 0 || count > options.maximumCount || freeCount < 0 || freeCount > count)
+        runtimeError("invalid dictionary size");
+    if (count == 0) {
+        const auto again = counters();
+        if (again[2] != first[2] || again[0] != 0) throw ReaderError::changingAccount();
+        return {};
+    }
+    first[3] = readU64(fieldAddress(dictionary, "_entries", 8));
+    const bool objects = options.values == DictionaryValues::objects;
+    const std::int64_t entrySize = objects ? 24 : 16;
+    const Array entries = readArray(first[3], entrySize, std::max<std::int64_t>(2 * options.maximumCount, 32));
+    const Class& entry = classAt(entries.elementClass);
+    const auto fieldIs = [&](std::string_view name, std::int64_t offset, std::initializer_list<std::uint8_t> kinds) {
+        const auto field = entry.fields.find(name);
+        return field != entry.fields.end() && field->second.offset == offset &&
+               (kinds.size() == 0 || std::find(kinds.begin(), kinds.end(), field->second.kind) != kinds.end());
+    };
+    const bool layout =
+        entries.length >= static_cast<std::uint64_t>(count) && entry.instanceSize == entrySize + 16 &&
+        fieldIs("hashCode", 16, {}) && fieldIs("key", 24, {0x08, 0x11}) &&
+        (objects ? fieldIs("value", 32, {0x12, 0x15}) : fieldIs("value", 28, {0x08, 0x09, 0x11}));
+    if (!layout) runtimeError("unsupported integer dictionary entry layout");
+
+    std::vector<DictionaryEntry> result;
+    std::unordered_set<std::int64_t> keys;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::uint8_t* at = entries.bytes.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(entrySize);
+        if (static_cast<std::int32_t>(loadU32(at)) < 0) continue;  // a free slot
+        const std::int64_t key = static_cast<std::int32_t>(loadU32(at + 8));
+        const std::uint64_t value = objects ? loadU64(at + 16) : loadU32(at + 12);
+        const bool valid = key >= (options.zeroKeysAllowed ? 0 : 1) &&
+                           (objects ? value > RemoteMemory::kLowestAddress
+                                    : value < 0x80000000u && (options.zeroValuesAllowed || value != 0)) &&
+                           keys.insert(key).second;
+        if (!valid) runtimeError("invalid or duplicate dictionary entry");
+        result.push_back({key, value});
+    }
+    if (static_cast<std::int64_t>(result.size()) != count - freeCount) throw ReaderError::changingAccount();
+    auto again = counters();
+    again[3] = readU64(fieldAddress(dictionary, "_entries", 8));
+    if (again != first) throw ReaderError::changingAccount();
+    return result;
+}
+
+std::string IL2CPPRuntime::readManagedString(std::uint64_t address, std::int64_t maximumLength) {
+    if (address < RemoteMemory::kLowestAddress || addOverflows(address, 16)) throw ReaderError::invalidRead();
+    const auto length = static_cast<std::int32_t>(readU32(address + 16));
+    if (length < 0 || length > maximumLength) runtimeError("invalid string length");
+    if (length == 0) return {};
+    const auto units = memory_.read(address + 20, 2 * static_cast<std::uint64_t>(length));
+    auto text = utf8FromUtf16(units);
+    if (!text) runtimeError("invalid string encoding");
+    return std::move(*text);
+}
+
+std::vector<std::uint64_t> IL2CPPRuntime::readDoubleMatrix(std::uint64_t array, std::int64_t firstLength,
+                                                           std::int64_t secondLength) {
+    if (firstLength < 1 || firstLength > 128 || secondLength < 1 || secondLength > 128 ||
+        firstLength > 128 / secondLength)
+        throw ReaderError::invalidRead();
+    const std::uint64_t classAddress = readU64(array);
+    const ClassRecord record = readClassRecord(memory_, classAddress);
+    const auto u64 = [&](std::size_t offset) { return loadU64(record.data() + offset); };
+    // Every shape failure of a matrix is an invalid read, a class that fails validation too.
+    const auto shapeHolds = [&] {
+        try {
+            return u64(kClassSelf) == classAddress && readCString(u64(kClassName)) == "Double[,]" &&
+                   classAt(u64(kClassParent)).definition.hasFullName("System.Array") &&
+                   classAt(u64(kClassElementClass)).definition.hasFullName("System.Double") &&
+                   loadU32(record.data() + kClassElementSize) == 8;
+        } catch (const ReaderError& error) {
+            if (error.kind() == ReaderError::Kind::runtime) return false;
+            throw;
+        }
+    };
+    if (!shapeHolds()) throw ReaderError::invalidRead();
+    if (array < RemoteMemory::kLowestAddress || addOverflows(array, kArrayHeader)) throw ReaderError::invalidRead();
+    const std::uint64_t boundsAddress = readU64(array + 16);
+    const std::uint64_t total = readU64(array + 24);
+    const auto expected = static_cast<std::uint64_t>(firstLength * secondLength);
+    if (total != expected) throw ReaderError::invalidRead();
+    std::array<std::uint8_t, 32> bounds;
+    memory_.read(boundsAddress, std::as_writable_bytes(std::span(bounds)));
+    if (loadU64(bounds.data()) != static_cast<std::uint64_t>(firstLength) || loadU32(bounds.data() + 8) != 0 ||
+        loadU64(bounds.data() + 16) != static_cast<std::uint64_t>(secondLength) || loadU32(bounds.data() + 24) != 0)
+        throw ReaderError::invalidRead();
+    const auto bytes = memory_.read(array + kArrayHeader, total * 8);
+    std::vector<std::uint64_t> values(total);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = loadU64(bytes.data() + 8 * i);
+    return values;
+}
+
+}  // namespace raid::reader

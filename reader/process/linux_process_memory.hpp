@@ -1,0 +1,45 @@
+// The game's memory on Linux, read only: regions from /proc/<pid>/maps, bytes through
+// process_vm_readv. The process is pinned with a pidfd while the object lives, and every
+// answer is checked against it, so a pid reused by another program is never read.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "reader/common/unique_fd.hpp"
+#include "reader/process/process_memory_region.hpp"
+#include "reader/process/remote_memory.hpp"
+
+namespace raid::reader {
+
+class LinuxProcessMemory final : public RemoteMemory {
+public:
+    // Opens the process and proves that its memory can be read (a zero-length read would
+    // succeed even where access is refused, so one real byte is read). A pid below 1 is
+    // ReaderError::processAccess(EINVAL); a refusal is processAccess with errno; a process
+    // that is gone, or whose start time differs from `expectedStartTime` (the pid now
+    // belongs to another program), is ReaderError::gameNotRunning.
+    explicit LinuxProcessMemory(pid_t pid, std::optional<std::uint64_t> expectedStartTime = std::nullopt);
+
+    pid_t pid() const { return pid_; }
+
+    // The mapped regions in ascending address order; ReaderError::memoryRead(ESRCH) once
+    // the process has ended.
+    std::vector<ProcessMemoryRegion> regions() const;
+
+protected:
+    void readChecked(std::uint64_t address, std::span<std::byte> into) const override;
+
+private:
+    // Throws ReaderError::memoryRead(ESRCH) when the pinned process has ended, so what was
+    // read before the check certainly came from it.
+    void requireAlive() const;
+
+    pid_t pid_;
+    UniqueFd pidfd_;
+};
+
+}  // namespace raid::reader

@@ -1,0 +1,159 @@
+// Against fake_raid as a real process. These tests see every process of the machine, so
+// CTest runs them one at a time (the "running_game" lock).
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "reader/class_search.hpp"
+#include "reader/il2cpp/il2cpp_runtime.hpp"
+#include "reader/process/installed_raid_game.hpp"
+#include "reader/process/linux_process_memory.hpp"
+#include "reader/process/proc_files.hpp"
+#include "reader/testing/fake_game.hpp"
+#include "reader/testing/fake_raid_process.hpp"
+#include "reader/testing/reader_error_testing.hpp"
+#include "testing/testing.hpp"
+
+namespace raid::reader {
+namespace {
+
+namespace fs = std::filesystem;
+using fake::FakeGame;
+using fake::FakeRaidProcess;
+
+struct Game {
+    FakeGame game;
+    FakeGame::ClassId hero = game.defineClass("SharedModel.Meta.Heroes.Hero", {{"Id"}, {"Name", fake::kind::string}});
+    std::uint64_t heroObject = game.newObject(hero);
+    Game() {
+        game.setInt32(heroObject, "Id", 77);
+        game.setUInt64(heroObject, "Name", game.newString("Kael"));
+    }
+};
+
+TEST(RunningGame, DiscoveryFindsTheFakeAndItsMemoryReadsLikeTheGame) {
+    raid::testing::TemporaryDirectory folder;
+    const Game g;
+    const fake::FakeImage image = g.game.build();
+    FakeRaidProcess fakeRaid(image, folder.path());
+    const InstalledRaidGame game = InstalledRaidGame::running();
+    EXPECT_EQ(game.pid, static_cast<std::uint32_t>(fakeRaid.pid()));
+    EXPECT_EQ(game.version, "9.40.0");
+    EXPECT_EQ(game.metadataURL, fakeRaid.metadataPath());
+    EXPECT_EQ(game.readMetadata(), image.metadata);
+
+    const LinuxProcessMemory memory(static_cast<pid_t>(game.pid), game.startTime);
+    const auto regions = memory.regions();
+    const auto mapped = std::find_if(regions.begin(), regions.end(), [&](const ProcessMemoryRegion& r) {
+        return r.mappedFile == fakeRaid.metadataPath().string();
+    });
+    ASSERT_NE(mapped, regions.end());
+    EXPECT_EQ(mapped->address, fake::kMetadataBase);
+    EXPECT_FALSE(mapped->writable);
+
+    IL2CPPRuntime runtime(memory, std::make_shared<IL2CPPMetadata>(game.readMetadata()), mapped->address);
+    EXPECT_EQ(runtime.objectClass(g.heroObject, "SharedModel.Meta.Heroes.Hero").fields.size(), 2u);
+    EXPECT_EQ(runtime.readInt32Field(g.heroObject, "Id"), 77);
+    EXPECT_EQ(runtime.readManagedString(runtime.readUInt64Field(g.heroObject, "Name"), 16), "Kael");
+    // Past the end of a mapping is a short read; an unmapped address the kernel's error.
+    EXPECT_EQ(errorOf([&] { memory.read(fake::kMetadataBase + ((image.metadata.size() + 4095) / 4096 * 4096) - 8, 16); }),
+              ReaderError::invalidRead());
+    EXPECT_EQ(errorOf([&] { memory.read(0x100000, 8); }), ReaderError::memoryRead(EFAULT));
+
+    fakeRaid.stop();
+    EXPECT_EQ(errorOf([&] { memory.read(g.heroObject, 8); }), ReaderError::memoryRead(ESRCH));
+    EXPECT_EQ(errorOf([] { InstalledRaidGame::running(); }), ReaderError::gameNotRunning());
+}
+
+TEST(RunningGame, ClassSearchFindsTheClassRecordInTheGamesMemory) {
+    raid::testing::TemporaryDirectory folder;
+    Game g;
+    g.game.defineMetadataType("Client.Model.Guard.UserWrapper", {});
+    g.game.addFillerSegment(0x3f4000000000, 9 * 1048576, 0x5A);
+    const fake::FakeImage image = g.game.build();
+    FakeRaidProcess fakeRaid(image, folder.path());
+    const LinuxProcessMemory memory(fakeRaid.pid());
+    const auto regions = memory.regions();
+    IL2CPPRuntime runtime(memory, std::make_shared<IL2CPPMetadata>(image.metadata), fake::kMetadataBase);
+    EXPECT_EQ(findClass("SharedModel.Meta.Heroes.Hero", runtime, regions).address, g.game.classAddress(g.hero));
+    // A class no object has needed yet is nowhere in the game's memory.
+    EXPECT_EQ(errorOf([&] { findClass("Client.Model.Guard.UserWrapper", runtime, regions); }),
+              ReaderError::runtime("account class is not initialized; wait for RAID to finish loading"));
+}
+
+TEST(RunningGame, TwoCopiesAreNotOneGameWhateverTheirBuild) {
+    raid::testing::TemporaryDirectory mac, windows;
+    const fake::FakeImage image = Game().game.build();
+    {
+        FakeRaidProcess windowsBuild(image, windows.path(), FakeRaidProcess::Layout::windowsBuild);
+        const InstalledRaidGame game = InstalledRaidGame::running();
+        EXPECT_EQ(game.version, "unknown");
+        EXPECT_EQ(game.executableURL, windowsBuild.executablePath());
+        EXPECT_EQ(game.metadataURL, windowsBuild.metadataPath());
+        FakeRaidProcess macBuild(image, mac.path(), FakeRaidProcess::Layout::macBundle, std::nullopt);
+        EXPECT_EQ(errorOf([] { InstalledRaidGame::running(); }), ReaderError::gameNotRunning());
+    }
+    FakeRaidProcess macBuild(image, mac.path(), FakeRaidProcess::Layout::macBundle, std::nullopt);
+    EXPECT_EQ(InstalledRaidGame::running().version, "unknown");
+}
+
+TEST(RunningGame, OpeningChecksThePidAndItsStartTime) {
+    EXPECT_EQ(errorOf([] { LinuxProcessMemory memory(0); }), ReaderError::processAccess(EINVAL));
+    EXPECT_EQ(errorOf([] { LinuxProcessMemory memory(-5); }), ReaderError::processAccess(EINVAL));
+    const auto start = processStartTime(::getpid());
+    ASSERT_TRUE(start.has_value());
+    // A pid that now belongs to another process than the one discovery saw.
+    EXPECT_EQ(errorOf([&] { LinuxProcessMemory memory(::getpid(), *start + 1); }), ReaderError::gameNotRunning());
+    const LinuxProcessMemory self(::getpid(), *start);
+    const std::uint64_t value = 0x1122334455667788;
+    EXPECT_EQ(self.readValue<std::uint64_t>(reinterpret_cast<std::uint64_t>(&value)), value);
+}
+
+TEST(RunningGame, RefusedAccessGivesTheSentenceForAnotherUsersGame) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to read the fake game as another user";
+    raid::testing::TemporaryDirectory folder;
+    ::chmod(folder.path().c_str(), 0755);
+    FakeRaidProcess fakeRaid(Game().game.build(), folder.path());
+    int results[2];
+    ASSERT_EQ(::pipe(results), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(results[0]);
+        std::string report;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) {
+            report = "could not drop to nobody";
+        } else {
+            try {
+                InstalledRaidGame::running();
+                report = "found";
+            } catch (const ReaderError& error) {
+                report = error.what();
+            }
+            report += "\n";
+            try {
+                LinuxProcessMemory memory(fakeRaid.pid());
+                report += "opened";
+            } catch (const ReaderError& error) {
+                report += error.what();
+            }
+        }
+        (void)!::write(results[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(results[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(results[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
+    ::close(results[0]);
+    ::waitpid(child, nullptr, 0);
+    const std::string refused = ReaderError::processAccess(EACCES).what();
+    EXPECT_EQ(report, refused + "\n" + refused);
+}
+
+}  // namespace
+}  // namespace raid::reader

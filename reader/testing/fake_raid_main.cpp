@@ -1,0 +1,80 @@
+// fake_raid: a stand-in for the running game. It maps the metadata file read-only and
+// file-backed, and the memory image read-write, at the fixed addresses the image was built
+// for, prints "ready <pid>", and lives until its standard input ends or its parent dies.
+// Usage: fake_raid IMAGE METADATA
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "reader/testing/fake_game.hpp"
+
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "fake_raid: %s: %s\n", what, std::strerror(errno));
+    std::_Exit(2);
+}
+
+std::uint64_t pageUp(std::uint64_t size) { return (size + 4095) / 4096 * 4096; }
+
+void mapImage(const char* path) {
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) fail("image");
+    const auto get = [&] {
+        std::uint64_t value = 0;
+        if (std::fread(&value, 8, 1, file) != 1) fail("image read");
+        return value;
+    };
+    char magic[8];
+    if (std::fread(magic, 8, 1, file) != 1 || std::memcmp(magic, "VQFAKE01", 8) != 0) fail("image magic");
+    const std::uint64_t count = get();
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t base = get(), size = get(), stored = get(), fill = get();
+        void* at = ::mmap(reinterpret_cast<void*>(base), pageUp(size), PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+        if (at != reinterpret_cast<void*>(base)) fail("segment mapping");
+        if (stored > 0 && std::fread(at, stored, 1, file) != 1) fail("segment bytes");
+        // Touch every page, as a live heap would have.
+        std::memset(static_cast<char*>(at) + stored, static_cast<int>(fill), pageUp(size) - stored);
+    }
+    std::fclose(file);
+}
+
+void mapMetadata(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fail("metadata");
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) fail("metadata size");
+    void* at = ::mmap(reinterpret_cast<void*>(raid::reader::fake::kMetadataBase), static_cast<std::size_t>(info.st_size),
+                      PROT_READ, MAP_PRIVATE | MAP_FIXED_NOREPLACE, fd, 0);
+    if (at != reinterpret_cast<void*>(raid::reader::fake::kMetadataBase)) fail("metadata mapping");
+    ::close(fd);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fake_raid IMAGE METADATA\n");
+        return 2;
+    }
+    const pid_t parent = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) return 1;  // the parent died before the signal was armed
+    mapImage(argv[1]);
+    mapMetadata(argv[2]);
+    std::printf("ready %d\n", static_cast<int>(::getpid()));
+    std::fflush(stdout);
+    char buffer[256];
+    while (::read(0, buffer, sizeof buffer) > 0) {
+    }
+    return 0;
+}
