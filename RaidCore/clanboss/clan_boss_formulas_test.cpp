@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "clanboss/clan_boss_formula_skills.hpp"
+#include "clanboss/rotation_skill_identities.hpp"
 #include "testing/testing.hpp"
 
 namespace raid {
@@ -118,9 +120,15 @@ TEST(ClanBossFormulas, FileLargerThanSixteenMebibytesIsAbsent) {
     EXPECT_FALSE(Formulas::load(folder.path()));   // a folder is no file
 }
 
-TEST(ClanBossFormulas, ProcessTableIsLoadedOnce) {
-    const Formulas* first = Formulas::loaded();
-    EXPECT_EQ(Formulas::loaded(), first);
+TEST(ClanBossFormulas, ShippedTableIsLoadedOnceAndAgreesWithTheReviewedSkills) {
+    const Formulas* table = Formulas::loaded();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(Formulas::loaded(), table);
+    // The skill mapping falls back to the table; for the reviewed team both must name the same skills.
+    for (const std::string& id : reviewedRotationChampionIDs()) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(formulaTableSkillIDs(id), *reviewedMainFormSkillIDs(id));
+    }
 }
 
 }  // namespace
