@@ -11,8 +11,6 @@
 
 namespace vqtool {
 
-namespace {
-
 double parseSeconds(const std::string& text) {
     char* end = nullptr;
     errno = 0;
@@ -21,8 +19,6 @@ double parseSeconds(const std::string& text) {
         throw UsageError{"--now takes seconds since 1970, not \"" + text + "\""};
     return seconds;
 }
-
-}  // namespace
 
 CaptureArguments parseCaptureArguments(const Args& args) {
     std::optional<std::string> file;
@@ -44,10 +40,12 @@ CaptureArguments parseCaptureArguments(const Args& args) {
     return {*file, now};
 }
 
-std::string readCaptureFile(const std::string& path) {
+std::string readCaptureFile(const std::string& path) { return readFileUpTo(path, raid::kAccountCaptureSizeLimit); }
+
+std::string readFileUpTo(const std::string& path, std::size_t limit) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("The file \"" + path + "\" could not be opened.");
-    std::string bytes(raid::kAccountCaptureSizeLimit + 1, '\0');
+    std::string bytes(limit + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) throw std::runtime_error("The file \"" + path + "\" could not be read.");
     bytes.resize(static_cast<std::size_t>(in.gcount()));

@@ -2,6 +2,7 @@
 // file within the size limit, and printing a refusal.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -14,11 +15,16 @@ struct CaptureArguments {
     std::optional<double> now;   // seconds since 1970; absent: the current time
 };
 
+// The value of --now: seconds since 1970, finite. Throws UsageError otherwise.
+double parseSeconds(const std::string& text);
+
 // Throws UsageError for a missing or second file, a bad --now or an unknown option.
 CaptureArguments parseCaptureArguments(const Args& args);
 
-// At most one byte past the capture limit: enough to tell an oversized file without reading
-// all of it. Throws std::runtime_error with a sentence when the file cannot be read.
+// At most one byte past `limit`: enough to tell an oversized file without reading all of it.
+// Throws std::runtime_error with a sentence when the file cannot be read.
+std::string readFileUpTo(const std::string& path, std::size_t limit);
+// The same within the capture limit.
 std::string readCaptureFile(const std::string& path);
 
 // Prints the sentence as one line and gives the refusal exit code.

@@ -13,6 +13,8 @@ int checkCapture(const Args& args);
 int equippedStats(const Args& args);
 int findChampions(const Args& args);
 int recommend(const Args& args);
+int roster(const Args& args);
+int rotation(const Args& args);
 
 // Thrown by argument parsing; main prints the message with the usage and exits 2.
 struct UsageError {

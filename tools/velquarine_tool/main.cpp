@@ -24,6 +24,10 @@ constexpr Command kCommands[] = {
      " [--teams N] [--locked ID,...] [--preferred ID,...] [--boss-affinity RAW] [--opponents ID,...]"
      " [--now SECONDS] [--json]",
      vqtool::recommend},
+    {"roster",
+     "roster import FILE [--data-dir DIR] [--now SECONDS] [--allow-sample] | roster list [--data-dir DIR] [--json]",
+     vqtool::roster},
+    {"rotation", "rotation simulate INPUT.json [--observed TURNS.json] [--shields SCENARIO.json]", vqtool::rotation},
 };
 
 void printUsage(std::ostream& out) {

@@ -110,12 +110,7 @@ RecommendArguments parseArguments(const Args& args) {
         } else if (option == "--opponents") {
             a.opponents = parseList(option, value);
         } else if (option == "--now") {
-            char* end = nullptr;
-            errno = 0;
-            const double seconds = std::strtod(value.c_str(), &end);
-            if (value.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(seconds))
-                throw UsageError{"--now takes seconds since 1970, not \"" + value + "\""};
-            a.now = seconds;
+            a.now = parseSeconds(value);
         } else {
             throw UsageError{"unknown option " + option};
         }

@@ -1,0 +1,227 @@
+#include "store/roster_store.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "store/testing/store_fixtures.hpp"
+#include "testing/testing.hpp"
+
+namespace vq {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::Pointee;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+using raid::testing::TemporaryDirectory;
+using testing::databaseDump;
+using testing::holdWriteLock;
+
+// Short: these tests make saves wait on a second connection that never lets go.
+constexpr RosterStore::Options kQuickOptions{.busyTimeoutMilliseconds = 20};
+
+std::unique_ptr<RosterStore> openStore(const TemporaryDirectory& folder) {
+    return RosterStore::openInFolder(folder.path(), kQuickOptions);
+}
+
+std::filesystem::path storeFile(const TemporaryDirectory& folder) { return folder / "roster.store"; }
+
+std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::shared_ptr<OwnedChampion> row(std::string championId, std::int64_t rank = 6) {
+    return std::make_shared<OwnedChampion>(
+        OwnedChampion::make(std::move(championId), rank, 60, 1754000000.25, false, {}, 1, BuildReadiness::usable));
+}
+
+TEST(RosterStore, EveryFieldRoundTripsExactly) {
+    TemporaryDirectory folder;
+    OwnedChampion full = OwnedChampion::make("kael", 5, std::nullopt, 1754000123.125, true, {}, 3, BuildReadiness::elite);
+    full.isLocked = true;
+    full.lockedContentRawValues = {"spider", "hydra", "spider", "old_content"};   // order, repeats, unknown kept
+    full.lockedCopyIndicesByContent = {{"hydra", 2}, {"not_a_content", -1}};
+    full.unavailableContentRawValues = {};
+    full.extraCopyReadinessRawValues = {"strong", "no_such_rating", ""};
+    full.syncAccountID = "";   // empty, not absent
+    full.syncedCopiesData = std::string("[\0\xff]", 4);   // bytes kept as they are
+    full.syncRevision = std::nullopt;
+    OwnedChampion plain = OwnedChampion::make("athel", 1, 0, -0.5, false, {}, 1, BuildReadiness::notRated);
+    plain.copyCount = 0;
+    plain.syncedCopiesData = "";
+
+    MacSyncState state{"mac", "raid:account", "Name \u00e9", "rev-1", 1754000000.0625, 1754000001.5, true};
+    TeamFeedback feedback = TeamFeedback::make(raid::GameContent::hydra, {"b", "a", "a"}, -1, 1754000002.75);
+    feedback.setupFingerprint = "";
+    feedback.battleEvidenceData = "{}";
+    {
+        auto store = openStore(folder);
+        store->insert(std::make_shared<OwnedChampion>(full));
+        store->insert(std::make_shared<OwnedChampion>(plain));
+        store->insert(std::make_shared<MacSyncState>(state));
+        store->insert(std::make_shared<TeamFeedback>(feedback));
+        store->save();
+    }
+    auto reopened = openStore(folder);
+    EXPECT_THAT(reopened->fetch<OwnedChampion>(), ElementsAre(Pointee(full), Pointee(plain)));
+    EXPECT_THAT(reopened->fetch<MacSyncState>(), ElementsAre(Pointee(state)));
+    EXPECT_THAT(reopened->fetch<TeamFeedback>(), ElementsAre(Pointee(feedback)));
+    EXPECT_THAT(feedback.memberChampionIDs, ElementsAre("a", "a", "b"));
+}
+
+TEST(RosterStore, OpeningLeavesFilesItCannotUseUntouched) {
+    const auto version = [](std::int64_t v) {
+        return [v](const std::filesystem::path& file) {
+            RosterStore::open(file);
+            sqlite::Connection::open(file, 1000).execute(("PRAGMA user_version = " + std::to_string(v)).c_str());
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string_view sentence;
+    } cases[] = {
+        {"a newer store", version(2), kStoreNewerSentence},
+        {"not a database",
+         [](const std::filesystem::path& file) { std::ofstream(file) << "my notes, not a database\n" << std::string(5000, 'x'); },
+         kStoreUnreadableSentence},
+        {"another program's database",
+         [](const std::filesystem::path& file) {
+             sqlite::Connection::open(file, 1000).execute("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('keep');");
+         },
+         kStoreUnreadableSentence},
+        {"a store that lost a table",
+         [](const std::filesystem::path& file) {
+             RosterStore::open(file);
+             sqlite::Connection::open(file, 1000).execute("DROP TABLE TeamFeedback");
+         },
+         kStoreUnreadableSentence},
+        {"a damaged list column",
+         [](const std::filesystem::path& file) {
+             RosterStore::open(file);
+             sqlite::Connection::open(file, 1000)
+                 .execute("INSERT INTO TeamFeedback VALUES ('hydra', 'not json', 1, 0, NULL, NULL, NULL)");
+         },
+         kStoreUnreadableSentence},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory folder;
+        c.make(storeFile(folder));
+        const std::string before = fileBytes(storeFile(folder));
+        EXPECT_THAT([&] { openStore(folder); }, ThrowsMessage<StoreError>(StrEq(std::string(c.sentence))));
+        EXPECT_TRUE(fileBytes(storeFile(folder)) == before) << "the file was changed";
+    }
+
+    TemporaryDirectory folder;
+    std::filesystem::create_directory(storeFile(folder));
+    EXPECT_THROW(openStore(folder), StoreError);
+}
+
+TEST(RosterStore, CreatesAnEmptyFileAsAWriteAheadLoggedStoreOfTheCurrentSchema) {
+    TemporaryDirectory folder;
+    std::ofstream(storeFile(folder)).close();
+    EXPECT_TRUE(openStore(folder)->fetch<OwnedChampion>().empty());
+    auto db = sqlite::Connection::open(storeFile(folder), 1000);
+    EXPECT_EQ(db.queryInt64("PRAGMA user_version"), RosterStore::kSchemaVersion);
+    auto mode = db.prepare("PRAGMA journal_mode");
+    ASSERT_TRUE(mode.step());
+    EXPECT_EQ(mode.columnText(0), "wal");
+}
+
+// A store with two saved rows ("kael" rank 6, "athel" rank 6) and a last-import record.
+struct SavedStore {
+    TemporaryDirectory folder;
+    std::unique_ptr<RosterStore> store = openStore(folder);
+    std::shared_ptr<OwnedChampion> kael = row("kael"), athel = row("athel");
+    std::shared_ptr<MacSyncState> state = std::make_shared<MacSyncState>();
+
+    SavedStore() {
+        store->insert(kael);
+        store->insert(athel);
+        store->insert(state);
+        store->save();
+    }
+    // One of each kind of change: an edit, a removal, an insertion.
+    void change() {
+        kael->rank = 3;
+        kael->lockedContentRawValues.push_back("hydra");
+        store->remove(athel);
+        store->insert(row("galek"));
+        state->revision = "r2";
+    }
+};
+
+TEST(RosterStore, AFailedSaveWritesNothingAndRollbackRestoresTheRows) {
+    SavedStore s;
+    const std::string saved = databaseDump(storeFile(s.folder));
+    const OwnedChampion kaelBefore = *s.kael;
+    s.change();
+    {
+        auto writer = holdWriteLock(storeFile(s.folder));
+        EXPECT_THAT([&] { s.store->save(); }, ThrowsMessage<StoreError>(StrEq(std::string(kStoreBusySentence))));
+    }
+    EXPECT_EQ(databaseDump(storeFile(s.folder)), saved);
+    EXPECT_TRUE(s.store->hasChanges()) << "a failed save keeps the changes until the caller rolls back";
+
+    s.store->rollback();
+    EXPECT_FALSE(s.store->hasChanges());
+    EXPECT_EQ(*s.kael, kaelBefore) << "edited in place, restored in place";
+    EXPECT_THAT(s.store->fetch<OwnedChampion>(), ElementsAre(s.kael, s.athel));
+    EXPECT_EQ(s.state->revision, "");
+
+    // The next save writes only what is asked then, never the refused changes.
+    s.athel->isPreferred = true;
+    s.store->save();
+    auto reopened = openStore(s.folder);
+    const auto rows = reopened->fetch<OwnedChampion>();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(*rows[0], kaelBefore);
+    EXPECT_TRUE(rows[1]->isPreferred);
+}
+
+TEST(RosterStore, ASecondRowForOneChampionFailsTheWholeSave) {
+    SavedStore s;
+    const std::string saved = databaseDump(storeFile(s.folder));
+    s.change();
+    s.store->insert(row("kael", 2));
+    EXPECT_THAT([&] { s.store->save(); },
+                ThrowsMessage<StoreError>(StrEq(std::string(kStoreDuplicateChampionSentence))));
+    EXPECT_EQ(databaseDump(storeFile(s.folder)), saved) << "the edits and removal before it are undone too";
+    s.store->rollback();
+    EXPECT_EQ(s.store->fetch<OwnedChampion>().size(), 2u);
+}
+
+TEST(RosterStore, ARemovedChampionCanComeBackInTheSameSave) {
+    SavedStore s;
+    const auto snapshot = OwnedChampionSnapshot::of(*s.kael);
+    s.store->remove(s.kael);
+    const auto restored = snapshot.restore(*s.store);
+    s.store->save();
+    const auto rows = openStore(s.folder)->fetch<OwnedChampion>();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(*rows[1], *restored);
+    EXPECT_EQ(*restored, *s.kael);
+}
+
+TEST(RosterStore, ObserversHearEverySaveAndRollbackWhileTheyAreHeld) {
+    SavedStore s;
+    int calls = 0;
+    {
+        auto observation = s.store->observe([&] { ++calls; });
+        s.kael->rank = 1;
+        s.store->save();
+        s.kael->rank = 2;
+        s.store->rollback();
+        EXPECT_EQ(calls, 2);
+        EXPECT_EQ(s.kael->rank, 1);
+    }
+    s.store->save();
+    EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+}  // namespace vq

@@ -1,0 +1,140 @@
+#include "store/sqlite_connection.hpp"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace vq::sqlite {
+
+static_assert(kBusy == SQLITE_BUSY && kLocked == SQLITE_LOCKED && kConstraint == SQLITE_CONSTRAINT &&
+              kNotADatabase == SQLITE_NOTADB);
+
+namespace {
+
+[[noreturn]] void fail(sqlite3* db, int code) {
+    const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    throw Error(db ? sqlite3_extended_errcode(db) : code, message ? message : "SQLite error");
+}
+
+void check(sqlite3* db, int code) {
+    if (code != SQLITE_OK) fail(db, code);
+}
+
+}  // namespace
+
+// --- Statement ------------------------------------------------------------------------------
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), statement_(std::exchange(other.statement_, nullptr)) {}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        sqlite3_finalize(statement_);
+        db_ = std::exchange(other.db_, nullptr);
+        statement_ = std::exchange(other.statement_, nullptr);
+    }
+    return *this;
+}
+
+Statement::~Statement() { sqlite3_finalize(statement_); }
+
+Statement& Statement::bind(int index, std::int64_t value) {
+    check(db_, sqlite3_bind_int64(statement_, index, value));
+    return *this;
+}
+
+Statement& Statement::bind(int index, double value) {
+    check(db_, sqlite3_bind_double(statement_, index, value));
+    return *this;
+}
+
+Statement& Statement::bindText(int index, std::string_view text) {
+    // A null pointer would bind NULL: an empty text must stay empty.
+    check(db_, sqlite3_bind_text64(statement_, index, text.empty() ? "" : text.data(), text.size(), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8));
+    return *this;
+}
+
+Statement& Statement::bindBlob(int index, std::string_view bytes) {
+    if (bytes.empty())
+        check(db_, sqlite3_bind_zeroblob(statement_, index, 0));
+    else
+        check(db_, sqlite3_bind_blob64(statement_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement& Statement::bindNull(int index) {
+    check(db_, sqlite3_bind_null(statement_, index));
+    return *this;
+}
+
+bool Statement::step() {
+    const int code = sqlite3_step(statement_);
+    if (code == SQLITE_ROW) return true;
+    if (code == SQLITE_DONE) return false;
+    fail(db_, code);
+}
+
+void Statement::reset() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
+bool Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+
+std::int64_t Statement::columnInt64(int column) const { return sqlite3_column_int64(statement_, column); }
+
+double Statement::columnDouble(int column) const { return sqlite3_column_double(statement_, column); }
+
+std::string Statement::columnText(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    const int size = sqlite3_column_bytes(statement_, column);
+    return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+}
+
+std::string Statement::columnBlob(int column) const {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    const int size = sqlite3_column_bytes(statement_, column);
+    return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
+}
+
+// --- Connection -----------------------------------------------------------------------------
+
+Connection Connection::open(const std::filesystem::path& file, int busyTimeoutMilliseconds) {
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Connection connection(db);   // closes the handle on every path, as SQLite asks
+    if (code != SQLITE_OK) fail(db, code);
+    sqlite3_extended_result_codes(db, 1);
+    check(db, sqlite3_busy_timeout(db, busyTimeoutMilliseconds));
+    return connection;
+}
+
+Connection::Connection(Connection&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+    if (this != &other) {
+        sqlite3_close_v2(db_);
+        db_ = std::exchange(other.db_, nullptr);
+    }
+    return *this;
+}
+
+Connection::~Connection() { sqlite3_close_v2(db_); }
+
+void Connection::execute(const char* sql) { check(db_, sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
+
+Statement Connection::prepare(std::string_view sql) {
+    sqlite3_stmt* statement = nullptr;
+    check(db_, sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr));
+    return Statement(db_, statement);
+}
+
+std::int64_t Connection::queryInt64(const char* sql) {
+    Statement statement = prepare(sql);
+    return statement.step() ? statement.columnInt64(0) : 0;
+}
+
+std::int64_t Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+
+}  // namespace vq::sqlite

@@ -1,0 +1,88 @@
+// A thin owner of one SQLite connection and its prepared statements. The SQLite header stays
+// in the .cpp; errors carry SQLite's extended result code and its message.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vq::sqlite {
+
+class Error : public std::runtime_error {
+public:
+    Error(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    int code() const { return code_; }            // extended result code
+    int primaryCode() const { return code_ & 0xff; }
+
+private:
+    int code_;
+};
+
+// Named here so callers need not include the SQLite header.
+inline constexpr int kBusy = 5;
+inline constexpr int kLocked = 6;
+inline constexpr int kConstraint = 19;
+inline constexpr int kNotADatabase = 26;
+
+class Statement {
+public:
+    Statement() = default;
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    ~Statement();
+
+    // Parameters are numbered from 1. Text and blobs are copied into the statement; an empty
+    // blob stays an empty blob, never NULL.
+    Statement& bind(int index, std::int64_t value);
+    Statement& bind(int index, double value);
+    Statement& bindText(int index, std::string_view text);
+    Statement& bindBlob(int index, std::string_view bytes);
+    Statement& bindNull(int index);
+
+    // True while a row is available; false when done. Throws Error.
+    bool step();
+    // Ready to run again, with the bindings cleared.
+    void reset();
+
+    // Columns are numbered from 0.
+    bool isNull(int column) const;
+    std::int64_t columnInt64(int column) const;
+    double columnDouble(int column) const;
+    std::string columnText(int column) const;   // the bytes as stored
+    std::string columnBlob(int column) const;
+
+private:
+    friend class Connection;
+    Statement(sqlite3* db, sqlite3_stmt* statement) : db_(db), statement_(statement) {}
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+class Connection {
+public:
+    // Opens for reading and writing, creating the file when absent. Throws Error.
+    static Connection open(const std::filesystem::path& file, int busyTimeoutMilliseconds);
+
+    Connection(Connection&& other) noexcept;
+    Connection& operator=(Connection&& other) noexcept;
+    ~Connection();
+
+    // Runs one or more statements that return no rows worth reading.
+    void execute(const char* sql);
+    Statement prepare(std::string_view sql);
+    // The first column of the first row of a query that returns one, as an integer.
+    std::int64_t queryInt64(const char* sql);
+    std::int64_t lastInsertRowid() const;
+
+private:
+    explicit Connection(sqlite3* db) : db_(db) {}
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace vq::sqlite

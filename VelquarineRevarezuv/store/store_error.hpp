@@ -1,0 +1,31 @@
+// Every failure of the roster store itself: opening, reading and saving. what() is the
+// sentence to show; detail() is SQLite's own message, for logs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/user_facing_error.hpp"
+
+namespace vq {
+
+class StoreError : public raid::UserFacingError {
+public:
+    StoreError(std::string_view sentence, std::string detail = {})
+        : raid::UserFacingError(std::string(sentence)), detail_(std::move(detail)) {}
+    const std::string& detail() const { return detail_; }
+
+private:
+    std::string detail_;
+};
+
+inline constexpr std::string_view kStoreUnreadableSentence =
+    "The roster store could not be read. It was left as it is.";
+inline constexpr std::string_view kStoreNewerSentence =
+    "The roster store was saved by a newer version of Velquarine. Update Velquarine to open it.";
+inline constexpr std::string_view kStoreSaveSentence = "The roster could not be saved. Please try again.";
+inline constexpr std::string_view kStoreBusySentence =
+    "The roster store is in use by another program. Please try again.";
+inline constexpr std::string_view kStoreDuplicateChampionSentence = "This champion is already in the roster.";
+
+}  // namespace vq

@@ -1,0 +1,18 @@
+// The stored form of a roster row's captured copies ("syncedCopiesData"): a JSON array of
+// SyncedCopy objects, written in the order given with every object's keys sorted.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "account/synced_copy.hpp"
+
+namespace vq {
+
+// Throws json::DecodeError for anything but an array of SyncedCopy objects.
+std::vector<raid::SyncedCopy> decodeSyncedCopies(std::string_view data);
+// Throws json::EncodeError for a number JSON cannot hold.
+std::string encodeSyncedCopies(const std::vector<raid::SyncedCopy>& copies);
+
+}  // namespace vq

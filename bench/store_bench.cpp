@@ -1,0 +1,113 @@
+// The roster store: captures imported into a store on disk, and synced-build cache hits.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "account/account_coding.hpp"
+#include "store/capture_importer.hpp"
+#include "store/roster_store.hpp"
+#include "store/testing/store_fixtures.hpp"
+#include "testing/capture_generator.hpp"
+#include "testing/catalogue_fixtures.hpp"
+#include "testing/testing.hpp"
+
+namespace {
+
+constexpr double kNow = 1754000000;
+
+raid::ChampionDataset catalogue(std::size_t champions) {
+    raid::ChampionDataset dataset;
+    dataset.champions = raid::testing::syntheticChampions(static_cast<int>(champions));
+    return dataset;
+}
+
+// Two captures of the same copies (same instance ids, same champions) whose contents all
+// differ: importing one after the other rewrites every copy of every row.
+struct Captures {
+    raid::AccountSnapshot first, second;
+};
+
+Captures captures(std::size_t copies, std::size_t champions, std::size_t targetBytes) {
+    Captures c{raid::testing::generateCapture({.seed = 1, .copyCount = copies, .targetBytes = targetBytes, .capturedAt = kNow}),
+               raid::testing::generateCapture({.seed = 2, .copyCount = copies, .targetBytes = targetBytes, .capturedAt = kNow})};
+    for (auto* snapshot : {&c.first, &c.second}) {
+        snapshot->accountID = c.first.accountID;
+        snapshot->accountName = c.first.accountName;
+        for (std::size_t i = 0; i < copies; ++i) snapshot->champions[i].championID = "champion_" + std::to_string(i % champions);
+    }
+    return c;
+}
+
+// A store that already holds the first capture.
+struct ImportedStore {
+    raid::testing::TemporaryDirectory folder{"vq-bench"};
+    std::unique_ptr<vq::RosterStore> store = vq::RosterStore::openInFolder(folder.path());
+    raid::ChampionDataset dataset;
+    double clock = kNow;
+
+    ImportedStore(raid::AccountSnapshot& capture, std::size_t champions) : dataset(catalogue(champions)) {
+        next(capture);
+    }
+    // Imports the capture as a newer revision of itself.
+    bool next(raid::AccountSnapshot& capture) {
+        clock += 1;
+        capture.capturedAt = clock;
+        capture.revision = "rev-" + std::to_string(static_cast<long long>(clock));
+        return vq::importCapturedRoster(capture, *store, dataset, true, clock + 1);
+    }
+};
+
+void reportSize(benchmark::State& state, const raid::AccountSnapshot& capture) {
+    state.counters["captureBytes"] = static_cast<double>(raid::testing::encodedCaptureSize(capture));
+}
+
+// Bar: 300 copies into 300 rows, 20 ms when nothing changed.
+void BM_ImportUnchanged(benchmark::State& state) {
+    const auto copies = static_cast<std::size_t>(state.range(0));
+    Captures c = captures(copies, copies, 0);
+    ImportedStore s(c.first, copies);
+    for (auto _ : state) benchmark::DoNotOptimize(s.next(c.first));
+    reportSize(state, c.first);
+}
+BENCHMARK(BM_ImportUnchanged)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Bar: 300 copies into 300 rows, 100 ms when everything changed.
+void BM_ImportAllChanged(benchmark::State& state) {
+    const auto copies = static_cast<std::size_t>(state.range(0));
+    Captures c = captures(copies, copies, 0);
+    ImportedStore s(c.first, copies);
+    bool second = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s.next(second ? c.second : c.first));
+        second = !second;
+    }
+    reportSize(state, c.first);
+}
+BENCHMARK(BM_ImportAllChanged)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Bar: a 10,000-copy capture (as large as a capture may be) into 1,000 rows, 250 ms.
+void BM_ImportLargeCapture(benchmark::State& state) {
+    Captures c = captures(10000, 1000, raid::kAccountCaptureSizeLimit);
+    ImportedStore s(c.first, 1000);
+    bool second = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s.next(second ? c.second : c.first));
+        second = !second;
+    }
+    reportSize(state, c.first);
+}
+BENCHMARK(BM_ImportLargeCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Bar: asking every one of 1,000 rows for its synced builds, all cached, 1 ms.
+void BM_SyncedBuildCacheHits(benchmark::State& state) {
+    Captures c = captures(1000, 1000, 0);
+    ImportedStore s(c.first, 1000);
+    const auto rows = s.store->fetch<vq::OwnedChampion>();
+    for (const auto& row : rows) benchmark::DoNotOptimize(row->syncedBuilds());
+    for (auto _ : state)
+        for (const auto& row : rows) benchmark::DoNotOptimize(row->isSyncedCopyPresent(0));
+}
+BENCHMARK(BM_SyncedBuildCacheHits)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

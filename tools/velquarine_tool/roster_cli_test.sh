@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# End-to-end checks of velquarine-tool roster: imports into a store in a temporary folder, the
+# listing, refusals that leave the store alone, and usage errors.
+set -u
+tool=${VQ_TOOL:?}
+failures=0
+expect_output() {  # expected-code expected-stdout description command...
+    local want=$1 text=$2 what=$3; shift 3
+    local out got
+    out=$("$@" 2>/dev/null)
+    got=$?
+    if [ "$got" != "$want" ] || [ "$out" != "$text" ]; then
+        echo "FAIL: $what: exit $got, expected $want"; echo "got:      $out"; echo "expected: $text"
+        failures=$((failures + 1))
+    fi
+}
+expect_exit() {  # expected-code description command...
+    local want=$1 what=$2; shift 2
+    "$@" >/dev/null 2>&1
+    local got=$?
+    [ "$got" = "$want" ] || { echo "FAIL: $what: exit $got, expected $want"; failures=$((failures + 1)); }
+}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+store=$work/store
+mkdir "$store"
+
+capture=${VQ_SOURCE_DIR:?}/RaidCore/testing/data/capture_small.json
+account=raid:5d41402abc4b2a76b9719d911017c592b7e2e4f5d1c0a9a3f1b2c3d4e5f60718
+revision=0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0
+now=1754000100
+
+expect_output 0 "imported revision $revision of Kelvar ($account), now linked to this roster
+new champions: 2 (geomancer, lady_mikage)
+rows updated: 2
+copies: 2 added, 0 returned, 0 gone" "first import" "$tool" roster import "$capture" --data-dir "$store" --now "$now"
+expect_output 0 "The roster already holds revision $revision; nothing changed." "the same capture again" \
+    "$tool" roster import "$capture" --data-dir "$store" --now "$now"
+
+# A later capture of the same account without the geomancer.
+sed -e "s/$revision/0F1E2D3C-4B5A-6978-8796-000000000002/" -e 's/1754000000.25/1754000050/' "$capture" |
+    tr -d '\n' | sed 's/,[[:space:]]*{[^{}]*"instanceID"[[:space:]]*:[[:space:]]*"raid-hero:1377"[^{}]*\({[^{}]*}[^{}]*\)*}//' >"$work/later.json"
+expect_output 0 "imported revision 0F1E2D3C-4B5A-6978-8796-000000000002 of Kelvar ($account)
+new champions: 0
+rows updated: 2
+copies: 0 added, 0 returned, 1 gone" "a later capture" "$tool" roster import "$work/later.json" --data-dir "$store" --now "$now"
+expect_output 1 "The Mac has an older capture. Your newer roster was kept." "an older capture" \
+    "$tool" roster import "$capture" --data-dir "$store" --now "$now"
+
+expect_output 0 "last import: revision 0F1E2D3C-4B5A-6978-8796-000000000002 of Kelvar ($account), captured at 1754000050, imported at $now
+2 champions
+geomancer: rank 5, level 50, 0 of 1 copies present, rated not_rated
+lady_mikage: rank 6, level 60, 1 of 1 copies present, rated unbuilt" "list" "$tool" roster list --data-dir "$store"
+json=$("$tool" roster list --data-dir "$store" --json)
+case $json in
+    *'"isPresent" : false'*'"revision" : "0F1E2D3C-4B5A-6978-8796-000000000002"'*) ;;
+    *) echo "FAIL: list --json lacks the record or the stored copies"; failures=$((failures + 1)) ;;
+esac
+
+sample=$VQ_SOURCE_DIR/samples/account.json
+expect_output 1 "Review the sample account before importing test data." "a sample capture" \
+    "$tool" roster import "$sample" --data-dir "$store" --now 1754000000
+mkdir "$work/samples"
+expect_exit 0 "a sample capture, allowed" "$tool" roster import "$sample" --data-dir "$work/samples" --allow-sample --now 1754000000
+
+# A roster.store that is no store is reported and kept as it is.
+mkdir "$work/notes"
+printf 'my notes, not a database' >"$work/notes/roster.store"
+cp "$work/notes/roster.store" "$work/notes.before"
+expect_output 1 "The roster store could not be read. It was left as it is." "an unreadable store" \
+    "$tool" roster list --data-dir "$work/notes"
+expect_exit 1 "an unreadable store, importing" "$tool" roster import "$capture" --data-dir "$work/notes" --now "$now"
+cmp -s "$work/notes/roster.store" "$work/notes.before" ||
+    { echo "FAIL: the unreadable store was changed"; failures=$((failures + 1)); }
+expect_exit 1 "a missing folder" "$tool" roster list --data-dir "$work/absent"
+
+expect_exit 2 "no roster command" "$tool" roster
+expect_exit 2 "unknown roster command" "$tool" roster forget
+expect_exit 2 "import without a file" "$tool" roster import --data-dir "$store"
+expect_exit 2 "list takes no clock" "$tool" roster list --data-dir "$store" --now 5
+expect_exit 2 "--data-dir without a value" "$tool" roster list --data-dir
+
+[ "$failures" = 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "roster CLI: all checks passed"

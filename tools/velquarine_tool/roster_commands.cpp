@@ -1,0 +1,199 @@
+// velquarine-tool roster: the capture importer on a roster store, and what the store holds.
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "account/account_coding.hpp"
+#include "capture_arguments.hpp"
+#include "catalogue/champion_dataset.hpp"
+#include "commands.hpp"
+#include "common/application_folder.hpp"
+#include "json/json.hpp"
+#include "json/json_lists.hpp"
+#include "store/capture_importer.hpp"
+#include "store/roster_store.hpp"
+
+namespace vqtool {
+
+namespace {
+
+struct RosterArguments {
+    std::optional<std::string> file;   // import only
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<double> now;
+    bool allowSample = false;
+    bool json = false;
+};
+
+RosterArguments parseRosterArguments(const Args& args, bool importing) {
+    RosterArguments a;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 == args.size()) throw UsageError{arg + " needs a value"};
+            return args[++i];
+        };
+        if (arg == "--data-dir" && !a.dataDir) {
+            a.dataDir = value();
+        } else if (importing && arg == "--now" && !a.now) {
+            a.now = parseSeconds(value());
+        } else if (importing && arg == "--allow-sample") {
+            a.allowSample = true;
+        } else if (!importing && arg == "--json") {
+            a.json = true;
+        } else if (arg.starts_with("--")) {
+            throw UsageError{"unknown or repeated option " + arg};
+        } else if (importing && !a.file) {
+            a.file = arg;
+        } else {
+            throw UsageError{"unexpected argument \"" + arg + "\""};
+        }
+    }
+    if (importing && !a.file) throw UsageError{"no capture file given"};
+    return a;
+}
+
+std::unique_ptr<vq::RosterStore> openStore(const RosterArguments& a) {
+    if (!a.dataDir) return vq::RosterStore::openInFolder(raid::ensureApplicationFolder());
+    if (!std::filesystem::is_directory(*a.dataDir))
+        throw std::runtime_error("The folder \"" + a.dataDir->string() + "\" does not exist.");
+    return vq::RosterStore::openInFolder(*a.dataDir);
+}
+
+std::string joined(const std::vector<std::string>& items, const char* separator = ",") {
+    std::string text;
+    for (const auto& item : items) text += (text.empty() ? "" : separator) + item;
+    return text;
+}
+
+std::string seconds(double value) { return json::write(json::Value(value)); }
+
+int importRoster(const Args& args) {
+    const RosterArguments a = parseRosterArguments(args, true);
+    const std::string bytes = readCaptureFile(*a.file);
+    const double now = a.now.value_or(raid::currentCaptureTime());
+    try {
+        const raid::AccountSnapshot snapshot = raid::AccountCoding::decode(bytes, now);
+        const raid::ChampionDataset catalogue = raid::ChampionDataset::load();
+        auto store = openStore(a);
+        vq::ImportChanges changes;
+        if (!vq::importCapturedRoster(snapshot, *store, catalogue, a.allowSample, now, &changes)) {
+            std::cout << "The roster already holds revision " << snapshot.revision << "; nothing changed.\n";
+            return 0;
+        }
+        std::cout << "imported revision " << snapshot.revision << " of " << snapshot.accountName << " ("
+                  << snapshot.accountID << ")" << (changes.linkedAccount ? ", now linked to this roster" : "") << '\n'
+                  << "new champions: " << changes.newChampions.size()
+                  << (changes.newChampions.empty() ? "" : " (" + joined(changes.newChampions, ", ") + ")") << '\n'
+                  << "rows updated: " << changes.updatedRows << '\n'
+                  << "copies: " << changes.copiesAdded << " added, " << changes.copiesReturned << " returned, "
+                  << changes.copiesGone << " gone\n";
+        return 0;
+    } catch (const raid::AccountSnapshotError& e) {
+        return refuse(e.what());
+    } catch (const json::DecodeError& e) {
+        return refuse(e.what());
+    }
+}
+
+json::Value rowJson(const vq::OwnedChampion& row) {
+    json::Object o;
+    o.add("championId", row.championId);
+    o.add("rank", row.rank);
+    json::addOptional(o, "level", row.level);
+    o.add("addedAt", row.addedAt);
+    o.add("isPreferred", row.isPreferred);
+    o.add("isLocked", row.isLocked);
+    o.add("lockedContentRawValues", json::encodeStrings(row.lockedContentRawValues));
+    json::Object lockedCopies;
+    for (const auto& [content, index] : row.lockedCopyIndicesByContent) lockedCopies.add(content, index);
+    o.add("lockedCopyIndicesByContent", std::move(lockedCopies));
+    o.add("unavailableContentRawValues", json::encodeStrings(row.unavailableContentRawValues));
+    o.add("copyCount", row.copyCount);
+    o.add("readinessRawValue", row.readinessRawValue);
+    o.add("extraCopyReadinessRawValues", json::encodeStrings(row.extraCopyReadinessRawValues));
+    json::addOptional(o, "syncAccountID", row.syncAccountID);
+    if (row.syncedCopiesData) {
+        // The stored copies as JSON; text that is no JSON stays text.
+        try {
+            o.add("syncedCopies", json::parse(*row.syncedCopiesData));
+        } catch (const json::DecodeError&) {
+            o.add("syncedCopiesData", *row.syncedCopiesData);
+        }
+    }
+    json::addOptional(o, "syncRevision", row.syncRevision);
+    return o;
+}
+
+int listRoster(const Args& args) {
+    const RosterArguments a = parseRosterArguments(args, false);
+    auto store = openStore(a);
+    auto rows = store->fetch<vq::OwnedChampion>();
+    std::sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x->championId < y->championId; });
+    const auto states = store->fetch<vq::MacSyncState>();
+
+    if (a.json) {
+        json::Object root;
+        if (states.empty()) {
+            root.add("lastImport", nullptr);
+        } else {
+            const vq::MacSyncState& s = *states.front();
+            json::Object state;
+            state.add("id", s.id);
+            state.add("accountID", s.accountID);
+            state.add("accountName", s.accountName);
+            state.add("revision", s.revision);
+            state.add("capturedAt", s.capturedAt);
+            state.add("receivedAt", s.receivedAt);
+            state.add("isSample", s.isSample);
+            root.add("lastImport", std::move(state));
+        }
+        json::Array champions;
+        for (const auto& row : rows) champions.push_back(rowJson(*row));
+        root.add("champions", std::move(champions));
+        std::cout << json::write(root, {.sortKeys = true, .pretty = true}) << '\n';
+        return 0;
+    }
+
+    if (states.empty()) {
+        std::cout << "last import: none, the roster is not linked to an account\n";
+    } else {
+        const vq::MacSyncState& s = *states.front();
+        std::cout << "last import: revision " << s.revision << " of " << s.accountName << " (" << s.accountID
+                  << (s.isSample ? ", sample" : "") << "), captured at " << seconds(s.capturedAt) << ", imported at "
+                  << seconds(s.receivedAt) << '\n';
+    }
+    std::cout << rows.size() << (rows.size() == 1 ? " champion\n" : " champions\n");
+    for (const auto& row : rows) {
+        std::int64_t present = 0;
+        std::vector<std::string> ratings;
+        for (std::int64_t i = 0; i < row->effectiveCopyCount(); ++i) {
+            present += row->isSyncedCopyPresent(i);
+            ratings.emplace_back(vq::rawValue(row->effectiveReadiness(i)));
+        }
+        std::cout << row->championId << ": rank " << row->rank << ", level "
+                  << (row->level ? std::to_string(*row->level) : "-") << ", " << present << " of "
+                  << row->effectiveCopyCount() << " copies present, rated " << joined(ratings);
+        if (row->isPreferred) std::cout << ", preferred";
+        if (!row->lockedContentRawValues.empty()) std::cout << ", locked for " << joined(row->lockedContentRawValues);
+        if (!row->unavailableContentRawValues.empty())
+            std::cout << ", unavailable for " << joined(row->unavailableContentRawValues);
+        std::cout << (row->syncAccountID ? "" : ", entered by hand") << '\n';
+    }
+    return 0;
+}
+
+}  // namespace
+
+int roster(const Args& args) {
+    if (args.empty()) throw UsageError{"roster needs import or list"};
+    const Args rest(args.begin() + 1, args.end());
+    if (args[0] == "import") return importRoster(rest);
+    if (args[0] == "list") return listRoster(rest);
+    throw UsageError{"unknown roster command \"" + args[0] + "\""};
+}
+
+}  // namespace vqtool
