@@ -6,13 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "reader/process/process_memory_region.hpp"
-#include "reader/process/remote_memory.hpp"
+#include "reader/process/process_memory.hpp"
 #include "reader/testing/fake_game.hpp"
 
 namespace raid::reader::fake {
 
-class FakeRemoteMemory final : public RemoteMemory {
+class FakeRemoteMemory final : public ProcessMemory {
 public:
     // The metadata is mapped read-only at the image's metadata base under `metadataPath`.
     explicit FakeRemoteMemory(FakeImage image,
@@ -34,7 +33,7 @@ public:
     void poke8(std::uint64_t address, std::uint8_t value) { poke(address, &value, 1); }
     std::uint64_t peek64(std::uint64_t address) const;
 
-    std::vector<ProcessMemoryRegion> regions() const;
+    std::vector<ProcessMemoryRegion> regions() const override;
 
 protected:
     // An unmapped start is memoryRead(EFAULT); a range that runs off its segment is a short
