@@ -246,9 +246,13 @@ TEST(IL2CPPRuntime, ReadsArraysWithinTheirBounds) {
     EXPECT_EQ(errorOf([&] { runtime.readArray(g.ints, 4, -1); }), invalid);
     EXPECT_EQ(errorOf([&] { runtime.readArray(g.ints, 4, 500001); }), invalid);
     EXPECT_EQ(errorOf([&] { runtime.readArray(g.ints, 8, 3); }), ReaderError::runtime("unsupported collection array layout"));
-    // The int array's class now carries the name of the hero array's class.
+    // An array class is checked once per runtime, as class records are: a later change to a
+    // checked one is seen by the next runtime. The int array's class now carries the name of
+    // the hero array's class.
     running.memory.poke64(g.game.read64(g.ints) + 16, running.memory.peek64(g.game.read64(g.noHeroes) + 16));
-    EXPECT_EQ(errorOf([&] { runtime.readArray(g.ints, 4, 3); }), ReaderError::runtime("array element class does not match"));
+    EXPECT_EQ(runtime.readArray(g.ints, 4, 3).length, 3u);
+    IL2CPPRuntime fresh(running.memory, running.metadata, fake::kMetadataBase);
+    EXPECT_EQ(errorOf([&] { fresh.readArray(g.ints, 4, 3); }), ReaderError::runtime("array element class does not match"));
     running.memory.poke64(g.noHeroes + 16, 0x5000);
     EXPECT_EQ(errorOf([&] { runtime.readArray(g.noHeroes, 8, 0); }), invalid);
 }
