@@ -6,6 +6,7 @@
 
 #include "account/account_coding.hpp"
 #include "account/equipped_stats_calculator.hpp"
+#include "reader/cancellation.hpp"
 #include "reader/reader_error.hpp"
 #include "reader/testing/reader_error_testing.hpp"
 #include "reader/testing/reader_fixtures.hpp"
@@ -189,6 +190,191 @@ TEST(AccountCapture, ReadsTheSampleAccountInEveryField) {
     const AccountSnapshot again = reader.captureAccount();
     EXPECT_NE(again.revision, snapshot.revision);
     EXPECT_EQ(again.accountID, snapshot.accountID);
+}
+
+}  // namespace
+}  // namespace raid::reader
+
+namespace raid::reader {
+namespace {
+
+// The sample game with a change made to its memory before the capture.
+struct Damaged {
+    const char* name;
+    std::function<void(fake::SampleGame&, fake::FakeRemoteMemory&)> damage;
+    ReaderError error;
+};
+
+std::uint64_t fieldOf(const fake::SampleGame& game, std::uint64_t object, std::string_view field) {
+    return game.built.field(object, field);
+}
+
+void expectCaptureFails(const std::vector<Damaged>& cases, const fake::Account& account = fake::sampleAccount()) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::SampleGame game(account);
+        c.damage(game, game.connection->memory());
+        RaidLiveReader reader(fake::readerOptions(game.connection));
+        EXPECT_EQ(errorOf([&] { reader.captureAccount(); }), c.error);
+    }
+}
+
+TEST(AccountCapture, HostileMemoryEndsTheCaptureWithAReaderError) {
+    using Game = fake::SampleGame;
+    using Memory = fake::FakeRemoteMemory;
+    expectCaptureFails({
+        {"a list claiming 2^31 - 1 items",
+         [](Game& g, Memory& m) {
+             const std::uint64_t skills = m.peek64(fieldOf(g, g.built.heroes.at(12), "Skills"));
+             m.poke32(fieldOf(g, skills, "_size"), 0x7FFFFFFF);
+         },
+         ReaderError::runtime("invalid list size")},
+        {"a string longer than its bound",
+         [](Game& g, Memory& m) { m.poke32(g.built.accountName + 16, 129); }, ReaderError::runtime("invalid string length")},
+        {"a pointer into unmapped memory",
+         [](Game& g, Memory& m) { m.poke64(fieldOf(g, g.built.heroes.at(9), "Skills"), 0x100000); },
+         ReaderError::memoryRead(EFAULT)},
+        {"a localisation chain that loops",
+         [](Game& g, Memory& m) {
+             const std::uint64_t node = g.built.localizationNodes.front();
+             m.poke64(fieldOf(g, node, "_next"), node);
+         },
+         ReaderError::runtime("invalid localization dictionary")},
+        {"a skill level of 21",
+         [](Game& g, Memory& m) {
+             const std::uint64_t skills = m.peek64(fieldOf(g, g.built.heroes.at(10), "Skills"));
+             const std::uint64_t items = m.peek64(fieldOf(g, skills, "_items"));
+             m.poke32(fieldOf(g, m.peek64(items + 32), "Level"), 21);
+         },
+         ReaderError::runtime("invalid skill data")},
+    });
+}
+
+TEST(AccountCapture, AccountsTheReadersRefuse) {
+    const struct {
+        const char* name;
+        std::function<void(fake::Account&)> change;
+        ReaderError error;
+    } cases[] = {
+        {"no heroes", [](fake::Account& a) { a.heroes.clear(); },
+         ReaderError::runtime("the account has no readable champion base stats")},
+        {"a hero of a type the game does not list", [](fake::Account& a) { a.heroes[2].type = 999; },
+         ReaderError::runtime("the game's hero type dictionary is incomplete")},
+        // Deleted while assigned: the game is between two states, on every attempt.
+        {"an artifact both worn and deleted", [](fake::Account& a) { a.deletedArtifacts = {7003}; },
+         ReaderError::changingAccount()},
+        {"an artifact in no slot", [](fake::Account& a) { a.heroes[0].artifacts[2].kind = 10; },
+         ReaderError::runtime("unsupported equipped gear slot")},
+        {"an artifact of no rarity", [](fake::Account& a) { a.heroes[0].artifacts[2].rarity = 7; },
+         ReaderError::runtime("invalid artifact identity or rarity")},
+        {"a mastery id of 0", [](fake::Account& a) { a.heroes[0].masteries->push_back(0); },
+         ReaderError::runtime("invalid mastery ID")},
+        {"a mastery twice", [](fake::Account& a) { a.heroes[0].masteries->push_back(9); },
+         ReaderError::runtime("duplicate mastery ID")},
+        {"a mastery limit of 101", [](fake::Account& a) { a.statics.maxMasteries = 101; },
+         ReaderError::runtime("invalid mastery limit")},
+        {"two Clan Boss observatory tiers", [](fake::Account& a) { a.statics.observatoryTiers[0].locations.push_back(5); },
+         ReaderError::runtime("the Clan Boss Great Hall table could not be resolved")},
+        {"fewer arena points than any league asks",
+         [](fake::Account& a) {
+             a.arenaPoints = 50;
+             a.statics.leagues.erase(a.statics.leagues.begin());
+         },
+         ReaderError::runtime("the current Arena stat bonus could not be resolved")},
+        {"an awakening table shorter than the grade", [](fake::Account& a) { a.heroes[0].doubleAscend->first = 4; },
+         ReaderError::invalidRead()},
+        {"empowerment beyond its list", [](fake::Account& a) { a.heroes[0].empowerLevel = 4; },
+         ReaderError::invalidRead()},
+        {"a relic type the game does not list", [](fake::Account& a) { a.relics[1].type = 999; },
+         ReaderError::invalidRead()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::Account account = fake::sampleAccount();
+        c.change(account);
+        fake::SampleGame game(account);
+        RaidLiveReader reader(fake::readerOptions(game.connection));
+        EXPECT_EQ(errorOf([&] { reader.captureAccount(); }), c.error);
+    }
+}
+
+// A tier is the highest one reached; below the smallest there is none, and the set adds
+// nothing rather than refusing the account.
+TEST(AccountCapture, ATieredSetBelowItsSmallestTierAddsNothing) {
+    fake::Account account = fake::sampleAccount();
+    (*account.statics.sets[1].tiers)[0].first = 2;
+    fake::SampleGame game(account);
+    RaidLiveReader reader(fake::readerOptions(game.connection));
+    const AccountSnapshot snapshot = reader.captureAccount();
+    const AccountChampion& full = snapshot.champions[1];
+    ASSERT_EQ(full.instanceID, "raid-hero:12");
+    ASSERT_EQ(full.statInputs->sets.size(), 2u);
+    EXPECT_EQ(full.statInputs->sets[1], (CapturedSetBonus{2, 2, true, {}}));
+    const auto breakdown = EquippedStatsCalculator::calculate(full, StatCalculationScope::equipment);
+    EXPECT_EQ(full.stats, breakdown.totals);
+}
+
+TEST(AccountCapture, NamesMapThroughTheCatalogueOrAreListed) {
+    const struct {
+        const char* name;
+        std::vector<Champion> catalogue;
+        std::optional<ReaderError> error;
+    } cases[] = {
+        {"neither champion known", {raid::testing::champion("galek", "Galek")},
+         ReaderError::unmappedChampions({"Athel (Crusader)", "Kael"})},
+        {"names that differ only in case and punctuation",
+         {raid::testing::champion("kael", "Kael"), raid::testing::champion("kael_2", "K'AEL"),
+          raid::testing::champion("athel", "Athel")},
+         ReaderError::runtime("ambiguous champion name mapping")},
+        {"accents and case are not part of a name",
+         {raid::testing::champion("kael", "KÄEL"), raid::testing::champion("athel", "athel")}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::SampleGame game;
+        ChampionDataset catalogue;
+        catalogue.champions = c.catalogue;
+        RaidLiveReader reader(fake::readerOptions(game.connection, catalogue));
+        if (c.error)
+            EXPECT_EQ(errorOf([&] { reader.captureAccount(); }), *c.error);
+        else
+            EXPECT_EQ(reader.captureAccount().champions.size(), 3u);
+    }
+}
+
+TEST(AccountCapture, AChangeDuringTheReadIsReadAgainAndAChangeEveryTimeIsReported) {
+    fake::SampleGame game;
+    fake::FakeRemoteMemory& memory = game.connection->memory();
+    RaidLiveReader reader(fake::readerOptions(game.connection));
+    reader.captureAccount();  // warm: the classes are found
+    memory.resetReadCount();
+    reader.captureAccount();
+    const std::uint64_t reads = memory.readCount();
+    const std::uint64_t version = game.built.field(game.built.heroById, "_version");
+
+    // A hero bought once, midway through the first attempt.
+    memory.resetReadCount();
+    memory.setAfterRead([&](std::uint64_t read) {
+        if (read == reads / 2) memory.poke32(version, 99);
+    });
+    EXPECT_EQ(reader.captureAccount().champions.size(), 3u);
+    EXPECT_GT(memory.readCount(), reads + reads / 2);
+
+    // The account never stops changing.
+    memory.setAfterRead([&](std::uint64_t read) {
+        if (read % 64 == 0) memory.poke32(version, static_cast<std::uint32_t>(read));
+    });
+    memory.resetReadCount();
+    EXPECT_EQ(errorOf([&] { reader.captureAccount(); }), ReaderError::changingAccount());
+    EXPECT_GT(memory.readCount(), 2 * reads);
+}
+
+TEST(AccountCapture, AStopRequestEndsTheReadAsCancelledNotAsAReaderError) {
+    fake::SampleGame game;
+    RaidLiveReader reader(fake::readerOptions(game.connection));
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(reader.captureAccount(stop.get_token()), Cancelled);
 }
 
 }  // namespace
