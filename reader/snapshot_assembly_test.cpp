@@ -354,14 +354,14 @@ TEST(AccountCapture, AChangeDuringTheReadIsReadAgainAndAChangeEveryTimeIsReporte
 
     // A hero bought once, midway through the first attempt.
     memory.resetReadCount();
-    memory.setAfterRead([&](std::uint64_t read) {
+    memory.setAfterRead([&](std::uint64_t read, std::uint64_t) {
         if (read == reads / 2) memory.poke32(version, 99);
     });
     EXPECT_EQ(reader.captureAccount().champions.size(), 3u);
     EXPECT_GT(memory.readCount(), reads + reads / 2);
 
     // The account never stops changing.
-    memory.setAfterRead([&](std::uint64_t read) {
+    memory.setAfterRead([&](std::uint64_t read, std::uint64_t) {
         if (read % 64 == 0) memory.poke32(version, static_cast<std::uint32_t>(read));
     });
     memory.resetReadCount();

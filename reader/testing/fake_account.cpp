@@ -31,6 +31,7 @@ public:
     explicit Builder(const Account& account) : a_(account) {}
 
     BuiltAccount build() {
+        if (a_.heapOffset > 0) game().allocate(a_.heapOffset);
         defineClasses();
         defineEnums();
         buildStatics();

@@ -194,6 +194,7 @@ struct Preset {
 
 struct Account {
     GameEnums enums;
+    std::uint64_t heapOffset = 0;  // bytes allocated first, which moves every class record
     std::uint64_t userId = 9000123;
     std::string name = "Velq";
     std::int64_t revision = 31;

@@ -15,6 +15,8 @@ namespace raid::reader::fake {
 class FakeGameConnection final : public GameConnection {
 public:
     explicit FakeGameConnection(const FakeImage& image, std::uint32_t pid = 4242, std::string version = "9.40.0");
+    // The metadata file mapped under another path.
+    FakeGameConnection(const FakeImage& image, std::string metadataPath);
 
     InstalledRaidGame findGame() override;
     std::vector<std::uint8_t> readMetadata(const InstalledRaidGame& game, std::vector<std::uint8_t> buffer) override;
@@ -25,11 +27,16 @@ public:
     void restart(const FakeImage& image, std::uint32_t pid);
     // Whether a game is running at all.
     bool running = true;
+    // What the reader asked for: memory openings, and the room of the buffer it offered the
+    // last metadata read.
+    int opens = 0;
+    std::size_t offeredCapacity = 0;
 
 private:
     std::uint32_t pid_;
     std::string version_;
     std::vector<std::uint8_t> metadata_;
+    std::string metadataPath_ = "/games/Raid.app/Contents/Resources/Data/il2cpp_data/Metadata/global-metadata.dat";
     std::shared_ptr<FakeRemoteMemory> memory_;
 };
 

@@ -33,8 +33,9 @@ public:
     void poke16(std::uint64_t address, std::uint16_t value) { poke(address, &value, 2); }
     void poke8(std::uint64_t address, std::uint8_t value) { poke(address, &value, 1); }
     std::uint64_t peek64(std::uint64_t address) const;
-    // Called after each read with its number, as a game changing its memory all the time.
-    void setAfterRead(std::function<void(std::uint64_t read)> hook) { afterRead_ = std::move(hook); }
+    // Called after each read with its number and address, as a game changing its memory
+    // while it is read.
+    void setAfterRead(std::function<void(std::uint64_t read, std::uint64_t address)> hook) { afterRead_ = std::move(hook); }
 
     std::vector<ProcessMemoryRegion> regions() const override;
 
@@ -55,7 +56,7 @@ private:
     std::string metadataPath_;
     mutable std::uint64_t reads_ = 0;
     mutable std::vector<Patch> patches_;
-    std::function<void(std::uint64_t)> afterRead_;
+    std::function<void(std::uint64_t, std::uint64_t)> afterRead_;
 };
 
 }  // namespace raid::reader::fake
