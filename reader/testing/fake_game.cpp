@@ -408,6 +408,9 @@ FakeImage FakeGame::build(const MetadataLayout& layout) const {
     FakeImage image;
     image.metadataBase = kMetadataBase;
     image.segments = segments_;
+    // Memory is mapped in whole pages: a read that runs a little past the last object (a
+    // name read in chunks, say) stays inside the heap as it would in the game.
+    image.segments.front().size = (image.segments.front().size + 4095) / 4096 * 4096;
     const auto put64 = [&](std::uint64_t address, std::uint64_t value) {
         for (Segment& segment : image.segments)
             if (address >= segment.base && address + 8 <= segment.base + segment.bytes.size()) {
