@@ -22,4 +22,11 @@ RaidLiveReaderOptions readerOptions(std::shared_ptr<GameConnection> connection, 
 SampleGame::SampleGame(const Account& account)
     : built(buildAccount(account)), image(built.game.build()), connection(std::make_shared<FakeGameConnection>(image)) {}
 
+SampleGame::SampleGame(const Account& account, const std::function<void(BuiltAccount&)>& extend)
+    : built(buildAccount(account)) {
+    extend(built);
+    image = built.game.build();
+    connection = std::make_shared<FakeGameConnection>(image);
+}
+
 }  // namespace raid::reader::fake

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "catalogue/champion_dataset.hpp"
@@ -24,6 +25,8 @@ RaidLiveReaderOptions readerOptions(std::shared_ptr<GameConnection> connection, 
 // The sample account's game, built, with its connection.
 struct SampleGame {
     explicit SampleGame(const Account& account = sampleAccount());
+    // With more classes and objects added to the game before it is built.
+    SampleGame(const Account& account, const std::function<void(BuiltAccount&)>& extend);
 
     BuiltAccount built;
     FakeImage image;
