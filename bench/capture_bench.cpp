@@ -26,6 +26,14 @@ void BM_CaptureDecodeAndValidate(benchmark::State& state) {
 }
 BENCHMARK(BM_CaptureDecodeAndValidate)->Arg(10000)->Arg(2000)->Arg(300)->Unit(benchmark::kMillisecond);
 
+void BM_CaptureEncode(benchmark::State& state) {
+    const raid::AccountSnapshot snapshot = fullCapture(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(raid::AccountCoding::encode(snapshot, kNow));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(raid::kAccountCaptureSizeLimit));
+}
+BENCHMARK(BM_CaptureEncode)->Arg(10000)->Arg(2000)->Arg(300)->Unit(benchmark::kMillisecond);
+
 void BM_CaptureFingerprint(benchmark::State& state) {
     const raid::AccountSnapshot snapshot = fullCapture(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(raid::canonicalSHA256(snapshot, kNow));

@@ -40,5 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(again == snapshot) || raid::canonicalSHA256(again, kNow) != fingerprint ||
         raid::AccountCoding::encode(again, kNow) != written)
         std::abort();
+    // The writer and the fingerprint write as they go; the capture's document written as a
+    // whole must give the same text.
+    const json::Value document = raid::encode(snapshot);
+    if (json::write(document) != written ||
+        raid::AccountDigest::sha256Hex(json::write(document, {.sortKeys = true, .escapeSlash = true})) != fingerprint)
+        std::abort();
     return 0;
 }

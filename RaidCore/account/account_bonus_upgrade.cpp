@@ -20,14 +20,15 @@ AccountBonusUpgrade decodeAccountBonusUpgrade(const json::Object& object) {
     return upgrade;
 }
 
-json::Value encode(const AccountBonusUpgrade& upgrade) {
-    json::Object object;
-    object.reserve(4);
-    object.add("system", kBonusUpgradeSystemRaw.raw(upgrade.system));
-    object.add("scopeID", upgrade.scopeID);
-    object.add("statID", upgrade.statID);
-    object.add("level", upgrade.level);
-    return object;
+void encode(json::Writer& out, const AccountBonusUpgrade& upgrade) {
+    out.beginObject();
+    out.field("system", kBonusUpgradeSystemRaw.raw(upgrade.system));
+    out.field("scopeID", upgrade.scopeID);
+    out.field("statID", upgrade.statID);
+    out.field("level", upgrade.level);
+    out.endObject();
 }
+
+json::Value encode(const AccountBonusUpgrade& upgrade) { return json::encodeTree(upgrade); }
 
 }  // namespace raid

@@ -9,6 +9,7 @@
 namespace json {
 class Object;
 class Value;
+class Writer;
 }  // namespace json
 
 namespace raid {
@@ -33,5 +34,6 @@ std::size_t hashValue(AccountBonusUpgrade::System system);   // over the raw val
 
 AccountBonusUpgrade decodeAccountBonusUpgrade(const json::Object& object);   // throws json::DecodeError
 json::Value encode(const AccountBonusUpgrade& upgrade);
+void encode(json::Writer& out, const AccountBonusUpgrade& upgrade);
 
 }  // namespace raid

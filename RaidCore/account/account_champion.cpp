@@ -13,11 +13,10 @@ SkillLevels decodeSkillLevels(const json::Object& object, std::string_view key) 
     return levels;
 }
 
-json::Value encodeSkillLevels(const SkillLevels& levels) {
-    json::Object object;
-    object.reserve(levels.size());
-    for (const auto& [skill, level] : levels) object.add(skill, level);
-    return object;
+void writeSkillLevels(json::Writer& out, const SkillLevels& levels) {
+    out.beginObject();
+    for (const auto& [skill, level] : levels) out.field(skill, level);
+    out.endObject();
 }
 
 }  // namespace
@@ -26,13 +25,14 @@ AccountAwakening decodeAccountAwakening(const json::Object& object) {
     return {json::requiredInt64(object, "grade"), json::optionalInt64(object, "blessingID")};
 }
 
-json::Value encode(const AccountAwakening& awakening) {
-    json::Object object;
-    object.reserve(2);
-    object.add("grade", awakening.grade);
-    json::addOptional(object, "blessingID", awakening.blessingID);
-    return object;
+void encode(json::Writer& out, const AccountAwakening& awakening) {
+    out.beginObject();
+    out.field("grade", awakening.grade);
+    out.optionalField("blessingID", awakening.blessingID);
+    out.endObject();
 }
+
+json::Value encode(const AccountAwakening& awakening) { return json::encodeTree(awakening); }
 
 AccountChampion decodeAccountChampion(const json::Object& object) {
     AccountChampion c;
@@ -65,31 +65,51 @@ AccountChampion decodeAccountChampion(const json::Object& object) {
     return c;
 }
 
-json::Value encode(const AccountChampion& c) {
-    json::Object object;
-    object.reserve(16);
-    object.add("instanceID", c.instanceID);
-    object.add("championID", c.championID);
-    object.add("rank", c.rank);
-    object.add("level", c.level);
-    object.add("stats", encode(c.stats));
-    object.add("equipmentSets", json::encodeStrings(c.equipmentSets));
-    object.add("skillLevels", encodeSkillLevels(c.skillLevels));
-    object.add("masteries", json::encodeStrings(c.masteries));
-    if (c.gear) object.add("gear", json::encodeEach(*c.gear));
-    if (c.maximumSkillLevels) object.add("maximumSkillLevels", encodeSkillLevels(*c.maximumSkillLevels));
-    json::addOptional(object, "masteryLimit", c.masteryLimit);
-    if (c.awakening) object.add("awakening", encode(*c.awakening));
-    json::addOptional(object, "empowerLevel", c.empowerLevel);
-    if (c.relics) object.add("relics", json::encodeEach(*c.relics));
-    if (c.statInputs) object.add("statInputs", encode(*c.statInputs));
-    if (c.mainFormActiveSkillIDs) {
-        json::Array ids;
-        ids.reserve(c.mainFormActiveSkillIDs->size());
-        for (auto id : *c.mainFormActiveSkillIDs) ids.push_back(id);
-        object.add("mainFormActiveSkillIDs", std::move(ids));
+void encode(json::Writer& out, const AccountChampion& c) {
+    out.beginObject();
+    out.field("instanceID", c.instanceID);
+    out.field("championID", c.championID);
+    out.field("rank", c.rank);
+    out.field("level", c.level);
+    out.key("stats");
+    encode(out, c.stats);
+    out.key("equipmentSets");
+    json::writeStrings(out, c.equipmentSets);
+    out.key("skillLevels");
+    writeSkillLevels(out, c.skillLevels);
+    out.key("masteries");
+    json::writeStrings(out, c.masteries);
+    if (c.gear) {
+        out.key("gear");
+        json::writeEach(out, *c.gear);
     }
-    return object;
+    if (c.maximumSkillLevels) {
+        out.key("maximumSkillLevels");
+        writeSkillLevels(out, *c.maximumSkillLevels);
+    }
+    out.optionalField("masteryLimit", c.masteryLimit);
+    if (c.awakening) {
+        out.key("awakening");
+        encode(out, *c.awakening);
+    }
+    out.optionalField("empowerLevel", c.empowerLevel);
+    if (c.relics) {
+        out.key("relics");
+        json::writeEach(out, *c.relics);
+    }
+    if (c.statInputs) {
+        out.key("statInputs");
+        encode(out, *c.statInputs);
+    }
+    if (c.mainFormActiveSkillIDs) {
+        out.key("mainFormActiveSkillIDs");
+        out.beginArray();
+        for (auto id : *c.mainFormActiveSkillIDs) out.value(id);
+        out.endArray();
+    }
+    out.endObject();
 }
+
+json::Value encode(const AccountChampion& c) { return json::encodeTree(c); }
 
 }  // namespace raid

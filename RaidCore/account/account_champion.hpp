@@ -52,8 +52,10 @@ struct AccountChampion {
 
 AccountAwakening decodeAccountAwakening(const json::Object& object);   // throws json::DecodeError
 json::Value encode(const AccountAwakening& awakening);
+void encode(json::Writer& out, const AccountAwakening& awakening);
 
 AccountChampion decodeAccountChampion(const json::Object& object);   // throws json::DecodeError
 json::Value encode(const AccountChampion& champion);
+void encode(json::Writer& out, const AccountChampion& champion);
 
 }  // namespace raid

@@ -30,7 +30,9 @@ AccountSnapshot decode(std::string_view bytes, double now) {
 
 std::string encode(const AccountSnapshot& snapshot, double now) {
     snapshot.validate(now);
-    std::string bytes = json::write(raid::encode(snapshot));
+    json::Writer out;
+    raid::encode(out, snapshot);
+    std::string bytes = out.text();
     if (bytes.size() > kAccountCaptureSizeLimit) throw AccountSnapshotError(kTooLarge);
     return bytes;
 }

@@ -37,21 +37,29 @@ AccountGear decodeAccountGear(const json::Object& object) {
     return gear;
 }
 
-json::Value encode(const AccountGear& gear) {
-    json::Object object;
-    object.reserve(11);
-    object.add("instanceID", gear.instanceID);
-    object.add("slot", kGearSlotRaw.raw(gear.slot));
-    object.add("rank", gear.rank);
-    object.add("level", gear.level);
-    object.add("rarity", kGearRarityRaw.raw(gear.rarity));
-    object.add("setID", gear.setID);
-    json::addOptional(object, "setName", gear.setName);
-    json::addOptional(object, "ascensionLevel", gear.ascensionLevel);
-    if (gear.mainStat) object.add("mainStat", encode(*gear.mainStat));
-    object.add("substats", json::encodeEach(gear.substats));
-    if (gear.ascensionBonus) object.add("ascensionBonus", encode(*gear.ascensionBonus));
-    return object;
+void encode(json::Writer& out, const AccountGear& gear) {
+    out.beginObject();
+    out.field("instanceID", gear.instanceID);
+    out.field("slot", kGearSlotRaw.raw(gear.slot));
+    out.field("rank", gear.rank);
+    out.field("level", gear.level);
+    out.field("rarity", kGearRarityRaw.raw(gear.rarity));
+    out.field("setID", gear.setID);
+    out.optionalField("setName", gear.setName);
+    out.optionalField("ascensionLevel", gear.ascensionLevel);
+    if (gear.mainStat) {
+        out.key("mainStat");
+        encode(out, *gear.mainStat);
+    }
+    out.key("substats");
+    json::writeEach(out, gear.substats);
+    if (gear.ascensionBonus) {
+        out.key("ascensionBonus");
+        encode(out, *gear.ascensionBonus);
+    }
+    out.endObject();
 }
+
+json::Value encode(const AccountGear& gear) { return json::encodeTree(gear); }
 
 }  // namespace raid

@@ -65,5 +65,6 @@ struct AccountGear {
 
 AccountGear decodeAccountGear(const json::Object& object);   // throws json::DecodeError
 json::Value encode(const AccountGear& gear);
+void encode(json::Writer& out, const AccountGear& gear);
 
 }  // namespace raid

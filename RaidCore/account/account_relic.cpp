@@ -13,14 +13,15 @@ AccountRelicSocket decodeAccountRelicSocket(const json::Object& object) {
     return socket;
 }
 
-json::Value encode(const AccountRelicSocket& socket) {
-    json::Object object;
-    object.reserve(3);
-    object.add("shapeID", socket.shapeID);
-    json::addOptional(object, "stoneInstanceID", socket.stoneInstanceID);
-    json::addOptional(object, "stoneTypeID", socket.stoneTypeID);
-    return object;
+void encode(json::Writer& out, const AccountRelicSocket& socket) {
+    out.beginObject();
+    out.field("shapeID", socket.shapeID);
+    out.optionalField("stoneInstanceID", socket.stoneInstanceID);
+    out.optionalField("stoneTypeID", socket.stoneTypeID);
+    out.endObject();
 }
+
+json::Value encode(const AccountRelicSocket& socket) { return json::encodeTree(socket); }
 
 AccountRelic decodeAccountRelic(const json::Object& object) {
     AccountRelic relic;
@@ -32,15 +33,17 @@ AccountRelic decodeAccountRelic(const json::Object& object) {
     return relic;
 }
 
-json::Value encode(const AccountRelic& relic) {
-    json::Object object;
-    object.reserve(5);
-    object.add("instanceID", relic.instanceID);
-    object.add("typeID", relic.typeID);
-    object.add("rank", relic.rank);
-    object.add("level", relic.level);
-    object.add("sockets", json::encodeEach(relic.sockets));
-    return object;
+void encode(json::Writer& out, const AccountRelic& relic) {
+    out.beginObject();
+    out.field("instanceID", relic.instanceID);
+    out.field("typeID", relic.typeID);
+    out.field("rank", relic.rank);
+    out.field("level", relic.level);
+    out.key("sockets");
+    json::writeEach(out, relic.sockets);
+    out.endObject();
 }
+
+json::Value encode(const AccountRelic& relic) { return json::encodeTree(relic); }
 
 }  // namespace raid

@@ -9,6 +9,7 @@
 namespace json {
 class Object;
 class Value;
+class Writer;
 }  // namespace json
 
 namespace raid {
@@ -34,8 +35,10 @@ struct AccountRelic {
 
 AccountRelicSocket decodeAccountRelicSocket(const json::Object& object);   // throws json::DecodeError
 json::Value encode(const AccountRelicSocket& socket);
+void encode(json::Writer& out, const AccountRelicSocket& socket);
 
 AccountRelic decodeAccountRelic(const json::Object& object);   // throws json::DecodeError
 json::Value encode(const AccountRelic& relic);
+void encode(json::Writer& out, const AccountRelic& relic);
 
 }  // namespace raid

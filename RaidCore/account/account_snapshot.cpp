@@ -21,20 +21,25 @@ AccountSnapshot decodeAccountSnapshot(const json::Object& object) {
     return s;
 }
 
-json::Value encode(const AccountSnapshot& s) {
-    json::Object object;
-    object.reserve(10);
-    object.add("schemaVersion", s.schemaVersion);
-    object.add("accountID", s.accountID);
-    object.add("accountName", s.accountName);
-    object.add("revision", s.revision);
-    object.add("capturedAt", s.capturedAt);
-    object.add("source", s.source);
-    object.add("isSample", s.isSample);
-    object.add("isComplete", s.isComplete);
-    object.add("champions", json::encodeEach(s.champions));
-    if (s.bonusUpgrades) object.add("bonusUpgrades", json::encodeEach(*s.bonusUpgrades));
-    return object;
+void encode(json::Writer& out, const AccountSnapshot& s) {
+    out.beginObject();
+    out.field("schemaVersion", s.schemaVersion);
+    out.field("accountID", s.accountID);
+    out.field("accountName", s.accountName);
+    out.field("revision", s.revision);
+    out.field("capturedAt", s.capturedAt);
+    out.field("source", s.source);
+    out.field("isSample", s.isSample);
+    out.field("isComplete", s.isComplete);
+    out.key("champions");
+    json::writeEach(out, s.champions);
+    if (s.bonusUpgrades) {
+        out.key("bonusUpgrades");
+        json::writeEach(out, *s.bonusUpgrades);
+    }
+    out.endObject();
 }
+
+json::Value encode(const AccountSnapshot& s) { return json::encodeTree(s); }
 
 }  // namespace raid

@@ -1,12 +1,13 @@
 // The one rule set every capture passes before it is written, imported or served. The rules
 // run in a fixed order and the first broken one decides the sentence, so the order below is
 // part of the behaviour.
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <unordered_set>
+#include <vector>
 
 #include "account/account_snapshot.hpp"
 #include "account/equipped_stats_calculator.hpp"
@@ -30,9 +31,45 @@ bool boundedText(std::string_view text) { return !text.empty() && text.size() <=
 
 constexpr const char* kCopySentence = "The account capture contains invalid or duplicated champion copies.";
 
+// A set of identities by open addressing: a capture holds tens of thousands of them, and a
+// node per identity would cost an allocation each. The views point into the capture being
+// validated; a slot with no data is free (a std::string's data is never null).
+class IdentitySet {
+public:
+    // False when the identity is already in the set.
+    bool insert(std::string_view id) {
+        if ((size_ + 1) * 2 > slots_.size()) grow();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = std::hash<std::string_view>{}(id) & mask;; i = (i + 1) & mask) {
+            if (!slots_[i].data()) {
+                slots_[i] = id;
+                ++size_;
+                return true;
+            }
+            if (slots_[i] == id) return false;
+        }
+    }
+
+    void reserve(std::size_t count) {
+        while (slots_.size() < count * 2) grow();
+    }
+
+private:
+    void grow() {
+        std::vector<std::string_view> old(std::max<std::size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
+        size_ = 0;
+        for (const auto& id : old)
+            if (id.data()) insert(id);
+    }
+
+    std::vector<std::string_view> slots_;
+    std::size_t size_ = 0;
+};
+
 // Identities that must be unique across the whole capture, kept for one run only.
 struct Identities {
-    std::unordered_set<std::string_view> copies, gear, relics, stones;
+    IdentitySet copies, gear, relics, stones;
 };
 
 void checkBonusUpgrades(const std::vector<AccountBonusUpgrade>& upgrades) {
@@ -47,7 +84,7 @@ void checkBonusUpgrades(const std::vector<AccountBonusUpgrade>& upgrades) {
 
 void checkCopyIdentity(const AccountChampion& c, Identities& ids) {
     if (!boundedText(c.instanceID) || !boundedText(c.championID)) refuse(kCopySentence);
-    if (!ids.copies.insert(c.instanceID).second) refuse(kCopySentence);
+    if (!ids.copies.insert(c.instanceID)) refuse(kCopySentence);
     if (!within(c.rank, 1, 6) || !within(c.level, 1, 60)) refuse(kCopySentence);
     if (c.equipmentSets.size() > 32 || c.masteries.size() > 100 || c.skillLevels.size() > 32) refuse(kCopySentence);
     for (const auto& name : c.equipmentSets)
@@ -89,7 +126,7 @@ void checkGear(const std::vector<AccountGear>& gear, Identities& ids) {
     }
     for (const auto& item : gear) {
         // Identity first: a repeated item is reported as shared even when it is also malformed.
-        if (!ids.gear.insert(item.instanceID).second)
+        if (!ids.gear.insert(item.instanceID))
             refuse("An equipment item is assigned to more than one champion copy.");
         if (!boundedText(item.instanceID) || !within(item.rank, 1, 6) || !within(item.level, 0, 16) ||
             !within(item.setID, 0, 10000) || (item.setName && !boundedText(*item.setName)) ||
@@ -137,9 +174,9 @@ void checkRelics(const std::vector<AccountRelic>& relics, Identities& ids) {
                 (!boundedText(*socket.stoneInstanceID) || !within(*socket.stoneTypeID, 1, 1000000)))
                 refuse(sentence);
         }
-        if (!ids.relics.insert(relic.instanceID).second) refuse(sentence);
+        if (!ids.relics.insert(relic.instanceID)) refuse(sentence);
         for (const auto& socket : relic.sockets)
-            if (socket.stoneInstanceID && !ids.stones.insert(*socket.stoneInstanceID).second)
+            if (socket.stoneInstanceID && !ids.stones.insert(*socket.stoneInstanceID))
                 refuse("A relic stone is assigned to more than one socket.");
     }
 }

@@ -156,66 +156,83 @@ EquippedStatInputs decodeEquippedStatInputs(const json::Object& object) {
     return inputs;
 }
 
-json::Value encode(const CapturedStatModifier& modifier) {
-    json::Object object;
-    object.add("stat", kChampionStatRaw.raw(modifier.stat));
-    object.add("rawValue", modifier.rawValue);
-    object.add("isPercentage", modifier.isPercentage);
-    return object;
+void encode(json::Writer& out, const CapturedStatModifier& modifier) {
+    out.beginObject();
+    out.field("stat", kChampionStatRaw.raw(modifier.stat));
+    out.field("rawValue", modifier.rawValue);
+    out.field("isPercentage", modifier.isPercentage);
+    out.endObject();
 }
 
-json::Value encode(const CapturedStatGroup& group) {
-    json::Object object;
-    object.add("source", kStatSourceRaw.raw(group.source));
-    object.add("modifiers", json::encodeEach(group.modifiers));
-    return object;
+void encode(json::Writer& out, const CapturedStatGroup& group) {
+    out.beginObject();
+    out.field("source", kStatSourceRaw.raw(group.source));
+    out.key("modifiers");
+    json::writeEach(out, group.modifiers);
+    out.endObject();
 }
 
-json::Value encode(const CapturedSetBonus& set) {
-    json::Object object;
-    object.add("setID", set.setID);
-    object.add("requiredPieces", set.requiredPieces);
-    object.add("repeatable", set.repeatable);
-    object.add("modifiers", json::encodeEach(set.modifiers));
-    return object;
+void encode(json::Writer& out, const CapturedSetBonus& set) {
+    out.beginObject();
+    out.field("setID", set.setID);
+    out.field("requiredPieces", set.requiredPieces);
+    out.field("repeatable", set.repeatable);
+    out.key("modifiers");
+    json::writeEach(out, set.modifiers);
+    out.endObject();
 }
 
-json::Value encode(const CapturedClanBossAura& aura) {
-    json::Object object;
-    object.add("modifier", encode(aura.modifier));
-    json::addOptional(object, "affinityID", aura.affinityID);
-    json::addOptional(object, "factionID", aura.factionID);
-    json::addOptional(object, "rarityID", aura.rarityID);
-    return object;
+void encode(json::Writer& out, const CapturedClanBossAura& aura) {
+    out.beginObject();
+    out.key("modifier");
+    encode(out, aura.modifier);
+    out.optionalField("affinityID", aura.affinityID);
+    out.optionalField("factionID", aura.factionID);
+    out.optionalField("rarityID", aura.rarityID);
+    out.endObject();
 }
 
-json::Value encode(const CapturedClanBossStats& stats) {
-    json::Object object;
-    object.add("affinityID", stats.affinityID);
-    object.add("factionID", stats.factionID);
-    json::addOptional(object, "rarityID", stats.rarityID);
-    object.add("areaModifiers", json::encodeEach(stats.areaModifiers));
-    object.add("areaIgnoreDefenseRaw", stats.areaIgnoreDefenseRaw);
-    object.add("leaderAuras", json::encodeEach(stats.leaderAuras));
-    return object;
+void encode(json::Writer& out, const CapturedClanBossStats& stats) {
+    out.beginObject();
+    out.field("affinityID", stats.affinityID);
+    out.field("factionID", stats.factionID);
+    out.optionalField("rarityID", stats.rarityID);
+    out.key("areaModifiers");
+    json::writeEach(out, stats.areaModifiers);
+    out.field("areaIgnoreDefenseRaw", stats.areaIgnoreDefenseRaw);
+    out.key("leaderAuras");
+    json::writeEach(out, stats.leaderAuras);
+    out.endObject();
 }
 
-json::Value encode(const EquippedStatInputs& inputs) {
-    json::Object object;
-    object.add("schemaVersion", inputs.schemaVersion);
-    object.add("staticDataRevision", inputs.staticDataRevision);
-    json::Array base;
-    base.reserve(inputs.baseRaw.size());
-    for (auto raw : inputs.baseRaw) base.emplace_back(raw);
-    object.add("baseRaw", std::move(base));
-    object.add("rankMultiplier", inputs.rankMultiplier);
-    object.add("levelMultiplier", inputs.levelMultiplier);
-    object.add("maximumLevel", inputs.maximumLevel);
-    object.add("groups", json::encodeEach(inputs.groups));
-    object.add("sets", json::encodeEach(inputs.sets));
-    object.add("loreOfSteelRaw", inputs.loreOfSteelRaw);
-    if (inputs.clanBoss) object.add("clanBoss", encode(*inputs.clanBoss));
-    return object;
+void encode(json::Writer& out, const EquippedStatInputs& inputs) {
+    out.beginObject();
+    out.field("schemaVersion", inputs.schemaVersion);
+    out.field("staticDataRevision", inputs.staticDataRevision);
+    out.key("baseRaw");
+    out.beginArray();
+    for (auto raw : inputs.baseRaw) out.value(raw);
+    out.endArray();
+    out.field("rankMultiplier", inputs.rankMultiplier);
+    out.field("levelMultiplier", inputs.levelMultiplier);
+    out.field("maximumLevel", inputs.maximumLevel);
+    out.key("groups");
+    json::writeEach(out, inputs.groups);
+    out.key("sets");
+    json::writeEach(out, inputs.sets);
+    out.field("loreOfSteelRaw", inputs.loreOfSteelRaw);
+    if (inputs.clanBoss) {
+        out.key("clanBoss");
+        encode(out, *inputs.clanBoss);
+    }
+    out.endObject();
 }
+
+json::Value encode(const CapturedStatModifier& modifier) { return json::encodeTree(modifier); }
+json::Value encode(const CapturedStatGroup& group) { return json::encodeTree(group); }
+json::Value encode(const CapturedSetBonus& set) { return json::encodeTree(set); }
+json::Value encode(const CapturedClanBossAura& aura) { return json::encodeTree(aura); }
+json::Value encode(const CapturedClanBossStats& stats) { return json::encodeTree(stats); }
+json::Value encode(const EquippedStatInputs& inputs) { return json::encodeTree(inputs); }
 
 }  // namespace raid

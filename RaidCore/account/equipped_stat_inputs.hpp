@@ -13,6 +13,7 @@
 namespace json {
 class Object;
 class Value;
+class Writer;
 }  // namespace json
 
 namespace raid {
@@ -155,10 +156,16 @@ CapturedClanBossStats decodeCapturedClanBossStats(const json::Object& object);
 EquippedStatInputs decodeEquippedStatInputs(const json::Object& object);
 
 json::Value encode(const CapturedStatModifier& modifier);
+void encode(json::Writer& out, const CapturedStatModifier& modifier);
 json::Value encode(const CapturedStatGroup& group);
+void encode(json::Writer& out, const CapturedStatGroup& group);
 json::Value encode(const CapturedSetBonus& set);
+void encode(json::Writer& out, const CapturedSetBonus& set);
 json::Value encode(const CapturedClanBossAura& aura);
+void encode(json::Writer& out, const CapturedClanBossAura& aura);
 json::Value encode(const CapturedClanBossStats& stats);
+void encode(json::Writer& out, const CapturedClanBossStats& stats);
 json::Value encode(const EquippedStatInputs& inputs);
+void encode(json::Writer& out, const EquippedStatInputs& inputs);
 
 }  // namespace raid

@@ -44,10 +44,12 @@ EquippedStats decodeEquippedStats(const json::Object& object) {
     return stats;
 }
 
-json::Value encode(const EquippedStats& stats) {
-    json::Object object;
-    for (std::size_t i = 0; i < 8; ++i) json::addOptional(object, kKeys[i], stats.*kFields[i]);
-    return object;
+void encode(json::Writer& out, const EquippedStats& stats) {
+    out.beginObject();
+    for (std::size_t i = 0; i < 8; ++i) out.optionalField(kKeys[i], stats.*kFields[i]);
+    out.endObject();
 }
+
+json::Value encode(const EquippedStats& stats) { return json::encodeTree(stats); }
 
 }  // namespace raid

@@ -9,6 +9,7 @@
 namespace json {
 class Object;
 class Value;
+class Writer;
 }  // namespace json
 
 namespace raid {
@@ -34,5 +35,6 @@ std::size_t hashValue(const EquippedStats& stats);
 
 EquippedStats decodeEquippedStats(const json::Object& object);   // throws json::DecodeError
 json::Value encode(const EquippedStats& stats);
+void encode(json::Writer& out, const EquippedStats& stats);
 
 }  // namespace raid

@@ -42,15 +42,16 @@ GearStat decodeGearStat(const json::Object& object) {
     return stat;
 }
 
-json::Value encode(const GearStat& stat) {
-    json::Object object;
-    object.reserve(5);
-    object.add("stat", stat.stat);
-    object.add("value", stat.value);
-    object.add("isPercentage", stat.isPercentage);
-    json::addOptional(object, "glyphValue", stat.glyphValue);
-    json::addOptional(object, "rarityBonusValue", stat.rarityBonusValue);
-    return object;
+void encode(json::Writer& out, const GearStat& stat) {
+    out.beginObject();
+    out.field("stat", stat.stat);
+    out.field("value", stat.value);
+    out.field("isPercentage", stat.isPercentage);
+    out.optionalField("glyphValue", stat.glyphValue);
+    out.optionalField("rarityBonusValue", stat.rarityBonusValue);
+    out.endObject();
 }
+
+json::Value encode(const GearStat& stat) { return json::encodeTree(stat); }
 
 }  // namespace raid

@@ -8,6 +8,7 @@
 namespace json {
 class Object;
 class Value;
+class Writer;
 }  // namespace json
 
 namespace raid {
@@ -27,5 +28,6 @@ struct GearStat {
 
 GearStat decodeGearStat(const json::Object& object);   // throws json::DecodeError
 json::Value encode(const GearStat& stat);
+void encode(json::Writer& out, const GearStat& stat);
 
 }  // namespace raid

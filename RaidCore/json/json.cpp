@@ -1,20 +1,25 @@
 #include "json/json.hpp"
 
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 namespace json {
 
 // --- document model ---------------------------------------------------------------
 
 const Value* Object::find(std::string_view key) const {
+    // Decoders look up every field by name: most members differ in length, so the bytes of
+    // only a few are compared.
     for (const auto& member : members_)
-        if (member.first == key) return &member.second;
+        if (member.first.size() == key.size() && std::memcmp(member.first.data(), key.data(), key.size()) == 0)
+            return &member.second;
     return nullptr;
 }
 
@@ -50,141 +55,207 @@ std::optional<std::uint64_t> Value::unsignedInteger() const {
 
 namespace {
 
-using nlohmann::json;
-
-// Builds our document straight from nlohmann's SAX events: no intermediate DOM, and the
-// events let us see duplicate keys, literal integers beyond 64 bits and the depth.
+// simdjson reads and checks the whole text (structure, UTF-8, escapes, numbers) into its tape;
+// the walk below turns the tape into our document and adds the rules it does not know:
+// duplicate keys, our depth limit, and integer literals beyond 64 bits.
 //
-// The values of every open container wait in one shared stack and move into their
-// container, sized exactly, when it closes: no container regrows while it is read.
-class Builder {
+// One parser and one padded input buffer per thread: their buffers grow to the largest
+// document read on that thread and are reused, so a large capture does not pay for fresh
+// pages on every read.
+struct ThreadParser {
+    simdjson::dom::parser parser;
+    std::unique_ptr<char[]> input;
+    std::size_t inputCapacity = 0;
+
+    // The text copied with the zero padding simdjson reads past the end.
+    const char* padded(std::string_view text) {
+        if (!input || inputCapacity < text.size()) {
+            inputCapacity = std::max(text.size(), inputCapacity * 2);
+            input.reset(new char[inputCapacity + simdjson::SIMDJSON_PADDING]);
+        }
+        if (!text.empty()) std::memcpy(input.get(), text.data(), text.size());
+        std::memset(input.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+        return input.get();
+    }
+};
+
+ThreadParser& threadParser() {
+    thread_local ThreadParser parser;
+    return parser;
+}
+
+[[noreturn]] void tooDeep(const ParseLimits& limits) {
+    throw DecodeError("JSON nesting is deeper than " + std::to_string(limits.maxDepth) + " levels.");
+}
+
+// Integer literals too large for 64 bits are valid JSON that simdjson refuses. On that rare
+// refusal the text is read again with each such literal replaced by 0, and the walk puts the
+// literal's nearest double back in its place, found by its position among the numbers.
+struct OversizedIntegers {
+    std::string text;
+    std::vector<std::pair<std::size_t, double>> numbers;   // (ordinal among all numbers, value)
+};
+
+bool endsToken(char c) {
+    return c == ',' || c == ']' || c == '}' || c == ':' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::optional<OversizedIntegers> replaceOversizedIntegers(std::string_view text) {
+    OversizedIntegers result;
+    std::size_t copied = 0;
+    std::size_t ordinal = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        std::size_t digits = i + (c == '-' ? 1 : 0);
+        std::size_t end = digits;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        const bool integer = end > digits && (text[digits] != '0' || end == digits + 1) &&
+                             (end == text.size() || endsToken(text[end]));
+        if (integer) {
+            std::int64_t signedValue;
+            std::uint64_t unsignedValue;
+            const char* first = text.data() + start;
+            const char* last = text.data() + end;
+            const bool fits = c == '-' ? std::from_chars(first, last, signedValue).ec == std::errc()
+                                       : std::from_chars(first, last, unsignedValue).ec == std::errc();
+            double approx;
+            // Beyond the double range the literal stays, and the text stays refused.
+            if (!fits && std::from_chars(first, last, approx).ec == std::errc()) {
+                result.text.append(text.substr(copied, start - copied)).append("0");
+                copied = end;
+                result.numbers.emplace_back(ordinal, approx);
+            }
+        } else {
+            while (end < text.size() && !endsToken(text[end]) && text[end] != '"') ++end;
+        }
+        ++ordinal;
+        i = end;
+    }
+    if (result.numbers.empty()) return std::nullopt;
+    result.text.append(text.substr(copied));
+    return result;
+}
+
+class TreeReader {
 public:
-    explicit Builder(const ParseLimits& limits) : limits_(limits) {}
+    TreeReader(const ParseLimits& limits, const OversizedIntegers* oversized)
+        : limits_(limits), oversized_(oversized) {}
 
-    bool null() { return put(Value()); }
-    bool boolean(bool b) { return put(Value(b)); }
-    bool number_integer(json::number_integer_t i) { return put(Value(static_cast<std::int64_t>(i))); }
-    bool number_unsigned(json::number_unsigned_t u) {
-        return put(Value(static_cast<std::uint64_t>(u)));
+    Value read(simdjson::dom::element element, std::size_t depth) {
+        using Kind = simdjson::dom::element_type;
+        switch (element.type()) {
+            case Kind::OBJECT: return object(element.get_object().value_unsafe(), depth);
+            case Kind::ARRAY: return array(element.get_array().value_unsafe(), depth);
+            case Kind::STRING: return Value(std::string(element.get_string().value_unsafe()));
+            case Kind::INT64: return number(Value(element.get_int64().value_unsafe()));
+            case Kind::UINT64: return number(Value(element.get_uint64().value_unsafe()));
+            case Kind::DOUBLE: return number(Value(element.get_double().value_unsafe()));
+            case Kind::BOOL: return Value(element.get_bool().value_unsafe());
+            case Kind::NULL_VALUE: return Value();
+        }
+        throw DecodeError("The JSON text could not be read.");
     }
-    bool number_float(json::number_float_t d, const std::string& literal) {
-        // nlohmann turns an integer literal that overflows 64 bits into a double; the
-        // literal still tells it apart from a number written with a fraction or exponent.
-        if (literal.find_first_of(".eE") == std::string::npos) return put(Value::oversizedInteger(d));
-        return put(Value(static_cast<double>(d)));
-    }
-    bool string(std::string& s) { return put(Value(std::move(s))); }
-    bool binary(json::binary_t&) { return fail("binary values are not JSON"); }
-
-    bool start_object(std::size_t) { return open(true); }
-    bool key(std::string& k) {
-        keys_.push_back(std::move(k));
-        return true;
-    }
-    bool end_object() {
-        const Frame frame = frames_.back();
-        if (!checkUniqueKeys(frame.firstKey)) return false;
-        Object object;
-        object.reserve(values_.size() - frame.firstValue);
-        for (std::size_t i = frame.firstValue, k = frame.firstKey; i < values_.size(); ++i, ++k)
-            object.add(std::move(keys_[k]), std::move(values_[i]));
-        values_.resize(frame.firstValue);
-        keys_.resize(frame.firstKey);
-        frames_.pop_back();
-        return put(Value(std::move(object)));
-    }
-    bool start_array(std::size_t) { return open(false); }
-    bool end_array() {
-        const Frame frame = frames_.back();
-        const auto first = values_.begin() + static_cast<std::ptrdiff_t>(frame.firstValue);
-        Array array(std::make_move_iterator(first), std::make_move_iterator(values_.end()));
-        values_.resize(frame.firstValue);
-        frames_.pop_back();
-        return put(Value(std::move(array)));
-    }
-
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
-        std::string message = ex.what();
-        // Drop nlohmann's "[json.exception.parse_error.101] " prefix; keep its position text.
-        if (auto end = message.find("] "); message.rfind("[json.exception", 0) == 0 && end != std::string::npos)
-            message.erase(0, end + 2);
-        return fail(message);
-    }
-
-    Value take() { return std::move(root_); }
-    const std::string& error() const { return error_; }
 
 private:
-    struct Frame {
-        std::size_t firstValue;
-        std::size_t firstKey;
-    };
-
-    bool fail(std::string message) {
-        if (error_.empty()) error_ = std::move(message);
-        return false;
+    Value object(simdjson::dom::object source, std::size_t depth) {
+        if (depth >= limits_.maxDepth) tooDeep(limits_);
+        Object object;
+        object.reserve(source.size());
+        for (const auto member : source) object.add(std::string(member.key), read(member.value, depth + 1));
+        checkUniqueKeys(object.members());
+        return Value(std::move(object));
     }
 
-    bool open(bool isObject) {
-        if (frames_.size() >= limits_.maxDepth)
-            return fail("JSON nesting is deeper than " + std::to_string(limits_.maxDepth) + " levels.");
-        frames_.push_back({values_.size(), isObject ? keys_.size() : 0});
-        return true;
+    Value array(simdjson::dom::array source, std::size_t depth) {
+        if (depth >= limits_.maxDepth) tooDeep(limits_);
+        Array array;
+        array.reserve(source.size());
+        for (const auto item : source) array.push_back(read(item, depth + 1));
+        return Value(std::move(array));
     }
 
-    bool put(Value value) {
-        if (frames_.empty()) root_ = std::move(value);
-        else values_.push_back(std::move(value));
-        return true;
+    Value number(Value value) {
+        if (!oversized_) return value;
+        const auto& numbers = oversized_->numbers;
+        const std::size_t ordinal = ordinal_++;
+        if (next_ < numbers.size() && numbers[next_].first == ordinal) return Value::oversizedInteger(numbers[next_++].second);
+        return value;
     }
 
-    // The keys of the object being closed are keys_[first ...].
-    bool checkUniqueKeys(std::size_t first) {
-        const std::size_t count = keys_.size() - first;
-        const std::string* keys = keys_.data() + first;
+    // Records have a handful of keys: their hashes are compared pair by pair and only equal
+    // hashes compare the keys. Larger objects are sorted instead.
+    void checkUniqueKeys(const std::vector<Object::Member>& members) {
+        const std::size_t count = members.size();
         const std::string* repeated = nullptr;
-        if (count <= 16) {
-            for (std::size_t i = 0; i < count && !repeated; ++i)
-                for (std::size_t j = i + 1; j < count; ++j)
-                    if (keys[i] == keys[j]) {
-                        repeated = &keys[i];
+        if (count <= 32) {
+            std::size_t hashes[32];
+            for (std::size_t i = 0; i < count && !repeated; ++i) {
+                hashes[i] = std::hash<std::string_view>{}(members[i].first);
+                for (std::size_t j = 0; j < i; ++j)
+                    if (hashes[j] == hashes[i] && members[j].first == members[i].first) {
+                        repeated = &members[i].first;
                         break;
                     }
+            }
         } else {
-            std::vector<const std::string*> sorted;
-            sorted.reserve(count);
-            for (std::size_t i = 0; i < count; ++i) sorted.push_back(&keys[i]);
+            std::vector<const std::string*>& sorted = sortedKeys_;
+            sorted.clear();
+            for (const auto& member : members) sorted.push_back(&member.first);
             std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return *a < *b; });
             const auto it = std::adjacent_find(sorted.begin(), sorted.end(),
                                                [](const auto* a, const auto* b) { return *a == *b; });
             if (it != sorted.end()) repeated = *it;
         }
-        if (!repeated) return true;
-        return fail("The JSON object has the key \"" + *repeated + "\" more than once.");
+        if (repeated) throw DecodeError("The JSON object has the key \"" + *repeated + "\" more than once.");
     }
 
-    ParseLimits limits_;
-    Value root_;
-    std::vector<Frame> frames_;
-    std::vector<Value> values_;
-    std::vector<std::string> keys_;
-    std::string error_;
+    const ParseLimits& limits_;
+    const OversizedIntegers* oversized_;
+    std::size_t ordinal_ = 0;
+    std::size_t next_ = 0;
+    std::vector<const std::string*> sortedKeys_;
 };
+
+[[noreturn]] void unreadable(simdjson::error_code error, const ParseLimits& limits) {
+    if (error == simdjson::DEPTH_ERROR) tooDeep(limits);
+    throw DecodeError(std::string("The JSON text could not be read: ") + simdjson::error_message(error));
+}
 
 }  // namespace
 
 Value parse(std::string_view text, const ParseLimits& limits) {
-    Builder builder(limits);
-    bool ok = false;
-    try {
-        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
-                                       /*strict=*/true, /*ignore_comments=*/false);
-    } catch (const std::exception& e) {
-        throw DecodeError(std::string("The JSON text could not be read: ") + e.what());
+    // A byte order mark may open the text; it is not part of the document.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    ThreadParser& thread = threadParser();
+    // Room past the limit, so that the walk reports a text just too deep itself.
+    const std::size_t depth = limits.maxDepth + 2;
+    if (thread.parser.max_depth() != depth || thread.parser.capacity() < text.size()) {
+        const auto error = thread.parser.allocate(std::max(text.size(), thread.parser.capacity()), depth);
+        if (error) unreadable(error, limits);
     }
-    if (!ok)
-        throw DecodeError(builder.error().empty() ? "The JSON text could not be read." : builder.error());
-    return builder.take();
+    simdjson::dom::element root;
+    auto error = thread.parser.parse(thread.padded(text), text.size(), false).get(root);
+    if (!error) return TreeReader(limits, nullptr).read(root, 0);
+    if (error != simdjson::NUMBER_ERROR) unreadable(error, limits);
+    const auto oversized = replaceOversizedIntegers(text);
+    if (!oversized) unreadable(error, limits);
+    if (thread.parser.capacity() < oversized->text.size()) {
+        if (const auto again = thread.parser.allocate(oversized->text.size(), depth)) unreadable(again, limits);
+    }
+    error = thread.parser.parse(thread.padded(oversized->text), oversized->text.size(), false).get(root);
+    if (error) unreadable(error, limits);
+    return TreeReader(limits, &*oversized).read(root, 0);
 }
 
 // --- writing ------------------------------------------------------------------------
@@ -237,62 +308,191 @@ std::size_t formatShortestDouble(double d, char* out) {
     return static_cast<std::size_t>(p - out);
 }
 
-// Appends to a string through a raw cursor: the string grows by doubling and is cut to the
-// written length at the end, so each small piece costs a bounds check and a copy.
+// The text is laid out in one buffer per thread, which grows to the largest document written
+// on that thread and is reused; the result is copied out once, at its exact size. A fresh
+// string grown by doubling would clear and copy a large document several times over. A
+// second writer open on the same thread gets a buffer of its own; a writer is used on the
+// thread that made it.
 class Sink {
 public:
-    explicit Sink(std::string& out) : out_(out) { out_.resize(std::max<std::size_t>(out_.capacity(), 4096)); }
-    ~Sink() { out_.resize(length_); }
+    Sink() {
+        Buffer& shared = threadBuffer();
+        if (shared.inUse) {
+            buffer_ = &own_;
+        } else {
+            buffer_ = &shared;
+            shared.inUse = true;
+        }
+    }
+    ~Sink() { buffer_->inUse = false; }
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
 
     void put(char c) {
-        if (length_ == out_.size()) grow(1);
-        out_[length_++] = c;
+        if (length_ == buffer_->capacity) grow(1);
+        buffer_->data[length_++] = c;
     }
     void put(const char* data, std::size_t size) {
-        if (out_.size() - length_ < size) grow(size);
-        std::memcpy(out_.data() + length_, data, size);
+        if (size == 0) return;
+        if (buffer_->capacity - length_ < size) grow(size);
+        std::memcpy(buffer_->data.get() + length_, data, size);
         length_ += size;
     }
     void put(std::string_view text) { put(text.data(), text.size()); }
 
-private:
-    void grow(std::size_t more) { out_.resize(std::max(out_.size() * 2, length_ + more)); }
+    std::size_t size() const { return length_; }
+    char* at(std::size_t offset) { return buffer_->data.get() + offset; }
+    std::string_view view() const { return std::string_view(buffer_->data.get(), length_); }
 
-    std::string& out_;
+private:
+    struct Buffer {
+        std::unique_ptr<char[]> data;
+        std::size_t capacity = 0;
+        bool inUse = false;
+    };
+
+    static Buffer& threadBuffer() {
+        thread_local Buffer buffer;
+        return buffer;
+    }
+
+    void grow(std::size_t more) {
+        const std::size_t capacity = std::max({buffer_->capacity * 2, length_ + more, std::size_t{4096}});
+        std::unique_ptr<char[]> data(new char[capacity]);
+        if (length_) std::memcpy(data.get(), buffer_->data.get(), length_);
+        buffer_->data = std::move(data);
+        buffer_->capacity = capacity;
+    }
+
+    Buffer own_;
+    Buffer* buffer_;
     std::size_t length_ = 0;
 };
 
-class Writer {
-public:
-    Writer(std::string& out, const WriteOptions& options) : out_(out), options_(options) {}
+// Control characters, the quote, the backslash, and "/" (escaped only on request).
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = true;
+    table['"'] = table['\\'] = table['/'] = true;
+    return table;
+}();
 
-    void value(const Value& value, int depth) {
-        switch (value.type()) {
-            case Type::null: out_.put("null"); break;
-            case Type::boolean: out_.put(value.boolean() ? std::string_view("true") : std::string_view("false")); break;
-            case Type::integer: {
-                char buffer[24];
-                auto result = std::to_chars(buffer, buffer + sizeof buffer, value.integer());
-                out_.put(buffer, static_cast<std::size_t>(result.ptr - buffer));
-                break;
-            }
-            case Type::number: {
-                if (const auto u = value.unsignedInteger()) {
-                    char buffer[24];
-                    auto result = std::to_chars(buffer, buffer + sizeof buffer, *u);
-                    out_.put(buffer, static_cast<std::size_t>(result.ptr - buffer));
-                } else {
-                    number(value.number());
-                }
-                break;
-            }
-            case Type::string: string(value.string()); break;
-            case Type::array: array(value.array(), depth); break;
-            case Type::object: object(value.object(), depth); break;
+// The one text formatter: every written document, from a tree or from a record codec, goes
+// through it, so both give the same bytes.
+class TextFormatter {
+public:
+    explicit TextFormatter(const WriteOptions& options) : options_(options) {}
+
+    void beginObject() {
+        beforeValue();
+        out_.put('{');
+        open_.push_back({true, 0, members_.size()});
+    }
+    void endObject() {
+        const Open container = open_.back();
+        if (options_.sortKeys && container.count > 0) {
+            if (container.count > 1) sortMembers(container.firstMember);
+            keys_.resize(members_[container.firstMember].keyOffset);
         }
+        members_.resize(container.firstMember);
+        close(container, '}');
+    }
+    void beginArray() {
+        beforeValue();
+        out_.put('[');
+        open_.push_back({false, 0, members_.size()});
+    }
+    void endArray() { close(open_.back(), ']'); }
+
+    void key(std::string_view key) {
+        Open& container = open_.back();
+        separate(container);
+        if (options_.sortKeys) {
+            members_.push_back({out_.size(), 0, keys_.size(), key.size()});
+            keys_.append(key);
+        }
+        string(key);
+        out_.put(options_.pretty ? std::string_view(" : ") : std::string_view(":"));
+        afterKey_ = true;
     }
 
+    void null() { scalar("null"); }
+    void boolean(bool b) { scalar(b ? std::string_view("true") : std::string_view("false")); }
+    void signedInteger(std::int64_t i) {
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, i);
+        scalar(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    }
+    void unsignedInteger(std::uint64_t u) {
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, u);
+        scalar(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    }
+    void number(double d) {
+        if (!std::isfinite(d)) throw EncodeError("A number to be written as JSON is not finite.");
+        // "-0" would read back as the integer 0, so a value that went through the reader once
+        // would be written differently from before; both zeros compare equal, so write one form.
+        if (d == 0) d = 0;
+        char buffer[40];
+        scalar(std::string_view(buffer, formatShortestDouble(d, buffer)));
+    }
+    void stringValue(std::string_view s) {
+        beforeValue();
+        string(s);
+    }
+
+    std::string_view view() const { return out_.view(); }
+
 private:
+    struct Open {
+        bool object;
+        std::size_t count;
+        std::size_t firstMember;   // index into members_
+    };
+    // One member of an open object, kept while sorting is asked for: where its text starts and
+    // ends in the output, and its key's raw bytes (keys are sorted unescaped).
+    struct Member {
+        std::size_t start;
+        std::size_t end;
+        std::size_t keyOffset;
+        std::size_t keyLength;
+    };
+
+    void scalar(std::string_view text) {
+        beforeValue();
+        out_.put(text);
+    }
+
+    // Array items are separated here; an object's value follows its key, which did so.
+    void beforeValue() {
+        if (afterKey_) {
+            afterKey_ = false;
+            return;
+        }
+        if (!open_.empty()) separate(open_.back());
+    }
+
+    void separate(Open& container) {
+        if (container.count++) {
+            if (container.object && options_.sortKeys) members_.back().end = out_.size();
+            out_.put(',');
+        }
+        newline(open_.size());
+    }
+
+    void close(const Open& container, char bracket) {
+        const bool empty = container.count == 0;
+        open_.pop_back();
+        if (!empty) newline(open_.size());
+        out_.put(bracket);
+    }
+
+    void newline(std::size_t depth) {
+        if (!options_.pretty) return;
+        out_.put('\n');
+        for (std::size_t i = 0; i < depth; ++i) out_.put("  ");
+    }
+
     void string(std::string_view s) {
         out_.put('"');
         // Copy runs of plain bytes at once; only the few bytes that need an escape stop the run.
@@ -308,14 +508,6 @@ private:
         out_.put(run, static_cast<std::size_t>(end - run));
         out_.put('"');
     }
-
-    // Control characters, the quote, the backslash, and "/" (escaped only on request).
-    static constexpr std::array<bool, 256> kEscaped = [] {
-        std::array<bool, 256> table{};
-        for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = true;
-        table['"'] = table['\\'] = table['/'] = true;
-        return table;
-    }();
 
     void escape(unsigned char c) {
         static constexpr char kHex[] = "0123456789abcdef";
@@ -335,79 +527,273 @@ private:
         }
     }
 
-    void number(double d) {
-        if (!std::isfinite(d)) throw EncodeError("A number to be written as JSON is not finite.");
-        // "-0" would read back as the integer 0, so a value that went through the reader once
-        // would be written differently from before; both zeros compare equal, so write one form.
-        if (d == 0) d = 0;
-        char buffer[40];
-        const std::size_t length = formatShortestDouble(d, buffer);
-        out_.put(buffer, length);
+    // The members of the object being closed were written in the order given; they are put in
+    // key order by moving their texts. Every separator between members is the same, so the
+    // object keeps its length and only the members' places change.
+    void sortMembers(std::size_t first) {
+        members_.back().end = out_.size();
+        Member* const members = members_.data() + first;
+        const std::size_t count = members_.size() - first;
+        const auto keyOf = [this](const Member& m) { return std::string_view(keys_).substr(m.keyOffset, m.keyLength); };
+        // Insertion sort keeps equal keys in their order and needs no allocation.
+        order_.resize(count);
+        bool sorted = true;
+        for (std::size_t i = 0; i < count; ++i) {
+            order_[i] = i;
+            std::size_t j = i;
+            for (; j > 0 && keyOf(members[i]) < keyOf(members[order_[j - 1]]); --j) order_[j] = order_[j - 1];
+            order_[j] = i;
+            sorted = sorted && j == i;
+        }
+        if (!sorted) reorder(members, count);
     }
 
-    void newline(int depth) {
-        if (!options_.pretty) return;
-        out_.put('\n');
-        for (int i = 0; i < depth; ++i) out_.put("  ");
-    }
-
-    void array(const Array& array, int depth) {
-        if (array.empty()) {
-            out_.put("[]");
+    // Lays the members out in order_. The largest member (the list of copies, in a capture)
+    // moves once, in place; the others go through the scratch buffer.
+    void reorder(const Member* members, std::size_t count) {
+        const std::size_t begin = members[0].start;
+        // Every separator is the same text: what lies between the first member and the second.
+        const std::size_t separatorLength = members[1].start - members[0].end;
+        const auto length = [](const Member& m) { return m.end - m.start; };
+        // Most objects of a record are a few short lines: copied out whole, laid back in order.
+        if (const std::size_t total = members[count - 1].end - begin; total <= kSmallObject) {
+            char copy[kSmallObject];
+            std::memcpy(copy, out_.at(begin), total);
+            std::size_t at = begin;
+            for (std::size_t k = 0; k < count; ++k) {
+                const Member& m = members[order_[k]];
+                if (k) {
+                    std::memcpy(out_.at(at), copy + (members[0].end - begin), separatorLength);
+                    at += separatorLength;
+                }
+                std::memcpy(out_.at(at), copy + (m.start - begin), length(m));
+                at += length(m);
+            }
             return;
         }
-        out_.put('[');
-        for (std::size_t i = 0; i < array.size(); ++i) {
-            if (i) out_.put(',');
-            newline(depth + 1);
-            value(array[i], depth + 1);
+        std::size_t largest = 0;
+        for (std::size_t i = 1; i < count; ++i)
+            if (length(members[i]) > length(members[largest])) largest = i;
+        std::string& scratch = threadScratch();
+        scratch.assign(out_.at(members[0].end), separatorLength);
+        std::vector<std::size_t>& saved = savedAt_;
+        saved.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i == largest) continue;
+            saved[i] = scratch.size();
+            scratch.append(out_.at(members[i].start), length(members[i]));
         }
-        newline(depth);
-        out_.put(']');
+        std::size_t largestAt = begin;
+        for (std::size_t k = 0; order_[k] != largest; ++k) largestAt += length(members[order_[k]]) + separatorLength;
+        std::memmove(out_.at(largestAt), out_.at(members[largest].start), length(members[largest]));
+        std::size_t at = begin;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t i = order_[k];
+            if (k) {
+                std::memcpy(out_.at(at), scratch.data(), separatorLength);
+                at += separatorLength;
+            }
+            if (i != largest) std::memcpy(out_.at(at), scratch.data() + saved[i], length(members[i]));
+            at += length(members[i]);
+        }
     }
 
-    void object(const Object& object, int depth) {
+    static constexpr std::size_t kSmallObject = 512;
+
+    // Reused across documents, like the output buffer: sorting a large document moves most of
+    // it through here.
+    static std::string& threadScratch() {
+        thread_local std::string scratch;
+        return scratch;
+    }
+
+    Sink out_;
+    const WriteOptions options_;
+    std::vector<Open> open_;
+    std::vector<Member> members_;
+    std::string keys_;
+    std::vector<std::size_t> order_;
+    std::vector<std::size_t> savedAt_;
+    bool afterKey_ = false;
+};
+
+// Walks a document into the formatter. Sorting is done here on pointers, before any text is
+// laid out, so the formatter itself is asked for none.
+class TreeWriter {
+public:
+    explicit TreeWriter(const WriteOptions& options)
+        : format_(WriteOptions{.sortKeys = false, .pretty = options.pretty, .escapeSlash = options.escapeSlash}),
+          sortKeys_(options.sortKeys) {}
+
+    void value(const Value& value) {
+        switch (value.type()) {
+            case Type::null: format_.null(); break;
+            case Type::boolean: format_.boolean(value.boolean()); break;
+            case Type::integer: format_.signedInteger(value.integer()); break;
+            case Type::number:
+                if (const auto u = value.unsignedInteger()) format_.unsignedInteger(*u);
+                else format_.number(value.number());
+                break;
+            case Type::string: format_.stringValue(value.string()); break;
+            case Type::array:
+                format_.beginArray();
+                for (const Value& item : value.array()) this->value(item);
+                format_.endArray();
+                break;
+            case Type::object: object(value.object()); break;
+        }
+    }
+
+    std::string text() const { return std::string(format_.view()); }
+
+private:
+    void object(const Object& object) {
         const auto& members = object.members();
-        if (members.empty()) {
-            out_.put("{}");
-            return;
-        }
         // Each object's member order takes a slice at the end of one shared buffer, so nested
         // objects need no allocation of their own.
         const std::size_t base = order_.size();
         for (const auto& m : members) order_.push_back(&m);
-        if (options_.sortKeys)
-            std::stable_sort(order_.begin() + static_cast<std::ptrdiff_t>(base), order_.end(),
-                             [](const auto* a, const auto* b) { return a->first < b->first; });
-        out_.put('{');
+        if (sortKeys_) sortByKey(order_.data() + base, members.size());
+        format_.beginObject();
         for (std::size_t i = 0; i < members.size(); ++i) {
-            if (i) out_.put(',');
-            newline(depth + 1);
             const Object::Member* member = order_[base + i];
-            string(member->first);
-            out_.put(options_.pretty ? std::string_view(" : ") : std::string_view(":"));
-            value(member->second, depth + 1);
+            format_.key(member->first);
+            value(member->second);
         }
-        newline(depth);
-        out_.put('}');
+        format_.endObject();
         order_.resize(base);
     }
 
-    Sink out_;
-    const WriteOptions& options_;
+    // Records have a handful of keys: insertion sort needs no buffer, where stable_sort
+    // allocates one for every object. Both keep repeated keys in their order.
+    static void sortByKey(const Object::Member** members, std::size_t count) {
+        const auto byKey = [](const Object::Member* a, const Object::Member* b) { return a->first < b->first; };
+        if (count > 32) {
+            std::stable_sort(members, members + count, byKey);
+            return;
+        }
+        for (std::size_t i = 1; i < count; ++i) {
+            const Object::Member* member = members[i];
+            std::size_t j = i;
+            for (; j > 0 && byKey(member, members[j - 1]); --j) members[j] = members[j - 1];
+            members[j] = member;
+        }
+    }
+
+    TextFormatter format_;
+    bool sortKeys_;
     std::vector<const Object::Member*> order_;
+};
+
+// Builds the document from writer events: the values of every open container wait in one
+// shared stack and move into their container, sized exactly, when it closes.
+class TreeBuilder {
+public:
+    void beginObject() { frames_.push_back({values_.size(), keys_.size()}); }
+    void endObject() {
+        const Frame frame = frames_.back();
+        Object object;
+        object.reserve(values_.size() - frame.firstValue);
+        for (std::size_t i = frame.firstValue, k = frame.firstKey; i < values_.size(); ++i, ++k)
+            object.add(std::move(keys_[k]), std::move(values_[i]));
+        values_.resize(frame.firstValue);
+        keys_.resize(frame.firstKey);
+        frames_.pop_back();
+        put(Value(std::move(object)));
+    }
+    void beginArray() { frames_.push_back({values_.size(), keys_.size()}); }
+    void endArray() {
+        const Frame frame = frames_.back();
+        const auto first = values_.begin() + static_cast<std::ptrdiff_t>(frame.firstValue);
+        Array array(std::make_move_iterator(first), std::make_move_iterator(values_.end()));
+        values_.resize(frame.firstValue);
+        frames_.pop_back();
+        put(Value(std::move(array)));
+    }
+    void key(std::string_view key) { keys_.emplace_back(key); }
+    void put(Value value) {
+        if (frames_.empty()) root_ = std::move(value);
+        else values_.push_back(std::move(value));
+    }
+    Value take() { return std::move(root_); }
+
+private:
+    struct Frame {
+        std::size_t firstValue;
+        std::size_t firstKey;
+    };
+    std::vector<Frame> frames_;
+    std::vector<Value> values_;
+    std::vector<std::string> keys_;
+    Value root_;
 };
 
 }  // namespace
 
 std::string write(const Value& value, const WriteOptions& options) {
-    std::string out;
-    {
-        Writer writer(out, options);
-        writer.value(value, 0);
-    }
-    return out;
+    TreeWriter writer(options);
+    writer.value(value);
+    return writer.text();
 }
+
+struct Writer::State {
+    std::optional<TextFormatter> text;
+    std::optional<TreeBuilder> tree;
+};
+
+Writer::Writer(const WriteOptions& options) : state_(std::make_unique<State>()) { state_->text.emplace(options); }
+Writer::Writer(Tree) : state_(std::make_unique<State>()) { state_->tree.emplace(); }
+Writer::~Writer() = default;
+
+// Each event goes to whichever of the two the writer was made with.
+void Writer::beginObject() {
+    if (state_->text) state_->text->beginObject();
+    else state_->tree->beginObject();
+}
+void Writer::endObject() {
+    if (state_->text) state_->text->endObject();
+    else state_->tree->endObject();
+}
+void Writer::beginArray() {
+    if (state_->text) state_->text->beginArray();
+    else state_->tree->beginArray();
+}
+void Writer::endArray() {
+    if (state_->text) state_->text->endArray();
+    else state_->tree->endArray();
+}
+void Writer::key(std::string_view key) {
+    if (state_->text) state_->text->key(key);
+    else state_->tree->key(key);
+}
+void Writer::null() {
+    if (state_->text) state_->text->null();
+    else state_->tree->put(Value());
+}
+void Writer::value(bool b) {
+    if (state_->text) state_->text->boolean(b);
+    else state_->tree->put(Value(b));
+}
+void Writer::value(double d) {
+    if (state_->text) state_->text->number(d);
+    else state_->tree->put(Value(d));
+}
+void Writer::value(std::string_view s) {
+    if (state_->text) state_->text->stringValue(s);
+    else state_->tree->put(Value(s));
+}
+void Writer::signedInteger(std::int64_t i) {
+    if (state_->text) state_->text->signedInteger(i);
+    else state_->tree->put(Value(i));
+}
+void Writer::unsignedInteger(std::uint64_t u) {
+    if (state_->text) state_->text->unsignedInteger(u);
+    else state_->tree->put(Value(u));
+}
+
+std::string Writer::text() const { return std::string(view()); }
+std::string_view Writer::view() const { return state_->text ? state_->text->view() : std::string_view(); }
+Value Writer::take() { return state_->tree ? state_->tree->take() : Value(); }
 
 // --- strict accessors -------------------------------------------------------------
 

@@ -2,8 +2,10 @@
 // deterministic writer. Every stored or exchanged record decodes and encodes through it.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <variant>
 #include <optional>
 #include <stdexcept>
@@ -137,6 +139,70 @@ struct WriteOptions {
 // Fails with EncodeError on NaN or infinity. Integers are written without a fraction;
 // doubles in their shortest form that reads back to the same value.
 std::string write(const Value& value, const WriteOptions& options = {});
+
+// Writes a document as it is produced, without building it first. In text mode the result is
+// byte for byte what `write` gives for the same document and options; in tree mode it is the
+// document itself, so one record codec written against Writer serves both.
+class Writer {
+public:
+    struct Tree {};
+
+    explicit Writer(const WriteOptions& options = {});
+    explicit Writer(Tree);
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+    void key(std::string_view key);   // the next value's key inside an object
+
+    void null();
+    void value(bool b);
+    void value(double d);   // fails with EncodeError on NaN or infinity (text mode)
+    void value(std::string_view s);
+    void value(const char* s) { value(std::string_view(s)); }
+    void value(const std::string& s) { value(std::string_view(s)); }
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    void value(T i) {
+        if constexpr (std::is_signed_v<T>) signedInteger(i);
+        else unsignedInteger(i);
+    }
+
+    template <class T>
+    void field(std::string_view name, const T& v) {
+        key(name);
+        value(v);
+    }
+    // Leaves the key out when the optional is empty.
+    template <class T>
+    void optionalField(std::string_view name, const std::optional<T>& v) {
+        if (v) field(name, *v);
+    }
+
+    std::string text() const;        // text mode: the finished text
+    std::string_view view() const;   // the same, valid until the writer is used again or destroyed
+    Value take();               // tree mode: the finished document
+
+private:
+    void signedInteger(std::int64_t i);
+    void unsignedInteger(std::uint64_t i);
+
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The document a record codec's `encode(Writer&, const Record&)` writes, for callers that want a
+// Value. Found by argument-dependent lookup in the record's namespace.
+template <class Record>
+Value encodeTree(const Record& record) {
+    Writer out(Writer::Tree{});
+    encode(out, record);
+    return out.take();
+}
 
 // --- strict accessors -------------------------------------------------------------
 // "Required" fails when the key is missing or null; "optional" gives nothing for both.

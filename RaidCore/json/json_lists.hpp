@@ -35,6 +35,21 @@ Array encodeEach(const Range& items) {
     return array;
 }
 
+// The items as one array, each through its record's `encode(Writer&, const Item&)`.
+template <class Range>
+void writeEach(Writer& out, const Range& items) {
+    out.beginArray();
+    for (const auto& item : items) encode(out, item);
+    out.endArray();
+}
+
+template <class Range>
+void writeStrings(Writer& out, const Range& strings) {
+    out.beginArray();
+    for (const auto& s : strings) out.value(std::string_view(s));
+    out.endArray();
+}
+
 std::vector<std::string> decodeStrings(const Array& array, std::string_view what);
 // The required array `key` of `object`.
 std::vector<std::string> decodeStrings(const Object& object, std::string_view key);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -30,6 +31,14 @@ TEST(JsonParse, RefusesMalformedAndAmbiguousDocuments) {
         {"invalid UTF-8", "[\"\xff\xfe\"]"},
         {"overlong UTF-8", "[\"\xc0\xaf\"]"},
         {"comment", "[1 /* no */]"},
+        {"unescaped control character", "[\"a\tb\"]"},
+        {"lone low surrogate", R"(["\udc00"])"},
+        {"high surrogate without its pair", R"(["\ud800x"])"},
+        {"integer with a leading zero", "[01]"},
+        {"number beyond the double range", "[1e400]"},
+        {"integer beyond the double range", "[1" + std::string(400, '0') + "]"},
+        {"trailing comma", "[1,]"},
+        {"text after a NUL byte", std::string("[1]\0[2]", 7)},
         {"empty", ""},
         {"too deep", std::string(200, '[') + std::string(200, ']')},
     };
@@ -37,6 +46,16 @@ TEST(JsonParse, RefusesMalformedAndAmbiguousDocuments) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(json::parse(c.text), json::DecodeError);
     }
+}
+
+// The reader and the writer keep their buffers per thread; a thread's first document may be
+// the empty one.
+TEST(JsonParse, FirstDocumentsOfAFreshThread) {
+    std::thread([] {
+        EXPECT_THROW(json::parse(""), json::DecodeError);
+        EXPECT_EQ(json::write(json::Value("")), "\"\"");
+        EXPECT_EQ(json::parse("[]"), json::Value(json::Array{}));
+    }).join();
 }
 
 TEST(JsonParse, DepthLimitIsInclusive) {
@@ -57,6 +76,26 @@ TEST(JsonParse, IntegersAreExactAndBounded) {
     }
     EXPECT_THAT([&] { json::requiredInt64(o, "huge"); },
                 ::testing::ThrowsMessage<json::DecodeError>(HasSubstr("64 bits")));
+}
+
+// Literals beyond 64 bits take a slower path; each must come back in its own place, with the
+// numbers, strings and keys around it untouched.
+TEST(JsonParse, OversizedIntegersKeepTheirPlaceAmongOtherNumbers) {
+    const json::Value v = json::parse(
+        "\xEF\xBB\xBF" R"({"a\"1":[1, 123456789012345678901234567890,2.5,-99999999999999999999],
+            "b":"12345678901234567890123","c":[-7,18446744073709551616]})");
+    const json::Object& o = v.object();
+    const json::Array& a = json::requiredArray(o, "a\"1");
+    EXPECT_EQ(json::asInt64(a[0]), 1);
+    EXPECT_TRUE(a[1].isOversizedInteger());
+    EXPECT_EQ(json::asDouble(a[1]), 123456789012345678901234567890.0);
+    EXPECT_EQ(a[2], json::Value(2.5));
+    EXPECT_TRUE(a[3].isOversizedInteger());
+    EXPECT_EQ(json::asDouble(a[3]), -99999999999999999999.0);
+    EXPECT_EQ(json::requiredString(o, "b"), "12345678901234567890123");
+    const json::Array& c = json::requiredArray(o, "c");
+    EXPECT_EQ(json::asInt64(c[0]), -7);
+    EXPECT_TRUE(c[1].isOversizedInteger());
 }
 
 TEST(JsonParse, UnsignedIntegersAreExactOverTheWholeRange) {
@@ -180,6 +219,53 @@ TEST(JsonWrite, DoublesRoundTripInShortestForm) {
     }
     // "-0" reads back as the integer 0; writing it so would change bytes after one round trip.
     EXPECT_EQ(json::write(json::Value(-0.0)), "0");
+}
+
+// Written as it is produced, a document must come out as the writer of documents lays it out,
+// in every mode: the sorted form moves member texts after the fact, nested and escaped ones too.
+TEST(JsonWriter, StreamedTextIsTheTextOfTheSameDocument) {
+    const auto emit = [](json::Writer& out) {
+        out.beginObject();
+        out.field("z", std::uint64_t{0xE220A8397B1DCDAF});
+        out.key("m/");
+        out.beginArray();
+        out.beginObject();
+        out.field("b", 1.5);
+        out.field("a\n", "x/y");
+        out.key("c");
+        out.beginObject();
+        out.endObject();
+        out.endObject();
+        out.beginArray();
+        out.endArray();
+        out.null();
+        out.endArray();
+        out.key("a");
+        out.beginObject();
+        out.field("y", true);
+        out.field("x", -3);
+        out.field("", "empty key");
+        out.endObject();
+        out.optionalField("absent", std::optional<int>());
+        out.field("B", false);
+        out.endObject();
+    };
+    json::Writer tree(json::Writer::Tree{});
+    emit(tree);
+    const json::Value document = tree.take();
+    ASSERT_EQ(document.object().size(), 4u);
+    for (const bool sortKeys : {false, true})
+        for (const bool pretty : {false, true})
+            for (const bool escapeSlash : {false, true}) {
+                const json::WriteOptions options{.sortKeys = sortKeys, .pretty = pretty, .escapeSlash = escapeSlash};
+                SCOPED_TRACE(testing::Message() << sortKeys << pretty << escapeSlash);
+                json::Writer text(options);
+                emit(text);
+                EXPECT_EQ(text.text(), json::write(document, options));
+            }
+    EXPECT_EQ(json::write(document, {.sortKeys = true}),
+              R"({"B":false,"a":{"":"empty key","x":-3,"y":true},"m/":[{"a\n":"x/y","b":1.5,"c":{}},[],null],)"
+              R"("z":16294208416658607535})");
 }
 
 TEST(JsonWrite, RefusesNonFiniteNumbers) {

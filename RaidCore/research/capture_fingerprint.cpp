@@ -6,9 +6,9 @@ namespace raid {
 
 std::string canonicalSHA256(const AccountSnapshot& snapshot, double now) {
     snapshot.validate(now);
-    const std::string canonical =
-        json::write(encode(snapshot), {.sortKeys = true, .pretty = false, .escapeSlash = true});
-    return AccountDigest::sha256Hex(canonical);
+    json::Writer out({.sortKeys = true, .pretty = false, .escapeSlash = true});
+    encode(out, snapshot);
+    return AccountDigest::sha256Hex(out.view());
 }
 
 }  // namespace raid

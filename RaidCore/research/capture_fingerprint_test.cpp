@@ -7,6 +7,7 @@
 
 #include "json/json.hpp"
 #include "testing/capture_fixtures.hpp"
+#include "testing/capture_generator.hpp"
 
 namespace raid {
 namespace {
@@ -59,6 +60,17 @@ TEST(CaptureFingerprint, ChangesWithAnyContent) {
         c.change(snapshot);
         EXPECT_NE(canonicalSHA256(snapshot, kCaptureNow), base) << c.name;
     }
+}
+
+// The capture writer and the fingerprint write records as they go; their text must be the
+// text of the capture's document, for every kind of record a full capture holds.
+TEST(CaptureFingerprint, StreamedTextsAreThoseOfTheCaptureDocument) {
+    const AccountSnapshot snapshot = testing::generateCapture({.seed = 5, .copyCount = 3, .capturedAt = kCaptureNow});
+    ASSERT_TRUE(snapshot.champions[0].statInputs && snapshot.champions[0].relics && snapshot.bonusUpgrades);
+    const json::Value document = encode(snapshot);
+    EXPECT_EQ(AccountCoding::encode(snapshot, kCaptureNow), json::write(document));
+    EXPECT_EQ(canonicalSHA256(snapshot, kCaptureNow),
+              AccountDigest::sha256Hex(json::write(document, {.sortKeys = true, .escapeSlash = true})));
 }
 
 TEST(CaptureFingerprint, InvalidCaptureHasNone) {
