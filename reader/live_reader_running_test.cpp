@@ -49,7 +49,8 @@ TEST(RunningGameCapture, AChangeDuringTheReadIsReadAgainAndAChangeEveryTimeIsRep
         if (read == reads / 2) fakeRaid.poke(version, le32(99));
     };
     EXPECT_EQ(s.reader.captureAccount().champions.size(), 3u);
-    EXPECT_GT(s.connection->reads, reads + reads / 2);
+    const std::uint64_t readOnceMore = s.connection->reads;
+    EXPECT_GT(readOnceMore, reads);
 
     // An account that never stops changing, on all three attempts.
     s.connection->reads = 0;
@@ -57,7 +58,7 @@ TEST(RunningGameCapture, AChangeDuringTheReadIsReadAgainAndAChangeEveryTimeIsRep
         if (read % 64 == 0) fakeRaid.poke(version, le32(static_cast<std::uint32_t>(read)));
     };
     EXPECT_EQ(errorOf([&] { s.reader.captureAccount(); }), ReaderError::changingAccount());
-    EXPECT_GT(s.connection->reads, 2 * reads);
+    EXPECT_GT(s.connection->reads, readOnceMore);  // a third attempt
 }
 
 TEST(RunningGameCapture, ARestartedGameIsFoundAgainAndItsClassesSearchedAgain) {

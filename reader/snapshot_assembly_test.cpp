@@ -358,7 +358,8 @@ TEST(AccountCapture, AChangeDuringTheReadIsReadAgainAndAChangeEveryTimeIsReporte
         if (read == reads / 2) memory.poke32(version, 99);
     });
     EXPECT_EQ(reader.captureAccount().champions.size(), 3u);
-    EXPECT_GT(memory.readCount(), reads + reads / 2);
+    const std::uint64_t readOnceMore = memory.readCount();
+    EXPECT_GT(readOnceMore, reads);
 
     // The account never stops changing.
     memory.setAfterRead([&](std::uint64_t read, std::uint64_t) {
@@ -366,7 +367,7 @@ TEST(AccountCapture, AChangeDuringTheReadIsReadAgainAndAChangeEveryTimeIsReporte
     });
     memory.resetReadCount();
     EXPECT_EQ(errorOf([&] { reader.captureAccount(); }), ReaderError::changingAccount());
-    EXPECT_GT(memory.readCount(), 2 * reads);
+    EXPECT_GT(memory.readCount(), readOnceMore);  // a third attempt
 }
 
 TEST(AccountCapture, AStopRequestEndsTheReadAsCancelledNotAsAReaderError) {

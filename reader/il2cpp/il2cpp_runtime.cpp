@@ -28,6 +28,9 @@ constexpr std::int64_t kMaximumInstanceSize = 1048576;
 constexpr std::uint64_t kMaximumArrayLength = 500000;
 constexpr std::uint64_t kMaximumArrayBytes = 4194304;
 constexpr std::uint64_t kArrayHeader = 32;
+// How far past an object's or array's start one read looks, within its page, in the hope of
+// holding the whole instance or the array's items.
+constexpr std::uint64_t kReadAhead = 512;
 constexpr std::uint8_t kValueType = 0x11, kClassType = 0x12, kArrayType = 0x1D;
 
 using ClassRecord = std::array<std::uint8_t, kClassRecordSize>;
@@ -179,9 +182,40 @@ std::uint64_t IL2CPPRuntime::fieldAddress(std::uint64_t object, std::string_view
     return object + checkedOffset(own, object, name, width);
 }
 
+// The bytes from `address` up to kReadAhead, but never past its page: a page is mapped and
+// readable as a whole, so this read fails exactly when a read of the first bytes would. Empty
+// when fewer than `least` bytes are left in the page or the read fails; callers then read as
+// they would without it, and so fail with that read's error.
+std::vector<std::uint8_t> IL2CPPRuntime::readAhead(std::uint64_t address, std::uint64_t least) const {
+    std::vector<std::uint8_t> bytes;
+    const std::uint64_t inPage = std::min(kReadAhead, kPage - address % kPage);
+    if (address < RemoteMemory::kLowestAddress || inPage < least) return bytes;
+    bytes.resize(inPage);
+    try {
+        memory_.read(address, std::as_writable_bytes(std::span(bytes)));
+    } catch (const ReaderError&) {
+        bytes.clear();
+    }
+    return bytes;
+}
+
 IL2CPPRuntime::Object IL2CPPRuntime::object(std::uint64_t address, std::optional<std::string_view> expectedFullName) {
-    const Class& type = objectClass(address, expectedFullName);
-    return Object(*this, address, type, memory_.read(address, static_cast<std::uint64_t>(type.instanceSize)));
+    // Usually one read: the class pointer and the instance together. An instance that runs
+    // past what was read is read again whole, so its bytes are always of one moment.
+    std::vector<std::uint8_t> bytes = readAhead(address, 8);
+    if (bytes.empty()) {
+        const Class& type = objectClass(address, expectedFullName);
+        return Object(*this, address, type, memory_.read(address, static_cast<std::uint64_t>(type.instanceSize)));
+    }
+    const Class& type = classAt(loadU64(bytes.data()));
+    if (expectedFullName && !type.definition.hasFullName(*expectedFullName))
+        runtimeError("expected " + std::string(*expectedFullName) + ", found " + type.fullName());
+    const auto size = static_cast<std::uint64_t>(type.instanceSize);
+    if (size <= bytes.size())
+        bytes.resize(size);
+    else
+        bytes = memory_.read(address, size);
+    return Object(*this, address, type, std::move(bytes));
 }
 
 const std::uint8_t* IL2CPPRuntime::Object::at(std::string_view field, std::int64_t width) const {
@@ -248,8 +282,12 @@ std::uint64_t IL2CPPRuntime::staticFieldValue(const Class& type, std::string_vie
 IL2CPPRuntime::Array IL2CPPRuntime::readArray(std::uint64_t array, std::int64_t elementSize, std::int64_t maximumCount) {
     // The header in one read: class, monitor, bounds, length. An address below one page or a
     // header past the top of the address space fails that read with invalidRead.
-    std::array<std::uint8_t, kArrayHeader> header;
-    memory_.read(array, std::as_writable_bytes(std::span(header)));
+    // Small arrays come with their header in one read.
+    std::vector<std::uint8_t> header = readAhead(array, kArrayHeader);
+    if (header.empty()) {
+        header.resize(kArrayHeader);
+        memory_.read(array, std::as_writable_bytes(std::span(header)));
+    }
     const std::uint64_t classAddress = loadU64(header.data());
     const auto known = arrayClasses_.find({classAddress, elementSize});
     std::uint64_t elementClass = 0;
@@ -277,7 +315,11 @@ IL2CPPRuntime::Array IL2CPPRuntime::readArray(std::uint64_t array, std::int64_t 
     Array result;
     result.length = length;
     result.elementClass = elementClass;
-    if (length > 0) result.bytes = memory_.read(array + kArrayHeader, length * static_cast<std::uint64_t>(elementSize));
+    const std::uint64_t itemBytes = length * static_cast<std::uint64_t>(elementSize);
+    if (itemBytes <= header.size() - kArrayHeader)
+        result.bytes.assign(header.begin() + kArrayHeader, header.begin() + static_cast<std::ptrdiff_t>(kArrayHeader + itemBytes));
+    else
+        result.bytes = memory_.read(array + kArrayHeader, itemBytes);
     return result;
 }
 

@@ -165,6 +165,8 @@ private:
     const Class& validateClass(std::uint64_t address);
     // The same object's bytes read afresh.
     Object reread(const Object& view);
+    // Bytes from `address` to at most a little ahead within its page, or none (see the .cpp).
+    std::vector<std::uint8_t> readAhead(std::uint64_t address, std::uint64_t least) const;
     std::uint64_t readU64(std::uint64_t address) const { return memory_.readValue<std::uint64_t>(address); }
     std::uint32_t readU32(std::uint64_t address) const { return memory_.readValue<std::uint32_t>(address); }
 

@@ -257,6 +257,44 @@ TEST(IL2CPPRuntime, ReadsArraysWithinTheirBounds) {
     EXPECT_EQ(errorOf([&] { runtime.readArray(g.noHeroes, 8, 0); }), invalid);
 }
 
+// An object or array usually comes in one read that runs on to its page's end; one that
+// crosses a page is read again whole, and one at the end of memory that ends inside a page
+// (as only a fake's may) is read exactly, field by field as it was laid out.
+TEST(IL2CPPRuntime, ObjectsAndArraysNearPageAndMappingEnds) {
+    Game g;
+    constexpr std::uint64_t kBase = 0x3f4000000000, kSize = 8192 - 40;
+    g.game.addFillerSegment(kBase, kSize, 0);
+    Running running(g.game);
+    auto& runtime = running.runtime;
+    const auto size = static_cast<std::uint64_t>(runtime.objectClass(g.heroObject).instanceSize);
+    const auto heroBytes = running.memory.read(g.heroObject, size);
+    const auto intBytes = running.memory.read(g.ints, 44);
+    const std::uint64_t inPage = kBase + 64, acrossPages = kBase + 4096 - 16, atTheEnd = kBase + kSize - ((size + 7) / 8 * 8);
+    for (const std::uint64_t at : {inPage, acrossPages, atTheEnd}) running.memory.poke(at, heroBytes.data(), size);
+    const std::uint64_t intsAtTheEnd = atTheEnd - 48;
+    running.memory.poke(intsAtTheEnd, intBytes.data(), intBytes.size());
+    runtime.readArray(g.ints, 4, 3);  // the array class checked once
+
+    const struct {
+        const char* name;
+        std::uint64_t address;
+        std::uint64_t reads;
+    } cases[] = {{"within a page", inPage, 1}, {"across two pages", acrossPages, 2}, {"at the mapping's end", atTheEnd, 1 + 2}};  // the failed look ahead, then as before
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        running.memory.resetReadCount();
+        const auto hero = runtime.object(c.address, "SharedModel.Meta.Heroes.Hero");
+        EXPECT_EQ(hero.int32("Id"), 42);
+        EXPECT_EQ(hero.nullableInt32("BlessingId"), 7);
+        EXPECT_EQ(running.memory.readCount(), c.reads);
+    }
+    running.memory.resetReadCount();
+    EXPECT_EQ(runtime.readArray(g.ints, 4, 3).bytes, runtime.readArray(intsAtTheEnd, 4, 3).bytes);
+    EXPECT_EQ(running.memory.readCount(), 1u + (1u + 2u));
+    // A pointer into nothing still fails with the kernel's answer.
+    EXPECT_EQ(errorOf([&] { runtime.object(0x100000); }), ReaderError::memoryRead(EFAULT));
+}
+
 // Reads a warm runtime makes for `call`, to place a patch in the middle of one.
 std::uint64_t readsOf(Running& running, const std::function<void()>& call) {
     call();

@@ -75,9 +75,10 @@ TEST(SkillPresetCapture, PresetsThatDifferBetweenTheirTwoReadsAreAChange) {
     const std::uint64_t priorities = memory.peek64(game.built.field(slotOf(game, memory, 0), "PriorityBySkillId"));
     const std::uint64_t entries = memory.peek64(game.built.field(priorities, "_entries")) + 32;
     bool changed = false;
-    // Right after the first read of the entries, "First" becomes "Second".
+    // Right after the first read of the entries (with their array's header, or alone),
+    // "First" becomes "Second".
     memory.setAfterRead([&](std::uint64_t, std::uint64_t address) {
-        if (address == entries && !changed) {
+        if ((address == entries || address + 32 == entries) && !changed) {
             changed = true;
             memory.poke32(entries + 12, 3);
         }

@@ -64,12 +64,13 @@ TEST(StaticDefinitions, TheSampleGamesDocument) {
 TEST(StaticDefinitions, HeroTypesMovedDuringTheReadAreReadOnceMore) {
     fake::SampleGame game;
     fake::FakeRemoteMemory& memory = game.connection->memory();
-    // After the first full read of the hero type dictionary, Athel's type moves to a copy.
+    // After the first read of the hero type dictionary's entries (with their array's header,
+    // or alone), Athel's type moves to a copy.
     const std::uint64_t dictionary = memory.peek64(game.built.field(game.built.staticHeroData, "HeroTypeById"));
     const std::uint64_t entries = memory.peek64(game.built.field(dictionary, "_entries")) + 32;
     int moves = 0;
     memory.setAfterRead([&](std::uint64_t, std::uint64_t address) {
-        if (address == entries && moves++ == 0) memory.poke64(entries + 24 + 16, game.built.heroTypes.at(101));
+        if ((address == entries || address + 32 == entries) && moves++ == 0) memory.poke64(entries + 24 + 16, game.built.heroTypes.at(101));
     });
     RaidLiveReader reader(fake::readerOptions(game.connection));
     EXPECT_NO_THROW(reader.exportStaticDefinitions());
