@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "reader/common/signed_decimal.hpp"
 #include "reader/il2cpp/little_endian.hpp"
 #include "reader/reader_error.hpp"
 
@@ -36,22 +37,6 @@ std::optional<GearRarity> gearRarity(std::int64_t id) {
 }
 
 double fixedToDouble(std::int64_t raw) { return static_cast<double>(raw) / 4294967296.0; }
-
-// A decimal with an optional sign, nothing else.
-std::optional<std::int64_t> parseSigned(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty() || text.size() > 18) return std::nullopt;
-    std::int64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return negative ? -value : value;
-}
 
 std::string withoutEvery(std::string text, std::string_view piece) {
     for (std::size_t at; (at = text.find(piece)) != std::string::npos;) text.erase(at, piece.size());
@@ -213,7 +198,7 @@ std::optional<GearStat> RaidEquipmentReader::readBonus(std::uint64_t bonus) {
 std::optional<SkillLevels> RaidEquipmentReader::maximumSkillLevels(const SkillLevels& levels) {
     SkillLevels maximums;
     for (const auto& [key, level] : levels) {
-        const auto id = parseSigned(withoutEvery(key, "raid-skill:"));
+        const auto id = signedDecimal(withoutEvery(key, "raid-skill:"));
         if (!id) return std::nullopt;
         const auto maximum = maximumSkillLevel(*id, {});
         if (!maximum || *maximum < level) return std::nullopt;

@@ -7,6 +7,7 @@
 #include "json/json.hpp"
 #include "json/json_lists.hpp"
 #include "reader/account_roots.hpp"
+#include "reader/common/signed_decimal.hpp"
 #include "reader/il2cpp/little_endian.hpp"
 #include "reader/reader_error.hpp"
 #include "reader/snapshot_assembly.hpp"
@@ -151,22 +152,6 @@ std::optional<Capture::Preset> readPreset(IL2CPPRuntime& runtime, std::uint64_t 
         return 0;
     });
     return result;
-}
-
-// A decimal with an optional sign, or nothing.
-std::optional<std::int64_t> signedDecimal(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty() || text.size() > 18) return std::nullopt;
-    std::int64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return negative ? -value : value;
 }
 
 }  // namespace
