@@ -1,15 +1,14 @@
 #include "reader/snapshot_assembly.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 #include "account/account_coding.hpp"
 #include "catalogue/text_folding.hpp"
+#include "common/uuid.hpp"
 #include "reader/account_roots.hpp"
 #include "reader/cancellation.hpp"
 #include "reader/reader_error.hpp"
-#include "reader/readers/atomic_file_writer.hpp"
 #include "reader/readers/bonus_readers.hpp"
 #include "reader/readers/champion_reader.hpp"
 
@@ -23,11 +22,6 @@ constexpr std::string_view kAccountIDPrefix = "vq-raid-acct:";
 static_assert(kAccountIDPrefix.size() == 13);
 
 constexpr std::int64_t kMaximumHeroes = 10000;
-
-std::string upperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 }  // namespace
 
@@ -136,7 +130,7 @@ AccountSnapshot buildSnapshot(const ReaderContext& context, const std::stop_toke
     snapshot.schemaVersion = 1;
     snapshot.isSample = false;
     snapshot.isComplete = true;
-    snapshot.revision = upperCase(randomUuid());
+    snapshot.revision = randomUUID();
     snapshot.capturedAt = context.now();
     snapshot.validate(context.now());
     return snapshot;

@@ -5,7 +5,7 @@
 #include "account/equipped_stats_calculator.hpp"
 #include "clanboss/bounded_text.hpp"
 #include "json/json.hpp"
-#include "research/capture_fingerprint.hpp"
+#include "account/capture_fingerprint.hpp"
 
 namespace raid {
 

@@ -20,6 +20,9 @@ constexpr const char* kPanel = "Client.ViewModel.Contextes.HeroesInfoDialog.Hero
 
 // What one open view shows.
 struct View {
+    View(bool panel, std::int32_t hero, std::array<std::int32_t, 8> totals, std::int32_t area = 0)
+        : panel(panel), hero(hero), totals(totals), area(area) {}
+
     bool panel = false;
     std::int32_t hero = 12;
     std::array<std::int32_t, 8> totals{};  // hp, attack, defense, speed, critical rate and damage, resistance, accuracy

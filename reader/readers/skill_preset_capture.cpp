@@ -11,7 +11,7 @@
 #include "reader/il2cpp/little_endian.hpp"
 #include "reader/reader_error.hpp"
 #include "reader/snapshot_assembly.hpp"
-#include "research/rotation_skill_identities.hpp"
+#include "clanboss/rotation_skill_identities.hpp"
 
 namespace raid::reader {
 

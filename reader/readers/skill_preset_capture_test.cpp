@@ -8,7 +8,7 @@
 #include "reader/reader_error.hpp"
 #include "reader/testing/reader_error_testing.hpp"
 #include "reader/testing/reader_fixtures.hpp"
-#include "research/rotation_skill_identities.hpp"
+#include "clanboss/rotation_skill_identities.hpp"
 
 namespace raid::reader {
 namespace {

@@ -11,6 +11,7 @@
 #include "catalogue/champion_dataset.hpp"
 #include "commands.hpp"
 #include "common/application_folder.hpp"
+#include "common/uuid.hpp"
 #include "reader/live_reader.hpp"
 #include "reader/readers/account_capture_file.hpp"
 #include "reader/readers/atomic_file_writer.hpp"
@@ -110,7 +111,7 @@ int exportDefinitions(const Args& args) {
     const std::filesystem::path out = requiredOut(a);
     return refusing([&] {
         const std::string document = readerFor(a).exportStaticDefinitions();
-        reader::writeFileAtomically(document, out, ".definitions-" + reader::randomUuid() + ".json");
+        reader::writeFileAtomically(document, out, ".definitions-" + raid::randomUUID() + ".json");
         std::cout << "exported " << document.size() << " bytes\n" << out.string() << '\n';
         return 0;
     });
