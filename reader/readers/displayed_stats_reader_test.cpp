@@ -20,8 +20,9 @@ constexpr const char* kPanel = "Client.ViewModel.Contextes.HeroesInfoDialog.Hero
 
 // What one open view shows.
 struct View {
-    View(bool panel, std::int32_t hero, std::array<std::int32_t, 8> totals, std::int32_t area = 0)
-        : panel(panel), hero(hero), totals(totals), area(area) {}
+    View(bool panel, std::int32_t hero, std::array<std::int32_t, 8> totals, std::int32_t area = 0, std::int32_t form = 0,
+         std::optional<std::int32_t> ignoreDefense = std::nullopt)
+        : panel(panel), hero(hero), totals(totals), area(area), form(form), ignoreDefense(ignoreDefense) {}
 
     bool panel = false;
     std::int32_t hero = 12;
