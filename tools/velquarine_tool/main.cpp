@@ -13,12 +13,16 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
+    {"capture-game", "capture-game [--out FILE] [--catalogue FILE]", vqtool::captureGame},
+    {"capture-presets", "capture-presets --out FILE [--copy INSTANCE_ID]... [--catalogue FILE]", vqtool::capturePresets},
     {"check-capture", "check-capture FILE [--now SECONDS]", vqtool::checkCapture},
     {"equipped-stats", "equipped-stats FILE [--now SECONDS]", vqtool::equippedStats},
+    {"export-definitions", "export-definitions --out FILE [--catalogue FILE]", vqtool::exportDefinitions},
     {"find",
      "find [--catalogue FILE] [--name TEXT] [--effect RAW]... [--match any|all] [--target enemies|allies|self]"
      " [--role RAW]... [--faction RAW]... [--affinity RAW]... [--rarity RAW]... [--tag RAW]...",
      vqtool::findChampions},
+    {"inspect-game", "inspect-game [--probe]", vqtool::inspectGame},
     {"recommend",
      "recommend --capture FILE --content RAW [--catalogue FILE] [--encounter FILE] [--mode ready_now|plan_upgrades]"
      " [--teams N] [--locked ID,...] [--preferred ID,...] [--boss-affinity RAW] [--opponents ID,...]"
@@ -31,6 +35,7 @@ constexpr Command kCommands[] = {
     {"sync-serve", "sync-serve [--capture FILE] [--port N] [--keyring]", vqtool::syncServe},
     {"sync-fetch", "sync-fetch CODE [--out FILE]", vqtool::syncFetch},
     {"scan-roster", "scan-roster IMAGE... [--json]", vqtool::scanRoster},
+    {"stat-validation", "stat-validation --out FILE [--scope equipment|clanBoss] [--catalogue FILE]", vqtool::statValidation},
 };
 
 void printUsage(std::ostream& out) {
