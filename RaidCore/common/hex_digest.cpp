@@ -1,4 +1,4 @@
-#include "research/hex_digest.hpp"
+#include "common/hex_digest.hpp"
 
 namespace raid {
 

@@ -1,4 +1,4 @@
-#include "research/rotation_skill_identities.hpp"
+#include "clanboss/rotation_skill_identities.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

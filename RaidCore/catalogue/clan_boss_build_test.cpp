@@ -1,4 +1,4 @@
-#include "scoring/clan_boss_build.hpp"
+#include "catalogue/clan_boss_build.hpp"
 
 #include <gtest/gtest.h>
 

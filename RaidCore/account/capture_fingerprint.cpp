@@ -1,4 +1,4 @@
-#include "research/capture_fingerprint.hpp"
+#include "account/capture_fingerprint.hpp"
 
 #include "json/json.hpp"
 

@@ -2,6 +2,8 @@
 // the teams and the bench while the summed scores, with the weakest team counted half again,
 // rise. Every team is scored by the engine's own evaluator, so the set reads exactly like
 // single-team recommendations.
+#include "recommendation/hydra_multi_team_search.hpp"
+
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
@@ -9,7 +11,7 @@
 #include "recommendation/encounter_planning.hpp"
 #include "recommendation/recommendation_engine.hpp"
 #include "recommendation/recommendation_result.hpp"
-#include "scoring/hydra_team_scoring.hpp"
+#include "teams/team_key.hpp"
 
 namespace raid::HydraTeamScoring {
 
@@ -45,7 +47,7 @@ public:
 
     // The team's search score, from the cache when the same members were scored before.
     double score(const std::vector<Champion>& team) {
-        std::string key = RecommendationEngine::teamKey(team);
+        std::string key = teamKey(team);
         if (auto it = cache_.find(key); it != cache_.end()) return it->second;
         const double value = evaluate(team, false).score;
         cache_.emplace(std::move(key), value);

@@ -1,3 +1,5 @@
+#include "recommendation/hydra_multi_team_search.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 
 #include "recommendation/recommendation_engine.hpp"
 #include "recommendation/recommendation_result.hpp"
-#include "scoring/hydra_team_scoring.hpp"
 #include "testing/catalogue_fixtures.hpp"
 #include "testing/fake_content_scorers.hpp"
 

@@ -1,4 +1,4 @@
-#include "recommendation/skill_damage_index.hpp"
+#include "teams/skill_damage_index.hpp"
 
 namespace raid {
 

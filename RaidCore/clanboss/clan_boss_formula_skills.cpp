@@ -1,4 +1,4 @@
-#include "research/clan_boss_formula_skills.hpp"
+#include "clanboss/clan_boss_formula_skills.hpp"
 
 namespace raid {
 

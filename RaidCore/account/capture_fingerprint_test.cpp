@@ -1,4 +1,4 @@
-#include "research/capture_fingerprint.hpp"
+#include "account/capture_fingerprint.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

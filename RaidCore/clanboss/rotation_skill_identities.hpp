@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "research/clan_boss_rotation_preset.hpp"
+#include "clanboss/rotation_records.hpp"
 
 namespace raid {
 

@@ -1,4 +1,4 @@
-#include "recommendation/reason.hpp"
+#include "teams/reason.hpp"
 
 #include "common/hasher.hpp"
 #include "json/json.hpp"

@@ -1,11 +1,11 @@
-#include "research/rotation_skill_identities.hpp"
+#include "clanboss/rotation_skill_identities.hpp"
 
 #include <algorithm>
 #include <array>
 #include <set>
 
 #include "account/account_champion.hpp"
-#include "research/clan_boss_formula_skills.hpp"
+#include "clanboss/clan_boss_formula_skills.hpp"
 
 namespace raid {
 

@@ -1,4 +1,4 @@
-#include "recommendation/equipped_timing_modifiers.hpp"
+#include "teams/equipped_timing_modifiers.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 // The Clan Boss view of one captured champion copy: its stats as they stand in the Clan Boss
 // fight, the game ids its stat calculation used, the Turn Meter it receives and whether its
-// skills are fully upgraded. Carried by a catalogue Champion that stands for an owned copy.
+// skills are fully upgraded. Carried by a catalogue Champion that stands for an owned copy;
+// Clan Boss scoring makes it from the capture (scoring/clan_boss_build_capture.hpp).
 #pragma once
 
 #include <cstddef>
@@ -18,8 +19,6 @@ class Value;
 
 namespace raid {
 
-struct AccountChampion;
-
 struct ClanBossBuild {
     EquippedStats stats;                              // in the Clan Boss fight
     std::optional<EquippedStats> baseStats;           // the calculation's base totals
@@ -34,11 +33,6 @@ struct ClanBossBuild {
 
     friend bool operator==(const ClanBossBuild&, const ClanBossBuild&) = default;
 };
-
-// The build of a captured copy: its Clan Boss stat calculation when that succeeds, its
-// captured stats otherwise (areaCaptured false). Nothing unless all eight captured stats are
-// present. Never throws.
-std::optional<ClanBossBuild> makeClanBossBuild(const AccountChampion& copy);
 
 // Over the ten fields in order, optionals as presence then value; 0 and -0 hash alike.
 std::size_t hashValue(const ClanBossBuild& build);
