@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <system_error>
+#include <utility>
 
 #include "account/account_snapshot_error.hpp"
 #include "common/application_folder.hpp"
