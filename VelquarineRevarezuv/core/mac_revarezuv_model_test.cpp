@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 #include <fstream>
+#include <thread>
 
 #include "account/account_coding.hpp"
 #include "account/account_snapshot_error.hpp"
@@ -257,6 +258,28 @@ TEST_F(ModelTest, PausingDuringACaptureKeepsTheLastOneAndSaysSo) {
     EXPECT_EQ(model->readerStatus(), "Reading paused. The last successful capture was kept.");
     EXPECT_EQ(model->snapshot(), first);
     EXPECT_FALSE(model->captureError());
+}
+
+TEST_F(ModelTest, ACaptureWrittenJustBeforeAPauseComesInThroughTheWatch) {
+    launcher->running = true;
+    const auto model = makeModel();
+    const auto written = captureOf("raid:a", "r1", 1754000000);
+    capture.push(written);
+    capture.hold();
+    model->startLiveReading();
+    ASSERT_TRUE(waitUntil([&] { return capture.waiting(); }));
+    capture.release();
+    // The GUI thread does not run here, so the capture is written but not yet applied.
+    for (int i = 0; i < 5000 && !std::filesystem::exists(model->sourceURL()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(std::filesystem::exists(model->sourceURL()));
+    model->pauseLiveReading();
+    ASSERT_TRUE(waitUntil([&] { return !model->isCapturing(); }));
+    EXPECT_FALSE(model->snapshot());
+    EXPECT_EQ(model->readerStatus(), "Reading paused. The last successful capture was kept.");
+
+    model->watchCaptureFile();
+    ASSERT_TRUE(waitUntil([&] { return model->snapshot() == written; }));
 }
 
 TEST_F(ModelTest, TheWatchAppliesNewCapturesAndRefusesSampleAndOlderOnes) {
