@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kInitialStatus = "Open RAID and start reading your account.";
 constexpr const char* kNotRunningStatus =
     "RAID isn\u2019t running. Open Plarium Play, select RAID: Shadow Legends and click Play.";
-constexpr const char* kReadingStatus = "Reading the RAID account. Keep RAID open and allow Velquarine to read it if asked.";
+constexpr const char* kReadingStatus = "Reading the RAID account. Keep RAID open.";
 constexpr const char* kPausedStatus = "Reading paused. The last successful capture was kept.";
 constexpr const char* kRefusedStatus =
     "Reading paused because Linux didn\u2019t allow access to RAID. Start reading again when you\u2019re ready to retry.";
