@@ -12,7 +12,10 @@ namespace vqsync::PairingQRCode {
 
 PairingQRImage image(std::string_view code) {
     MacConnection::parse(code);
+    return imageOfText(code);
+}
 
+PairingQRImage imageOfText(std::string_view code) {
     const std::unique_ptr<QRcode, decltype(&QRcode_free)> symbol(
         QRcode_encodeData(static_cast<int>(code.size()), reinterpret_cast<const unsigned char*>(code.data()), 0,
                           QR_ECLEVEL_M),

@@ -28,6 +28,9 @@ namespace PairingQRCode {
 // The QR message is the text's bytes exactly as given (8-bit mode, correction level M), white
 // space included. Fails with SyncError::invalidMessage when no symbol can hold the text.
 PairingQRImage image(std::string_view code);
+// The same drawing for any text (the application's store link among them), unchecked. Fails
+// with SyncError::invalidMessage when no symbol can hold the text.
+PairingQRImage imageOfText(std::string_view text);
 
 }  // namespace PairingQRCode
 

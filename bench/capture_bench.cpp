@@ -3,7 +3,7 @@
 #include <string>
 
 #include "account/account_coding.hpp"
-#include "research/capture_fingerprint.hpp"
+#include "account/capture_fingerprint.hpp"
 #include "testing/capture_generator.hpp"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "account/account_coding.hpp"
+#include "account/capture_fingerprint.hpp"
 #include "json/json.hpp"
-#include "research/capture_fingerprint.hpp"
 
 namespace {
 

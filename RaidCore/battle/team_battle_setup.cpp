@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "account/account_snapshot_error.hpp"
+#include "catalogue/champion_copy_id.hpp"
 #include "common/sha256.hpp"
 #include "json/json.hpp"
 #include "json/json_lists.hpp"
-#include "recommendation/feedback_nudge.hpp"
 
 namespace raid {
 
@@ -103,7 +103,7 @@ void TeamBattleSetup::validate() const {
             const AccountChampion& copy = *member.capturedCopy;
             const std::string_view account = member.accountID ? std::string_view(*member.accountID) : "";
             const bool matches = isIdentifier(copy.instanceID) &&
-                                 copy.championID == FeedbackNudge::baseChampionID(member.champion.id) &&
+                                 copy.championID == baseChampionID(member.champion.id) &&
                                  member.champion.equippedStats && *member.champion.equippedStats == copy.stats &&
                                  copies.emplace(account, copy.instanceID).second;
             if (!matches) throw AccountSnapshotError(std::string(kBattleCopySentence));

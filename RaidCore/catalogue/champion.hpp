@@ -11,8 +11,8 @@
 #include "account/equipped_stats.hpp"
 #include "catalogue/aura.hpp"
 #include "catalogue/champion_enums.hpp"
+#include "catalogue/clan_boss_build.hpp"
 #include "catalogue/skill.hpp"
-#include "scoring/clan_boss_build.hpp"
 
 namespace raid {
 

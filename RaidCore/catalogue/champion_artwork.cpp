@@ -4,8 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "catalogue/champion_copy_id.hpp"
 #include "json/json.hpp"
-#include "recommendation/feedback_nudge.hpp"
 
 namespace raid {
 
@@ -118,7 +118,7 @@ std::optional<ChampionArtwork> ChampionArtwork::forChampion(const Champion& cham
         return ChampionArtwork{std::string(rawValue(theme)), std::string(raid::title(theme)),
                                skillForTheme[static_cast<std::size_t>(theme)]->name};
     };
-    if (const auto chosen = chosenThemeFor(FeedbackNudge::baseChampionID(champion.id));
+    if (const auto chosen = chosenThemeFor(baseChampionID(champion.id));
         chosen && skillForTheme[static_cast<std::size_t>(*chosen)])
         return result(*chosen);
     for (Theme theme : kOrderOfPreference)

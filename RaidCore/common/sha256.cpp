@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "research/hex_digest.hpp"
+#include "common/hex_digest.hpp"
 
 namespace raid {
 

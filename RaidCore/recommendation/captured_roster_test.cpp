@@ -4,7 +4,7 @@
 
 #include "account/account_snapshot.hpp"
 #include "catalogue/champion_dataset.hpp"
-#include "scoring/clan_boss_build.hpp"
+#include "scoring/clan_boss_build_capture.hpp"
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "recommendation/effect_kind_set.hpp"
+#include "teams/effect_kind_set.hpp"
 
 namespace raid::EncounterPlanning {
 

@@ -7,10 +7,10 @@
 
 #include "account/account_snapshot_error.hpp"
 #include "common/hasher.hpp"
+#include "common/hex_digest.hpp"
 #include "common/sha256.hpp"
 #include "json/json.hpp"
 #include "json/json_lists.hpp"
-#include "research/hex_digest.hpp"
 
 namespace raid {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "recommendation/multi_hit_usage.hpp"
-#include "recommendation/skill_damage_index.hpp"
 #include "scoring/content_scorers.hpp"
+#include "teams/skill_damage_index.hpp"
 
 namespace raid::EncounterPlanning {
 

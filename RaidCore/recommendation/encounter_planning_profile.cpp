@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "recommendation/skill_damage_index.hpp"
+#include "teams/skill_damage_index.hpp"
 
 namespace raid::EncounterPlanning {
 

@@ -16,8 +16,4 @@ std::map<std::string, double> nudges(GameContent content, const std::vector<Reco
     return result;
 }
 
-std::string baseChampionID(std::string_view instanceID) {
-    return std::string(instanceID.substr(0, instanceID.find("#copy")));
-}
-
 }  // namespace raid::FeedbackNudge

@@ -16,12 +16,5 @@ TEST(FeedbackNudge, SumsVerdictsPerContentWithinTheLimit) {
     EXPECT_TRUE(FeedbackNudge::nudges(GameContent::spider, records).empty());
 }
 
-TEST(FeedbackNudge, BaseChampionID) {
-    EXPECT_EQ(FeedbackNudge::baseChampionID("kael"), "kael");
-    EXPECT_EQ(FeedbackNudge::baseChampionID("kael#copy3"), "kael");
-    EXPECT_EQ(FeedbackNudge::baseChampionID("#copy1"), "");
-    EXPECT_EQ(FeedbackNudge::baseChampionID("a#copy1#copy2"), "a");
-}
-
 }  // namespace
 }  // namespace raid

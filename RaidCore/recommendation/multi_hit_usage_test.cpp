@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recommendation/skill_damage_index.hpp"
+#include "teams/skill_damage_index.hpp"
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {

@@ -11,24 +11,6 @@ std::vector<Champion> RankedTeam::champions() const {
     return result;
 }
 
-std::string teamKeyOf(std::span<const Champion* const> team) {
-    std::vector<const std::string*> ids;
-    ids.reserve(team.size());
-    std::size_t length = 0;
-    for (const Champion* c : team) {
-        ids.push_back(&c->id);
-        length += c->id.size() + 1;
-    }
-    std::sort(ids.begin(), ids.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
-    std::string key;
-    key.reserve(length);
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (i > 0) key += '|';
-        key += *ids[i];
-    }
-    return key;
-}
-
 std::size_t sharedMemberCount(std::span<const Champion* const> a, std::span<const Champion* const> b) {
     std::size_t shared = 0;
     for (const Champion* x : a)

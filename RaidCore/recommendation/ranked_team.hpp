@@ -9,19 +9,18 @@
 
 #include "catalogue/champion.hpp"
 #include "recommendation/recommendation_engine.hpp"
+#include "teams/team_key.hpp"
 
 namespace raid {
 
 struct RankedTeam {
     TeamView members;   // in member order; the champions must outlive the team
     RecommendationEngine::TeamEvaluation evaluation;
-    std::string key;    // the team key
+    std::string key;    // the team key (teams/team_key.hpp)
 
     std::vector<Champion> champions() const;
 };
 
-// Member ids sorted ascending and joined with "|", as RecommendationEngine::teamKey.
-std::string teamKeyOf(std::span<const Champion* const> team);
 // The number of champion ids two teams share.
 std::size_t sharedMemberCount(std::span<const Champion* const> a, std::span<const Champion* const> b);
 // The set of member ids.

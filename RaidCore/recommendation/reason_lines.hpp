@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "catalogue/skill_enums.hpp"
-#include "recommendation/reason.hpp"
+#include "teams/reason.hpp"
 
 namespace raid::ReasonFormatter {
 

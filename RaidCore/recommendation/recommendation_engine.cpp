@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "teams/team_key.hpp"
+
 namespace raid {
 
 RecommendationEngine::RecommendationEngine(ClanBossDifficulty clanBossDifficulty_, bool useCapturedClanBossBuilds_,
@@ -18,24 +20,6 @@ RecommendationEngine::RecommendationEngine(ClanBossDifficulty clanBossDifficulty
       useCapturedPlanningBuilds(useCapturedPlanningBuilds_),
       rejectedLineups(std::move(rejectedLineups_)),
       scorers(&scorers_) {}
-
-std::string RecommendationEngine::teamKey(const std::vector<Champion>& team) {
-    std::vector<const std::string*> ids;
-    ids.reserve(team.size());
-    std::size_t length = 0;
-    for (const Champion& c : team) {
-        ids.push_back(&c.id);
-        length += c.id.size() + 1;
-    }
-    std::sort(ids.begin(), ids.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
-    std::string key;
-    key.reserve(length);
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (i) key += '|';
-        key += *ids[i];
-    }
-    return key;
-}
 
 RecommendationEngine::Entry RecommendationEngine::makeEntry(std::vector<Champion> team, TeamEvaluation evaluation) {
     std::string key = teamKey(team);

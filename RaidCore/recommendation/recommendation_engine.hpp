@@ -17,12 +17,12 @@
 
 #include "catalogue/champion.hpp"
 #include "catalogue/game_content.hpp"
-#include "recommendation/effect_kind_set.hpp"
 #include "recommendation/encounter_context.hpp"
 #include "recommendation/encounter_planning.hpp"
-#include "recommendation/reason.hpp"
 #include "recommendation/rubric.hpp"
 #include "scoring/content_scorers.hpp"
+#include "teams/effect_kind_set.hpp"
+#include "teams/reason.hpp"
 
 namespace raid {
 
@@ -129,8 +129,6 @@ public:
 
     // --- teams and ranking ---
 
-    // Member ids sorted ascending (plain string order) joined with "|".
-    static std::string teamKey(const std::vector<Champion>& team);
     static Entry makeEntry(std::vector<Champion> team, TeamEvaluation evaluation);
     // Score highest first, equal scores by team key, smaller first; stable.
     static bool ranksBefore(const Entry& a, const Entry& b);
@@ -143,8 +141,6 @@ public:
 
     // --- scoring helpers ---
 
-    // amount / reference, clamped to [0.5, 1.25]; 1 without an amount or a reference.
-    static double effectPotencyFactor(EffectKind kind, std::optional<double> amount);
     // position: the skill's index among the champion's skills, when known.
     static double skillUseFrequency(const Skill& skill, const SkillEffect& effect, std::optional<std::size_t> position);
     static std::optional<Contribution> effectContribution(const Champion& champion, EffectKindSet kinds, TargetMode mode);

@@ -15,13 +15,6 @@ std::vector<Champion> team(std::initializer_list<const char*> ids) {
     return t;
 }
 
-TEST(TeamKey, SortsTheMemberIDsAsPlainStrings) {
-    EXPECT_EQ(Engine::teamKey(team({"b", "a", "c"})), "a|b|c");
-    EXPECT_EQ(Engine::teamKey(team({"a", "b", "c"})), "a|b|c");
-    EXPECT_EQ(Engine::teamKey(team({"b", "B", "a#copy2", "a#copy10"})), "B|a#copy10|a#copy2|b");
-    EXPECT_EQ(Engine::teamKey({}), "");
-}
-
 TEST(Ranking, OrdersByScoreThenBySmallerTeamKey) {
     auto entry = [](std::initializer_list<const char*> ids, double score) {
         Engine::TeamEvaluation evaluation;

@@ -12,10 +12,10 @@
 #include "catalogue/champion.hpp"
 #include "catalogue/game_content.hpp"
 #include "common/raw_values.hpp"
-#include "recommendation/reason.hpp"
 #include "recommendation/team_planning_assessment.hpp"
 #include "scoring/clan_boss_team_assessment.hpp"
 #include "scoring/hydra_team_assessment.hpp"
+#include "teams/reason.hpp"
 
 namespace json {
 class Object;

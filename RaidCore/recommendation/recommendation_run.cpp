@@ -7,6 +7,7 @@
 
 #include "account/account_snapshot_error.hpp"
 #include "recommendation/encounter_candidate_teams.hpp"
+#include "recommendation/hydra_multi_team_search.hpp"
 #include "recommendation/ranked_team.hpp"
 #include "recommendation/recommendation_engine.hpp"
 #include "recommendation/recommendation_result.hpp"
@@ -547,7 +548,7 @@ RecommendationResult RecommendationEngine::recommendHydraTeams(const std::vector
     if (kept.empty()) return last;
 
     std::vector<TeamRecommendation> teams =
-        scorers->recommendHydraTeams(kept, roster, preferredIDs, lockedIDs, investmentBonuses, *this);
+        HydraTeamScoring::recommendTeams(kept, roster, preferredIDs, lockedIDs, investmentBonuses, *this);
     const auto first = lockedIDs.empty() || teams.empty() ? teams.begin() : teams.begin() + 1;
     std::stable_sort(first, teams.end(),
                      [](const TeamRecommendation& a, const TeamRecommendation& b) { return a.score > b.score; });

@@ -13,7 +13,7 @@
 #include "catalogue/champion_enums.hpp"
 #include "catalogue/game_content.hpp"
 #include "catalogue/skill_enums.hpp"
-#include "recommendation/effect_kind_set.hpp"
+#include "teams/effect_kind_set.hpp"
 
 namespace raid {
 

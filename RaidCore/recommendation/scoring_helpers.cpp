@@ -6,30 +6,11 @@
 #include <cctype>
 
 #include "recommendation/recommendation_engine.hpp"
+#include "teams/effect_potency.hpp"
 
 namespace raid {
 
 namespace {
-
-// Amount that counts as full strength; 0 where a kind has no reference. A constant table, so
-// concurrent searches read it without any initialisation race.
-constexpr std::array<double, kEffectKindRaw.size()> kPotencyReference = [] {
-    std::array<double, kEffectKindRaw.size()> table{};
-    auto set = [&table](EffectKind kind, double reference) { table[static_cast<std::size_t>(kind)] = reference; };
-    set(EffectKind::decreaseDef, 60);
-    set(EffectKind::decreaseAtk, 50);
-    set(EffectKind::weaken, 25);
-    set(EffectKind::decreaseSpeed, 30);
-    set(EffectKind::poison, 5);
-    set(EffectKind::increaseAtk, 50);
-    set(EffectKind::increaseDef, 60);
-    set(EffectKind::increaseCritDamage, 40);
-    set(EffectKind::increaseCritRate, 30);
-    set(EffectKind::increaseSpeed, 30);
-    set(EffectKind::turnMeterBoost, 30);
-    set(EffectKind::turnMeterReduction, 30);
-    return table;
-}();
 
 // By AuraStat: hp, atk, def, speed, critRate, accuracy, resistance.
 constexpr std::array<double, kAuraStatRaw.size()> kAuraReference{50, 35, 35, 30, 30, 50, 80};
@@ -38,8 +19,6 @@ constexpr std::array<std::string_view, kAuraStatRaw.size()> kAuraWord{"HP",     
 
 // Kinds a passive skill never supplies.
 constexpr EffectKindSet kNeverPassive{EffectKind::turnMeterBoost, EffectKind::increaseSpeed, EffectKind::extraTurn};
-
-double clampRatio(double ratio) { return std::clamp(ratio, 0.5, 1.25); }
 
 bool isAreaTarget(SkillTarget t) { return t == SkillTarget::enemyAll || t == SkillTarget::allyAll; }
 
@@ -57,12 +36,6 @@ bool targetFits(RecommendationEngine::TargetMode mode, SkillTarget target) {
 bool beats(Affinity champion, Affinity boss) { return isWeakAgainst(boss, champion); }
 
 }  // namespace
-
-double RecommendationEngine::effectPotencyFactor(EffectKind kind, std::optional<double> amount) {
-    const double reference = kPotencyReference[static_cast<std::size_t>(kind)];
-    if (!amount || !(reference > 0)) return 1;
-    return clampRatio(*amount / reference);
-}
 
 double RecommendationEngine::skillUseFrequency(const Skill& skill, const SkillEffect& effect,
                                                std::optional<std::size_t> position) {
@@ -128,7 +101,7 @@ std::optional<double> RecommendationEngine::auraScore(AuraStat stat, AuraArea ar
     if (!weight) return std::nullopt;
     const double reference = kAuraReference[static_cast<std::size_t>(stat)];
     if (!(reference > 0)) return *weight;
-    return *weight * clampRatio(amount / reference);
+    return *weight * potencyRatio(amount, reference);
 }
 
 std::optional<double> RecommendationEngine::teamAuraScore(const Aura& aura, const Champion& leader,

@@ -13,9 +13,9 @@
 
 #include "catalogue/champion.hpp"
 #include "catalogue/game_content.hpp"
-#include "recommendation/reason.hpp"
 #include "recommendation/recommendation_result.hpp"
 #include "scoring/clan_boss_swap_survival.hpp"
+#include "teams/reason.hpp"
 
 namespace raid {
 

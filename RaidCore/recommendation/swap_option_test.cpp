@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "recommendation/recommendation_engine.hpp"
+#include "teams/team_key.hpp"
 #include "testing/catalogue_fixtures.hpp"
 #include "testing/fake_content_scorers.hpp"
 
@@ -80,7 +81,7 @@ struct RiskyClanBoss : testing::FakeContentScorers {
                 evaluation.score += weights.at(c.id);
                 evaluation.reasons.push_back(Reason{Reason::Kind::coverage, c.id, c.name, std::nullopt, std::nullopt});
             }
-            evaluation.assessment.modelVersion = Engine::teamKey(team);
+            evaluation.assessment.modelVersion = teamKey(team);
             return std::optional(evaluation);
         };
     }

@@ -13,7 +13,7 @@
 
 #include "catalogue/champion.hpp"
 #include "catalogue/game_content.hpp"
-#include "recommendation/effect_kind_set.hpp"
+#include "teams/effect_kind_set.hpp"
 
 namespace raid {
 

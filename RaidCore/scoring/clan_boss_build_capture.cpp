@@ -1,9 +1,9 @@
-#include "scoring/clan_boss_build.hpp"
+#include "scoring/clan_boss_build_capture.hpp"
 
 #include "account/account_champion.hpp"
 #include "account/equipped_stats_calculator.hpp"
-#include "recommendation/equipped_timing_modifiers.hpp"
-#include "research/rotation_skill_identities.hpp"
+#include "clanboss/rotation_skill_identities.hpp"
+#include "teams/equipped_timing_modifiers.hpp"
 
 namespace raid {
 

@@ -3,7 +3,7 @@
 #include "account/account_champion.hpp"
 #include "account/equipped_stats_calculator.hpp"
 #include "account/q32.hpp"
-#include "scoring/clan_boss_build.hpp"
+#include "scoring/clan_boss_build_capture.hpp"
 #include "testing/capture_fixtures.hpp"
 
 namespace raid {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "catalogue/skill_enums.hpp"
-#include "recommendation/reason.hpp"
+#include "teams/reason.hpp"
 
 namespace raid {
 struct Champion;

@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "common/hasher.hpp"
-#include "recommendation/reason.hpp"
 #include "scoring/clan_boss_survival.hpp"
 #include "scoring/clan_boss_team_assessment.hpp"
+#include "teams/reason.hpp"
 
 namespace raid {
 

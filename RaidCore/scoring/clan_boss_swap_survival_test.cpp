@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "recommendation/reason.hpp"
 #include "scoring/clan_boss_team_assessment.hpp"
+#include "teams/reason.hpp"
 
 namespace raid {
 namespace {

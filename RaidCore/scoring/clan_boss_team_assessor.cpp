@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "recommendation/recommendation_engine.hpp"
-#include "recommendation/skill_damage_index.hpp"
 #include "scoring/clan_boss_champion_profile.hpp"
 #include "scoring/clan_boss_scoring_rules.hpp"
 #include "scoring/clan_boss_survival.hpp"
 #include "scoring/clan_boss_team_measures.hpp"
+#include "teams/effect_potency.hpp"
+#include "teams/skill_damage_index.hpp"
 
 namespace raid::ClanBossTeamScoring {
 
@@ -414,7 +414,7 @@ double TeamAssessor::rate(std::optional<std::int64_t> leaderIndex, Evaluation* r
             if (!scoped[m] || !(landing > 0)) continue;
             for (const auto& e : profiles[m]->effects) {
                 if (e.effect.effect != kind || !isEnemyTarget(effectiveTarget(e.skill, e.effect))) continue;
-                const double value = RecommendationEngine::effectPotencyFactor(kind, e.effect.amount) * landing *
+                const double value = effectPotencyFactor(kind, e.effect.amount) * landing *
                                      e.effect.chance.value_or(1.0) * effectiveTurns[m] * e.frequency;
                 if (!bestEntry || value > best) {
                     best = value;

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "catalogue/champion_enums.hpp"
-#include "recommendation/effect_kind_set.hpp"
 #include "scoring/clan_boss_difficulty.hpp"
 #include "scoring/clan_boss_scoring_assumptions.hpp"
 #include "scoring/clan_boss_survival.hpp"
 #include "scoring/clan_boss_team_scoring.hpp"
+#include "teams/effect_kind_set.hpp"
 
 namespace raid::ClanBossTeamScoring {
 

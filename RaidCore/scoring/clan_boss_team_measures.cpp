@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "recommendation/recommendation_engine.hpp"
 #include "scoring/clan_boss_scoring_rules.hpp"
+#include "teams/effect_potency.hpp"
 
 namespace raid::ClanBossTeamScoring {
 
@@ -91,7 +91,7 @@ double weightedDebuffCoverage(const Team& team, EffectKind kind) {
         for (const auto& e : team.profiles[m]->effects)
             if (e.effect.effect == kind && enemyTargeted(e))
                 sources.push_back({coverageOf(team, m, e, landing),
-                                   RecommendationEngine::effectPotencyFactor(kind, e.effect.amount)});
+                                   effectPotencyFactor(kind, e.effect.amount)});
     }
     std::stable_sort(sources.begin(), sources.end(),
                      [](const Source& a, const Source& b) { return a.strength > b.strength; });

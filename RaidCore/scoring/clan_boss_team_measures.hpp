@@ -10,12 +10,12 @@
 
 #include "account/equipped_stats.hpp"
 #include "catalogue/champion.hpp"
-#include "recommendation/effect_kind_set.hpp"
 #include "scoring/clan_boss_difficulty.hpp"
 #include "scoring/clan_boss_scoring_assumptions.hpp"
 #include "scoring/clan_boss_shield_assessment.hpp"
 #include "scoring/clan_boss_survival.hpp"
 #include "scoring/clan_boss_team_scoring.hpp"
+#include "teams/effect_kind_set.hpp"
 
 namespace raid::ClanBossTeamScoring {
 

@@ -8,8 +8,8 @@
 
 #include "account/equipped_stats.hpp"
 #include "catalogue/champion.hpp"
-#include "recommendation/reason.hpp"
 #include "scoring/clan_boss_team_assessment.hpp"
+#include "teams/reason.hpp"
 
 namespace raid::ClanBossTeamScoring {
 

@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "recommendation/reason.hpp"
-#include "recommendation/recommendation_result.hpp"
 #include "scoring/clan_boss_champion_profile.hpp"
 #include "scoring/clan_boss_team_evaluator.hpp"
+#include "teams/reason.hpp"
 
 namespace raid {
 
@@ -109,15 +108,6 @@ public:
     }
 
     double hydraFitScore(const HydraTeamScoring::Profile& profile) const override { return profile.fitScore(); }
-
-    std::vector<TeamRecommendation> recommendHydraTeams(const std::vector<TeamRecommendation>& teams,
-                                                        const std::vector<Champion>& roster,
-                                                        const std::set<std::string>& preferredIDs,
-                                                        const std::set<std::string>& lockedIDs,
-                                                        const std::map<std::string, double>& readinessBonuses,
-                                                        const RecommendationEngine& engine) const override {
-        return HydraTeamScoring::recommendTeams(teams, roster, preferredIDs, lockedIDs, readinessBonuses, engine);
-    }
 };
 
 }  // namespace

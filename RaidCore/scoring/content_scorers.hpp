@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -14,7 +13,6 @@
 
 #include "account/equipped_stats.hpp"
 #include "catalogue/champion.hpp"
-#include "recommendation/reason.hpp"
 #include "scoring/clan_boss_difficulty.hpp"
 #include "scoring/clan_boss_playout.hpp"
 #include "scoring/clan_boss_scoring_assumptions.hpp"
@@ -25,11 +23,9 @@
 #include "scoring/clan_boss_team_scoring.hpp"
 #include "scoring/hydra_team_assessment.hpp"
 #include "scoring/hydra_team_scoring.hpp"
+#include "teams/reason.hpp"
 
 namespace raid {
-
-class RecommendationEngine;
-struct TeamRecommendation;
 
 // Per-search caches keyed by champion id.
 using ClanBossProfiles = std::unordered_map<std::string, ClanBossTeamScoring::Profile>;
@@ -116,12 +112,6 @@ public:
 
     // The single-champion Hydra fit by which the roster is ranked.
     virtual double hydraFitScore(const HydraTeamScoring::Profile& profile) const = 0;
-
-    // Improves several Hydra teams found one by one as a set; calls back into the engine.
-    virtual std::vector<TeamRecommendation> recommendHydraTeams(
-        const std::vector<TeamRecommendation>& teams, const std::vector<Champion>& roster,
-        const std::set<std::string>& preferredIDs, const std::set<std::string>& lockedIDs,
-        const std::map<std::string, double>& readinessBonuses, const RecommendationEngine& engine) const = 0;
 };
 
 // The scorers of this build, made once and shared by every search.

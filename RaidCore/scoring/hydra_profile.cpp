@@ -2,9 +2,9 @@
 // times per search is worked out here once.
 #include <algorithm>
 
-#include "recommendation/recommendation_engine.hpp"
 #include "scoring/clan_boss_champion_profile.hpp"
 #include "scoring/hydra_team_scoring.hpp"
+#include "teams/effect_potency.hpp"
 
 namespace raid::HydraTeamScoring {
 
@@ -115,7 +115,7 @@ Profile Profile::init(const Champion& champion, bool useCapturedBuilds) {
             else
                 uptime = e.duration ? use * std::max<double>(static_cast<double>(*e.duration), 1.0) : use;
             const double value =
-                std::min(RecommendationEngine::effectPotencyFactor(e.effect, e.amount) * passive *
+                std::min(effectPotencyFactor(e.effect, e.amount) * passive *
                              targetFactor(target, e.effect) * e.resolvedChance() * std::min(uptime, 1.0),
                          1.0);
             auto [it, inserted] = p.coverage.try_emplace(e.effect, value);

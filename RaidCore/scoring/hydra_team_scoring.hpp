@@ -6,20 +6,14 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "account/equipped_stats.hpp"
 #include "catalogue/champion.hpp"
-#include "recommendation/reason.hpp"
 #include "scoring/hydra_team_assessment.hpp"
-
-namespace raid {
-class RecommendationEngine;
-struct TeamRecommendation;
-}  // namespace raid
+#include "teams/reason.hpp"
 
 namespace raid::HydraTeamScoring {
 
@@ -78,15 +72,5 @@ struct Calculation {
 // null; members missing from it are profiled afresh. Any team size works; never throws.
 Calculation evaluate(const std::vector<Champion>& team, const ProfileCache* profiles, bool useCapturedBuilds,
                      bool includeDetails);
-
-// Improves teams found one after another as a set, moving unlocked champions between the
-// teams and the bench; scores through the engine's evaluator. One result per input team, in
-// input order, each fully explained. Never throws.
-std::vector<TeamRecommendation> recommendTeams(const std::vector<TeamRecommendation>& teams,
-                                               const std::vector<Champion>& roster,
-                                               const std::set<std::string>& preferredIDs,
-                                               const std::set<std::string>& lockedIDs,
-                                               const std::map<std::string, double>& scoreAdjustments,
-                                               const RecommendationEngine& engine);
 
 }  // namespace raid::HydraTeamScoring

@@ -1,6 +1,6 @@
 #include "testing/battle_fixtures.hpp"
 
-#include "recommendation/feedback_nudge.hpp"
+#include "catalogue/champion_copy_id.hpp"
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid::testing {
@@ -13,7 +13,7 @@ TeamBattleMember syncedMember(const std::string& id, const std::string& account)
     member.accountID = account;
     AccountChampion copy;
     copy.instanceID = "copy-" + id;
-    copy.championID = FeedbackNudge::baseChampionID(id);
+    copy.championID = baseChampionID(id);
     copy.rank = 6;
     copy.level = 60;
     copy.stats = stats;

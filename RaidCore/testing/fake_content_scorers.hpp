@@ -6,9 +6,8 @@
 #include <map>
 #include <string>
 
-#include "recommendation/reason.hpp"
-#include "recommendation/recommendation_result.hpp"
 #include "scoring/content_scorers.hpp"
+#include "teams/reason.hpp"
 
 namespace raid::testing {
 
@@ -89,13 +88,6 @@ public:
     }
     double hydraFitScore(const HydraTeamScoring::Profile& p) const override {
         return hydraFit ? hydraFit(p) : base.hydraFitScore(p);
-    }
-    std::vector<TeamRecommendation> recommendHydraTeams(const std::vector<TeamRecommendation>& t,
-                                                        const std::vector<Champion>& r, const std::set<std::string>& p,
-                                                        const std::set<std::string>& l,
-                                                        const std::map<std::string, double>& b,
-                                                        const RecommendationEngine& e) const override {
-        return base.recommendHydraTeams(t, r, p, l, b, e);
     }
 };
 

@@ -1,7 +1,7 @@
 // The views of OwnedChampion that read its captured copies (declared in owned_champion.hpp).
 #include <algorithm>
 
-#include "scoring/clan_boss_build.hpp"
+#include "scoring/clan_boss_build_capture.hpp"
 #include "store/owned_champion.hpp"
 
 namespace vq {

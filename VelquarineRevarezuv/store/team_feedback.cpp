@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "catalogue/champion_copy_id.hpp"
 #include "json/json.hpp"
-#include "recommendation/feedback_nudge.hpp"
 
 namespace vq {
 
@@ -12,7 +12,7 @@ namespace {
 
 std::vector<std::string> memberIDs(const raid::TeamBattleSetup& setup) {
     std::vector<std::string> ids;
-    for (const auto& member : setup.members) ids.push_back(raid::FeedbackNudge::baseChampionID(member.champion.id));
+    for (const auto& member : setup.members) ids.push_back(raid::baseChampionID(member.champion.id));
     std::sort(ids.begin(), ids.end());
     return ids;
 }

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "account/account_coding.hpp"
+#include "account/capture_fingerprint.hpp"
 #include "capture_arguments.hpp"
 #include "commands.hpp"
 #include "json/json.hpp"
-#include "research/capture_fingerprint.hpp"
 
 namespace vqtool {
 

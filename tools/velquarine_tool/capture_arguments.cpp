@@ -40,8 +40,6 @@ CaptureArguments parseCaptureArguments(const Args& args) {
     return {*file, now};
 }
 
-std::string readCaptureFile(const std::string& path) { return readFileUpTo(path, raid::kAccountCaptureSizeLimit); }
-
 std::string readFileUpTo(const std::string& path, std::size_t limit) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("The file \"" + path + "\" could not be opened.");
@@ -51,6 +49,8 @@ std::string readFileUpTo(const std::string& path, std::size_t limit) {
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
 }
+
+std::string readCaptureFile(const std::string& path) { return readFileUpTo(path, raid::kAccountCaptureSizeLimit); }
 
 int refuse(std::string sentence) {
     for (char& c : sentence)

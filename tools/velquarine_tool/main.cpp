@@ -28,6 +28,7 @@ constexpr Command kCommands[] = {
      "roster import FILE [--data-dir DIR] [--now SECONDS] [--allow-sample] | roster list [--data-dir DIR] [--json]",
      vqtool::roster},
     {"rotation", "rotation simulate INPUT.json [--observed TURNS.json] [--shields SCENARIO.json]", vqtool::rotation},
+    {"scan-roster", "scan-roster IMAGE... [--json]", vqtool::scanRoster},
 };
 
 void printUsage(std::ostream& out) {

@@ -123,12 +123,7 @@ RecommendArguments parseArguments(const Args& args) {
 }
 
 raid::EncounterContext readEncounter(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("The file \"" + path + "\" could not be opened.");
-    std::string bytes(kEncounterFileLimit + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) throw std::runtime_error("The file \"" + path + "\" could not be read.");
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    const std::string bytes = readFileUpTo(path, kEncounterFileLimit);
     if (bytes.size() > kEncounterFileLimit) throw std::runtime_error("The encounter file is too large.");
     return raid::decodeEncounterContext(json::asObject(json::parse(bytes), "encounter"));
 }

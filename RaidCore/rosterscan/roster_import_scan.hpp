@@ -1,0 +1,45 @@
+// The two computations the import page runs off the main thread: the grid check of one
+// picked screenshot, and the scan of the usable screenshots into one review.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+#include "rosterscan/imaging/rgba_image.hpp"
+#include "rosterscan/roster_grid_aligner.hpp"
+#include "rosterscan/roster_import_review_data.hpp"
+#include "rosterscan/roster_scan_reference.hpp"
+
+namespace raid {
+
+struct RosterImportCaptureCheck {
+    std::optional<RgbaImage> pixels;   // absent when the picture has no usable pixels
+    RosterGridCheck check;
+};
+
+struct RosterImportScanPage {
+    std::int64_t screenshotIndex = 0;   // position among all picked captures, skipped ones too
+    RgbaImage pixels;
+    RosterScanGrid grid;                // the grid of the capture's successful check
+};
+
+namespace RosterImportScan {
+
+// unsupportedShape when the picture is invalid or its shape has no template; else the fit.
+RosterImportCaptureCheck checkScreenshot(RgbaImage image);
+
+// `progress` hears the 0-based position of each screenshot from the second on. Tests `stop`
+// before every screenshot and card and then fails with RosterScanCancelled. Fails with the
+// batch layout's, the reference loader's and the scan service's errors; the references are
+// loaded after the layout check and checked for our print revision before the first page.
+RosterImportReviewData scanPages(const std::vector<RosterImportScanPage>& pages, std::int64_t skippedScreenshots,
+                                 const std::function<void(std::int64_t)>& progress, std::stop_token stop = {},
+                                 const std::function<RosterScanReferenceDatabase()>& loadReferences =
+                                     RosterScanReferenceDatabase::loadBundled);
+
+}  // namespace RosterImportScan
+
+}  // namespace raid

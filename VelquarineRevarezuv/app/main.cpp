@@ -1,0 +1,24 @@
+// The Velquarine application.
+#include <QApplication>
+
+#include "shell/main_window.hpp"
+#include "shell/stored_roster.hpp"
+#include "shell/velquarine_app.hpp"
+#include "ui/desktop_services.hpp"
+#include "ui/fonts.hpp"
+#include "ui/styles.hpp"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velquarine"));
+    QApplication::setOrganizationName(QStringLiteral("Velquarine Revarezuv"));
+    QApplication::setDesktopFileName(QStringLiteral("velquarine"));
+    vq::style::applyApplicationStyle(application);
+    vq::registerDisplayFonts();
+
+    vq::DesktopServices desktop;
+    vq::StoredRosterOpener store;
+    vq::VelquarineApp app(vq::desktopStartup(store), desktop.services());
+    app.mainWindow().show();
+    return QApplication::exec();
+}

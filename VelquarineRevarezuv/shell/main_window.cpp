@@ -1,0 +1,104 @@
+#include "shell/main_window.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QStackedWidget>
+
+#include "shell/launch_screens.hpp"
+#include "shell/root_view.hpp"
+#include "ui/store_links.hpp"
+
+namespace vq {
+
+MainWindow::MainWindow(StartupController& startup, AppServices services, std::function<void()> openHelp, QWidget* parent)
+    : QMainWindow(parent), startup_(startup) {
+    setObjectName(QStringLiteral("main"));
+    setWindowTitle(QStringLiteral("Velquarine"));
+    resize(1180, 820);
+    setMinimumSize(900, 640);
+    env_.services = services;
+    stack_ = new QStackedWidget;
+    setCentralWidget(stack_);
+    installMenus(openHelp);
+    connect(&startup_, &StartupController::changed, this, &MainWindow::refresh);
+    refresh();
+}
+
+void MainWindow::installMenus(const std::function<void()>& openHelp) {
+    auto* app = menuBar()->addMenu(QStringLiteral("&Velquarine"));
+    app->setObjectName(QStringLiteral("applicationMenu"));
+    auto* quit = app->addAction(QStringLiteral("Quit Velquarine"));
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, qApp, &QApplication::quit);
+
+    auto* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    auto* guide = help->addAction(QStringLiteral("Velquarine Help"));
+    guide->setObjectName(QStringLiteral("openHelpWindow"));
+    guide->setShortcuts({QKeySequence(Qt::Key_F1), QKeySequence(QStringLiteral("Ctrl+?"))});
+    guide->setShortcutContext(Qt::ApplicationShortcut);
+    connect(guide, &QAction::triggered, this, [openHelp] { openHelp(); });
+    auto openLink = [this](const std::string& url) {
+        if (env_.services.urls) env_.services.urls->open(QUrl(QString::fromStdString(url)));
+    };
+    auto* phone = help->addAction(QStringLiteral("Get Velquarine for iPhone"));
+    phone->setObjectName(QStringLiteral("helpMenuIPhoneApp"));
+    connect(phone, &QAction::triggered, this, [openLink] { openLink(appStoreURL("mac-help-menu")); });
+    auto* support = help->addAction(QStringLiteral("Velquarine Support"));
+    support->setObjectName(QStringLiteral("helpMenuSupport"));
+    connect(support, &QAction::triggered, this, [openLink] { openLink(std::string(kSupportPageURL)); });
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    startup_.start();
+}
+
+QWidget* MainWindow::currentScreen() const { return stack_->currentWidget(); }
+
+void MainWindow::replaceScreen(QWidget* screen) {
+    if (transient_) {
+        stack_->removeWidget(transient_);
+        transient_->deleteLater();
+        transient_ = nullptr;
+    }
+    if (screen) {
+        transient_ = screen;
+        stack_->addWidget(screen);
+        stack_->setCurrentWidget(screen);
+    }
+}
+
+void MainWindow::refresh() {
+    const StartupScreen screen = startup_.screen();
+    // A failure screen whose text changed is made anew; otherwise keep what is shown.
+    if (hasShown_ && screen == shown_ && screen != StartupScreen::catalogueFailure && screen != StartupScreen::storeFailure)
+        return;
+    hasShown_ = true;
+    shown_ = screen;
+    const StartupState& state = startup_.state();
+    switch (screen) {
+    case StartupScreen::launch:
+        replaceScreen(new LaunchLoadingView);
+        break;
+    case StartupScreen::storeFailure:
+        replaceScreen(new StoreFailureView(*state.storageError, [this] { startup_.retryStore(); }));
+        break;
+    case StartupScreen::catalogueFailure:
+        replaceScreen(new DatasetLoadErrorView(*state.loadError, [this] { startup_.retryCatalogue(); }, env_.services));
+        break;
+    case StartupScreen::ready:
+        // Once ready the window stays ready: catalogue and store are never dropped.
+        env_.championDataset = state.dataset;
+        env_.store = state.store;
+        root_ = new RootView(env_);
+        replaceScreen(nullptr);
+        stack_->addWidget(root_);
+        stack_->setCurrentWidget(root_);
+        disconnect(&startup_, &StartupController::changed, this, &MainWindow::refresh);
+        break;
+    }
+}
+
+}  // namespace vq

@@ -1,0 +1,46 @@
+// The window "main": what start-up has reached (launch, a failure, or the root view) and the
+// menu bar. Showing it starts the start-up steps not yet done.
+#pragma once
+
+#include <functional>
+
+#include <QMainWindow>
+
+#include "shell/startup.hpp"
+#include "ui/app_environment.hpp"
+
+class QStackedWidget;
+
+namespace vq {
+
+class RootView;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(StartupController& startup, AppServices services, std::function<void()> openHelp,
+               QWidget* parent = nullptr);
+
+    // The screen shown now; the root view only once ready.
+    QWidget* currentScreen() const;
+    RootView* rootView() const { return root_; }
+    const AppEnvironment& environment() const { return env_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+    void installMenus(const std::function<void()>& openHelp);
+    void replaceScreen(QWidget* screen);
+
+    StartupController& startup_;
+    AppEnvironment env_;
+    QStackedWidget* stack_;
+    QWidget* transient_ = nullptr;   // the launch or failure screen shown now
+    RootView* root_ = nullptr;
+    StartupScreen shown_{};
+    bool hasShown_ = false;
+};
+
+}  // namespace vq

@@ -1,0 +1,16 @@
+#include "shell/root_section.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vq {
+namespace {
+
+TEST(RootSection, OnlyTheFiveTitlesNameASection) {
+    for (const RootSection section : kAllRootSections) EXPECT_EQ(rootSectionFromTitle(title(section)), section);
+    for (const char* other : {"", "build", "Account and Sync", "Help ", "Settings"}) {
+        EXPECT_FALSE(rootSectionFromTitle(other)) << other;
+    }
+}
+
+}  // namespace
+}  // namespace vq

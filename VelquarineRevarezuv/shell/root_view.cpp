@@ -1,0 +1,186 @@
+#include "shell/root_view.hpp"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "shell/help_view.hpp"
+#include "ui/app_background.hpp"
+#include "ui/app_version.hpp"
+#include "ui/artwork.hpp"
+#include "ui/brand_panels.hpp"
+#include "ui/fieldable_copy_count.hpp"
+#include "ui/icons.hpp"
+#include "ui/navigation.hpp"
+#include "ui/store_links.hpp"
+
+namespace vq {
+
+namespace {
+
+QString qtext(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// A page for a section whose screen is not built yet: its title and nothing else.
+QWidget* titledEmptyPage(RootSection section) {
+    auto* page = new ScrollPage(false);
+    page->setObjectName(QStringLiteral("emptySection-") + qtext(title(section)));
+    auto* heading = new QLabel(qtext(title(section)));
+    heading->setFont(style::displayFont(27, QFont::Bold));
+    style::setTextColor(heading, style::primaryText());
+    page->column()->addWidget(heading);
+    return page;
+}
+
+}  // namespace
+
+QString championCopiesText(std::int64_t count) { return QString::number(count) + QStringLiteral(" champion copies"); }
+
+RootView::RootView(const AppEnvironment& environment, QWidget* parent) : QWidget(parent), env_(environment) {
+    setObjectName(QStringLiteral("rootView"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->setChildrenCollapsible(false);
+    split->setHandleWidth(1);
+    layout->addWidget(split);
+
+    split->addWidget(makeSidebar());
+    detail_ = new QStackedWidget;
+    for (const RootSection section : kAllRootSections) {
+        QWidget* page = section == RootSection::help ? static_cast<QWidget*>(new HelpView(env_.services))
+                                                     : titledEmptyPage(section);
+        pages_[section] = page;
+        auto* stack = new NavigationStack(page);
+        stacks_[section] = stack;
+        detail_->addWidget(stack);
+    }
+    split->addWidget(detail_);
+    split->setStretchFactor(1, 1);
+    split->setSizes({230, 950});
+    setSection(RootSection::build);
+}
+
+QWidget* RootView::makeSidebar() {
+    auto* sidebar = new AppBackground(false);
+    sidebar->setObjectName(QStringLiteral("sidebar"));
+    sidebar->setMinimumWidth(210);
+    sidebar->setMaximumWidth(280);
+    auto* column = new QVBoxLayout(sidebar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Brand header.
+    auto* header = new QWidget;
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(12, 16 - 12, 12, 18);
+    headerColumn->setSpacing(8);
+    auto* logo = new QLabel;
+    logo->setPixmap(roundedArtwork(kLaunchLogo, 72, 16, {0.2, 8, 4}, devicePixelRatioF()));
+    logo->setAlignment(Qt::AlignCenter);
+    headerColumn->addWidget(logo);
+    auto* name = new QLabel(QStringLiteral("Velquarine"));
+    name->setFont(style::displayFont(24, QFont::Bold));
+    name->setAlignment(Qt::AlignCenter);
+    style::setTextColor(name, style::accentGold());
+    headerColumn->addWidget(name);
+    auto* tagline = new QLabel(QStringLiteral("VIZ REVAREZUV"));
+    QFont small = style::font(style::TextStyle::caption2, QFont::DemiBold);
+    small.setPixelSize(10);
+    small.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    tagline->setFont(small);
+    tagline->setAlignment(Qt::AlignCenter);
+    style::setTextColor(tagline, style::secondaryText());
+    headerColumn->addWidget(tagline);
+    copyCount_ = makeText(championCopiesText(0), style::TextStyle::caption, style::secondaryText());
+    copyCount_->setObjectName(QStringLiteral("sidebarCopyCount"));
+    copyCount_->setAlignment(Qt::AlignCenter);
+    headerColumn->addWidget(copyCount_);
+    column->addWidget(header);
+
+    // Section rows.
+    rows_ = new QButtonGroup(this);
+    rows_->setExclusive(true);
+    for (const RootSection section : kAllRootSections) {
+        auto* row = new QToolButton;
+        const QString text = qtext(title(section));
+        row->setObjectName(QStringLiteral("macSection-") + text);
+        row->setAccessibleName(text);
+        row->setText(QStringLiteral("  ") + QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        row->setIcon(symbolIcon(symbolName(section), style::accentGold()));
+        row->setIconSize(QSize(18, 18));
+        row->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        row->setCheckable(true);
+        row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        row->setMinimumHeight(34);
+        row->setFont(style::font(style::TextStyle::body));
+        row->setStyleSheet(QStringLiteral(
+            "QToolButton { border: none; border-radius: 6px; padding: 4px 10px; text-align: left; color: white; }"
+            "QToolButton:checked { background: rgba(242, 191, 71, 46); }"
+            "QToolButton:hover:!checked { background: rgba(255, 255, 255, 14); }"));
+        rows_->addButton(row, int(section));
+        auto* holder = new QHBoxLayout;
+        holder->setContentsMargins(10, 1, 10, 1);
+        holder->addWidget(row);
+        column->addLayout(holder);
+    }
+    connect(rows_, &QButtonGroup::idClicked, this, [this](int id) { setSection(static_cast<RootSection>(id)); });
+    column->addStretch(1);
+
+    // Status card: the phone app and the installed version.
+    auto* card = new QWidget;
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(16, 12, 16, 16);
+    cardColumn->setSpacing(5);
+    auto* phone = new QPushButton(symbolIcon("iphone", style::accentGold()), QStringLiteral("Get the iPhone app"));
+    phone->setObjectName(QStringLiteral("sidebarIPhoneApp"));
+    style::makeLink(phone, style::TextStyle::caption);
+    connect(phone, &QPushButton::clicked, this, [this] {
+        if (env_.services.urls) env_.services.urls->open(QUrl(QString::fromStdString(appStoreURL("mac-sidebar"))));
+    });
+    cardColumn->addWidget(phone, 0, Qt::AlignLeft);
+    cardColumn->addSpacing(8);
+    auto* version = makeText(QStringLiteral("Version ") + QString::fromStdString(appVersion()) +
+                                 QStringLiteral(" \u00B7 Build ") + QString::fromStdString(appBuild()),
+                             style::TextStyle::caption, style::secondaryText());
+    version->setObjectName(QStringLiteral("sidebarVersion"));
+    cardColumn->addWidget(version);
+    column->addWidget(card);
+    return sidebar;
+}
+
+void RootView::setSection(std::optional<RootSection> section) {
+    section_ = section;
+    if (section) {
+        rows_->button(int(*section))->setChecked(true);
+    } else if (QAbstractButton* checked = rows_->checkedButton()) {
+        rows_->setExclusive(false);
+        checked->setChecked(false);
+        rows_->setExclusive(true);
+    }
+    detail_->setCurrentWidget(stacks_.at(section.value_or(RootSection::build)));
+}
+
+QWidget* RootView::currentPage() const {
+    return static_cast<NavigationStack*>(detail_->currentWidget())->currentWidget();
+}
+
+void RootView::refreshRoster() {
+    const auto records = env_.store ? env_.store->rosterRecords() : std::vector<RosterRecordSummary>{};
+    copyCount_->setText(championCopiesText(fieldableCopyCount(records)));
+}
+
+void RootView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (firstShown_) return;
+    firstShown_ = true;
+    // A player without a roster starts where the account is read.
+    const auto records = env_.store ? env_.store->rosterRecords() : std::vector<RosterRecordSummary>{};
+    copyCount_->setText(championCopiesText(fieldableCopyCount(records)));
+    if (records.empty()) setSection(RootSection::account);
+}
+
+}  // namespace vq

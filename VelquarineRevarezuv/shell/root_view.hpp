@@ -1,0 +1,56 @@
+// The main window's content once ready: a sidebar of the five sections beside the screen of
+// the selected one. Sections whose screens come later show an empty page with their title.
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include <QWidget>
+
+#include "shell/root_section.hpp"
+#include "ui/app_environment.hpp"
+
+class QAbstractButton;
+class QButtonGroup;
+class QLabel;
+class QStackedWidget;
+
+namespace vq {
+
+class NavigationStack;
+
+class RootView : public QWidget {
+    Q_OBJECT
+public:
+    explicit RootView(const AppEnvironment& environment, QWidget* parent = nullptr);
+
+    // None selected shows the Build screen.
+    std::optional<RootSection> section() const { return section_; }
+    void setSection(std::optional<RootSection> section);
+    QWidget* currentPage() const;
+    QWidget* page(RootSection section) const { return pages_.at(section); }
+    // The section's own navigation: its screen at the root, details pushed over it.
+    NavigationStack* navigation(RootSection section) const { return stacks_.at(section); }
+    // Re-reads the roster for the header's copy count.
+    void refreshRoster();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* makeSidebar();
+
+    const AppEnvironment& env_;
+    std::optional<RootSection> section_ = RootSection::build;
+    QButtonGroup* rows_ = nullptr;
+    QStackedWidget* detail_ = nullptr;
+    std::map<RootSection, QWidget*> pages_;
+    std::map<RootSection, NavigationStack*> stacks_;
+    QLabel* copyCount_ = nullptr;
+    bool firstShown_ = false;
+};
+
+// "N champion copies" under the sidebar's product name.
+QString championCopiesText(std::int64_t count);
+
+}  // namespace vq

@@ -1,0 +1,46 @@
+#include "shell/velquarine_app.hpp"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "common/application_folder.hpp"
+#include "shell/help_view.hpp"
+#include "shell/main_window.hpp"
+#include "ui/app_version.hpp"
+
+namespace vq {
+
+VelquarineApp::VelquarineApp(StartupController::Dependencies startup, AppServices services, QObject* parent)
+    : QObject(parent), services_(services), startup_(std::make_unique<StartupController>(std::move(startup))) {
+    main_ = std::make_unique<MainWindow>(*startup_, services_, [this] { openHelp(); });
+}
+
+VelquarineApp::~VelquarineApp() = default;
+
+void VelquarineApp::openHelp() {
+    if (!help_) {
+        help_ = std::make_unique<QWidget>();
+        help_->setObjectName(QStringLiteral("help"));
+        help_->setWindowTitle(QStringLiteral("Velquarine Help"));
+        help_->resize(720, 740);
+        help_->setMinimumSize(560, 540);
+        auto* layout = new QVBoxLayout(help_.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        // Outside the main window's root view: only the services, the empty catalogue.
+        layout->addWidget(new HelpView(services_));
+    }
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+StartupController::Dependencies desktopStartup(RosterStoreOpener& opener) {
+    StartupController::Dependencies deps;
+    deps.applicationFolder = [] { return raid::ensureApplicationFolder(); };
+    deps.storeOpener = &opener;
+    deps.loadCatalogue = [] { return raid::ChampionDataset::load(); };
+    deps.versionLine = [] { return productVersionLine(); };
+    return deps;
+}
+
+}  // namespace vq

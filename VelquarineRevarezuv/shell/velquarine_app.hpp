@@ -1,0 +1,41 @@
+// The application: the start-up state, the main window and the help window, made once and
+// kept for the life of the process.
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+
+#include "shell/startup.hpp"
+#include "ui/app_environment.hpp"
+
+class QWidget;
+
+namespace vq {
+
+class MainWindow;
+
+class VelquarineApp : public QObject {
+    Q_OBJECT
+public:
+    VelquarineApp(StartupController::Dependencies startup, AppServices services, QObject* parent = nullptr);
+    ~VelquarineApp() override;
+
+    StartupController& startup() { return *startup_; }
+    MainWindow& mainWindow() { return *main_; }
+    // The window "help", made on first use; opening it again brings it forward.
+    QWidget* helpWindow() const { return help_.get(); }
+    void openHelp();
+
+private:
+    AppServices services_;
+    std::unique_ptr<StartupController> startup_;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<QWidget> help_;
+};
+
+// Dependencies of the installed program: the application folder under the user's data
+// folder, the shipped catalogue, and the given store opener.
+StartupController::Dependencies desktopStartup(RosterStoreOpener& opener);
+
+}  // namespace vq

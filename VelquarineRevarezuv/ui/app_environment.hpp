@@ -1,0 +1,65 @@
+// Everything a screen takes from outside itself, handed to it explicitly: the loaded
+// catalogue, the roster store, and the desktop services (links, clipboard, file dialogs,
+// clock). Tests build it with fakes (VelquarineRevarezuv/testing).
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include <QString>
+#include <QUrl>
+
+#include "catalogue/champion_dataset.hpp"
+#include "ui/roster_store.hpp"
+
+class QWidget;
+
+namespace vq {
+
+// Opens a link in the program that handles it; false when none accepted it.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual bool open(const QUrl& url) = 0;
+};
+
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    virtual void setText(const QString& text) = 0;   // replaces what was there
+};
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // Nothing when the user cancels. `filter` in the Qt file dialog form ("Images (*.png)").
+    virtual std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+    virtual std::optional<QString> saveFile(QWidget* parent, const QString& title, const QString& suggestedName,
+                                            const QString& filter) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::chrono::system_clock::time_point now() const = 0;
+};
+
+struct AppServices {
+    UrlOpener* urls = nullptr;
+    Clipboard* clipboard = nullptr;
+    FileDialogs* files = nullptr;
+    Clock* clock = nullptr;
+};
+
+// The catalogue that screens outside the main window's root view see (the help window among
+// them): schema 1, version "empty", no champions.
+const std::shared_ptr<const raid::ChampionDataset>& emptyChampionDataset();
+
+struct AppEnvironment {
+    std::shared_ptr<const raid::ChampionDataset> championDataset = emptyChampionDataset();
+    std::shared_ptr<RosterStoreContext> store;   // none outside the main window's root view
+    AppServices services;
+};
+
+}  // namespace vq

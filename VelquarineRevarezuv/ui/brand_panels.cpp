@@ -1,0 +1,107 @@
+#include "ui/brand_panels.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "ui/icons.hpp"
+
+namespace vq {
+
+SymbolLabel::SymbolLabel(std::string_view symbol, const QString& text, const QColor& symbolColor, const QFont& font,
+                         const QColor& textColor, QWidget* parent)
+    : QWidget(parent), icon_(new QLabel), text_(new QLabel(text)), symbolColor_(symbolColor) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    iconSize_ = QFontMetrics(font).height();
+    icon_->setFixedSize(iconSize_, iconSize_);
+    icon_->setAccessibleName(QString());
+    text_->setFont(font);
+    text_->setWordWrap(true);
+    style::setTextColor(text_, textColor);
+    row->addWidget(icon_, 0, Qt::AlignTop);
+    row->addWidget(text_, 1);
+    setSymbol(symbol, symbolColor);
+    setAccessibleName(text);
+}
+
+void SymbolLabel::setText(const QString& text) {
+    text_->setText(text);
+    setAccessibleName(text);
+}
+
+void SymbolLabel::setSymbol(std::string_view symbol, const QColor& color) {
+    symbol_ = QString::fromUtf8(symbol.data(), qsizetype(symbol.size()));
+    symbolColor_ = color;
+    icon_->setPixmap(symbolPixmap(symbol, iconSize_, color, devicePixelRatioF()));
+}
+
+QString SymbolLabel::text() const { return text_->text(); }
+
+BrandHeader::BrandHeader(const QString& title, const QString& subtitle, std::string_view symbol, QWidget* parent)
+    : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    auto* tile = new QLabel;
+    tile->setFixedSize(54, 54);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setPixmap(symbolPixmap(symbol, 30, style::accentGold(), devicePixelRatioF()));
+    QColor tileFill = style::accentGold();
+    tileFill.setAlphaF(0.12f);
+    tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 14px;").arg(tileFill.name(QColor::HexArgb)));
+    row->addWidget(tile, 0, Qt::AlignTop);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(8);
+    auto* titleLabel = new QLabel(title);
+    titleLabel->setObjectName(QStringLiteral("brandHeaderTitle"));
+    titleLabel->setFont(style::displayFont(27, QFont::Bold));
+    titleLabel->setWordWrap(true);
+    titleLabel->setAccessibleDescription(QStringLiteral("header"));
+    column->addWidget(titleLabel);
+    column->addWidget(makeText(subtitle, style::TextStyle::body, style::secondaryText()));
+    row->addLayout(column, 1);
+}
+
+BrandCard::BrandCard(const QString& title, std::string_view symbol, QWidget* parent) : QFrame(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(style::kCardPadding, style::kCardPadding, style::kCardPadding, style::kCardPadding);
+    column->setSpacing(style::kCardSpacing);
+    auto* heading = new SymbolLabel(symbol, title, style::accentGold(), style::font(style::TextStyle::headline),
+                                    style::accentGold());
+    heading->setObjectName(QStringLiteral("brandCardTitle"));
+    column->addWidget(heading);
+    content_ = new QVBoxLayout;
+    content_->setSpacing(style::kCardSpacing);
+    content_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(content_);
+}
+
+void BrandCard::paintEvent(QPaintEvent*) { paintPanel(this, style::kCardRadius); }
+
+void paintPanel(QWidget* widget, qreal radius) {
+    QPainter p(widget);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(box, radius, radius);
+    p.fillPath(path, style::panelFill());
+    p.setPen(QPen(style::panelBorder(), 1));
+    p.drawPath(path);
+}
+
+QLabel* makeText(const QString& text, style::TextStyle textStyle, const QColor& color, QFont::Weight weight,
+                 bool selectable) {
+    auto* label = new QLabel(text);
+    label->setFont(style::font(textStyle, weight));
+    label->setWordWrap(true);
+    style::setTextColor(label, color);
+    if (selectable) label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return label;
+}
+
+}  // namespace vq

@@ -1,0 +1,42 @@
+// The environment's services on the Linux desktop.
+#pragma once
+
+#include "ui/app_environment.hpp"
+
+namespace vq {
+
+// Opens links through the desktop. A mailto link counts as refused when no program is
+// registered for mail links (xdg-mime), since the desktop's opener reports success anyway.
+class DesktopUrlOpener : public UrlOpener {
+public:
+    bool open(const QUrl& url) override;
+};
+
+class SystemClipboard : public Clipboard {
+public:
+    void setText(const QString& text) override;
+};
+
+class DesktopFileDialogs : public FileDialogs {
+public:
+    std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& filter) override;
+    std::optional<QString> saveFile(QWidget* parent, const QString& title, const QString& suggestedName,
+                                    const QString& filter) override;
+};
+
+class SystemClock : public Clock {
+public:
+    std::chrono::system_clock::time_point now() const override { return std::chrono::system_clock::now(); }
+};
+
+// All four, owned together for the life of the program.
+struct DesktopServices {
+    DesktopUrlOpener urls;
+    SystemClipboard clipboard;
+    DesktopFileDialogs files;
+    SystemClock clock;
+
+    AppServices services() { return {&urls, &clipboard, &files, &clock}; }
+};
+
+}  // namespace vq

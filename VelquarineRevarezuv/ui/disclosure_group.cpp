@@ -1,0 +1,39 @@
+#include "ui/disclosure_group.hpp"
+
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ui/styles.hpp"
+
+namespace vq {
+
+DisclosureGroup::DisclosureGroup(const QString& title, QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    toggle_ = new QToolButton;
+    toggle_->setText(title);
+    toggle_->setCheckable(true);
+    toggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toggle_->setArrowType(Qt::RightArrow);
+    toggle_->setAutoRaise(true);
+    toggle_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toggle_->setStyleSheet(QStringLiteral("QToolButton { border: none; text-align: left; padding: 2px 0; }"));
+    column->addWidget(toggle_);
+    body_ = new QWidget;
+    content_ = new QVBoxLayout(body_);
+    content_->setContentsMargins(0, 0, 0, 0);
+    content_->setSpacing(10);
+    body_->setVisible(false);
+    column->addWidget(body_);
+    connect(toggle_, &QToolButton::toggled, this, [this](bool on) {
+        toggle_->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
+        body_->setVisible(on);
+        emit expandedChanged(on);
+    });
+}
+
+bool DisclosureGroup::isExpanded() const { return toggle_->isChecked(); }
+void DisclosureGroup::setExpanded(bool expanded) { toggle_->setChecked(expanded); }
+
+}  // namespace vq

@@ -1,0 +1,50 @@
+#include "ui/fieldable_copy_count.hpp"
+
+#include <gtest/gtest.h>
+
+#include "account/synced_copy.hpp"
+#include "json/json.hpp"
+#include "testing/capture_fixtures.hpp"
+
+namespace vq {
+namespace {
+
+// The stored JSON list of synced copies: (copy index, present) pairs in list order.
+std::string syncedList(std::initializer_list<std::pair<std::int64_t, bool>> copies) {
+    json::Array list;
+    for (const auto& [index, present] : copies) {
+        list.push_back(raid::encode(raid::SyncedCopy{index, raid::testing::plainCalculatedCopy(), present}));
+    }
+    return json::write(json::Value(std::move(list)));
+}
+
+RosterRecordSummary record(std::int64_t copies, std::optional<std::string> synced = std::nullopt) {
+    return {"kael", copies, std::move(synced)};
+}
+
+TEST(FieldableCopyCount, CountsDeclaredCopiesLessThoseTheCaptureNoLongerHas) {
+    const struct {
+        const char* name;
+        RosterRecordSummary record;
+        std::int64_t expected;
+    } cases[] = {
+        {"never synced, three copies", record(3), 3},
+        {"copy count 0 counts one", record(0), 1},
+        {"negative copy count counts one", record(-2), 1},
+        {"copy 1 gone, copy 2 unlisted", record(3, syncedList({{0, true}, {1, false}})), 2},
+        {"data that does not decode", record(3, "{\"not\": \"a list\"}"), 0},
+        {"an entry that does not decode", record(2, "[{\"copyIndex\": 0}]"), 0},
+        {"an empty list", record(2, "[]"), 2},
+        {"first of a repeated index decides", record(1, syncedList({{0, false}, {0, true}})), 0},
+        {"entries beyond the copies add nothing", record(2, syncedList({{5, true}, {1, false}})), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fieldableCopyCount({c.record}), c.expected);
+    }
+    EXPECT_EQ(fieldableCopyCount({}), 0);
+    EXPECT_EQ(fieldableCopyCount({record(3), record(3, syncedList({{0, true}, {1, false}}))}), 5);
+}
+
+}  // namespace
+}  // namespace vq

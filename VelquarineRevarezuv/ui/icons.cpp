@@ -1,0 +1,84 @@
+#include "ui/icons.hpp"
+
+#include <array>
+#include <utility>
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace vq {
+
+namespace {
+
+// System symbol name → icon file under :/icons.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 26> kSymbols{{
+    {"arrow.clockwise", "arrow-clockwise"},
+    {"arrow.down.circle", "arrow-circle-down"},
+    {"arrow.down.circle.fill", "arrow-circle-down-fill"},
+    {"arrow.triangle.2.circlepath", "arrows-clockwise"},
+    {"arrow.up.forward.app", "arrow-square-out"},
+    {"arrow.up.right.square", "arrow-square-up-right"},
+    {"checkmark.circle", "check-circle"},
+    {"desktopcomputer", "desktop"},
+    {"exclamationmark.circle", "warning-circle"},
+    {"exclamationmark.triangle", "warning"},
+    {"exclamationmark.triangle.fill", "warning-fill"},
+    {"externaldrive.badge.exclamationmark", "hard-drive"},
+    {"gamecontroller", "game-controller"},
+    {"iphone", "device-mobile"},
+    {"iphone.and.arrow.forward", "device-mobile-camera"},
+    {"lock.shield", "shield-check"},
+    {"pause.circle", "pause-circle"},
+    {"person.3", "users-three"},
+    {"person.3.fill", "users-three-fill"},
+    {"person.crop.rectangle.stack", "identification-card"},
+    {"photo.stack", "images"},
+    {"qrcode", "qr-code"},
+    {"questionmark.circle", "question"},
+    {"sparkle.magnifyingglass", "magnifying-glass"},
+    {"square.grid.3x3.fill", "grid-nine-fill"},
+    {"testtube.2", "test-tube"},
+}};
+
+}  // namespace
+
+std::optional<QString> symbolResource(std::string_view symbolName) {
+    for (const auto& [name, file] : kSymbols) {
+        if (name == symbolName) {
+            return QStringLiteral(":/icons/") + QString::fromUtf8(file.data(), qsizetype(file.size())) +
+                   QStringLiteral(".svg");
+        }
+    }
+    return std::nullopt;
+}
+
+QPixmap symbolPixmap(std::string_view symbolName, int size, const QColor& color, qreal devicePixelRatio) {
+    const auto resource = symbolResource(symbolName);
+    if (!resource || size <= 0) return {};
+    QSvgRenderer renderer(*resource);
+    if (!renderer.isValid()) return {};
+    const int pixels = qRound(size * devicePixelRatio);
+    QPixmap pixmap(pixels, pixels);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+        // The icons are drawn in one colour; keep their shape and paint it in ours.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), color);
+    }
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+QIcon symbolIcon(std::string_view symbolName, const QColor& color) {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48}) {
+        const QPixmap pixmap = symbolPixmap(symbolName, size, color);
+        if (!pixmap.isNull()) icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+}  // namespace vq

@@ -1,0 +1,56 @@
+#include "ui/iphone_app_link.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/brand_panels.hpp"
+#include "ui/disclosure_group.hpp"
+#include "ui/icons.hpp"
+#include "ui/qr_code.hpp"
+#include "ui/store_links.hpp"
+
+namespace vq {
+
+IPhoneAppLink::IPhoneAppLink(const std::string& campaign, bool showsDownloadCode, AppServices services, QWidget* parent)
+    : QWidget(parent), url_(appStoreURL(campaign)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* link = new QPushButton(symbolIcon("arrow.up.right.square", style::accentGold()),
+                                 QStringLiteral("Get Velquarine for iPhone"));
+    link->setObjectName(QStringLiteral("getIPhoneApp"));
+    link->setToolTip(QStringLiteral("Open Velquarine on the App Store"));
+    link->setAccessibleName(QStringLiteral("Open Velquarine on the App Store"));
+    style::makeBordered(link);
+    connect(link, &QPushButton::clicked, this, [this, services] {
+        if (services.urls) services.urls->open(QUrl(QString::fromStdString(url_)));
+    });
+    column->addWidget(link, 0, Qt::AlignLeft);
+    if (!showsDownloadCode) return;
+
+    downloadCode_ = new DisclosureGroup(QStringLiteral("Scan to download on your iPhone"));
+    downloadCode_->setObjectName(QStringLiteral("iphoneDownloadCode"));
+    column->addWidget(downloadCode_);
+    // Made when first opened, as the code is only drawn where someone looks at it.
+    connect(downloadCode_, &DisclosureGroup::expandedChanged, this, [this](bool expanded) {
+        if (!expanded || downloadCode_->content()->count() > 0) return;
+        auto* row = new QHBoxLayout;
+        row->setSpacing(16);
+        if (const auto image = qrImage(url_)) {
+            auto* code = new QLabel;
+            code->setObjectName(QStringLiteral("iphoneDownloadQRCode"));
+            code->setFixedSize(128, 128);
+            code->setStyleSheet(QStringLiteral("background: white;"));
+            code->setPixmap(QPixmap::fromImage(image->scaled(128, 128, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+            row->addWidget(code, 0, Qt::AlignVCenter);
+        }
+        row->addWidget(makeText(QStringLiteral("Open Camera on your iPhone and scan to view Velquarine on the App Store."),
+                                style::TextStyle::callout, style::secondaryText()),
+                       1, Qt::AlignVCenter);
+        downloadCode_->content()->addLayout(row);
+    });
+}
+
+}  // namespace vq

@@ -1,0 +1,167 @@
+#include "ui/styles.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace vq::style {
+
+namespace {
+QColor rgb(double r, double g, double b, double a = 1.0) { return QColor::fromRgbF(float(r), float(g), float(b), float(a)); }
+}  // namespace
+
+const QColor& accentGold() {
+    static const QColor gold = rgb(0.95, 0.75, 0.28);
+    return gold;
+}
+
+QColor accentColor(raid::GameContent content) {
+    using raid::GameContent;
+    switch (content) {
+    case GameContent::clanBoss: return rgb(0.82, 0.22, 0.26);
+    case GameContent::hydra: return rgb(0.07, 0.52, 0.56);
+    case GameContent::dragon: return rgb(0.11, 0.64, 0.48);
+    case GameContent::iceGolem: return rgb(0.28, 0.62, 0.80);
+    case GameContent::spider: return rgb(0.58, 0.35, 0.78);
+    case GameContent::fireKnight: return rgb(0.86, 0.38, 0.14);
+    case GameContent::sandDevil: return rgb(0.79, 0.57, 0.36);
+    case GameContent::arenaOffense: return rgb(0.93, 0.56, 0.16);
+    case GameContent::arenaDefense: return rgb(0.38, 0.42, 0.85);
+    }
+    return accentGold();
+}
+
+QColor backgroundColor(raid::GameContent content) {
+    using raid::GameContent;
+    switch (content) {
+    case GameContent::clanBoss: return rgb(0.34, 0.07, 0.12);
+    case GameContent::hydra: return rgb(0.02, 0.18, 0.22);
+    case GameContent::dragon: return rgb(0.04, 0.27, 0.23);
+    case GameContent::iceGolem: return rgb(0.07, 0.22, 0.33);
+    case GameContent::spider: return rgb(0.21, 0.10, 0.33);
+    case GameContent::fireKnight: return rgb(0.36, 0.13, 0.04);
+    case GameContent::sandDevil: return rgb(0.29, 0.19, 0.10);
+    case GameContent::arenaOffense: return rgb(0.44, 0.22, 0.05);
+    case GameContent::arenaDefense: return rgb(0.14, 0.15, 0.40);
+    }
+    return backdropBottom();
+}
+
+QColor panelFill() { return rgb(0.075, 0.09, 0.145, 0.94); }
+QColor panelBorder() {
+    QColor c = accentGold();
+    c.setAlphaF(0.2f);
+    return c;
+}
+QColor backdropTop() { return rgb(0.07, 0.08, 0.13); }
+QColor backdropBottom() { return rgb(0.03, 0.04, 0.08); }
+QColor raisedButtonText() { return rgb(0.16, 0.11, 0.02); }
+QColor raisedButtonTop() { return rgb(1.0, 0.85, 0.45); }
+QColor raisedButtonBottom() { return rgb(0.82, 0.58, 0.16); }
+QColor primaryText() { return QColor(Qt::white); }
+QColor secondaryText() { return rgb(0.92, 0.92, 0.96, 0.6); }
+QColor warningText() { return QColor(255, 159, 10); }
+
+namespace {
+// Sizes in pixels, a little above the desktop-platform sizes for Linux screens.
+int pixelSize(TextStyle style) {
+    switch (style) {
+    case TextStyle::title: return 26;
+    case TextStyle::title2: return 20;
+    case TextStyle::headline: return 14;
+    case TextStyle::body: return 14;
+    case TextStyle::callout: return 13;
+    case TextStyle::subheadline: return 13;
+    case TextStyle::footnote: return 12;
+    case TextStyle::caption: return 12;
+    case TextStyle::caption2: return 11;
+    }
+    return 14;
+}
+}  // namespace
+
+QFont font(TextStyle style, QFont::Weight weight) {
+    QFont f = QApplication::font();
+    f.setPixelSize(pixelSize(style));
+    if (style == TextStyle::headline && weight == QFont::Normal) weight = QFont::DemiBold;
+    f.setWeight(weight);
+    return f;
+}
+
+QFont displayFont(qreal size, QFont::Weight weight) {
+    QFont f(QStringLiteral("Cinzel"));
+    f.setPixelSize(qRound(size));
+    f.setWeight(weight);
+    return f;
+}
+
+QFont monospaceFont(TextStyle style) {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setPixelSize(pixelSize(style));
+    return f;
+}
+
+void applyApplicationStyle(QApplication& app) {
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette p;
+    p.setColor(QPalette::Window, backdropTop());
+    p.setColor(QPalette::WindowText, primaryText());
+    p.setColor(QPalette::Base, rgb(0.05, 0.06, 0.10));
+    p.setColor(QPalette::AlternateBase, rgb(0.09, 0.10, 0.16));
+    p.setColor(QPalette::Text, primaryText());
+    p.setColor(QPalette::Button, rgb(0.13, 0.15, 0.22));
+    p.setColor(QPalette::ButtonText, primaryText());
+    p.setColor(QPalette::Highlight, accentGold());
+    p.setColor(QPalette::HighlightedText, raisedButtonText());
+    p.setColor(QPalette::Link, accentGold());
+    p.setColor(QPalette::PlaceholderText, secondaryText());
+    p.setColor(QPalette::ToolTipBase, panelFill());
+    p.setColor(QPalette::ToolTipText, primaryText());
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, rgb(1, 1, 1, 0.35));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, rgb(1, 1, 1, 0.35));
+    p.setColor(QPalette::Disabled, QPalette::Text, rgb(1, 1, 1, 0.35));
+    app.setPalette(p);
+}
+
+void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::ButtonText, color);
+    widget->setPalette(p);
+}
+
+void makeBordered(QAbstractButton* button) {
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral(
+        "QAbstractButton { background: rgba(255, 255, 255, 18); color: white; border: 1px solid rgba(255, 255, 255, 40);"
+        " border-radius: 6px; padding: 5px 12px; }"
+        "QAbstractButton:hover { background: rgba(255, 255, 255, 28); }"
+        "QAbstractButton:pressed { background: rgba(255, 255, 255, 10); }"
+        "QAbstractButton:disabled { color: rgba(255, 255, 255, 90); border-color: rgba(255, 255, 255, 20); }"));
+}
+
+void makeLink(QAbstractButton* button, TextStyle textStyle) {
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(font(textStyle));
+    button->setStyleSheet(QStringLiteral("QAbstractButton { background: transparent; border: none; padding: 0; color: %1;"
+                                         " text-align: left; }"
+                                         "QAbstractButton:hover { text-decoration: underline; }")
+                              .arg(accentGold().name()));
+}
+
+void makeProminent(QAbstractButton* button) {
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(font(TextStyle::headline));
+    button->setMinimumHeight(34);
+    button->setStyleSheet(QStringLiteral(
+        "QAbstractButton { background: %1; color: %2; border: none; border-radius: 7px; padding: 6px 14px; }"
+        "QAbstractButton:pressed { background: %3; }"
+        "QAbstractButton:disabled { background: rgba(255, 255, 255, 40); color: rgba(255, 255, 255, 90); }")
+                              .arg(accentGold().name(), raisedButtonText().name(), raisedButtonBottom().name()));
+}
+
+}  // namespace vq::style

@@ -1,0 +1,78 @@
+#include "ui/support_email_button.hpp"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "testing/fake_services.hpp"
+#include "testing/widget_testing.hpp"
+#include "ui/iphone_app_link.hpp"
+#include "ui/disclosure_group.hpp"
+#include "ui/store_links.hpp"
+#include "ui/support_mail.hpp"
+
+namespace vq {
+namespace {
+
+struct Fixture {
+    std::string url = *supportMailURL("Data & stats", "\n\n---\nVelquarine 1.0 (Build 1) a=b+c #d");
+    testing::FakeServices fakes;
+    QWidget window;
+    SupportEmailButton* button;
+
+    Fixture() : button(new SupportEmailButton(url, QStringLiteral("Email a Report"), fakes.services(), &window)) {}
+};
+
+TEST(SupportEmailButton, OpensTheMailLinkAndStaysQuietWhenAMailProgramTakesIt) {
+    Fixture f;
+    f.button->click();
+    ASSERT_EQ(f.fakes.urls.opened.size(), 1u);
+    EXPECT_EQ(f.fakes.urls.opened[0].toEncoded().toStdString(), f.url);
+    EXPECT_EQ(f.button->fallbackAlert(), nullptr);
+}
+
+TEST(SupportEmailButton, WithoutAMailProgramOffersToCopyTheSameReport) {
+    Fixture f;
+    f.fakes.urls.accepts = false;
+    f.button->click();
+    QMessageBox* alert = f.button->fallbackAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), QStringLiteral("No mail app to send from"));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("Copy the report and email it to support@brimwellpath.com from any app."));
+
+    // Cancel leaves the clipboard alone; a second failure asks again.
+    testing::find<QPushButton>(alert, QStringLiteral("cancelReport"))->click();
+    ASSERT_TRUE(testing::waitUntil([&] { return f.button->fallbackAlert() == nullptr; }));
+    EXPECT_TRUE(f.fakes.clipboard.texts.empty());
+
+    f.button->click();
+    ASSERT_NE(f.button->fallbackAlert(), nullptr);
+    testing::find<QPushButton>(f.button->fallbackAlert(), QStringLiteral("copyReport"))->click();
+    ASSERT_EQ(f.fakes.clipboard.texts.size(), 1u);
+    EXPECT_EQ(f.fakes.clipboard.texts[0].toStdString(),
+              "To: support@brimwellpath.com\nSubject: Data & stats\n\n\n---\nVelquarine 1.0 (Build 1) a=b+c #d");
+}
+
+TEST(IPhoneAppLink, OpensTheStorePageAndOffersItsCodeOnlyWhereAsked) {
+    testing::FakeServices fakes;
+    IPhoneAppLink plain("mac-help", false, fakes.services());
+    EXPECT_EQ(plain.downloadCode(), nullptr);
+    testing::find<QPushButton>(&plain, QStringLiteral("getIPhoneApp"))->click();
+    ASSERT_EQ(fakes.urls.opened.size(), 1u);
+    EXPECT_EQ(fakes.urls.opened[0].toString().toStdString(), appStoreURL("mac-help"));
+
+    IPhoneAppLink withCode("mac-account", true, fakes.services());
+    ASSERT_NE(withCode.downloadCode(), nullptr);
+    EXPECT_FALSE(withCode.downloadCode()->isExpanded());
+    withCode.downloadCode()->setExpanded(true);
+    auto* code = testing::find<QLabel>(&withCode, QStringLiteral("iphoneDownloadQRCode"));
+    ASSERT_NE(code, nullptr);
+    if (!testing::hasZbarimg()) GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+    // What is shown, at its 128-pixel size, still scans to the store page.
+    EXPECT_EQ(testing::decodeQr(code->pixmap().toImage()), appStoreURL("mac-account"));
+}
+
+}  // namespace
+}  // namespace vq

@@ -1,0 +1,197 @@
+// velquarine-tool scan-roster: the screenshot check of each roster screenshot and, when every
+// one shows the card grid, the scan and stitching of the set.
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "capture_arguments.hpp"
+#include "commands.hpp"
+#include "json/json_lists.hpp"
+#include "rosterscan/imaging/image_decoding.hpp"
+#include "rosterscan/roster_grid_check_texts.hpp"
+#include "rosterscan/roster_import_scan.hpp"
+#include "rosterscan/roster_scan_json.hpp"
+
+namespace vqtool {
+
+namespace {
+
+struct Screenshot {
+    std::string file;
+    std::optional<std::string> unreadable;   // the sentence when the file gave no picture
+    std::optional<raid::RosterImportCaptureCheck> checked;
+};
+
+Screenshot checkFile(const std::string& path) {
+    Screenshot shot{path, std::nullopt, std::nullopt};
+    try {
+        const std::string bytes = readFileUpTo(path, raid::kMaxImageFileBytes);
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        shot.checked = raid::RosterImportScan::checkScreenshot(raid::decodeImage({data, bytes.size()}));
+    } catch (const std::exception& e) {
+        shot.unreadable = e.what();
+    }
+    return shot;
+}
+
+const raid::RosterGridFit* fitOf(const Screenshot& shot) {
+    return shot.checked ? std::get_if<raid::RosterGridFit>(&shot.checked->check) : nullptr;
+}
+
+std::string number(double value) {
+    std::ostringstream text;
+    text.precision(4);
+    text << value;
+    return text.str();
+}
+
+std::string distanceText(double distance) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", distance);
+    return text;
+}
+
+void printCheck(std::size_t index, const Screenshot& shot) {
+    std::cout << "screenshot " << index + 1 << ": " << shot.file << '\n';
+    if (shot.unreadable) {
+        std::cout << "  " << *shot.unreadable << '\n';
+        return;
+    }
+    const raid::RosterGridCheckTexts texts = raid::rosterGridCheckTexts(shot.checked->check);
+    std::cout << "  " << texts.title << ": " << texts.explanation << '\n';
+    if (const auto* fit = fitOf(shot)) {
+        const raid::RosterScanUnitRect& r = fit->grid.gridRect;
+        std::cout << "  grid " << fit->grid.columns << " columns, " << fit->grid.rows << " rows at x " << number(r.x) << " y "
+                  << number(r.y) << " width " << number(r.width) << " height " << number(r.height) << '\n';
+    } else {
+        std::cout << "  refused: " << raid::caseName(std::get<raid::RosterGridCheckFailure>(shot.checked->check).kind) << '\n';
+    }
+}
+
+std::string readText(const raid::RosterScanCellRead& read) {
+    std::string text = raid::caseName(read.resolution.kind);
+    if (auto champion = read.resolution.champion()) text += " " + *champion;
+    std::string candidates;
+    for (const auto& c : read.candidates) candidates += (candidates.empty() ? "" : ", ") + c.championID + " " + distanceText(c.distance);
+    return text + (candidates.empty() ? "" : " (" + candidates + ")");
+}
+
+// Champions read on more than one card, with those cards' ids.
+std::map<std::string, std::vector<std::int64_t>> duplicateGroups(const std::vector<raid::RosterScanCard>& cards) {
+    std::map<std::string, std::vector<std::int64_t>> groups;
+    for (const auto& card : cards)
+        if (card.championID && card.otherCardsWithSameChampion > 0) groups[*card.championID].push_back(card.id);
+    return groups;
+}
+
+json::Value checkJson(const Screenshot& shot) {
+    json::Object o;
+    o.add("file", shot.file);
+    if (shot.unreadable) {
+        o.add("error", *shot.unreadable);
+        return o;
+    }
+    if (const auto* fit = fitOf(shot)) {
+        o.add("fit", raid::encode(*fit));
+    } else {
+        o.add("failure", raid::encode(std::get<raid::RosterGridCheckFailure>(shot.checked->check)));
+    }
+    const raid::RosterGridCheckTexts texts = raid::rosterGridCheckTexts(shot.checked->check);
+    o.add("title", texts.title);
+    o.add("explanation", texts.explanation);
+    return o;
+}
+
+}  // namespace
+
+int scanRoster(const Args& args) {
+    std::vector<std::string> files;
+    bool asJson = false;
+    for (const std::string& arg : args) {
+        if (arg == "--json") asJson = true;
+        else if (arg.starts_with("--")) throw UsageError{"unknown option " + arg};
+        else files.push_back(arg);
+    }
+    if (files.empty()) throw UsageError{"no screenshot given"};
+
+    std::vector<Screenshot> shots;
+    for (const auto& file : files) shots.push_back(checkFile(file));
+    const bool allFit = std::all_of(shots.begin(), shots.end(), [](const auto& s) { return fitOf(s) != nullptr; });
+
+    std::optional<raid::RosterImportReviewData> data;
+    if (allFit) {
+        std::vector<raid::RosterImportScanPage> pages;
+        for (std::size_t i = 0; i < shots.size(); ++i)
+            pages.push_back({static_cast<std::int64_t>(i), std::move(*shots[i].checked->pixels), fitOf(shots[i])->grid});
+        // Progress on standard error, so the report on standard output stays clean.
+        const auto total = pages.size();
+        std::cerr << "Recognizing portraits in screenshot 1 of " << total << "…\n";
+        data = raid::RosterImportScan::scanPages(pages, 0, [total](std::int64_t p) {
+            std::cerr << "Recognizing portraits in screenshot " << p + 1 << " of " << total << "…\n";
+        });
+    }
+
+    if (asJson) {
+        json::Array checks;
+        for (const auto& shot : shots) checks.push_back(checkJson(shot));
+        json::Object document;
+        document.add("screenshots", std::move(checks));
+        if (data) {
+            json::Array pages;
+            for (const auto& reads : data->reads) pages.push_back(json::encodeEach(reads));
+            document.add("pages", std::move(pages));
+            document.add("cards", json::encodeEach(data->cards));
+            document.add("joins", json::encodeEach(data->joins));
+            json::Array groups;
+            for (const auto& [champion, ids] : duplicateGroups(data->cards)) {
+                json::Object group;
+                group.add("championID", champion);
+                json::Array cards;
+                for (auto id : ids) cards.push_back(id);
+                group.add("cards", std::move(cards));
+                groups.push_back(std::move(group));
+            }
+            document.add("duplicateGroups", std::move(groups));
+        }
+        std::cout << json::write(document, {.sortKeys = true, .pretty = true}) << '\n';
+    } else {
+        for (std::size_t i = 0; i < shots.size(); ++i) printCheck(i, shots[i]);
+        if (data) {
+            for (std::size_t p = 0; p < data->reads.size(); ++p) {
+                std::cout << "page " << p + 1 << '\n';
+                for (const auto& read : data->reads[p])
+                    std::cout << "  row " << read.row + 1 << " card " << read.column + 1 << ": " << readText(read) << '\n';
+            }
+            std::cout << "cards\n";
+            for (const auto& card : data->cards) {
+                std::cout << "  " << card.id << ": " << raid::caseName(card.status);
+                if (card.championID) std::cout << ' ' << *card.championID;
+                for (const auto& alternative : card.alternatives) std::cout << " / " << alternative;
+                std::cout << '\n';
+            }
+            std::cout << "joins\n";
+            for (const auto& join : data->joins)
+                std::cout << "  screenshot " << join.previousPageIndex + 1 << " to " << join.nextPageIndex + 1 << ": "
+                          << raid::caseName(join.confidence) << ", " << join.overlappingRows << " rows shared\n";
+            std::cout << "duplicates\n";
+            for (const auto& [champion, ids] : duplicateGroups(data->cards)) {
+                std::cout << "  " << champion << ": cards";
+                for (auto id : ids) std::cout << ' ' << id;
+                std::cout << '\n';
+            }
+        }
+    }
+    if (!allFit) {
+        // With --json the document stays the only thing on standard output.
+        (asJson ? std::cerr : std::cout) << "Not every screenshot shows the champion grid; nothing was scanned.\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace vqtool
