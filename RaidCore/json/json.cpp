@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -231,21 +232,39 @@ private:
             for (std::size_t i = at + 1; i < end; i = after(words, i)) nested(i, depth);
             return;
         }
-        Key small[kSmall];   // filled as far as count
+        // A record's keys are checked once its members have been: each marks one of 64 bits, and
+        // only a key whose bit is taken is compared with the earlier ones. Larger objects are
+        // sorted.
+        std::uint64_t heads[kSmall];   // left unset past count: no work for the unused places
+        std::size_t keyAt[kSmall];
         std::size_t count = 0;
         const std::size_t firstLarge = large_.size();
         for (std::size_t i = at + 1; i < end; i = after(words, i + 1)) {
             nested(i + 1, depth);
-            const std::string_view key = stringAt(tape_, i);
-            if (count < kSmall) small[count] = Key(key);
-            else {
-                if (count == kSmall) large_.insert(large_.end(), small, small + kSmall);
-                large_.push_back(Key(key));
+            if (count < kSmall) {
+                heads[count] = headOf(i);
+                keyAt[count] = i;
+            } else {
+                if (count == kSmall)
+                    for (std::size_t j = 0; j < kSmall; ++j) large_.push_back(stringAt(tape_, keyAt[j]));
+                large_.push_back(stringAt(tape_, i));
             }
             ++count;
         }
-        if (count <= kSmall) checkSmall(small, count);
-        else checkLarge(firstLarge);
+        if (count > kSmall) {
+            checkLarge(firstLarge);
+            return;
+        }
+        std::uint64_t seen = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::uint64_t bit = std::uint64_t{1} << ((heads[k] * 0x9E3779B97F4A7C15ull) >> 58);
+            if (seen & bit) {
+                for (std::size_t j = 0; j < k; ++j)
+                    if (heads[j] == heads[k] && stringAt(tape_, keyAt[j]) == stringAt(tape_, keyAt[k]))
+                        repeated(stringAt(tape_, keyAt[k]));
+            }
+            seen |= bit;
+        }
     }
 
     void nested(std::size_t i, std::size_t depth) {
@@ -253,39 +272,24 @@ private:
         if (kind == '{' || kind == '[') container(i, depth + 1);
     }
 
-    // A key with its length and first bytes in one word: most keys of a record differ there.
-    struct Key {
-        Key() = default;
-        // The string buffer has padding past its last string, so eight bytes can always be read.
-        explicit Key(std::string_view k) : text(k) {
-            std::uint64_t bytes;
-            std::memcpy(&bytes, k.data(), sizeof bytes);
-            if (k.size() < 8) bytes &= (std::uint64_t{1} << (8 * k.size())) - 1;
-            head = bytes ^ (static_cast<std::uint64_t>(k.size()) << 58);
-        }
-        std::string_view text;
-        std::uint64_t head;
-    };
-    static constexpr std::size_t kSmall = 32;
-
-    // Each key marks one of 64 bits; only a key whose bit is taken is compared with the others.
-    static void checkSmall(const Key* keys, std::size_t count) {
-        std::uint64_t seen = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint64_t bit = std::uint64_t{1} << ((keys[i].head * 0x9E3779B97F4A7C15ull) >> 58);
-            if (seen & bit) {
-                for (std::size_t j = 0; j < i; ++j)
-                    if (keys[j].head == keys[i].head && keys[j].text == keys[i].text) repeated(keys[i].text);
-            }
-            seen |= bit;
-        }
+    // A key's length and first bytes in one word: most keys of a record differ there. The
+    // string buffer has padding past its last string, so eight bytes can always be read.
+    std::uint64_t headOf(std::size_t i) const {
+        const std::uint8_t* at = tape_.strings + (tape_.words[i] & kPayloadMask);
+        std::uint32_t length;
+        std::memcpy(&length, at, sizeof length);
+        std::uint64_t bytes;
+        std::memcpy(&bytes, at + sizeof length, sizeof bytes);
+        if (length < 8) bytes &= (std::uint64_t{1} << (8 * length)) - 1;
+        return bytes ^ (static_cast<std::uint64_t>(length) << 58);
     }
+    static constexpr std::size_t kSmall = 32;
 
     void checkLarge(std::size_t first) {
         const auto begin = large_.begin() + static_cast<std::ptrdiff_t>(first);
-        std::sort(begin, large_.end(), [](const Key& a, const Key& b) { return a.text < b.text; });
-        const auto it = std::adjacent_find(begin, large_.end(), [](const Key& a, const Key& b) { return a.text == b.text; });
-        if (it != large_.end()) repeated(it->text);
+        std::sort(begin, large_.end());
+        const auto it = std::adjacent_find(begin, large_.end());
+        if (it != large_.end()) repeated(*it);
         large_.resize(first);
     }
 
@@ -295,7 +299,7 @@ private:
 
     const detail::Tape& tape_;
     const ParseLimits& limits_;
-    std::vector<Key> large_;   // the keys of open large objects, each object's at the end
+    std::vector<std::string_view> large_;   // the keys of open large objects, each object's at the end
 };
 
 // Builds our document from a tape that has passed the rules.
@@ -489,6 +493,7 @@ std::optional<ValueView> ObjectView::find(std::string_view key) const {
         }
         return std::nullopt;
     };
+    // From where the last lookup ended, then from the first member: decoders mostly ask in order.
     if (auto found = scan(start, end)) return found;
     return scan(first, start);
 }
@@ -614,13 +619,31 @@ public:
         buffer_->data[length_++] = c;
     }
     void put(const char* data, std::size_t size) {
-        if (size == 0) return;
-        if (buffer_->capacity - length_ < size) grow(size);
-        std::memcpy(buffer_->data.get() + length_, data, size);
+        reserve(size);
+        char* to = buffer_->data.get() + length_;
+        // Most pieces are a few bytes: copied by fixed-size moves rather than a call.
+        if (size >= 8 && size <= 16) {
+            std::memcpy(to, data, 8);
+            std::memcpy(to + size - 8, data + size - 8, 8);
+        } else if (size >= 4 && size < 8) {
+            std::memcpy(to, data, 4);
+            std::memcpy(to + size - 4, data + size - 4, 4);
+        } else if (size > 0 && size < 4) {
+            to[0] = data[0];
+            to[size / 2] = data[size / 2];
+            to[size - 1] = data[size - 1];
+        } else if (size > 16) {
+            std::memcpy(to, data, size);
+        }
         length_ += size;
     }
     void put(std::string_view text) { put(text.data(), text.size()); }
 
+    // Room for `more` bytes past the end, so that the bytes there can be read and written.
+    void reserve(std::size_t more) {
+        if (buffer_->capacity - length_ < more) grow(more);
+    }
+    void truncate(std::size_t size) { length_ = size; }
     std::size_t size() const { return length_; }
     char* at(std::size_t offset) { return buffer_->data.get() + offset; }
     std::string_view view() const { return std::string_view(buffer_->data.get(), length_); }
@@ -639,7 +662,7 @@ private:
 
     void grow(std::size_t more) {
         const std::size_t capacity = std::max({buffer_->capacity * 2, length_ + more, std::size_t{4096}});
-        std::unique_ptr<char[]> data(new char[capacity]);
+        std::unique_ptr<char[]> data(new char[capacity]());   // no unset bytes for the word reads of string()
         if (length_) std::memcpy(data.get(), buffer_->data.get(), length_);
         buffer_->data = std::move(data);
         buffer_->capacity = capacity;
@@ -796,6 +819,18 @@ private:
     }
 
     void string(std::string_view s) {
+        // Most texts need no escape: they are copied at once and checked eight bytes at a time
+        // where they now lie; the last word may read past them into the room reserved here,
+        // with those bytes masked. Only a text that may need an escape is written again below.
+        const std::size_t start = out_.size();
+        out_.reserve(s.size() + 2 + 8);
+        out_.put('"');
+        out_.put(s);
+        if (!mayNeedEscape(out_.at(start + 1), s.size())) {
+            out_.put('"');
+            return;
+        }
+        out_.truncate(start);
         out_.put('"');
         // Copy runs of plain bytes at once; only the few bytes that need an escape stop the run.
         const char* run = s.data();
@@ -818,13 +853,28 @@ private:
     // Whether any of eight bytes is a control character, a quote, a backslash or a slash; a
     // false alarm only sends the bytes through the table one by one.
     static bool mayNeedEscape(const char* p) {
-        constexpr std::uint64_t ones = 0x0101010101010101ull;
-        constexpr std::uint64_t highs = 0x8080808080808080ull;
         std::uint64_t x;
         std::memcpy(&x, p, sizeof x);
+        return mayNeedEscape(x);
+    }
+    static bool mayNeedEscape(std::uint64_t x) {
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
         const auto zeroByte = [&](std::uint64_t y) { return (y - ones) & ~y & highs; };
         return ((x - 0x20 * ones) & ~x & highs) | zeroByte(x ^ ('"' * ones)) | zeroByte(x ^ ('\\' * ones)) |
                zeroByte(x ^ ('/' * ones));
+    }
+    // The same over `size` bytes that are followed by at least eight readable ones. The first
+    // byte in memory is the word's lowest.
+    static_assert(std::endian::native == std::endian::little);
+    static bool mayNeedEscape(const char* p, std::size_t size) {
+        for (; size >= 8; p += 8, size -= 8)
+            if (mayNeedEscape(p)) return true;
+        if (size == 0) return false;
+        std::uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        const std::uint64_t kept = (std::uint64_t{1} << (8 * size)) - 1;   // the bytes of the text
+        return mayNeedEscape((x & kept) | (0x6161616161616161ull & ~kept));
     }
 
     void escape(unsigned char c) {
@@ -1146,7 +1196,7 @@ struct Number {
     double d = 0;
 };
 
-Number numberOf(ValueView view) {
+[[gnu::always_inline]] inline Number numberOf(ValueView view) {
     if (const Value* value = ViewAccess::tree(view)) {
         if (value->type() == Type::integer) return {Number::integer, value->integer()};
         if (value->isOversizedInteger()) return {Number::oversized, 0, 0, value->number()};
@@ -1188,37 +1238,37 @@ const std::string& asString(const Value& value, std::string_view what) {
     return value.string();
 }
 
-std::int64_t asInt64(const Value& value, std::string_view what) { return view::asInt64(value, what); }
-std::uint64_t asUInt64(const Value& value, std::string_view what) { return view::asUInt64(value, what); }
-double asDouble(const Value& value, std::string_view what) { return view::asDouble(value, what); }
-bool asBool(const Value& value, std::string_view what) { return view::asBool(value, what); }
+namespace {
 
-ObjectView view::asObject(ValueView view, std::string_view what) {
+// The view accessors' bodies, inlined into each accessor that reads a key: a field is read with
+// one lookup and no calls between the layers.
+
+[[gnu::always_inline]] inline ObjectView asObjectIn(ValueView view, std::string_view what) {
     if (const Value* value = ViewAccess::tree(view)) return asObject(*value, what);
     if (kindAt(ViewAccess::tape(view)->words, ViewAccess::at(view)) != '{') wrongType(what, "an object");
     return ViewAccess::object(ViewAccess::tape(view), ViewAccess::at(view));
 }
 
-ArrayView view::asArray(ValueView view, std::string_view what) {
+[[gnu::always_inline]] inline ArrayView asArrayIn(ValueView view, std::string_view what) {
     if (const Value* value = ViewAccess::tree(view)) return asArray(*value, what);
     if (kindAt(ViewAccess::tape(view)->words, ViewAccess::at(view)) != '[') wrongType(what, "an array");
     return ViewAccess::array(ViewAccess::tape(view), ViewAccess::at(view));
 }
 
-std::string_view view::asString(ValueView view, std::string_view what) {
+[[gnu::always_inline]] inline std::string_view asStringIn(ValueView view, std::string_view what) {
     if (const Value* value = ViewAccess::tree(view)) return asString(*value, what);
     if (kindAt(ViewAccess::tape(view)->words, ViewAccess::at(view)) != '"') wrongType(what, "a string");
     return stringAt(*ViewAccess::tape(view), ViewAccess::at(view));
 }
 
-std::int64_t view::asInt64(ValueView view, std::string_view what) {
+[[gnu::always_inline]] inline std::int64_t asInt64In(ValueView view, std::string_view what) {
     const Number n = numberOf(view);
     if (n.kind == Number::integer) return n.i;
     if (n.kind == Number::aboveSigned || n.kind == Number::oversized) wrongType(what, "an integer that fits 64 bits");
     wrongType(what, "an integer");
 }
 
-std::uint64_t view::asUInt64(ValueView view, std::string_view what) {
+[[gnu::always_inline]] inline std::uint64_t asUInt64In(ValueView view, std::string_view what) {
     const Number n = numberOf(view);
     if (n.kind == Number::aboveSigned) return n.u;
     if (n.kind == Number::integer) {
@@ -1229,7 +1279,7 @@ std::uint64_t view::asUInt64(ValueView view, std::string_view what) {
     wrongType(what, "an integer");
 }
 
-double view::asDouble(ValueView view, std::string_view what) {
+[[gnu::always_inline]] inline double asDoubleIn(ValueView view, std::string_view what) {
     const Number n = numberOf(view);
     switch (n.kind) {
         case Number::integer: return static_cast<double>(n.i);
@@ -1241,11 +1291,26 @@ double view::asDouble(ValueView view, std::string_view what) {
     wrongType(what, "a number");
 }
 
-bool view::asBool(ValueView view, std::string_view what) {
+[[gnu::always_inline]] inline bool asBoolIn(ValueView view, std::string_view what) {
     if (view.type() != Type::boolean) wrongType(what, "true or false");
     if (const Value* value = ViewAccess::tree(view)) return value->boolean();
     return kindAt(ViewAccess::tape(view)->words, ViewAccess::at(view)) == 't';
 }
+
+}  // namespace
+
+std::int64_t asInt64(const Value& value, std::string_view what) { return asInt64In(value, what); }
+std::uint64_t asUInt64(const Value& value, std::string_view what) { return asUInt64In(value, what); }
+double asDouble(const Value& value, std::string_view what) { return asDoubleIn(value, what); }
+bool asBool(const Value& value, std::string_view what) { return asBoolIn(value, what); }
+
+ObjectView view::asObject(ValueView view, std::string_view what) { return asObjectIn(view, what); }
+ArrayView view::asArray(ValueView view, std::string_view what) { return asArrayIn(view, what); }
+std::string_view view::asString(ValueView view, std::string_view what) { return asStringIn(view, what); }
+std::int64_t view::asInt64(ValueView view, std::string_view what) { return asInt64In(view, what); }
+std::uint64_t view::asUInt64(ValueView view, std::string_view what) { return asUInt64In(view, what); }
+double view::asDouble(ValueView view, std::string_view what) { return asDoubleIn(view, what); }
+bool view::asBool(ValueView view, std::string_view what) { return asBoolIn(view, what); }
 
 std::int64_t asIntegerKey(std::string_view key, std::string_view what) {
     const bool negative = key.starts_with('-');
@@ -1270,29 +1335,32 @@ const Value* optional(const Object& object, std::string_view key) {
     return value && !value->isNull() ? value : nullptr;
 }
 
-ValueView view::required(const ObjectView& object, std::string_view key) {
+namespace {
+
+[[gnu::always_inline]] inline ValueView requiredIn(const ObjectView& object, std::string_view key) {
     const auto value = object.find(key);
     if (!value || value->isNull()) missing(key);
     return *value;
 }
 
-std::optional<ValueView> view::optional(const ObjectView& object, std::string_view key) {
+[[gnu::always_inline]] inline std::optional<ValueView> optionalIn(const ObjectView& object, std::string_view key) {
     auto value = object.find(key);
     if (value && value->isNull()) value.reset();
     return value;
 }
 
 // The optional accessors of both forms, written once over views.
-namespace {
-
 template <class As>
 auto optionalAs(const ObjectView& o, std::string_view key, As as) -> std::optional<decltype(as(std::declval<ValueView>(), key))> {
-    const auto v = view::optional(o, key);
+    const auto v = optionalIn(o, key);
     if (!v) return std::nullopt;
     return as(*v, key);
 }
 
 }  // namespace
+
+ValueView view::required(const ObjectView& object, std::string_view key) { return requiredIn(object, key); }
+std::optional<ValueView> view::optional(const ObjectView& object, std::string_view key) { return optionalIn(object, key); }
 
 const Object& requiredObject(const Object& o, std::string_view key) { return asObject(required(o, key), key); }
 const Array& requiredArray(const Object& o, std::string_view key) { return asArray(required(o, key), key); }
@@ -1302,13 +1370,13 @@ std::uint64_t requiredUInt64(const Object& o, std::string_view key) { return asU
 double requiredDouble(const Object& o, std::string_view key) { return asDouble(required(o, key), key); }
 bool requiredBool(const Object& o, std::string_view key) { return asBool(required(o, key), key); }
 
-ObjectView view::requiredObject(const ObjectView& o, std::string_view key) { return asObject(required(o, key), key); }
-ArrayView view::requiredArray(const ObjectView& o, std::string_view key) { return asArray(required(o, key), key); }
-std::string_view view::requiredString(const ObjectView& o, std::string_view key) { return asString(required(o, key), key); }
-std::int64_t view::requiredInt64(const ObjectView& o, std::string_view key) { return asInt64(required(o, key), key); }
-std::uint64_t view::requiredUInt64(const ObjectView& o, std::string_view key) { return asUInt64(required(o, key), key); }
-double view::requiredDouble(const ObjectView& o, std::string_view key) { return asDouble(required(o, key), key); }
-bool view::requiredBool(const ObjectView& o, std::string_view key) { return asBool(required(o, key), key); }
+ObjectView view::requiredObject(const ObjectView& o, std::string_view key) { return asObjectIn(requiredIn(o, key), key); }
+ArrayView view::requiredArray(const ObjectView& o, std::string_view key) { return asArrayIn(requiredIn(o, key), key); }
+std::string_view view::requiredString(const ObjectView& o, std::string_view key) { return asStringIn(requiredIn(o, key), key); }
+std::int64_t view::requiredInt64(const ObjectView& o, std::string_view key) { return asInt64In(requiredIn(o, key), key); }
+std::uint64_t view::requiredUInt64(const ObjectView& o, std::string_view key) { return asUInt64In(requiredIn(o, key), key); }
+double view::requiredDouble(const ObjectView& o, std::string_view key) { return asDoubleIn(requiredIn(o, key), key); }
+bool view::requiredBool(const ObjectView& o, std::string_view key) { return asBoolIn(requiredIn(o, key), key); }
 
 const Object* optionalObject(const Object& o, std::string_view key) {
     const Value* v = optional(o, key);
@@ -1321,20 +1389,20 @@ const Array* optionalArray(const Object& o, std::string_view key) {
 }
 
 std::optional<ObjectView> view::optionalObject(const ObjectView& o, std::string_view key) {
-    return optionalAs(o, key, [](ValueView v, std::string_view k) { return view::asObject(v, k); });
+    return optionalAs(o, key, [](ValueView v, std::string_view k) { return asObjectIn(v, k); });
 }
 
 std::optional<ArrayView> view::optionalArray(const ObjectView& o, std::string_view key) {
-    return optionalAs(o, key, [](ValueView v, std::string_view k) { return view::asArray(v, k); });
+    return optionalAs(o, key, [](ValueView v, std::string_view k) { return asArrayIn(v, k); });
 }
 
 namespace {
 
-constexpr auto kAsString = [](const auto& v, std::string_view k) { return std::string(view::asString(v, k)); };
-constexpr auto kAsInt64 = [](const auto& v, std::string_view k) { return view::asInt64(v, k); };
-constexpr auto kAsUInt64 = [](const auto& v, std::string_view k) { return view::asUInt64(v, k); };
-constexpr auto kAsDouble = [](const auto& v, std::string_view k) { return view::asDouble(v, k); };
-constexpr auto kAsBool = [](const auto& v, std::string_view k) { return view::asBool(v, k); };
+constexpr auto kAsString = [](const auto& v, std::string_view k) { return std::string(asStringIn(v, k)); };
+constexpr auto kAsInt64 = [](const auto& v, std::string_view k) { return asInt64In(v, k); };
+constexpr auto kAsUInt64 = [](const auto& v, std::string_view k) { return asUInt64In(v, k); };
+constexpr auto kAsDouble = [](const auto& v, std::string_view k) { return asDoubleIn(v, k); };
+constexpr auto kAsBool = [](const auto& v, std::string_view k) { return asBoolIn(v, k); };
 
 }  // namespace
 
