@@ -215,7 +215,8 @@ TEST(RotationForecastMode, CritShieldsAndTheShadowkinPickDrawFromTheFight) {
     Member c = member("c", 100);
     c.faction = Faction::shadowkin;
     ClanBossOutcome::Build build;
-    build.rules.critShield = ClanBossOutcome::CritShieldRule{"a2", 0.05};
+    build.rules = ClanBossFormulas::Rules{};
+    build.rules->critShield = ClanBossFormulas::Rules::CritShield{"a2", 0.05};
     OutcomeState forecast({build}, 11);
     ShieldScenario scenario;
     scenario.shieldHPCap = 1e6;

@@ -144,7 +144,7 @@ std::optional<double> Simulation::skillShieldHP(const Effect& effect, const std:
     const auto start = startingHPByCopy.find(c.member->instanceID);
 
     if (const ClanBossOutcome::Build* build = forecastBuild(caster);
-        build && build->rules.critShield && build->rules.critShield->action == skillID) {
+        build && build->rules && build->rules->critShield && build->rules->critShield->action == skillID) {
         const auto hits = forecast->criticalHits.find(caster);
         std::int64_t count = 0;
         if (hits != forecast->criticalHits.end()) {
@@ -152,7 +152,7 @@ std::optional<double> Simulation::skillShieldHP(const Effect& effect, const std:
             forecast->criticalHits.erase(hits);
         }
         if (count <= 0 || start == startingHPByCopy.end()) return std::nullopt;
-        return std::min(build->rules.critShield->maxHPPerCriticalHit * start->second * static_cast<double>(count),
+        return std::min(build->rules->critShield->maxHPPerCriticalHit * start->second * static_cast<double>(count),
                         shieldScenario->shieldHPCap);
     }
 
