@@ -27,7 +27,7 @@ constexpr const char* kRangeSentence =
     "The experimental forecast supports Magic Ultra-Nightmare, 1\u2013" "512 samples and a 0\u2013" "1 model error.";
 
 // Two champions with an A1 and an A2 whose rotation action places a Shield of unknown size;
-// their copies are plain calculated copies (HP 15000, ATK 1000, DEF 500) with Clan Boss inputs.
+// their copies are plain calculated copies (HP 90000, ATK 1000, DEF 3000) with Clan Boss inputs.
 struct ForecastSetup {
     ForecastSetup() {
         for (const char* id : {"kael", "athel"}) {
@@ -56,6 +56,8 @@ struct ForecastSetup {
         copy.instanceID = instanceID;
         copy.championID = championID;
         copy.statInputs->clanBoss = CapturedClanBossStats{1, 1, std::nullopt, {}, 0, {}};
+        copy.statInputs->baseRaw[0] = std::int64_t{6000} << 32;   // 90000 HP
+        copy.statInputs->baseRaw[2] = std::int64_t{3000} << 32;   // 3000 DEF
         copy.mainFormActiveSkillIDs = std::vector<std::int64_t>{11, 12};
         capture.champions.push_back(copy);
 
@@ -88,18 +90,23 @@ TEST(OutcomeForecast, PreparesBuildsAndAmendsTheSkills) {
     heart.sockets = {{1, "stone-1", 40}, {1, "stone-2", 40}, {1, std::nullopt, 40}, {1, "stone-3", 11}};
     kael.relics = std::vector<AccountRelic>{heart, thief};
     kael.statInputs->clanBoss->areaIgnoreDefenseRaw = std::int64_t{1} << 31;   // 0.5
-    for (int i = 0; i < 6; ++i) {
+    for (GearSlot slot : {GearSlot::weapon, GearSlot::helmet, GearSlot::shield, GearSlot::gloves, GearSlot::chest,
+                          GearSlot::boots}) {
         AccountGear g;
+        g.instanceID = "gear-" + std::to_string(static_cast<int>(slot));
+        g.slot = slot;
+        g.rank = 6;
         g.setID = 59;
         kael.gear->push_back(g);
     }
+    kael.statInputs->sets.push_back(CapturedSetBonus{59, 4, false, {}});
     s.capture.champions[1].awakening = AccountAwakening{6, 4100};
 
     const PreparedFights p = prepareFights(s.input, s.capture, "raid-hero:1", s.dataset, s.table);
     ASSERT_EQ(p.builds.size(), 3u);
     const Build& b = p.builds[0];
     EXPECT_EQ(b.championID, "kael");
-    EXPECT_EQ(b.stats.hp, 15000);
+    EXPECT_EQ(b.stats.hp, 90000);
     EXPECT_THAT(b.skillIDs, ElementsAre(11, 12));
     EXPECT_EQ(b.skills[1].hits[0].attack, 2.0);
     EXPECT_TRUE(b.cycleOfMagic && b.warmaster && b.methodical);

@@ -160,7 +160,7 @@ TEST(ForecastSkillDamage, SideEffectsOfTheCast) {
         SCOPED_TRACE("Destroy DEF stops at 0.3; lifesteal stops at the starting HP");
         DamageFight f(build(Affinity::magic, skill));
         f.state.destroyedBossDefense = 0.2;
-        f.fight.state(0).hp = 39000;
+        f.fight.state(0).hp = 39900;
         f.fight.sim.forecastSkillDamage(0, "a1", false);
         EXPECT_EQ(f.state.destroyedBossDefense, 0.3);
         EXPECT_EQ(f.fight.state(0).hp, 40000);
