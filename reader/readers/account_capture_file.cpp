@@ -1,5 +1,6 @@
 #include "reader/readers/account_capture_file.hpp"
 
+#include "common/uuid.hpp"
 #include "reader/readers/atomic_file_writer.hpp"
 
 namespace raid::reader::AccountCaptureFile {
@@ -10,7 +11,7 @@ void write(const AccountSnapshot& snapshot, const std::filesystem::path& destina
 }
 
 void writeAtomically(std::string_view bytes, const std::filesystem::path& destination) {
-    writeFileAtomically(bytes, destination, ".capture-" + randomUuid() + ".json");
+    writeFileAtomically(bytes, destination, ".capture-" + randomUUID() + ".json");
 }
 
 }  // namespace raid::reader::AccountCaptureFile
