@@ -11,7 +11,7 @@
 
 #include "account/equipped_stats.hpp"
 #include "catalogue/champion_enums.hpp"
-#include "clanboss/clan_boss_formulas_pending.hpp"
+#include "clanboss/clan_boss_formulas.hpp"
 #include "clanboss/rotation_records.hpp"
 
 namespace raid::ClanBossOutcome {
