@@ -10,6 +10,7 @@ namespace vqtool {
 using Args = std::vector<std::string>;
 
 int checkCapture(const Args& args);
+int clanBoss(const Args& args);
 int equippedStats(const Args& args);
 int findChampions(const Args& args);
 int recommend(const Args& args);

@@ -14,6 +14,10 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"check-capture", "check-capture FILE [--now SECONDS]", vqtool::checkCapture},
+    {"clan-boss",
+     "clan-boss forecast --capture FILE --input ROTATION.json [--leader ID] [--samples N] [--seed N] [--error F]"
+     " [--catalogue FILE] [--now SECONDS]",
+     vqtool::clanBoss},
     {"equipped-stats", "equipped-stats FILE [--now SECONDS]", vqtool::equippedStats},
     {"find",
      "find [--catalogue FILE] [--name TEXT] [--effect RAW]... [--match any|all] [--target enemies|allies|self]"
