@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "account/account_snapshot_error.hpp"
+#include "clanboss/rotation_coding_support.hpp"
 #include "clanboss/rotation_simulation.hpp"
 
 namespace raid::ClanBossOutcome {
@@ -34,19 +35,6 @@ json::Value encodeNested(const std::map<std::string, Inner>& map) {
     return o;
 }
 
-json::Value encodeCounts(const std::map<std::string, std::int64_t>& map) {
-    json::Object o;
-    o.reserve(map.size());
-    for (const auto& [key, value] : map) o.add(key, value);
-    return o;
-}
-
-std::map<std::string, std::int64_t> decodeCounts(const json::Object& object, std::string_view key) {
-    std::map<std::string, std::int64_t> map;
-    for (const auto& [k, v] : json::requiredObject(object, key).members()) map.emplace(k, json::asInt64(v, key));
-    return map;
-}
-
 }  // namespace
 
 json::Value encode(const Fight& fight) {
@@ -56,11 +44,11 @@ json::Value encode(const Fight& fight) {
     o.add("damageByCopyAndSkill", encodeNested(fight.damageByCopyAndSkill));
     o.add("engineTurns", fight.engineTurns);
     o.add("bossTurns", fight.bossTurns);
-    o.add("deaths", encodeCounts(fight.deaths));
+    o.add("deaths", ClanBossRotation::coding::encodeMap(fight.deaths));
     o.add("wiped", fight.wiped);
     o.add("ticks", fight.ticks);
     o.add("castsByCopyAndSkill", encodeNested(fight.castsByCopyAndSkill));
-    o.add("lostTurnsByCopy", encodeCounts(fight.lostTurnsByCopy));
+    o.add("lostTurnsByCopy", ClanBossRotation::coding::encodeMap(fight.lostTurnsByCopy));
     return o;
 }
 
@@ -74,7 +62,7 @@ Fight decodeFight(const json::Object& object) {
     }
     f.engineTurns = json::requiredInt64(object, "engineTurns");
     f.bossTurns = json::requiredInt64(object, "bossTurns");
-    f.deaths = decodeCounts(object, "deaths");
+    f.deaths = ClanBossRotation::coding::decodeIntegerMap(object, "deaths");
     f.wiped = json::requiredBool(object, "wiped");
     f.ticks = json::requiredInt64(object, "ticks");
     for (const auto& [copy, bySkill] : json::requiredObject(object, "castsByCopyAndSkill").members()) {
@@ -82,7 +70,7 @@ Fight decodeFight(const json::Object& object) {
         for (const auto& [skill, casts] : json::asObject(bySkill, "castsByCopyAndSkill").members())
             inner.emplace(skill, json::asInt64(casts, "castsByCopyAndSkill"));
     }
-    f.lostTurnsByCopy = decodeCounts(object, "lostTurnsByCopy");
+    f.lostTurnsByCopy = ClanBossRotation::coding::decodeIntegerMap(object, "lostTurnsByCopy");
     return f;
 }
 
