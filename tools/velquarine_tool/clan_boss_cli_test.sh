@@ -25,6 +25,7 @@ expect_output() {  # expected-code description expected-stdout command...
         failures=$((failures + 1))
     fi
 }
+differs() { ! cmp -s "$1" "$2"; }
 forecast() { "$tool" clan-boss forecast --capture "$capture" --input "$input" --now "$now" "$@"; }
 
 forecast --samples 8 --seed 7 >"$work/a.json"
@@ -32,7 +33,7 @@ check "the forecast runs" [ $? = 0 ]
 forecast --samples 8 --seed 7 >"$work/b.json"
 check "the same seed gives the same bytes" cmp -s "$work/a.json" "$work/b.json"
 forecast --samples 8 --seed 8 >"$work/c.json"
-check "another seed gives another forecast" ! cmp -s "$work/a.json" "$work/c.json"
+check "another seed gives another forecast" differs "$work/a.json" "$work/c.json"
 check "the model version" grep -qx '  "modelVersion" : 5,' "$work/a.json"
 check "eight fights" grep -qx '  "sampleCount" : 8,' "$work/a.json"
 check "sorted keys" [ "$(sed -n 2p "$work/a.json")" = '  "affinity" : "magic",' ]
