@@ -12,6 +12,7 @@ using Args = std::vector<std::string>;
 int captureGame(const Args& args);
 int capturePresets(const Args& args);
 int checkCapture(const Args& args);
+int clanBoss(const Args& args);
 int equippedStats(const Args& args);
 int exportDefinitions(const Args& args);
 int findChampions(const Args& args);

@@ -16,6 +16,10 @@ constexpr Command kCommands[] = {
     {"capture-game", "capture-game [--out FILE] [--catalogue FILE]", vqtool::captureGame},
     {"capture-presets", "capture-presets --out FILE [--copy INSTANCE_ID]... [--catalogue FILE]", vqtool::capturePresets},
     {"check-capture", "check-capture FILE [--now SECONDS]", vqtool::checkCapture},
+    {"clan-boss",
+     "clan-boss forecast --capture FILE --input ROTATION.json [--leader ID] [--samples N] [--seed N] [--error F]"
+     " [--catalogue FILE] [--now SECONDS]",
+     vqtool::clanBoss},
     {"equipped-stats", "equipped-stats FILE [--now SECONDS]", vqtool::equippedStats},
     {"export-definitions", "export-definitions --out FILE [--catalogue FILE]", vqtool::exportDefinitions},
     {"find",
