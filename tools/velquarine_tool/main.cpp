@@ -13,12 +13,20 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
+    {"benchmark",
+     "benchmark make --capture FILE --observation FILE --out FILE [--now SECONDS] | benchmark report EXPERIMENT"
+     " [--catalogue FILE] [--mode ready_now|plan_upgrades] [--boss-affinity RAW] [--now SECONDS]",
+     vqtool::benchmark},
     {"check-capture", "check-capture FILE [--now SECONDS]", vqtool::checkCapture},
     {"equipped-stats", "equipped-stats FILE [--now SECONDS]", vqtool::equippedStats},
     {"find",
      "find [--catalogue FILE] [--name TEXT] [--effect RAW]... [--match any|all] [--target enemies|allies|self]"
      " [--role RAW]... [--faction RAW]... [--affinity RAW]... [--rarity RAW]... [--tag RAW]...",
      vqtool::findChampions},
+    {"ranking-stability",
+     "ranking-stability --capture FILE [--catalogue FILE] [--difficulty RAW] [--boss-affinity RAW] [--locked ID,...]"
+     " [--bonuses ID=N,...] [--cases FILE] [--copy-strikes] [--now SECONDS]",
+     vqtool::rankingStability},
     {"recommend",
      "recommend --capture FILE --content RAW [--catalogue FILE] [--encounter FILE] [--mode ready_now|plan_upgrades]"
      " [--teams N] [--locked ID,...] [--preferred ID,...] [--boss-affinity RAW] [--opponents ID,...]"
@@ -29,6 +37,15 @@ constexpr Command kCommands[] = {
      vqtool::roster},
     {"rotation", "rotation simulate INPUT.json [--observed TURNS.json] [--shields SCENARIO.json]", vqtool::rotation},
     {"scan-roster", "scan-roster IMAGE... [--json]", vqtool::scanRoster},
+    {"search-audit",
+     "search-audit --capture FILE [--catalogue FILE] [--difficulty RAW] [--boss-affinity RAW] [--locked ID,...]"
+     " [--bonuses ID=N,...] [--exhaustive] [--now SECONDS]",
+     vqtool::searchAudit},
+    {"study",
+     "study make --capture FILE --out FILE --affinity RAW --phase RAW [--difficulty RAW] (--teams FILE | --gnut"
+     " [--current ID,...] [--gnut-copy ID]) [--now SECONDS] | study protocol STUDY [--team ID] | study record|observe"
+     " STUDY --run FILE [--now SECONDS] | study report STUDY [--catalogue FILE] [--now SECONDS]",
+     vqtool::study},
 };
 
 void printUsage(std::ostream& out) {
