@@ -70,7 +70,8 @@ TEST(BenchmarkRecords, ObservationJSON) {
     extra.object().add("note", "kept elsewhere");
     EXPECT_EQ(ClanBossBenchmark::decodeObservation(extra.object()), o);
     json::Object noEvidence;
-    for (const auto& [key, value] : ClanBossBenchmark::encode(o).object().members())
+    const json::Value whole = ClanBossBenchmark::encode(o);
+    for (const auto& [key, value] : whole.object().members())
         if (key != "evidence") noEvidence.add(key, value);
     EXPECT_THROW(ClanBossBenchmark::decodeObservation(noEvidence), json::DecodeError);
 }
@@ -149,8 +150,9 @@ TEST(BenchmarkRun, ReportsHowTheSearchTreatedTheMeasuredTeam) {
     Observation o = observation();
     o.memberChampionIDs[3] = "geomancer";   // observed twice, captured once
     o.expectedSurvivalReason = "cb_growing_shields";
-    const auto report = ClanBossBenchmark::run(capture(), o, testing::shippedCatalogue(), TeamPlanningMode::readyNow,
-                                               Affinity::spirit, kNow);
+    // Plan-upgrades mode keeps every copy, so the one Geomancer is all that is missing.
+    const auto report = ClanBossBenchmark::run(capture(), o, testing::shippedCatalogue(),
+                                               TeamPlanningMode::planUpgrades, Affinity::spirit, kNow);
     EXPECT_EQ(report.replayBossAffinity, "spirit");
     EXPECT_EQ(report.importedCopyCount, 40);
     EXPECT_THAT(report.missingObservedChampionIDs, ElementsAre("geomancer"));
@@ -176,7 +178,7 @@ TEST(BenchmarkRun, ReportsHowTheSearchTreatedTheMeasuredTeam) {
     EXPECT_THAT(text, HasSubstr("\"capturedAt\" : \"2025-07-31T22:13:20Z\""));
     EXPECT_THAT(text, ::testing::Not(HasSubstr("observedCompositionEvaluation")));
 
-    // The measured five, named as exact copies, in plan-upgrades mode.
+    // The measured five, named as exact copies.
     Observation exact = observation();
     exact.snapshotSHA256 = ClanBossBenchmark::snapshotFingerprint(capture(), kNow);
     exact.memberRosterInstanceIDs = exactCopies();
@@ -209,7 +211,7 @@ TEST(BenchmarkExperiment, RefusesEachRuleWithItsSentence) {
          unsupported},
         {"sample", [](AccountSnapshot& s, auto&) { s.isSample = true; },
          "Sample data cannot be saved as a measured experiment."},
-        {"changed capture", [](AccountSnapshot& s, auto&) { s.accountName += "!"; },
+        {"changed capture", [](AccountSnapshot& s, auto&) { s.capturedAt -= 1; },
          "The measured result and frozen capture have different fingerprints."},
         {"second geomancer", [](auto&, Observation& o) { (*o.memberRosterInstanceIDs)[4] = "geomancer#copy2"; }, copies},
         {"copy number 01", [](auto&, Observation& o) { (*o.memberRosterInstanceIDs)[4] = "geomancer#copy01"; }, copies},

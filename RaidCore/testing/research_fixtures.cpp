@@ -19,6 +19,7 @@ AccountSnapshot researchCapture(std::size_t copyCount, std::uint64_t seed) {
     const ChampionDataset& catalogue = shippedCatalogue();
     // About 4 KB a copy keeps gear, stat inputs and complete stats on most copies.
     AccountSnapshot snapshot = generateCapture({.seed = seed, .copyCount = copyCount, .targetBytes = copyCount * 4096});
+    snapshot.isSample = false;   // the generator marks its captures as samples; research files refuse those
     std::uint64_t state = seed * 0x9e3779b97f4a7c15ull + 1;
     for (std::size_t i = 0; i < snapshot.champions.size(); ++i) {
         state = state * 6364136223846793005ull + 1442695040888963407ull;
