@@ -17,10 +17,17 @@ namespace {
 
 [[noreturn]] void refuse(const char* sentence) { throw AccountSnapshotError(sentence); }
 
+// Points into the roster; a lineup becomes champion values only when written out.
 struct Candidate {
-    std::vector<Champion> members;   // ascending by id
+    std::vector<const Champion*> members;   // ascending by id
     std::string key;
-    bool singleCarry = false;
+
+    std::vector<Champion> champions() const {
+        std::vector<Champion> team;
+        team.reserve(members.size());
+        for (const Champion* member : members) team.push_back(*member);
+        return team;
+    }
 };
 
 struct Scored {
@@ -28,27 +35,16 @@ struct Scored {
     std::string key;
 };
 
-struct Best {
-    std::optional<Scored> held;
-
-    void offer(const Scored& candidate) {
-        if (SearchReview::replaces(held, candidate.team.index, candidate.key, held ? held->team.index : 0,
-                                   held ? held->key : std::string()))
-            held = candidate;
-    }
-};
-
 Candidate makeCandidate(const std::vector<std::string>& ids,
                         const std::unordered_map<std::string, const Champion*>& copies) {
     Candidate candidate;
     for (const std::string& id : ids)
-        if (const auto found = copies.find(id); found != copies.end()) candidate.members.push_back(*found->second);
+        if (const auto found = copies.find(id); found != copies.end()) candidate.members.push_back(found->second);
     std::stable_sort(candidate.members.begin(), candidate.members.end(),
-                     [](const Champion& a, const Champion& b) { return a.id < b.id; });
+                     [](const Champion* a, const Champion* b) { return a->id < b->id; });
     std::vector<std::string> memberIDs;
-    for (const Champion& member : candidate.members) memberIDs.push_back(member.id);
+    for (const Champion* member : candidate.members) memberIDs.push_back(member->id);
     candidate.key = SearchReview::lineupKey(memberIDs);
-    candidate.singleCarry = ClanBossTeamScoring::isSingleCarry(candidate.members);
     return candidate;
 }
 
@@ -78,14 +74,14 @@ Report run(const std::vector<Champion>& roster, ClanBossDifficulty difficulty, s
 
     std::vector<ClanBossScoringAssumptions> cases = givenCases;
     if (copyStrikeCases) {
-        for (const Champion& member : production.members) {   // already in ascending id order
-            if (!ClanBossTeamScoring::isBossDamageDealer(member)) continue;
+        for (const Champion* member : production.members) {   // already in ascending id order
+            if (!ClanBossTeamScoring::isBossDamageDealer(*member)) continue;
             ClanBossScoringAssumptions half;
-            half.id = "copy-strikes-half:" + member.id;
-            half.strikeScaleByInstanceID = {{member.id, 0.5}};
+            half.id = "copy-strikes-half:" + member->id;
+            half.strikeScaleByInstanceID = {{member->id, 0.5}};
             ClanBossScoringAssumptions more;
-            more.id = "copy-strikes-1.5x:" + member.id;
-            more.strikeScaleByInstanceID = {{member.id, 1.5}};
+            more.id = "copy-strikes-1.5x:" + member->id;
+            more.strikeScaleByInstanceID = {{member->id, 1.5}};
             cases.push_back(std::move(half));
             cases.push_back(std::move(more));
         }
@@ -114,13 +110,13 @@ Report run(const std::vector<Champion>& roster, ClanBossDifficulty difficulty, s
     if (search.result.singleCarryAlternative) addDisplayed(*search.result.singleCarryAlternative);
 
     auto evaluate = [&](const Candidate& candidate, const ClanBossScoringAssumptions& assumptions) {
-        const auto evaluation = ClanBossTeamScoring::evaluate(candidate.members, difficulty, bossAffinity, &profiles,
+        const auto evaluation = ClanBossTeamScoring::evaluate(candidate.champions(), difficulty, bossAffinity, &profiles,
                                                               std::nullopt, assumptions, 2);
         if (!evaluation) refuse("Captured objective unavailable.");
         Scored scored;
-        for (const Champion& member : candidate.members) {
-            scored.team.instanceIDs.push_back(member.id);
-            scored.team.names.push_back(member.name);
+        for (const Champion* member : candidate.members) {
+            scored.team.instanceIDs.push_back(member->id);
+            scored.team.names.push_back(member->name);
         }
         scored.team.leaderID = evaluation->leaderID;
         scored.team.index = evaluation->score + SearchReview::readinessNudge(scored.team.instanceIDs, readinessBonuses);
@@ -137,27 +133,66 @@ Report run(const std::vector<Champion>& roster, ClanBossDifficulty difficulty, s
         report.displayedSingleCarryAlternative =
             evaluate(makeCandidate(memberIDs(*search.result.singleCarryAlternative), copies), baselineCase).team;
 
-    for (const ClanBossScoringAssumptions& assumptions : cases) {
+    // Candidates recorded more than once are ranked once per case and counted each time.
+    std::vector<std::size_t> distinctOf(candidates.size());
+    std::vector<const Candidate*> distinct;
+    std::vector<std::int64_t> dedicated;
+    std::vector<char> singleCarries;
+    {
+        std::unordered_map<std::string, std::size_t> firstByKey;
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            const auto [found, added] = firstByKey.emplace(candidates[i].key, distinct.size());
+            if (added) {
+                distinct.push_back(&candidates[i]);
+                // What the assessment counts as dedicated damage slots; no case changes it.
+                const std::vector<Champion> team = candidates[i].champions();
+                dedicated.push_back(ClanBossTeamScoring::dedicatedDamageSlotCount(team));
+                singleCarries.push_back(ClanBossTeamScoring::isSingleCarry(team));
+            }
+            distinctOf[i] = found->second;
+        }
+    }
+    // Only the scores decide, each candidate ranked under every case at once; the held teams
+    // are written out in full afterwards.
+    std::vector<std::vector<double>> indexByCase(cases.size(), std::vector<double>(distinct.size()));
+    for (std::size_t d = 0; d < distinct.size(); ++d) {
+        const auto rankings =
+            ClanBossTeamScoring::rankUnderEach(distinct[d]->members, difficulty, bossAffinity, &profiles, cases, 2);
+        if (!rankings) refuse("Captured objective unavailable.");
+        std::vector<std::string> ids;
+        for (const Champion* member : distinct[d]->members) ids.push_back(member->id);
+        const double nudge = SearchReview::readinessNudge(ids, readinessBonuses);
+        for (std::size_t c = 0; c < cases.size(); ++c) indexByCase[c][d] = (*rankings)[c].score + nudge;
+    }
+
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const ClanBossScoringAssumptions& assumptions = cases[c];
+        const std::vector<double>& indices = indexByCase[c];
         const Scored reference = evaluate(production, assumptions);
         std::int64_t rank = 1;
-        Best within, across, singleCarry;
-        for (const Candidate& candidate : candidates) {
-            const Scored scored = evaluate(candidate, assumptions);
-            across.offer(scored);
-            if (candidate.singleCarry) singleCarry.offer(scored);
-            if (scored.team.assessment.dedicatedDamageCount >= audit.damageSlotMinimum) {
-                within.offer(scored);
-                if (scored.team.index > reference.team.index ||
-                    (scored.team.index == reference.team.index && scored.key < reference.key))
+        std::optional<std::size_t> within, across, singleCarry;
+        auto offer = [&](std::optional<std::size_t>& held, std::size_t d) {
+            if (SearchReview::replaces(held, indices[d], distinct[d]->key, held ? indices[*held] : 0,
+                                       held ? distinct[*held]->key : std::string()))
+                held = d;
+        };
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            const std::size_t d = distinctOf[i];
+            offer(across, d);
+            if (singleCarries[d]) offer(singleCarry, d);
+            if (dedicated[d] >= audit.damageSlotMinimum) {
+                offer(within, d);
+                if (indices[d] > reference.team.index ||
+                    (indices[d] == reference.team.index && distinct[d]->key < reference.key))
                     ++rank;
             }
         }
-        if (!within.held || !across.held) refuse("No diagnostic comparison candidates.");
+        if (!within || !across) refuse("No diagnostic comparison candidates.");
         Scenario scenario;
         scenario.assumptions = assumptions;
-        scenario.winnerWithinCurrentMinimum = within.held->team;
-        scenario.bestAcrossArchitectures = across.held->team;
-        if (singleCarry.held) scenario.bestSingleCarry = singleCarry.held->team;
+        scenario.winnerWithinCurrentMinimum = evaluate(*distinct[*within], assumptions).team;
+        scenario.bestAcrossArchitectures = evaluate(*distinct[*across], assumptions).team;
+        if (singleCarry) scenario.bestSingleCarry = evaluate(*distinct[*singleCarry], assumptions).team;
         scenario.baselineLineupRankWithinCurrentMinimum = rank;
         scenario.baselineLineupLeader = reference.team.leaderID;
         scenario.sameWinningLineupAsBaseline = scenario.winnerWithinCurrentMinimum.instanceIDs == report.baseline.instanceIDs;
