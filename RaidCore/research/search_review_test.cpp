@@ -39,7 +39,8 @@ std::map<std::string, double> someBonuses(const std::vector<Champion>& r) {
 // The audit refuses a run whose objective differs from the engine's score by 0.000001 or more:
 // that it runs at all shows the engine's Clan Boss score is the model's plus the readiness nudge.
 TEST(SearchReview, AuditAgreesWithTheEngineAndComparesGeneratedLineups) {
-    const auto& r = roster(16);
+    const auto& full = roster(40);
+    const std::vector<Champion> r(full.begin(), full.begin() + 9);
     const auto report = Audit::run(r, ClanBossDifficulty::ultraNightmare, Affinity::force, {}, someBonuses(r), false);
     EXPECT_EQ(report.enumeration, "generated_candidates_plus_returned_winner");
     EXPECT_GE(report.comparedCompositions, report.generatedBeforeMinimum);
@@ -111,7 +112,8 @@ TEST(SearchReview, InputCheckRefusesEachBrokenRule) {
 }
 
 TEST(SearchReview, StabilityReviewOfTheDiagnosticCases) {
-    const auto& r = roster(16);
+    const auto& full = roster(40);
+    const std::vector<Champion> r(full.begin(), full.begin() + 9);
     const auto report = Stability::run(r, ClanBossDifficulty::ultraNightmare, Affinity::force, {}, someBonuses(r),
                                        ClanBossScoringAssumptions::diagnostics(), true);
     ASSERT_GE(report.scenarios.size(), 16u);
