@@ -15,6 +15,10 @@ struct Command {
 constexpr Command kCommands[] = {
     {"capture-game", "capture-game [--out FILE] [--catalogue FILE]", vqtool::captureGame},
     {"capture-presets", "capture-presets --out FILE [--copy INSTANCE_ID]... [--catalogue FILE]", vqtool::capturePresets},
+    {"benchmark",
+     "benchmark make --capture FILE --observation FILE --out FILE [--now SECONDS] | benchmark report EXPERIMENT"
+     " [--catalogue FILE] [--mode ready_now|plan_upgrades] [--boss-affinity RAW] [--now SECONDS]",
+     vqtool::benchmark},
     {"check-capture", "check-capture FILE [--now SECONDS]", vqtool::checkCapture},
     {"clan-boss",
      "clan-boss forecast --capture FILE --input ROTATION.json [--leader ID] [--samples N] [--seed N] [--error F]"
@@ -27,6 +31,10 @@ constexpr Command kCommands[] = {
      " [--role RAW]... [--faction RAW]... [--affinity RAW]... [--rarity RAW]... [--tag RAW]...",
      vqtool::findChampions},
     {"inspect-game", "inspect-game [--probe]", vqtool::inspectGame},
+    {"ranking-stability",
+     "ranking-stability --capture FILE [--catalogue FILE] [--difficulty RAW] [--boss-affinity RAW] [--locked ID,...]"
+     " [--bonuses ID=N,...] [--cases FILE] [--copy-strikes] [--now SECONDS]",
+     vqtool::rankingStability},
     {"recommend",
      "recommend --capture FILE --content RAW [--catalogue FILE] [--encounter FILE] [--mode ready_now|plan_upgrades]"
      " [--teams N] [--locked ID,...] [--preferred ID,...] [--boss-affinity RAW] [--opponents ID,...]"
@@ -40,6 +48,15 @@ constexpr Command kCommands[] = {
     {"sync-fetch", "sync-fetch CODE [--out FILE]", vqtool::syncFetch},
     {"scan-roster", "scan-roster IMAGE... [--json]", vqtool::scanRoster},
     {"stat-validation", "stat-validation --out FILE [--scope equipment|clanBoss] [--catalogue FILE]", vqtool::statValidation},
+    {"search-audit",
+     "search-audit --capture FILE [--catalogue FILE] [--difficulty RAW] [--boss-affinity RAW] [--locked ID,...]"
+     " [--bonuses ID=N,...] [--exhaustive] [--now SECONDS]",
+     vqtool::searchAudit},
+    {"study",
+     "study make --capture FILE --out FILE --affinity RAW --phase RAW [--difficulty RAW] (--teams FILE | --gnut"
+     " [--current ID,...] [--gnut-copy ID]) [--now SECONDS] | study protocol STUDY [--team ID] | study record|observe"
+     " STUDY --run FILE [--now SECONDS] | study report STUDY [--catalogue FILE] [--now SECONDS]",
+     vqtool::study},
 };
 
 void printUsage(std::ostream& out) {
