@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "account/capture_fingerprint.hpp"
 #include "account/equipped_stats_calculator.hpp"
-#include "research/capture_fingerprint.hpp"
 #include "testing/capture_fixtures.hpp"
 
 namespace raid {
