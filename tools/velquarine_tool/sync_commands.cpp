@@ -3,7 +3,6 @@
 #include <netdb.h>
 #include <pthread.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -19,10 +18,12 @@
 #include "capture_arguments.hpp"
 #include "commands.hpp"
 #include "common/application_folder.hpp"
+#include "common/uuid.hpp"
 #include "local_sync_client.hpp"
 #include "local_sync_server.hpp"
 #include "mac_connection.hpp"
 #include "mac_pairing_identity_store.hpp"
+#include "reader/readers/atomic_file_writer.hpp"
 #include "secret_service_keychain.hpp"
 #include "sync_error.hpp"
 #include "sync_protocol.hpp"
@@ -104,20 +105,6 @@ Pairing keyringPairing() {
             keychain.save(vqsync::asBytes(json), account, std::string(kPairedPhonesLabel), false);
         });
     return pairing;
-}
-
-// Replaces the file through a fresh file beside it and a rename, so a reader never sees half.
-void writeAtomically(const std::filesystem::path& path, const std::string& bytes) {
-    std::string pattern = (path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path()) /
-                          ("." + path.filename().string() + ".XXXXXX");
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) throw std::runtime_error("Could not write " + path.string() + ".");
-    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && fsync(fd) == 0;
-    ::close(fd);
-    if (!written || std::rename(pattern.c_str(), path.c_str()) != 0) {
-        std::filesystem::remove(pattern);
-        throw std::runtime_error("Could not write " + path.string() + ".");
-    }
 }
 
 }  // namespace
@@ -212,7 +199,7 @@ int syncFetch(const Args& args) {
     const std::string& json = reply.snapshot->json();
     const raid::AccountSnapshot& snapshot = reply.snapshot->snapshot();
     if (out) {
-        writeAtomically(*out, json);
+        raid::reader::writeFileAtomically(json, *out, ".sync-fetch-" + raid::randomUUID() + ".json");
     } else {
         std::cout << json << '\n';
     }
