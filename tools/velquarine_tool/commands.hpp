@@ -15,6 +15,8 @@ int findChampions(const Args& args);
 int recommend(const Args& args);
 int roster(const Args& args);
 int rotation(const Args& args);
+int rotationExperiment(const Args& args);
+int rotationSetup(const Args& args);
 int scanRoster(const Args& args);
 
 // Thrown by argument parsing; main prints the message with the usage and exits 2.
