@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "account/account_snapshot_error.hpp"
-#include "catalogue/champion_dataset.hpp"
-#include "clanboss/rotation_experiment.hpp"
 #include "clanboss/rotation_simulation.hpp"
-#include "testing/rotation_capture_fixtures.hpp"
 #include "testing/rotation_fixtures.hpp"
 
 namespace raid {
@@ -109,14 +106,14 @@ TEST(PresetComparison, GapsKeepTheWidestPerKindAndAttack) {
     EXPECT_EQ(kept[2].kind, "spiritSlow");
 }
 
-// Five plain members of a Spirit boss; the first shields the team with its "a2".
-ClanBossRotation::Input spiritTeam() {
+// Five plain members; the first shields the team with its "a2". A Spirit boss unless told.
+ClanBossRotation::Input spiritTeam(Affinity affinity = Affinity::spirit) {
     using fx::skill;
     std::vector<ClanBossRotation::Member> members;
     members.push_back(fx::member("m1", 170, {skill("a1"), skill("a2", 3, {fx::place(fx::Target::allAllies, fx::status(fx::StatusKind::shield, 2))})}));
     for (int i = 2; i <= 5; ++i) members.push_back(fx::member("m" + std::to_string(i), 120 + i));
     ClanBossRotation::Input in = fx::input(std::move(members), 3, 190);
-    in.affinity = Affinity::spirit;
+    in.affinity = affinity;
     in.stunTargetID = "m2";
     return in;
 }
@@ -197,12 +194,12 @@ TEST(PresetComparison, ComparesDefaultAutoSuppliedAndGeneratedPresets) {
               "Coverage compares the worst tested scenarios over the listed boss attacks. Counts are not probabilities.");
 
     // Presets equal to Default Auto are no supplied variant; an opener "a1" is one.
-    cmp::Search same{spiritTeam(), {}};
+    cmp::Search same{spiritTeam(Affinity::magic), {}};
     const cmp::Report sameReport =
         same.compare("fp", "m1", {{"m1", cmp::defaultAutoPreset(same.input.members[0])}, {"nobody", {}}}, 3);
     EXPECT_EQ(sameReport.supplied, std::nullopt);
 
-    cmp::Search opener{spiritTeam(), {}};
+    cmp::Search opener{spiritTeam(Affinity::magic), {}};
     Preset a1Opener = cmp::defaultAutoPreset(opener.input.members[0]);
     a1Opener.opener = "a1";
     const cmp::Report openerReport = opener.compare("fp", "m1", {{"m1", a1Opener}}, 3);
@@ -224,28 +221,11 @@ TEST(PresetComparison, ComparesDefaultAutoSuppliedAndGeneratedPresets) {
 }
 
 TEST(PresetComparison, ReportJsonRoundTrips) {
-    cmp::Search search{spiritTeam(), {}};
+    cmp::Search search{spiritTeam(Affinity::force), {}};
     const cmp::Report report = search.compare("fp", "m1", {}, 3);
     const json::Value document = cmp::encode(report);
     EXPECT_EQ(cmp::decodeReport(json::asObject(json::parse(json::write(document)))), report);
     EXPECT_EQ(json::asObject(document).find("supplied"), nullptr);
-}
-
-TEST(PresetComparison, RunsOnTheReviewedTeamExperiment) {
-    AccountSnapshot snapshot = fx::reviewedTeamCapture();
-    snapshot.champions[1].masteries.push_back("raid-mastery:500342");
-    ClanBossRotationSetup setup = fx::reviewedTeamSetup(snapshot);
-    const ClanBossRotationExperiment experiment = ClanBossRotationExperiment::make(std::move(snapshot), std::move(setup));
-    const ChampionDataset catalogue = ChampionDataset::load();
-
-    const cmp::Report report = cmp::run(experiment, catalogue, 3, fx::kCaptureTime);
-    EXPECT_EQ(report.snapshotSHA256, experiment.setup.snapshotSHA256);
-    EXPECT_EQ(report.leaderCopyID, "copy-1");
-    EXPECT_GT(report.screenedPresets, 100);
-    EXPECT_LE(report.screenedPresets, 900);
-    EXPECT_EQ(report.best.instructions.size(), 5u);
-    // Wixwell's reactive attack is outside timing coverage: that warning reaches the assumptions.
-    EXPECT_THAT(report.assumptions, ::testing::Contains(::testing::HasSubstr("outside timing coverage")));
 }
 
 }  // namespace

@@ -72,7 +72,13 @@ TEST(RotationExperimentFile, RunsPlainlyAndWithAShieldScenario) {
     ClanBossRotation::ShieldScenario scenario;
     scenario.evidence = "Damage read from a test battle.";
     scenario.shieldHPCap = 100000;
-    for (int turn = 0; turn < 6; ++turn) scenario.incomingDamage.push_back({{"copy-1", 1000.0}, {"copy-2", 1000.0}});
+    scenario.skillShieldHPByCaster["copy-3"]["a2"] = 5000;   // Acrizia's shield has no reviewed formula
+    for (int turn = 0; turn < 6; ++turn) {
+        std::map<std::string, double> row{{"copy-3", 1000.0}};   // the stun hits its target alone
+        if (turn % 3 != 2)
+            for (const char* copy : {"copy-1", "copy-2", "copy-4", "copy-5"}) row[copy] = 1000.0;
+        scenario.incomingDamage.push_back(row);
+    }
     const ClanBossRotation::Report replay = e.replayShields(scenario, champions(), fixtures::kCaptureTime);
     ASSERT_TRUE(replay.shieldReplay);
     EXPECT_EQ(replay.modelVersion, ClanBossRotation::kShieldReplayModelVersion);
