@@ -34,10 +34,12 @@ void raise(Coverage& worst, const Coverage& c) {
     worst.totalUnshielded = std::max(worst.totalUnshielded, c.totalUnshielded);
 }
 
-// Every scenario is checked before it runs; a refusal ends the whole evaluation.
-RotationReport runScenario(const Input& input) {
+// Every scenario is checked before it runs; a refusal ends the whole evaluation. Scoring reads
+// the members' snapshots of boss turns only, and of member turns only to find a first cast.
+RotationReport runScenario(const Input& input, bool memberSnapshots) {
     input.validate();
     ClanBossRotation::Simulation simulation(input, std::nullopt, {}, nullptr);
+    simulation.snapshotMemberEvents = memberSnapshots;
     return simulation.makeReport();
 }
 
@@ -174,12 +176,14 @@ Candidate Search::evaluate(const Variant& variant, bool finalist) const {
     candidate.label = variant.label;
     Input scenario = base;
     scenario.procs.clear();
+    // The warnings are text for people: no run reads them, and each report would copy them.
+    scenario.warnings.clear();
     for (const std::string& stunTarget : ids) {
         for (const std::vector<std::string>& slowed : slowSets) {
             scenario.stunTargetID = stunTarget;
             scenario.spiritSlowTargetIDs = slowed;
             scenario.procs.clear();
-            const RotationReport report = runScenario(scenario);
+            const RotationReport report = runScenario(scenario, !cooldowns.empty());
             Scored scored = coverage(report, std::nullopt);
             raise(candidate.coverage, scored.coverage);
             ++candidate.scenarios;
@@ -203,7 +207,7 @@ Candidate Search::evaluate(const Variant& variant, bool finalist) const {
                 scenario.procs = {ClanBossRotation::Proc::cooldownAfter(
                     ClanBossRotation::ScheduledAction{member.instanceID, actor->turnCount, cooldown.action}, member.instanceID, 1, cooldown.action,
                     "One-turn cooldown reduction scenario after the first cast.")};
-                const RotationReport reduced = runScenario(scenario);
+                const RotationReport reduced = runScenario(scenario, false);
                 Scored s = coverage(reduced, member.name + " " + upper(cooldown.action));
                 raise(candidate.coverage, s.coverage);
                 mergeGaps(candidate.gaps, s.gaps);
