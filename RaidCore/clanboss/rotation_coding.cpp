@@ -277,6 +277,20 @@ json::Value encode(const BuffSlotObservation& b) {
     return o;
 }
 
+std::map<std::int64_t, std::vector<std::string>> decodeAccuracyDropTargets(const json::Object& drops) {
+    std::map<std::int64_t, std::vector<std::string>> byTurn;
+    for (const auto& [key, ids] : drops.members())
+        byTurn.emplace(json::asIntegerKey(key, "magicAccuracyDropTargetsByBossTurn"),
+                       json::decodeStrings(json::asArray(ids, key), key));
+    return byTurn;
+}
+
+json::Value encodeAccuracyDropTargets(const std::map<std::int64_t, std::vector<std::string>>& byBossTurn) {
+    json::Object drops;
+    for (const auto& [bossTurn, ids] : byBossTurn) drops.add(std::to_string(bossTurn), json::encodeStrings(ids));
+    return drops;
+}
+
 Input decodeInput(const json::Object& o) {
     Input in;
     in.members = json::decodeObjects(o, "members", decodeMember);
@@ -285,12 +299,8 @@ Input decodeInput(const json::Object& o) {
     in.affinity = decodeEnum(kAffinityRaw, o, "affinity");
     in.stunTargetID = json::optionalString(o, "stunTargetID");
     in.spiritSlowTargetIDs = json::decodeStrings(o, "spiritSlowTargetIDs");
-    if (const json::Object* drops = json::optionalObject(o, "magicAccuracyDropTargetsByBossTurn")) {
-        auto& byTurn = in.magicAccuracyDropTargetsByBossTurn.emplace();
-        for (const auto& [key, ids] : drops->members())
-            byTurn.emplace(json::asIntegerKey(key, "magicAccuracyDropTargetsByBossTurn"),
-                           json::decodeStrings(json::asArray(ids, key), key));
-    }
+    if (const json::Object* drops = json::optionalObject(o, "magicAccuracyDropTargetsByBossTurn"))
+        in.magicAccuracyDropTargetsByBossTurn = decodeAccuracyDropTargets(*drops);
     if (const json::Array* outcomes = json::optionalArray(o, "bossDebuffOutcomes"))
         in.bossDebuffOutcomes = json::decodeObjects(*outcomes, "bossDebuffOutcomes", decodeBossDebuffOutcome);
     if (const json::Array* observations = json::optionalArray(o, "buffSlotObservations"))
@@ -312,12 +322,8 @@ json::Value encode(const Input& in) {
     o.add("affinity", rawValue(in.affinity));
     json::addOptional(o, "stunTargetID", in.stunTargetID);
     o.add("spiritSlowTargetIDs", json::encodeStrings(in.spiritSlowTargetIDs));
-    if (in.magicAccuracyDropTargetsByBossTurn) {
-        json::Object drops;
-        for (const auto& [bossTurn, ids] : *in.magicAccuracyDropTargetsByBossTurn)
-            drops.add(std::to_string(bossTurn), json::encodeStrings(ids));
-        o.add("magicAccuracyDropTargetsByBossTurn", std::move(drops));
-    }
+    if (in.magicAccuracyDropTargetsByBossTurn)
+        o.add("magicAccuracyDropTargetsByBossTurn", encodeAccuracyDropTargets(*in.magicAccuracyDropTargetsByBossTurn));
     if (in.bossDebuffOutcomes) o.add("bossDebuffOutcomes", json::encodeEach(*in.bossDebuffOutcomes));
     if (in.buffSlotObservations) o.add("buffSlotObservations", json::encodeEach(*in.buffSlotObservations));
     o.add("procs", json::encodeEach(in.procs));

@@ -4,6 +4,9 @@
 // and never runs the input check; encoding fails only on a number JSON cannot hold.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +40,10 @@ ShieldScenario decodeShieldScenario(const json::Object& object);
 ShieldReplay::Hit decodeShieldReplayHit(const json::Object& object);
 ShieldReplay::BossAttack decodeShieldReplayBossAttack(const json::Object& object);
 ShieldReplay decodeShieldReplay(const json::Object& object);
+
+// The per-boss-turn copy lists of a Magic boss's accuracy drops, keyed by decimal boss turn.
+std::map<std::int64_t, std::vector<std::string>> decodeAccuracyDropTargets(const json::Object& object);
+json::Value encodeAccuracyDropTargets(const std::map<std::int64_t, std::vector<std::string>>& byBossTurn);
 
 json::Value encode(const Status& status);
 json::Value encode(const ShieldScaling& scaling);

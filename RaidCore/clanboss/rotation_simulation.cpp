@@ -163,7 +163,7 @@ void Simulation::appendEvent(std::string_view kind, int actor, std::string skill
     e.skillName = std::move(skillName);
     e.meterBeforeReset = meterBeforeReset;
     e.notes = std::move(notes);
-    e.states = actorStates();
+    if (snapshotMemberEvents || actor == bossIndex()) e.states = actorStates();
     e.bossStatuses = bossStatuses;
     e.selectedAllyID = std::move(selectedAllyID);
     events.push_back(std::move(e));

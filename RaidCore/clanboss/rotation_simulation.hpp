@@ -93,6 +93,9 @@ public:
     std::vector<BossWindow> windows;
     std::vector<ShieldReplay::BossAttack> resolvedAttacks;
     std::optional<std::int64_t> firstDeathBossTurn;
+    // Off: only boss turns carry the members' snapshot. For callers that read nothing else of
+    // the events, such as the preset screening; the run itself is unchanged.
+    bool snapshotMemberEvents = true;
 
     // The position that stands for the boss wherever a combatant is chosen by position.
     int bossIndex() const { return static_cast<int>(states.size()); }

@@ -22,6 +22,8 @@ int rankingStability(const Args& args);
 int recommend(const Args& args);
 int roster(const Args& args);
 int rotation(const Args& args);
+int rotationExperiment(const Args& args);
+int rotationSetup(const Args& args);
 int syncServe(const Args& args);
 int syncFetch(const Args& args);
 int scanRoster(const Args& args);

@@ -43,7 +43,18 @@ constexpr Command kCommands[] = {
     {"roster",
      "roster import FILE [--data-dir DIR] [--now SECONDS] [--allow-sample] | roster list [--data-dir DIR] [--json]",
      vqtool::roster},
-    {"rotation", "rotation simulate INPUT.json [--observed TURNS.json] [--shields SCENARIO.json]", vqtool::rotation},
+    {"rotation",
+     "rotation simulate INPUT.json [--observed TURNS.json] [--shields SCENARIO.json]"
+     " | rotation compare-presets EXPERIMENT.json --boss-attacks N [--catalogue FILE] [--out FILE] [--now SECONDS]",
+     vqtool::rotation},
+    {"rotation-experiment",
+     "rotation-experiment make --capture FILE --setup FILE --out FILE [--catalogue FILE] [--now SECONDS]",
+     vqtool::rotationExperiment},
+    {"rotation-setup",
+     "rotation-setup make --capture FILE --members ID,ID,ID,ID,ID --leader ID --boss-turns N"
+     " --affinity magic|spirit|force|void --evidence TEXT --out FILE [--stun-target ID] [--intercept-target ID]"
+     " [--spirit-slow ID,...] [--presets FILE] [--outcomes FILE] [--hold-opening-extensions] [--now SECONDS]",
+     vqtool::rotationSetup},
     {"sync-serve", "sync-serve [--capture FILE] [--port N] [--keyring]", vqtool::syncServe},
     {"sync-fetch", "sync-fetch CODE [--out FILE]", vqtool::syncFetch},
     {"scan-roster", "scan-roster IMAGE... [--json]", vqtool::scanRoster},

@@ -1,17 +1,29 @@
 // velquarine-tool rotation simulate: one Clan Boss rotation input through the input check and
 // the turn model (or the shield replay), printed as the report's JSON with sorted keys.
+// rotation-setup make, rotation-experiment make and rotation compare-presets: the rotation
+// research files, written atomically, and the preset comparison of an experiment.
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "account/account_coding.hpp"
 #include "capture_arguments.hpp"
+#include "catalogue/champion_dataset.hpp"
+#include "clanboss/preset_comparison.hpp"
 #include "clanboss/rotation_coding.hpp"
+#include "clanboss/rotation_experiment.hpp"
+#include "clanboss/rotation_setup.hpp"
 #include "clanboss/rotation_simulation.hpp"
 #include "commands.hpp"
 #include "common/user_facing_error.hpp"
 #include "json/json.hpp"
 #include "json/json_lists.hpp"
+#include "reader/readers/atomic_file_writer.hpp"
 
 namespace vqtool {
 
@@ -126,12 +138,231 @@ int simulate(const Args& args) {
     }
 }
 
+// --- the rotation research files ------------------------------------------------------
+
+// Options of the research commands: "--name value" pairs, switches and one optional file.
+class Options {
+public:
+    Options(const Args& args, std::set<std::string> valued, std::set<std::string> switches, bool takesFile) {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string& option = args[i];
+            if (switches.contains(option)) {
+                if (!switches_.insert(option).second) throw UsageError{option + " given twice"};
+            } else if (valued.contains(option)) {
+                if (i + 1 == args.size()) throw UsageError{option + " needs a value"};
+                if (!values_.emplace(option, args[++i]).second) throw UsageError{option + " given twice"};
+            } else if (option.starts_with("--")) {
+                throw UsageError{"unknown option " + option};
+            } else if (!takesFile || file_) {
+                throw UsageError{"unexpected argument " + option};
+            } else {
+                file_ = option;
+            }
+        }
+        if (takesFile && !file_) throw UsageError{"no file given"};
+    }
+
+    const std::string& file() const { return *file_; }
+    bool has(const std::string& name) const { return switches_.contains(name); }
+    std::optional<std::string> value(const std::string& name) const {
+        const auto it = values_.find(name);
+        return it == values_.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    const std::string& required(const std::string& name) const {
+        const auto it = values_.find(name);
+        if (it == values_.end()) throw UsageError{name + " is required"};
+        return it->second;
+    }
+    double now() const {
+        const auto text = value("--now");
+        return text ? parseSeconds(*text) : raid::currentCaptureTime();
+    }
+
+private:
+    std::map<std::string, std::string> values_;
+    std::set<std::string> switches_;
+    std::optional<std::string> file_;
+};
+
+std::vector<std::string> idList(const std::string& text) {
+    std::vector<std::string> ids;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = text.find(',', start);
+        const std::string id = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!id.empty()) ids.push_back(id);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return ids;
+}
+
+std::int64_t wholeNumber(const std::string& option, const std::string& text) {
+    char* end = nullptr;
+    const long long n = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0') throw UsageError{option + " takes a whole number, not \"" + text + "\""};
+    return n;
+}
+
+raid::Affinity affinityOption(const std::string& text) {
+    for (const auto& [affinity, raw] : raid::kAffinityRaw.entries)
+        if (raw == text) return affinity;
+    throw UsageError{"--affinity takes magic, spirit, force or void, not \"" + text + "\""};
+}
+
+raid::AccountSnapshot readCapture(const std::string& path, double now) {
+    try {
+        return raid::AccountCoding::decode(readCaptureFile(path), now);
+    } catch (const json::DecodeError& e) {
+        throw raid::UserFacingError(std::string("The capture could not be read: ") + e.what());
+    }
+}
+
+raid::ChampionDataset catalogueOption(const Options& o) {
+    const auto path = o.value("--catalogue");
+    return path ? raid::ChampionDataset::load(*path) : raid::ChampionDataset::load();
+}
+
+// Research files are replaced whole: a reader sees the old file or the new one.
+void writeResearchFile(const std::string& bytes, const std::string& path) {
+    const std::filesystem::path destination(path);
+    raid::reader::writeFileAtomically(bytes, destination,
+                                      "." + destination.filename().string() + "." + raid::reader::randomUuid() + ".tmp");
+}
+
+// The recorded outcomes of a battle: {"procs": [...], "targetChoices": [...], "bossDebuffOutcomes": [...],
+// "buffSlotObservations": [...], "magicAccuracyDropTargetsByBossTurn": {...}}, every key optional.
+void readOutcomes(const std::string& path, raid::ClanBossRotationSetup::Choices& c) {
+    decodeFile(path, "outcomes file", [&](const json::Value& v) {
+        const json::Object& o = json::asObject(v, "outcomes file");
+        if (const json::Array* procs = json::optionalArray(o, "procs"))
+            c.procs = json::decodeObjects(*procs, "procs", rotation::decodeProc);
+        if (const json::Array* choices = json::optionalArray(o, "targetChoices"))
+            c.targetChoices = json::decodeObjects(*choices, "targetChoices", rotation::decodeTargetChoice);
+        if (const json::Array* outcomes = json::optionalArray(o, "bossDebuffOutcomes"))
+            c.bossDebuffOutcomes = json::decodeObjects(*outcomes, "bossDebuffOutcomes", rotation::decodeBossDebuffOutcome);
+        if (const json::Array* slots = json::optionalArray(o, "buffSlotObservations"))
+            c.buffSlotObservations = json::decodeObjects(*slots, "buffSlotObservations", rotation::decodeBuffSlotObservation);
+        if (const json::Object* drops = json::optionalObject(o, "magicAccuracyDropTargetsByBossTurn"))
+            c.magicAccuracyDropTargetsByBossTurn = rotation::decodeAccuracyDropTargets(*drops);
+        return 0;
+    });
+}
+
+int makeSetup(const Args& args) {
+    const Options o(args,
+                    {"--capture", "--members", "--leader", "--boss-turns", "--affinity", "--stun-target",
+                     "--intercept-target", "--spirit-slow", "--presets", "--outcomes", "--evidence", "--out", "--now"},
+                    {"--hold-opening-extensions"}, false);
+    raid::ClanBossRotationSetup::Choices c;
+    c.memberInstanceIDs = idList(o.required("--members"));
+    c.leaderInstanceID = o.required("--leader");
+    c.bossTurns = wholeNumber("--boss-turns", o.required("--boss-turns"));
+    c.affinity = affinityOption(o.required("--affinity"));
+    c.stunTargetID = o.value("--stun-target");
+    c.interceptTargetID = o.value("--intercept-target");
+    if (const auto slowed = o.value("--spirit-slow")) c.spiritSlowTargetIDs = idList(*slowed);
+    c.holdOpeningExtensionsForShields = o.has("--hold-opening-extensions");
+    c.evidence = o.required("--evidence");
+    const std::string& out = o.required("--out");
+    const std::string& capturePath = o.required("--capture");
+    const double now = o.now();
+    try {
+        const raid::AccountSnapshot snapshot = readCapture(capturePath, now);
+        if (const auto presets = o.value("--presets"))
+            c.presets = decodeFile(*presets, "presets file", [](const json::Value& v) {
+                std::map<std::string, rotation::Preset> byCopy;
+                for (const auto& [id, preset] : json::asObject(v, "presets file").members())
+                    byCopy.emplace(id, rotation::decodePreset(json::asObject(preset, id)));
+                return byCopy;
+            });
+        if (const auto outcomes = o.value("--outcomes")) readOutcomes(*outcomes, c);
+        const raid::ClanBossRotationSetup setup = raid::ClanBossRotationSetup::make(snapshot, std::move(c), now);
+        writeResearchFile(setup.encoded(), out);
+        std::cout << "Rotation settings for capture " << setup.snapshotSHA256 << " written to " << out << '\n';
+        return 0;
+    } catch (const raid::UserFacingError& e) {
+        return refuse(e.what());
+    } catch (const std::runtime_error& e) {
+        return refuse(e.what());
+    }
+}
+
+int makeExperiment(const Args& args) {
+    const Options o(args, {"--capture", "--setup", "--catalogue", "--out", "--now"}, {}, false);
+    const std::string& capturePath = o.required("--capture");
+    const std::string& setupPath = o.required("--setup");
+    const std::string& out = o.required("--out");
+    const double now = o.now();
+    try {
+        raid::AccountSnapshot snapshot = readCapture(capturePath, now);
+        std::string setupBytes = readFileUpTo(setupPath, raid::kRotationSetupSizeLimit);
+        raid::ClanBossRotationSetup setup = [&] {
+            try {
+                return raid::ClanBossRotationSetup::decode(setupBytes);
+            } catch (const json::DecodeError& e) {
+                throw raid::UserFacingError(std::string("The rotation settings could not be read: ") + e.what());
+            }
+        }();
+        const raid::ClanBossRotationExperiment experiment =
+            raid::ClanBossRotationExperiment::make(std::move(snapshot), std::move(setup));
+        // Refused here rather than at its first run: the settings must fit the capture.
+        (void)experiment.setup.makeInput(experiment.snapshot, catalogueOption(o).champions, now);
+        writeResearchFile(experiment.encoded(), out);
+        std::cout << "Rotation experiment written to " << out << '\n';
+        return 0;
+    } catch (const raid::UserFacingError& e) {
+        return refuse(e.what());
+    } catch (const std::runtime_error& e) {
+        return refuse(e.what());
+    }
+}
+
+int comparePresets(const Args& args) {
+    const Options o(args, {"--boss-attacks", "--catalogue", "--out", "--now"}, {}, true);
+    const std::int64_t bossAttacks = wholeNumber("--boss-attacks", o.required("--boss-attacks"));
+    const double now = o.now();
+    try {
+        const std::string bytes = readFileUpTo(o.file(), raid::kRotationExperimentSizeLimit);
+        const raid::ClanBossRotationExperiment experiment = [&] {
+            try {
+                return raid::ClanBossRotationExperiment::decode(bytes);
+            } catch (const json::DecodeError& e) {
+                throw raid::UserFacingError(std::string("The rotation experiment could not be read: ") + e.what());
+            }
+        }();
+        const raid::ClanBossPresetComparison::Report report =
+            raid::ClanBossPresetComparison::run(experiment, catalogueOption(o), bossAttacks, now);
+        const std::string text =
+            json::write(raid::ClanBossPresetComparison::encode(report), {.sortKeys = true, .pretty = true}) + "\n";
+        if (const auto out = o.value("--out")) writeResearchFile(text, *out);
+        else std::cout << text;
+        return 0;
+    } catch (const raid::UserFacingError& e) {
+        return refuse(e.what());
+    } catch (const std::runtime_error& e) {
+        return refuse(e.what());
+    }
+}
+
 }  // namespace
 
 int rotation(const Args& args) {
     if (args.empty()) throw UsageError{"no rotation command given"};
-    if (args.front() == "simulate") return simulate(Args(args.begin() + 1, args.end()));
+    const Args rest(args.begin() + 1, args.end());
+    if (args.front() == "simulate") return simulate(rest);
+    if (args.front() == "compare-presets") return comparePresets(rest);
     throw UsageError{"unknown rotation command " + args.front()};
+}
+
+int rotationSetup(const Args& args) {
+    if (args.empty() || args.front() != "make") throw UsageError{"the one rotation-setup command is make"};
+    return makeSetup(Args(args.begin() + 1, args.end()));
+}
+
+int rotationExperiment(const Args& args) {
+    if (args.empty() || args.front() != "make") throw UsageError{"the one rotation-experiment command is make"};
+    return makeExperiment(Args(args.begin() + 1, args.end()));
 }
 
 }  // namespace vqtool
