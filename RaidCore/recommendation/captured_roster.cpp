@@ -15,7 +15,9 @@ std::string copyInstanceID(std::string_view championID, std::int64_t copyNumber)
     return id;
 }
 
-std::vector<Champion> capturedRoster(const AccountSnapshot& snapshot, const ChampionDataset& catalogue) {
+namespace {
+
+std::vector<Champion> rosterOf(const AccountSnapshot& snapshot, const ChampionDataset& catalogue, bool byInstanceID) {
     std::map<std::string, std::int64_t, std::less<>> copyCounts;
     for (const AccountChampion& copy : snapshot.champions) ++copyCounts[copy.championID];
 
@@ -28,13 +30,23 @@ std::vector<Champion> capturedRoster(const AccountSnapshot& snapshot, const Cham
         if (found == byID.end()) continue;
         const std::int64_t number = ++numbered[copy.championID];
         Champion champion = found->second;
-        champion.id = copyInstanceID(copy.championID, number);
+        champion.id = byInstanceID ? copy.instanceID : copyInstanceID(copy.championID, number);
         if (copyCounts[copy.championID] >= 2) champion.name += " #" + std::to_string(number);
         champion.equippedStats = copy.stats;
         champion.clanBossBuild = makeClanBossBuild(copy);
         roster.push_back(std::move(champion));
     }
     return roster;
+}
+
+}  // namespace
+
+std::vector<Champion> capturedRoster(const AccountSnapshot& snapshot, const ChampionDataset& catalogue) {
+    return rosterOf(snapshot, catalogue, false);
+}
+
+std::vector<Champion> researchRoster(const AccountSnapshot& snapshot, const ChampionDataset& catalogue) {
+    return rosterOf(snapshot, catalogue, true);
 }
 
 }  // namespace raid

@@ -24,4 +24,7 @@ std::string copyInstanceID(std::string_view championID, std::int64_t copyNumber)
 // catalogue lacks are left out.
 std::vector<Champion> capturedRoster(const AccountSnapshot& snapshot, const ChampionDataset& catalogue);
 
+// The same roster for the research reviews, each copy named by its captured instance id.
+std::vector<Champion> researchRoster(const AccountSnapshot& snapshot, const ChampionDataset& catalogue);
+
 }  // namespace raid

@@ -30,6 +30,9 @@ public:
     TeamAssessor& operator=(const TeamAssessor&) = delete;
 
     double score(std::optional<std::int64_t> leaderIndex) const;
+    // Rates the same team under other assumptions from here on: nothing the constructor works
+    // out depends on them. They must outlive the assessor.
+    void useAssumptions(const ClanBossScoringAssumptions& assumptions) { assumptions_ = &assumptions; }
     Evaluation assess(std::optional<std::int64_t> leaderIndex) const;
 
 private:

@@ -23,21 +23,24 @@ bool replaces(double score, std::string_view leaderID, double currentScore, std:
     return score == currentScore && leaderID < currentLeaderID;
 }
 
-// Profiles the members, tries every leader option on its score alone and hands the winner
-// (a position in the id-sorted team, or none) to `finish`, with its score when already known.
-template <class Result, class Finish>
-std::optional<Result> decide(const std::vector<Champion>& team, ClanBossDifficulty difficulty, std::optional<Affinity> bossAffinity,
-            const ClanBossProfiles* cache, const std::optional<std::string>& leaderID,
-            const ClanBossScoringAssumptions& assumptions, std::int64_t damageSlotMinimum, Finish finish) {
+// The members in id order with their profiles; cached profiles are used in place, the others
+// are made here and kept stable in `made`.
+struct Prepared {
     std::vector<const Champion*> members;
-    members.reserve(team.size());
-    for (const Champion& c : team) members.push_back(&c);
+    std::deque<Profile> made;
+    std::vector<const Profile*> profiles;
+};
+
+// Nothing when neither the team nor the cache holds captured stats.
+std::optional<Prepared> prepare(std::span<const Champion* const> team, const ClanBossProfiles* cache) {
+    Prepared prepared;
+    auto& members = prepared.members;
+    auto& made = prepared.made;
+    auto& profiles = prepared.profiles;
+    members.assign(team.begin(), team.end());
     std::stable_sort(members.begin(), members.end(),
                      [](const Champion* a, const Champion* b) { return a->id < b->id; });
 
-    // Cached profiles are used in place; the others are made here and kept stable in a deque.
-    std::deque<Profile> made;
-    std::vector<const Profile*> profiles;
     profiles.reserve(members.size());
     for (const Champion* c : members) {
         if (cache) {
@@ -53,15 +56,12 @@ std::optional<Result> decide(const std::vector<Champion>& team, ClanBossDifficul
     const bool accountHasStats =
         cache && std::any_of(cache->begin(), cache->end(), [](const auto& entry) { return entry.second.stats.has_value(); });
     if (!teamHasStats && !accountHasStats) return std::nullopt;
+    return prepared;
+}
 
-    const TeamAssessor assessor(profiles, difficulty, bossAffinity, assumptions, damageSlotMinimum);
-    if (leaderID) {
-        for (std::size_t m = 0; m < members.size(); ++m)
-            if (members[m]->id == *leaderID)
-                return finish(assessor, static_cast<std::int64_t>(m), members[m]->id, std::nullopt);
-        return std::nullopt;
-    }
-
+// The best leader option on scores alone: a position in the id-sorted team, or none, and its score.
+std::pair<std::optional<std::size_t>, double> bestLeader(const std::vector<const Champion*>& members,
+                                                         const TeamAssessor& assessor) {
     std::optional<std::size_t> best;
     double bestScore = assessor.score(std::nullopt);
     for (std::size_t m = 0; m < members.size(); ++m) {
@@ -72,6 +72,30 @@ std::optional<Result> decide(const std::vector<Champion>& team, ClanBossDifficul
             bestScore = option;
         }
     }
+    return {best, bestScore};
+}
+
+// Profiles the members, tries every leader option on its score alone and hands the winner
+// (a position in the id-sorted team, or none) to `finish`, with its score when already known.
+template <class Result, class Finish>
+std::optional<Result> decide(const std::vector<Champion>& team, ClanBossDifficulty difficulty, std::optional<Affinity> bossAffinity,
+            const ClanBossProfiles* cache, const std::optional<std::string>& leaderID,
+            const ClanBossScoringAssumptions& assumptions, std::int64_t damageSlotMinimum, Finish finish) {
+    std::vector<const Champion*> pointers;
+    pointers.reserve(team.size());
+    for (const Champion& c : team) pointers.push_back(&c);
+    std::optional<Prepared> prepared = prepare(pointers, cache);
+    if (!prepared) return std::nullopt;
+    const auto& members = prepared->members;
+    const TeamAssessor assessor(prepared->profiles, difficulty, bossAffinity, assumptions, damageSlotMinimum);
+    if (leaderID) {
+        for (std::size_t m = 0; m < members.size(); ++m)
+            if (members[m]->id == *leaderID)
+                return finish(assessor, static_cast<std::int64_t>(m), members[m]->id, std::nullopt);
+        return std::nullopt;
+    }
+
+    const auto [best, bestScore] = bestLeader(members, assessor);
     if (!best) return finish(assessor, std::nullopt, std::nullopt, bestScore);
     return finish(assessor, static_cast<std::int64_t>(*best), members[*best]->id, bestScore);
 }
@@ -96,6 +120,24 @@ std::optional<Ranking> rank(const std::vector<Champion>& team, ClanBossDifficult
                      const std::optional<std::string>& leaderID, std::optional<double> score) {
                       return Ranking{score ? *score : assessor.score(leader), leaderID};
                   });
+}
+
+std::optional<std::vector<Ranking>> rankUnderEach(std::span<const Champion* const> team, ClanBossDifficulty difficulty,
+                                                  std::optional<Affinity> bossAffinity, const ClanBossProfiles* cache,
+                                                  std::span<const ClanBossScoringAssumptions> cases,
+                                                  std::int64_t damageSlotMinimum) {
+    std::vector<Ranking> rankings;
+    if (cases.empty()) return rankings;
+    std::optional<Prepared> prepared = prepare(team, cache);
+    if (!prepared) return std::nullopt;
+    TeamAssessor assessor(prepared->profiles, difficulty, bossAffinity, cases.front(), damageSlotMinimum);
+    rankings.reserve(cases.size());
+    for (const ClanBossScoringAssumptions& assumptions : cases) {
+        assessor.useAssumptions(assumptions);
+        const auto [best, score] = bestLeader(prepared->members, assessor);
+        rankings.push_back({score, best ? std::optional<std::string>(prepared->members[*best]->id) : std::nullopt});
+    }
+    return rankings;
 }
 
 }  // namespace raid::ClanBossTeamScoring

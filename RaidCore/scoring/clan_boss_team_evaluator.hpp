@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,13 @@ std::optional<Ranking> rank(const std::vector<Champion>& team, ClanBossDifficult
                             std::optional<Affinity> bossAffinity, const ClanBossProfiles* profiles,
                             const std::optional<std::string>& leaderID, const ClanBossScoringAssumptions& assumptions,
                             std::int64_t damageSlotMinimum);
+
+// `rank` with no fixed leader under each of several assumptions, in their order, with the
+// team's profiles and assessment groundwork made once. Nothing where `rank` gives nothing.
+// team: the members, which must outlive the call.
+std::optional<std::vector<Ranking>> rankUnderEach(std::span<const Champion* const> team, ClanBossDifficulty difficulty,
+                                                  std::optional<Affinity> bossAffinity, const ClanBossProfiles* profiles,
+                                                  std::span<const ClanBossScoringAssumptions> cases,
+                                                  std::int64_t damageSlotMinimum);
 
 }  // namespace raid::ClanBossTeamScoring

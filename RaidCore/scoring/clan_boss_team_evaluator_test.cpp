@@ -30,6 +30,19 @@ void expectRankAgrees(const std::vector<Champion>& team, const ClanBossProfiles*
     const auto ranking = rank(team, ClanBossDifficulty::ultraNightmare, std::nullopt, cache, leader,
                               ClanBossScoringAssumptions::baseline(), 2);
     ASSERT_EQ(full.has_value(), ranking.has_value());
+    // Ranking under several assumptions at once agrees with ranking under each alone.
+    if (!leader) {
+        std::vector<const Champion*> pointers;
+        for (const Champion& c : team) pointers.push_back(&c);
+        const auto& cases = ClanBossScoringAssumptions::diagnostics();
+        const auto each = rankUnderEach(pointers, ClanBossDifficulty::ultraNightmare, std::nullopt, cache, cases, 2);
+        ASSERT_EQ(each.has_value(), ranking.has_value());
+        for (std::size_t i = 0; each && i < cases.size(); ++i) {
+            const auto alone = rank(team, ClanBossDifficulty::ultraNightmare, std::nullopt, cache, std::nullopt,
+                                    cases[i], 2);
+            EXPECT_EQ((*each)[i], *alone) << cases[i].id;
+        }
+    }
     if (!full) return;
     EXPECT_EQ(ranking->score, full->score);
     EXPECT_EQ(ranking->leaderID, full->leaderID);

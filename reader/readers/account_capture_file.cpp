@@ -10,6 +10,14 @@ void write(const AccountSnapshot& snapshot, const std::filesystem::path& destina
     writeAtomically(bytes, destination);
 }
 
+void writeValidation(const EquippedStatsValidation& validation, const std::filesystem::path& destination, double now) {
+    writeAtomically(validation.encodeFile(now), destination);
+}
+
+void writeSkillPresets(const RaidSkillPresetCapture& capture, const std::filesystem::path& destination) {
+    writeAtomically(encodeSkillPresetFile(capture), destination);
+}
+
 void writeAtomically(std::string_view bytes, const std::filesystem::path& destination) {
     writeFileAtomically(bytes, destination, ".capture-" + randomUUID() + ".json");
 }

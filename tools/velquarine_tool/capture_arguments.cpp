@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "account/account_coding.hpp"
@@ -51,6 +52,17 @@ std::string readFileUpTo(const std::string& path, std::size_t limit) {
 }
 
 std::string readCaptureFile(const std::string& path) { return readFileUpTo(path, raid::kAccountCaptureSizeLimit); }
+
+std::vector<std::string> parseList(const std::string& option, const std::string& text) {
+    std::vector<std::string> items;
+    std::stringstream in(text);
+    for (std::string item; std::getline(in, item, ',');) {
+        if (item.empty()) throw UsageError{option + " takes ids separated by commas, not \"" + text + "\""};
+        items.push_back(item);
+    }
+    if (items.empty()) throw UsageError{option + " needs at least one id"};
+    return items;
+}
 
 int refuse(std::string sentence) {
     for (char& c : sentence)

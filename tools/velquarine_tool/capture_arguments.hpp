@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "common/raw_values.hpp"
 
 #include "commands.hpp"
 
@@ -26,6 +29,18 @@ CaptureArguments parseCaptureArguments(const Args& args);
 std::string readFileUpTo(const std::string& path, std::size_t limit);
 // The same within the capture limit.
 std::string readCaptureFile(const std::string& path);
+
+// An option's raw value from its enumeration's table; UsageError names the known values.
+template <class E, std::size_t N>
+E parseRaw(const raid::RawValues<E, N>& table, const std::string& option, const std::string& text) {
+    if (auto value = table.parse(text)) return *value;
+    std::string known;
+    for (const auto& [e, raw] : table.entries) known += (known.empty() ? "" : ", ") + std::string(raw);
+    throw UsageError{option + " takes one of " + known + ", not \"" + text + "\""};
+}
+
+// Ids separated by commas, none empty. Throws UsageError otherwise.
+std::vector<std::string> parseList(const std::string& option, const std::string& text);
 
 // Prints the sentence as one line and gives the refusal exit code.
 int refuse(std::string sentence);

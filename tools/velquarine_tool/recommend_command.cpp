@@ -49,25 +49,6 @@ struct RecommendArguments {
     bool json = false;
 };
 
-template <class E, std::size_t N>
-E parseRaw(const raid::RawValues<E, N>& table, const std::string& option, const std::string& text) {
-    if (auto value = table.parse(text)) return *value;
-    std::string known;
-    for (const auto& [e, raw] : table.entries) known += (known.empty() ? "" : ", ") + std::string(raw);
-    throw UsageError{option + " takes one of " + known + ", not \"" + text + "\""};
-}
-
-std::vector<std::string> parseList(const std::string& option, const std::string& text) {
-    std::vector<std::string> items;
-    std::stringstream in(text);
-    for (std::string item; std::getline(in, item, ',');) {
-        if (item.empty()) throw UsageError{option + " takes ids separated by commas, not \"" + text + "\""};
-        items.push_back(item);
-    }
-    if (items.empty()) throw UsageError{option + " needs at least one id"};
-    return items;
-}
-
 RecommendArguments parseArguments(const Args& args) {
     RecommendArguments a;
     std::optional<std::string> capture;
