@@ -1,13 +1,13 @@
 #include "hpke.hpp"
 
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 #include <array>
 #include <limits>
 #include <string_view>
 
 #include "aes_gcm.hpp"
+#include "hmac_sha256.hpp"
 #include "sync_error.hpp"
 
 namespace vqsync {
@@ -25,17 +25,6 @@ void append(SecretBytes& to, std::string_view text) { append(to, asBytes(text));
 void appendU16(SecretBytes& to, std::size_t value) {
     to.push_back(static_cast<std::uint8_t>(value >> 8));
     to.push_back(static_cast<std::uint8_t>(value));
-}
-
-SecretBytes hmacSha256(ByteView key, ByteView message) {
-    SecretBytes mac(kHashSize);
-    unsigned length = 0;
-    static const std::uint8_t kEmpty = 0;   // an empty salt must still be a pointer
-    if (HMAC(EVP_sha256(), key.empty() ? &kEmpty : key.data(), static_cast<int>(key.size()), message.data(),
-             message.size(), mac.data(), &length) == nullptr ||
-        length != kHashSize)
-        throw CryptoError("HMAC-SHA256 failed.");
-    return mac;
 }
 
 // LabeledExtract and LabeledExpand of one suite: the KEM's or the whole HPKE suite's.

@@ -1,23 +1,8 @@
-// A UUID as the sync records carry it: 36 characters, five groups of hexadecimal digits.
-// Read in either case, written in upper case.
+// The sync records carry UUIDs in the program's one UUID form.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
+#include "common/uuid.hpp"
 
 namespace vqsync {
-
-struct Uuid {
-    std::array<std::uint8_t, 16> bytes{};
-
-    static Uuid random();   // version 4
-    static std::optional<Uuid> parse(std::string_view text);
-    std::string text() const;
-
-    friend bool operator==(const Uuid&, const Uuid&) = default;
-};
-
+using raid::Uuid;
 }  // namespace vqsync

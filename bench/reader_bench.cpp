@@ -1,6 +1,6 @@
 // The game reader's hot paths at the sizes of the real game: a 64 MiB metadata file read
-// from the page cache and parsed (about 100,000 types), a maps file of 5,000 regions, and
-// the class search through process_vm_readv.
+// from the page cache and parsed (about 100,000 types), a maps file of 5,000 regions, the
+// class search through process_vm_readv, and a full capture of a 1,000-champion account.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -16,7 +16,12 @@
 #include "reader/il2cpp/il2cpp_runtime.hpp"
 #include "reader/process/installed_raid_game.hpp"
 #include "reader/process/linux_process_memory.hpp"
+#include "reader/live_reader.hpp"
 #include "reader/reader_error.hpp"
+#include "reader/testing/fake_account.hpp"
+#include "reader/testing/reader_fixtures.hpp"
+#include "reader/testing/watched_connection.hpp"
+#include "testing/catalogue_fixtures.hpp"
 #include "reader/testing/fake_game.hpp"
 #include "reader/testing/fake_raid_process.hpp"
 #include "reader/testing/metadata_writer.hpp"
@@ -159,5 +164,66 @@ void BM_ClassSearchThroughProcessVmReadv(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * scanned));
 }
 BENCHMARK(BM_ClassSearchThroughProcessVmReadv)->Unit(benchmark::kMillisecond);
+
+// 1,000 champions, each with nine artifacts of four substats, a relic, four skills and
+// fifteen masteries, and 100,000 localisation texts.
+const fake::FakeImage& largeAccountImage() {
+    static const fake::FakeImage image = fake::buildAccount(fake::largeAccount(1000, 100000)).game.build();
+    return image;
+}
+
+raid::ChampionDataset largeAccountCatalogue() {
+    raid::ChampionDataset catalogue;
+    catalogue.champions = raid::testing::syntheticChampions(50);
+    return catalogue;
+}
+
+// What the live loop does every 15 seconds once the game's classes are known: the metadata
+// read into the last capture's buffer, the memory regions, and the whole account twice.
+void BM_CaptureAccountInProcess(benchmark::State& state) {
+    auto connection = std::make_shared<fake::FakeGameConnection>(largeAccountImage());
+    RaidLiveReader reader(fake::readerOptions(connection, largeAccountCatalogue()));
+    reader.captureAccount();
+    connection->memory().resetReadCount();
+    for (auto _ : state) benchmark::DoNotOptimize(reader.captureAccount());
+    state.counters["reads_per_hero"] =
+        static_cast<double>(connection->memory().readCount()) / static_cast<double>(state.iterations()) / 1000.0;
+}
+BENCHMARK(BM_CaptureAccountInProcess)->Unit(benchmark::kMillisecond);
+
+// The same through fake_raid: discovery in /proc, the metadata file, process_vm_readv.
+void BM_CaptureAccountThroughFakeRaid(benchmark::State& state) {
+    raid::testing::TemporaryDirectory folder;
+    fake::FakeRaidProcess fakeRaid(largeAccountImage(), folder.path());
+    auto connection = std::make_shared<fake::WatchedConnection>();
+    RaidLiveReader reader(fake::readerOptions(connection, largeAccountCatalogue()));
+    try {
+        reader.captureAccount();
+    } catch (const ReaderError& error) {
+        state.SkipWithError(error.what());  // another game or fake on the machine, for instance
+        return;
+    }
+    connection->reads = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(reader.captureAccount());
+    state.counters["reads_per_hero"] =
+        static_cast<double>(connection->reads) / static_cast<double>(state.iterations()) / 1000.0;
+}
+BENCHMARK(BM_CaptureAccountThroughFakeRaid)->Unit(benchmark::kMillisecond);
+
+// The first capture of a game process: the account and artifact classes searched for too.
+void BM_FirstCaptureThroughFakeRaid(benchmark::State& state) {
+    raid::testing::TemporaryDirectory folder;
+    fake::FakeRaidProcess fakeRaid(largeAccountImage(), folder.path());
+    for (auto _ : state) {
+        RaidLiveReader reader(fake::readerOptions(std::make_shared<fake::WatchedConnection>(), largeAccountCatalogue()));
+        try {
+            benchmark::DoNotOptimize(reader.captureAccount());
+        } catch (const ReaderError& error) {
+            state.SkipWithError(error.what());
+            return;
+        }
+    }
+}
+BENCHMARK(BM_FirstCaptureThroughFakeRaid)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,18 +16,39 @@ namespace {
 // A fixed clock keeps runs reproducible; captures dated up to it are judged valid.
 constexpr double kNow = 1754000100;
 
+// A decoding's capture, or the sentence it refused with.
+struct Outcome {
+    std::optional<raid::AccountSnapshot> snapshot;
+    std::string refusal;
+};
+
+template <class Decode>
+Outcome outcomeOf(Decode decode) {
+    try {
+        return {decode(), {}};
+    } catch (const raid::AccountSnapshotError& e) {
+        return {std::nullopt, e.what()};
+    } catch (const json::DecodeError& e) {
+        return {std::nullopt, e.what()};
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    raid::AccountSnapshot snapshot;
-    try {
-        snapshot = raid::AccountCoding::decode(bytes, kNow);
-    } catch (const raid::AccountSnapshotError&) {
-        return 0;
-    } catch (const json::DecodeError&) {
-        return 0;
-    }
+    // The decoder reads the parser's output in place; over the parsed document the same record
+    // code must decide alike, to the capture or to the sentence.
+    const Outcome inPlace = outcomeOf([&] { return raid::AccountCoding::decode(bytes, kNow); });
+    const Outcome fromTree = outcomeOf([&] {
+        const json::Value document = json::parse(bytes);
+        raid::AccountSnapshot decoded = raid::decodeAccountSnapshot(json::asObject(document, "account capture"));
+        decoded.validate(kNow);
+        return decoded;
+    });
+    if (inPlace.snapshot != fromTree.snapshot || inPlace.refusal != fromTree.refusal) std::abort();
+    if (!inPlace.snapshot) return 0;
+    const raid::AccountSnapshot& snapshot = *inPlace.snapshot;
     const std::string fingerprint = raid::canonicalSHA256(snapshot, kNow);
     std::string written;
     try {

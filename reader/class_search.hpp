@@ -3,31 +3,24 @@
 // namespace) that a live class record holds 16 bytes into itself.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <stop_token>
 #include <string_view>
 #include <vector>
 
 #include "reader/il2cpp/il2cpp_runtime.hpp"
+#include "reader/memory_scan.hpp"
 #include "reader/process/process_memory_region.hpp"
 
 namespace raid::reader {
 
-struct ClassSearchLimits {
-    using Clock = std::chrono::steady_clock;
-
-    Clock::duration time = std::chrono::seconds(30);
-    std::uint64_t bytes = 8589934592;  // read in total, 8 GiB
-    // The clock the time limit is measured by; tests step it by hand.
-    std::function<Clock::time_point()> now = [] { return Clock::now(); };
-};
+using ClassSearchLimits = MemoryScanLimits;
 
 // The validated record of the class named `fullName` ("Namespace.Name"). Regions are
 // scanned in list order, only those readable, writable and not executable, in reads of at
 // most 4 MiB that overlap by 16 bytes; unreadable chunks and candidates that fail
-// validation are skipped. Fails with ReaderError::runtime "missing game type X" when the
+// validation are skipped, but a read that finds the game exited or refusing ends the search
+// with its error (scanWritableMemory). Fails with ReaderError::runtime "missing game type X" when the
 // metadata has no such type, "account class is not initialized; wait for RAID to finish
 // loading" when no region holds it, "account class search exceeded its limit" when the
 // time or byte limit is reached first; with ReaderError::invalidRead when the pattern

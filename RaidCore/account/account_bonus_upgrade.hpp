@@ -8,6 +8,7 @@
 
 namespace json {
 class Object;
+class ObjectView;
 class Value;
 class Writer;
 }  // namespace json
@@ -32,7 +33,7 @@ inline constexpr RawValues<AccountBonusUpgrade::System, 2> kBonusUpgradeSystemRa
 
 std::size_t hashValue(AccountBonusUpgrade::System system);   // over the raw value text
 
-AccountBonusUpgrade decodeAccountBonusUpgrade(const json::Object& object);   // throws json::DecodeError
+AccountBonusUpgrade decodeAccountBonusUpgrade(json::ObjectView object);   // throws json::DecodeError
 json::Value encode(const AccountBonusUpgrade& upgrade);
 void encode(json::Writer& out, const AccountBonusUpgrade& upgrade);
 

@@ -50,11 +50,11 @@ struct AccountChampion {
     friend bool operator==(const AccountChampion&, const AccountChampion&) = default;
 };
 
-AccountAwakening decodeAccountAwakening(const json::Object& object);   // throws json::DecodeError
+AccountAwakening decodeAccountAwakening(json::ObjectView object);   // throws json::DecodeError
 json::Value encode(const AccountAwakening& awakening);
 void encode(json::Writer& out, const AccountAwakening& awakening);
 
-AccountChampion decodeAccountChampion(const json::Object& object);   // throws json::DecodeError
+AccountChampion decodeAccountChampion(json::ObjectView object);   // throws json::DecodeError
 json::Value encode(const AccountChampion& champion);
 void encode(json::Writer& out, const AccountChampion& champion);
 

@@ -22,8 +22,8 @@ namespace AccountCoding {
 
 AccountSnapshot decode(std::string_view bytes, double now) {
     if (bytes.size() > kAccountCaptureSizeLimit) throw AccountSnapshotError(kTooLarge);
-    const json::Value document = json::parse(bytes);
-    AccountSnapshot snapshot = decodeAccountSnapshot(json::asObject(document, "account capture"));
+    const json::Document document(bytes);
+    AccountSnapshot snapshot = decodeAccountSnapshot(json::view::asObject(document.root(), "account capture"));
     snapshot.validate(now);
     return snapshot;
 }

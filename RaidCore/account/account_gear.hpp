@@ -63,7 +63,7 @@ struct AccountGear {
     friend bool operator==(const AccountGear&, const AccountGear&) = default;
 };
 
-AccountGear decodeAccountGear(const json::Object& object);   // throws json::DecodeError
+AccountGear decodeAccountGear(json::ObjectView object);   // throws json::DecodeError
 json::Value encode(const AccountGear& gear);
 void encode(json::Writer& out, const AccountGear& gear);
 

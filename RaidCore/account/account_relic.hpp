@@ -8,6 +8,7 @@
 
 namespace json {
 class Object;
+class ObjectView;
 class Value;
 class Writer;
 }  // namespace json
@@ -33,11 +34,11 @@ struct AccountRelic {
     friend bool operator==(const AccountRelic&, const AccountRelic&) = default;
 };
 
-AccountRelicSocket decodeAccountRelicSocket(const json::Object& object);   // throws json::DecodeError
+AccountRelicSocket decodeAccountRelicSocket(json::ObjectView object);   // throws json::DecodeError
 json::Value encode(const AccountRelicSocket& socket);
 void encode(json::Writer& out, const AccountRelicSocket& socket);
 
-AccountRelic decodeAccountRelic(const json::Object& object);   // throws json::DecodeError
+AccountRelic decodeAccountRelic(json::ObjectView object);   // throws json::DecodeError
 json::Value encode(const AccountRelic& relic);
 void encode(json::Writer& out, const AccountRelic& relic);
 

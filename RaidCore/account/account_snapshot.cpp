@@ -1,43 +1,35 @@
 #include "account/account_snapshot.hpp"
 
 #include "json/json.hpp"
+#include "json/json_fields.hpp"
 #include "json/json_lists.hpp"
 
 namespace raid {
 
-AccountSnapshot decodeAccountSnapshot(const json::Object& object) {
+AccountSnapshot decodeAccountSnapshot(json::ObjectView object) {
     AccountSnapshot s;
-    s.schemaVersion = json::requiredInt64(object, "schemaVersion");
-    s.accountID = json::requiredString(object, "accountID");
-    s.accountName = json::requiredString(object, "accountName");
-    s.revision = json::requiredString(object, "revision");
-    s.capturedAt = json::requiredDouble(object, "capturedAt");
-    s.source = json::requiredString(object, "source");
-    s.isSample = json::requiredBool(object, "isSample");
-    s.isComplete = json::requiredBool(object, "isComplete");
-    s.champions = json::decodeObjects(object, "champions", decodeAccountChampion);
-    if (const auto* upgrades = json::optionalArray(object, "bonusUpgrades"))
-        s.bonusUpgrades = json::decodeObjects(*upgrades, "bonusUpgrades", decodeAccountBonusUpgrade);
+    s.schemaVersion = json::view::requiredInt64(object, "schemaVersion");
+    s.accountID = json::view::requiredString(object, "accountID");
+    s.accountName = json::view::requiredString(object, "accountName");
+    s.revision = json::view::requiredString(object, "revision");
+    s.capturedAt = json::view::requiredDouble(object, "capturedAt");
+    s.source = json::view::requiredString(object, "source");
+    s.isSample = json::view::requiredBool(object, "isSample");
+    s.isComplete = json::view::requiredBool(object, "isComplete");
+    s.champions = json::view::decodeObjects(object, "champions", decodeAccountChampion);
+    if (const auto upgrades = json::view::optionalArray(object, "bonusUpgrades"))
+        s.bonusUpgrades = json::view::decodeObjects(*upgrades, "bonusUpgrades", decodeAccountBonusUpgrade);
     return s;
 }
 
+namespace {
+constexpr json::Keys kSnapshotKeys{"schemaVersion", "accountID", "accountName", "revision",  "capturedAt",
+                                   "source",        "isSample",  "isComplete",  "champions", "bonusUpgrades"};
+}  // namespace
+
 void encode(json::Writer& out, const AccountSnapshot& s) {
-    out.beginObject();
-    out.field("schemaVersion", s.schemaVersion);
-    out.field("accountID", s.accountID);
-    out.field("accountName", s.accountName);
-    out.field("revision", s.revision);
-    out.field("capturedAt", s.capturedAt);
-    out.field("source", s.source);
-    out.field("isSample", s.isSample);
-    out.field("isComplete", s.isComplete);
-    out.key("champions");
-    json::writeEach(out, s.champions);
-    if (s.bonusUpgrades) {
-        out.key("bonusUpgrades");
-        json::writeEach(out, *s.bonusUpgrades);
-    }
-    out.endObject();
+    json::writeFields<kSnapshotKeys>(out, s.schemaVersion, s.accountID, s.accountName, s.revision, s.capturedAt,
+                                     s.source, s.isSample, s.isComplete, s.champions, s.bonusUpgrades);
 }
 
 json::Value encode(const AccountSnapshot& s) { return json::encodeTree(s); }

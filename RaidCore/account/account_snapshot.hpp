@@ -34,7 +34,7 @@ struct AccountSnapshot {
 };
 
 // Reads the form only (presence, types, raw values); validate judges the content.
-AccountSnapshot decodeAccountSnapshot(const json::Object& object);   // throws json::DecodeError
+AccountSnapshot decodeAccountSnapshot(json::ObjectView object);   // throws json::DecodeError
 json::Value encode(const AccountSnapshot& snapshot);
 void encode(json::Writer& out, const AccountSnapshot& snapshot);
 

@@ -7,6 +7,7 @@
 #include "account/account_snapshot_error.hpp"
 #include "common/hasher.hpp"
 #include "json/json.hpp"
+#include "json/json_fields.hpp"
 #include "json/json_lists.hpp"
 
 namespace raid {
@@ -40,8 +41,8 @@ void addModifier(Hasher& h, const CapturedStatModifier& m) {
     h.addString(kChampionStatRaw.raw(m.stat)).addInt(m.rawValue).addBool(m.isPercentage);
 }
 
-std::vector<CapturedStatModifier> decodeModifiers(const json::Object& object, std::string_view key) {
-    return json::decodeObjects(object, key, decodeCapturedStatModifier);
+std::vector<CapturedStatModifier> decodeModifiers(json::ObjectView object, std::string_view key) {
+    return json::view::decodeObjects(object, key, decodeCapturedStatModifier);
 }
 
 
@@ -107,125 +108,94 @@ std::size_t hashValue(const CapturedClanBossAura& aura) {
     return h.value();
 }
 
-CapturedStatModifier decodeCapturedStatModifier(const json::Object& object) {
-    return {decodeRaw(kChampionStatRaw, json::requiredString(object, "stat"), "stat"),
-            json::requiredInt64(object, "rawValue"), json::requiredBool(object, "isPercentage")};
+CapturedStatModifier decodeCapturedStatModifier(json::ObjectView object) {
+    return {decodeRaw(kChampionStatRaw, json::view::requiredString(object, "stat"), "stat"),
+            json::view::requiredInt64(object, "rawValue"), json::view::requiredBool(object, "isPercentage")};
 }
 
-CapturedStatGroup decodeCapturedStatGroup(const json::Object& object) {
-    return {decodeRaw(kStatSourceRaw, json::requiredString(object, "source"), "source"),
+CapturedStatGroup decodeCapturedStatGroup(json::ObjectView object) {
+    return {decodeRaw(kStatSourceRaw, json::view::requiredString(object, "source"), "source"),
             decodeModifiers(object, "modifiers")};
 }
 
-CapturedSetBonus decodeCapturedSetBonus(const json::Object& object) {
-    return {json::requiredInt64(object, "setID"), json::requiredInt64(object, "requiredPieces"),
-            json::requiredBool(object, "repeatable"), decodeModifiers(object, "modifiers")};
+CapturedSetBonus decodeCapturedSetBonus(json::ObjectView object) {
+    return {json::view::requiredInt64(object, "setID"), json::view::requiredInt64(object, "requiredPieces"),
+            json::view::requiredBool(object, "repeatable"), decodeModifiers(object, "modifiers")};
 }
 
-CapturedClanBossAura decodeCapturedClanBossAura(const json::Object& object) {
-    return {decodeCapturedStatModifier(json::requiredObject(object, "modifier")),
-            json::optionalInt64(object, "affinityID"), json::optionalInt64(object, "factionID"),
-            json::optionalInt64(object, "rarityID")};
+CapturedClanBossAura decodeCapturedClanBossAura(json::ObjectView object) {
+    return {decodeCapturedStatModifier(json::view::requiredObject(object, "modifier")),
+            json::view::optionalInt64(object, "affinityID"), json::view::optionalInt64(object, "factionID"),
+            json::view::optionalInt64(object, "rarityID")};
 }
 
-CapturedClanBossStats decodeCapturedClanBossStats(const json::Object& object) {
+CapturedClanBossStats decodeCapturedClanBossStats(json::ObjectView object) {
     CapturedClanBossStats stats;
-    stats.affinityID = json::requiredInt64(object, "affinityID");
-    stats.factionID = json::requiredInt64(object, "factionID");
-    stats.rarityID = json::optionalInt64(object, "rarityID");
+    stats.affinityID = json::view::requiredInt64(object, "affinityID");
+    stats.factionID = json::view::requiredInt64(object, "factionID");
+    stats.rarityID = json::view::optionalInt64(object, "rarityID");
     stats.areaModifiers = decodeModifiers(object, "areaModifiers");
-    stats.areaIgnoreDefenseRaw = json::requiredInt64(object, "areaIgnoreDefenseRaw");
-    stats.leaderAuras = json::decodeObjects(object, "leaderAuras", decodeCapturedClanBossAura);
+    stats.areaIgnoreDefenseRaw = json::view::requiredInt64(object, "areaIgnoreDefenseRaw");
+    stats.leaderAuras = json::view::decodeObjects(object, "leaderAuras", decodeCapturedClanBossAura);
     return stats;
 }
 
-EquippedStatInputs decodeEquippedStatInputs(const json::Object& object) {
+EquippedStatInputs decodeEquippedStatInputs(json::ObjectView object) {
     EquippedStatInputs inputs;
-    inputs.schemaVersion = json::requiredInt64(object, "schemaVersion");
-    inputs.staticDataRevision = json::requiredInt64(object, "staticDataRevision");
-    for (const auto& item : json::requiredArray(object, "baseRaw"))
-        inputs.baseRaw.push_back(json::asInt64(item, "baseRaw"));
-    inputs.rankMultiplier = json::requiredDouble(object, "rankMultiplier");
-    inputs.levelMultiplier = json::requiredDouble(object, "levelMultiplier");
-    inputs.maximumLevel = json::requiredInt64(object, "maximumLevel");
-    inputs.groups = json::decodeObjects(object, "groups", decodeCapturedStatGroup);
-    inputs.sets = json::decodeObjects(object, "sets", decodeCapturedSetBonus);
-    inputs.loreOfSteelRaw = json::requiredInt64(object, "loreOfSteelRaw");
-    if (const auto* clanBoss = json::optionalObject(object, "clanBoss"))
+    inputs.schemaVersion = json::view::requiredInt64(object, "schemaVersion");
+    inputs.staticDataRevision = json::view::requiredInt64(object, "staticDataRevision");
+    for (const json::ValueView item : json::view::requiredArray(object, "baseRaw"))
+        inputs.baseRaw.push_back(json::view::asInt64(item, "baseRaw"));
+    inputs.rankMultiplier = json::view::requiredDouble(object, "rankMultiplier");
+    inputs.levelMultiplier = json::view::requiredDouble(object, "levelMultiplier");
+    inputs.maximumLevel = json::view::requiredInt64(object, "maximumLevel");
+    inputs.groups = json::view::decodeObjects(object, "groups", decodeCapturedStatGroup);
+    inputs.sets = json::view::decodeObjects(object, "sets", decodeCapturedSetBonus);
+    inputs.loreOfSteelRaw = json::view::requiredInt64(object, "loreOfSteelRaw");
+    if (const auto clanBoss = json::view::optionalObject(object, "clanBoss"))
         inputs.clanBoss = decodeCapturedClanBossStats(*clanBoss);
     return inputs;
 }
 
-void encode(json::Writer& out, const CapturedStatModifier& modifier) {
-    out.beginObject();
-    out.field("stat", kChampionStatRaw.raw(modifier.stat));
-    out.field("rawValue", modifier.rawValue);
-    out.field("isPercentage", modifier.isPercentage);
-    out.endObject();
+namespace {
+
+constexpr json::Keys kModifierKeys{"stat", "rawValue", "isPercentage"};
+constexpr json::Keys kGroupKeys{"source", "modifiers"};
+constexpr json::Keys kSetKeys{"setID", "requiredPieces", "repeatable", "modifiers"};
+constexpr json::Keys kAuraKeys{"modifier", "affinityID", "factionID", "rarityID"};
+constexpr json::Keys kClanBossKeys{"affinityID",    "factionID",           "rarityID",
+                                   "areaModifiers", "areaIgnoreDefenseRaw", "leaderAuras"};
+constexpr json::Keys kInputsKeys{"schemaVersion",   "staticDataRevision", "baseRaw", "rankMultiplier",
+                                 "levelMultiplier", "maximumLevel",       "groups",  "sets",
+                                 "loreOfSteelRaw",  "clanBoss"};
+
+}  // namespace
+
+void encode(json::Writer& out, const CapturedStatModifier& m) {
+    json::writeFields<kModifierKeys>(out, kChampionStatRaw.raw(m.stat), m.rawValue, m.isPercentage);
 }
 
 void encode(json::Writer& out, const CapturedStatGroup& group) {
-    out.beginObject();
-    out.field("source", kStatSourceRaw.raw(group.source));
-    out.key("modifiers");
-    json::writeEach(out, group.modifiers);
-    out.endObject();
+    json::writeFields<kGroupKeys>(out, kStatSourceRaw.raw(group.source), group.modifiers);
 }
 
 void encode(json::Writer& out, const CapturedSetBonus& set) {
-    out.beginObject();
-    out.field("setID", set.setID);
-    out.field("requiredPieces", set.requiredPieces);
-    out.field("repeatable", set.repeatable);
-    out.key("modifiers");
-    json::writeEach(out, set.modifiers);
-    out.endObject();
+    json::writeFields<kSetKeys>(out, set.setID, set.requiredPieces, set.repeatable, set.modifiers);
 }
 
 void encode(json::Writer& out, const CapturedClanBossAura& aura) {
-    out.beginObject();
-    out.key("modifier");
-    encode(out, aura.modifier);
-    out.optionalField("affinityID", aura.affinityID);
-    out.optionalField("factionID", aura.factionID);
-    out.optionalField("rarityID", aura.rarityID);
-    out.endObject();
+    json::writeFields<kAuraKeys>(out, aura.modifier, aura.affinityID, aura.factionID, aura.rarityID);
 }
 
 void encode(json::Writer& out, const CapturedClanBossStats& stats) {
-    out.beginObject();
-    out.field("affinityID", stats.affinityID);
-    out.field("factionID", stats.factionID);
-    out.optionalField("rarityID", stats.rarityID);
-    out.key("areaModifiers");
-    json::writeEach(out, stats.areaModifiers);
-    out.field("areaIgnoreDefenseRaw", stats.areaIgnoreDefenseRaw);
-    out.key("leaderAuras");
-    json::writeEach(out, stats.leaderAuras);
-    out.endObject();
+    json::writeFields<kClanBossKeys>(out, stats.affinityID, stats.factionID, stats.rarityID, stats.areaModifiers,
+                                     stats.areaIgnoreDefenseRaw, stats.leaderAuras);
 }
 
 void encode(json::Writer& out, const EquippedStatInputs& inputs) {
-    out.beginObject();
-    out.field("schemaVersion", inputs.schemaVersion);
-    out.field("staticDataRevision", inputs.staticDataRevision);
-    out.key("baseRaw");
-    out.beginArray();
-    for (auto raw : inputs.baseRaw) out.value(raw);
-    out.endArray();
-    out.field("rankMultiplier", inputs.rankMultiplier);
-    out.field("levelMultiplier", inputs.levelMultiplier);
-    out.field("maximumLevel", inputs.maximumLevel);
-    out.key("groups");
-    json::writeEach(out, inputs.groups);
-    out.key("sets");
-    json::writeEach(out, inputs.sets);
-    out.field("loreOfSteelRaw", inputs.loreOfSteelRaw);
-    if (inputs.clanBoss) {
-        out.key("clanBoss");
-        encode(out, *inputs.clanBoss);
-    }
-    out.endObject();
+    json::writeFields<kInputsKeys>(out, inputs.schemaVersion, inputs.staticDataRevision, inputs.baseRaw,
+                                   inputs.rankMultiplier, inputs.levelMultiplier, inputs.maximumLevel, inputs.groups,
+                                   inputs.sets, inputs.loreOfSteelRaw, inputs.clanBoss);
 }
 
 json::Value encode(const CapturedStatModifier& modifier) { return json::encodeTree(modifier); }

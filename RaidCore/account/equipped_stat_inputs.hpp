@@ -12,6 +12,7 @@
 
 namespace json {
 class Object;
+class ObjectView;
 class Value;
 class Writer;
 }  // namespace json
@@ -148,12 +149,12 @@ std::size_t hashValue(const CapturedStatModifier& modifier);
 std::size_t hashValue(const CapturedClanBossAura& aura);
 
 // Decoding checks form only (throws json::DecodeError); ranges are validate()'s business.
-CapturedStatModifier decodeCapturedStatModifier(const json::Object& object);
-CapturedStatGroup decodeCapturedStatGroup(const json::Object& object);
-CapturedSetBonus decodeCapturedSetBonus(const json::Object& object);
-CapturedClanBossAura decodeCapturedClanBossAura(const json::Object& object);
-CapturedClanBossStats decodeCapturedClanBossStats(const json::Object& object);
-EquippedStatInputs decodeEquippedStatInputs(const json::Object& object);
+CapturedStatModifier decodeCapturedStatModifier(json::ObjectView object);
+CapturedStatGroup decodeCapturedStatGroup(json::ObjectView object);
+CapturedSetBonus decodeCapturedSetBonus(json::ObjectView object);
+CapturedClanBossAura decodeCapturedClanBossAura(json::ObjectView object);
+CapturedClanBossStats decodeCapturedClanBossStats(json::ObjectView object);
+EquippedStatInputs decodeEquippedStatInputs(json::ObjectView object);
 
 json::Value encode(const CapturedStatModifier& modifier);
 void encode(json::Writer& out, const CapturedStatModifier& modifier);

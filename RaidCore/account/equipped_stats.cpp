@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "json/json.hpp"
+#include "json/json_fields.hpp"
 
 namespace raid {
 
@@ -14,8 +15,8 @@ constexpr std::optional<double> EquippedStats::*kFields[] = {
     &EquippedStats::speed,        &EquippedStats::criticalRate,   &EquippedStats::criticalDamage,
     &EquippedStats::resistance,   &EquippedStats::accuracy,
 };
-constexpr const char* kKeys[] = {"hp",           "attack",         "defense",    "speed",
-                                 "criticalRate", "criticalDamage", "resistance", "accuracy"};
+constexpr json::Keys kKeys{"hp",           "attack",         "defense",    "speed",
+                           "criticalRate", "criticalDamage", "resistance", "accuracy"};
 
 }  // namespace
 
@@ -38,16 +39,15 @@ std::size_t hashValue(const EquippedStats& stats) {
     return h;
 }
 
-EquippedStats decodeEquippedStats(const json::Object& object) {
+EquippedStats decodeEquippedStats(json::ObjectView object) {
     EquippedStats stats;
-    for (std::size_t i = 0; i < 8; ++i) stats.*kFields[i] = json::optionalDouble(object, kKeys[i]);
+    for (std::size_t i = 0; i < 8; ++i) stats.*kFields[i] = json::view::optionalDouble(object, kKeys.names[i]);
     return stats;
 }
 
-void encode(json::Writer& out, const EquippedStats& stats) {
-    out.beginObject();
-    for (std::size_t i = 0; i < 8; ++i) out.optionalField(kKeys[i], stats.*kFields[i]);
-    out.endObject();
+void encode(json::Writer& out, const EquippedStats& s) {
+    json::writeFields<kKeys>(out, s.hp, s.attack, s.defense, s.speed, s.criticalRate, s.criticalDamage, s.resistance,
+                             s.accuracy);
 }
 
 json::Value encode(const EquippedStats& stats) { return json::encodeTree(stats); }

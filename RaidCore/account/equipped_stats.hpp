@@ -8,6 +8,7 @@
 
 namespace json {
 class Object;
+class ObjectView;
 class Value;
 class Writer;
 }  // namespace json
@@ -33,7 +34,7 @@ struct EquippedStats {
 // Over the eight fields in order, presence then value; 0 and -0 hash alike.
 std::size_t hashValue(const EquippedStats& stats);
 
-EquippedStats decodeEquippedStats(const json::Object& object);   // throws json::DecodeError
+EquippedStats decodeEquippedStats(json::ObjectView object);   // throws json::DecodeError
 json::Value encode(const EquippedStats& stats);
 void encode(json::Writer& out, const EquippedStats& stats);
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "json/json.hpp"
+#include "json/json_fields.hpp"
 
 namespace raid {
 
@@ -32,24 +33,23 @@ std::string_view GearStat::displayName() const {
     return "Other bonus";
 }
 
-GearStat decodeGearStat(const json::Object& object) {
+GearStat decodeGearStat(json::ObjectView object) {
     GearStat stat;
-    stat.stat = json::requiredString(object, "stat");
-    stat.value = json::requiredDouble(object, "value");
-    stat.isPercentage = json::requiredBool(object, "isPercentage");
-    stat.glyphValue = json::optionalDouble(object, "glyphValue");
-    stat.rarityBonusValue = json::optionalDouble(object, "rarityBonusValue");
+    stat.stat = json::view::requiredString(object, "stat");
+    stat.value = json::view::requiredDouble(object, "value");
+    stat.isPercentage = json::view::requiredBool(object, "isPercentage");
+    stat.glyphValue = json::view::optionalDouble(object, "glyphValue");
+    stat.rarityBonusValue = json::view::optionalDouble(object, "rarityBonusValue");
     return stat;
 }
 
+namespace {
+constexpr json::Keys kGearStatKeys{"stat", "value", "isPercentage", "glyphValue", "rarityBonusValue"};
+}  // namespace
+
 void encode(json::Writer& out, const GearStat& stat) {
-    out.beginObject();
-    out.field("stat", stat.stat);
-    out.field("value", stat.value);
-    out.field("isPercentage", stat.isPercentage);
-    out.optionalField("glyphValue", stat.glyphValue);
-    out.optionalField("rarityBonusValue", stat.rarityBonusValue);
-    out.endObject();
+    json::writeFields<kGearStatKeys>(out, stat.stat, stat.value, stat.isPercentage, stat.glyphValue,
+                                     stat.rarityBonusValue);
 }
 
 json::Value encode(const GearStat& stat) { return json::encodeTree(stat); }

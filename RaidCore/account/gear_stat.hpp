@@ -7,6 +7,7 @@
 
 namespace json {
 class Object;
+class ObjectView;
 class Value;
 class Writer;
 }  // namespace json
@@ -26,7 +27,7 @@ struct GearStat {
     friend bool operator==(const GearStat&, const GearStat&) = default;
 };
 
-GearStat decodeGearStat(const json::Object& object);   // throws json::DecodeError
+GearStat decodeGearStat(json::ObjectView object);   // throws json::DecodeError
 json::Value encode(const GearStat& stat);
 void encode(json::Writer& out, const GearStat& stat);
 

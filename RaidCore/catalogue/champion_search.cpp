@@ -7,40 +7,6 @@
 
 namespace raid::ChampionSearch {
 
-namespace {
-
-// A name's tokens run together, with where each token starts and ends in the joined text.
-struct JoinedTokens {
-    std::string joined;
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
-};
-
-// Same as joining searchTokens(), without its allocations for the common all-ASCII name.
-JoinedTokens joinTokens(std::string_view text) {
-    JoinedTokens out;
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        out.joined.reserve(text.size());
-        bool inToken = false;
-        for (char c : text) {
-            const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-            if (letterOrDigit) {
-                if (!inToken) out.spans.emplace_back(out.joined.size(), out.joined.size());
-                out.joined += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-                out.spans.back().second = out.joined.size();
-            }
-            inToken = letterOrDigit;
-        }
-        return out;
-    }
-    for (std::string& token : searchTokens(text)) {
-        out.spans.emplace_back(out.joined.size(), out.joined.size() + token.size());
-        out.joined += token;
-    }
-    return out;
-}
-
-}  // namespace
-
 std::vector<std::string> tokens(std::string_view text) { return searchTokens(text); }
 
 bool isBlankQuery(std::string_view text) { return searchTokens(text).empty(); }
@@ -58,7 +24,7 @@ std::vector<const Champion*> search(const std::vector<Champion>& champions, std:
     };
     std::vector<Hit> hits;
     for (const Champion& champion : champions) {
-        const JoinedTokens name = joinTokens(champion.name);
+        const JoinedTokens name = joinedSearchTokens(champion.name);
         if (name.joined.find(query) == std::string::npos) continue;
         int rank = 3;
         if (name.joined == query) {

@@ -88,6 +88,30 @@ std::vector<std::string> searchTokens(std::string_view text) {
     return tokens;
 }
 
+JoinedTokens joinedSearchTokens(std::string_view text) {
+    JoinedTokens out;
+    // The same as joining searchTokens(), without its allocations for the common ASCII name.
+    if (isAscii(text)) {
+        out.joined.reserve(text.size());
+        bool inToken = false;
+        for (char c : text) {
+            const bool letterOrDigit = isAsciiAlnum(c);
+            if (letterOrDigit) {
+                if (!inToken) out.spans.emplace_back(out.joined.size(), out.joined.size());
+                out.joined += asciiLower(c);
+                out.spans.back().second = out.joined.size();
+            }
+            inToken = letterOrDigit;
+        }
+        return out;
+    }
+    for (std::string& token : searchTokens(text)) {
+        out.spans.emplace_back(out.joined.size(), out.joined.size() + token.size());
+        out.joined += token;
+    }
+    return out;
+}
+
 bool containsIgnoringCase(std::string_view text, std::string_view needle) {
     if (isAscii(text) && isAscii(needle)) {
         if (needle.empty()) return true;

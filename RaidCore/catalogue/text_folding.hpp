@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace raid {
@@ -17,6 +18,15 @@ std::string foldForSearch(std::string_view text);
 // The folded text split at every character that is not a letter, mark or digit (Unicode
 // categories L, M, N); empty pieces dropped, order kept.
 std::vector<std::string> searchTokens(std::string_view text);
+
+// searchTokens() run together, with where each token starts and ends in the joined text. The
+// joined text is a name's key: names that differ only in case, accents, spaces or
+// punctuation share it.
+struct JoinedTokens {
+    std::string joined;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+};
+JoinedTokens joinedSearchTokens(std::string_view text);
 
 // Whether `text` contains `needle` ignoring letter case (Unicode default case folding, not
 // the user's locale: a Turkish locale does not change the answer).

@@ -1,9 +1,15 @@
 #include "clanboss/clan_boss_formula_skills.hpp"
 
+#include "clanboss/clan_boss_formulas.hpp"
+
 namespace raid {
 
-// The formula table ships with the battle simulation, which this build does not carry yet;
-// until then the table counts as not loaded, so no champion has a booked list.
-std::optional<std::vector<std::int64_t>> formulaTableSkillIDs(std::string_view) { return std::nullopt; }
+std::optional<std::vector<std::int64_t>> formulaTableSkillIDs(std::string_view championID) {
+    const ClanBossFormulas* table = ClanBossFormulas::loaded();
+    if (!table) return std::nullopt;
+    const ClanBossFormulas::Champion* champion = table->champion(championID);
+    if (!champion) return std::nullopt;
+    return champion->skillIDs;
+}
 
 }  // namespace raid

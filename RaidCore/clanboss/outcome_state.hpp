@@ -1,6 +1,6 @@
 // The bookkeeping of one seeded forecast fight: its generator, the copies' forecast builds and
 // the tables the turn model fills while the fight runs (damage, deaths, casts, lost turns).
-// The turn model reads only the parts below; the outcome forecast fills in the builds.
+// The turn model reads and updates it; the outcome forecast fills in the builds.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "account/equipped_stats.hpp"
 #include "catalogue/champion_enums.hpp"
+#include "clanboss/clan_boss_formulas.hpp"
 #include "clanboss/rotation_records.hpp"
 
 namespace raid::ClanBossOutcome {
@@ -30,25 +31,28 @@ struct Random {
     double uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
 };
 
-// A Shield whose size follows the caster's critical hits instead of a formula.
-struct CritShieldRule {
-    std::string action;   // rotation skill id, "a2"
-    double maxHPPerCriticalHit = 0;
-};
-
-struct BuildRules {
-    std::optional<CritShieldRule> critShield;
-};
-
-// One member's build in a forecast fight, paired with the member by position. The turn model
-// reads the stats' HP, the affinity, the game skill ids in action order, Cycle of Magic and
-// the crit-Shield rule.
+// One member's damage build in a forecast fight, paired with the member by position: its
+// scoped stats, its formulas in action order and what its masteries, relics and blessing add.
 struct Build {
+    std::string championID;
     EquippedStats stats;
     Affinity affinity = Affinity::magic;
-    std::vector<std::int64_t> skillIDs;   // game skill ids, in action order
-    BuildRules rules;
+    std::vector<std::int64_t> skillIDs;          // game skill ids, in action order
+    std::vector<ClanBossFormulas::Skill> skills;   // the formula of each action, same order
+    std::optional<ClanBossFormulas::Rules> rules;
     bool cycleOfMagic = false;
+    bool arcaneCelerity = false;
+    bool warmaster = false;
+    bool giantSlayer = false;
+    double brimstoneChance = 0;
+    double damageTaken = 1;
+    double aoeDamageTaken = 1;
+    bool delayDeath = false;
+    double buffStealChance = 0;
+    double damageBonus = 0;
+    bool heartOfGlory = false;
+    bool methodical = false;
+    double ignoreDefense = 0;
 };
 
 }  // namespace raid::ClanBossOutcome

@@ -63,11 +63,4 @@ const ClanBossOutcome::Build* Simulation::forecastBuild(int member) const {
     return &forecast->builds[static_cast<std::size_t>(member)];
 }
 
-// The forecast's damage model (skill hits and the boss's own attack) comes with the damage
-// formula table. Until then a forecast fight plays turns, statuses and the random choices
-// of the turn rules, and its skills land as ordinary hits.
-bool Simulation::forecastSkillDamage(int, const std::string&, bool) { return false; }
-
-void Simulation::forecastBossAttack(std::string_view) {}
-
 }  // namespace raid::ClanBossRotation

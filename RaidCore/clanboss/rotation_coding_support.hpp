@@ -1,4 +1,4 @@
-// Small pieces the rotation codec sources share; not for other callers.
+// Small pieces the rotation and forecast codec sources share; not for other callers.
 #pragma once
 
 #include <map>

@@ -2,6 +2,7 @@
 // cleanse), a turn lost to a stun or one skill from the preset with its effects in order, the
 // member's own status durations, the event, and the joined attacks the skill queued.
 #include <algorithm>
+#include <span>
 
 #include "clanboss/note_text.hpp"
 #include "clanboss/rotation_simulation.hpp"
@@ -63,14 +64,15 @@ void Simulation::playMemberTurn(int member) {
     }
 
     const Action& chosen = chooseSkill(member);
-    for (const Action& a : m.actions) {
+    // A forecast fight writes no events, so it builds none of their notes.
+    for (const Action& a : forecast ? std::span<const Action>{} : std::span<const Action>(m.actions)) {
         if (&a == &chosen) continue;
         const auto cooldown = self.cooldowns.find(a.id);
         if (cooldown != self.cooldowns.end() && cooldown->second != 0) continue;
         if (auto reason = defaultAutoHoldReason(a, member))
             acc.notes.push_back("Default Auto held " + upperCaseText(a.id) + ": " + *reason);
     }
-    if (input.holdOpeningExtensionsForShields && !openingShieldsPlaced)
+    if (!forecast && input.holdOpeningExtensionsForShields && !openingShieldsPlaced)
         acc.notes.push_back(
             "Shield-first opening policy: extension skills held until the first team skill shield. This models the "
             "player's opening decisions, not default Auto AI.");
@@ -133,7 +135,7 @@ void Simulation::playMemberTurn(int member) {
         const Action* a1 = ally.member->action("a1");
         if (ally.has(StatusKind::stun) || !a1) continue;
         TurnAccumulators joined;
-        joined.notes.push_back("Joined " + m.name + "; no owner clock advanced.");
+        if (!forecast) joined.notes.push_back("Joined " + m.name + "; no owner clock advanced.");
         const bool weak = forecastSkillDamage(j, "a1", false);
         for (const Effect& e : a1->effects)
             if (e.operation != Operation::extraTurn && e.operation != Operation::allyAttack)
@@ -150,7 +152,7 @@ void Simulation::endOwnerTurn(int member, std::vector<std::string>& notes) {
     // turn loses its first turn only at the end of the next one.
     for (TimedStatus& t : s.statuses)
         if (t.value.kind != StatusKind::intercept && t.placedOnOwnerTurn != s.turns) t.value.remaining -= 1;
-    for (const TimedStatus& t : s.statuses)
+    for (const TimedStatus& t : forecast ? std::span<const TimedStatus>{} : std::span<const TimedStatus>(s.statuses))
         if (t.value.remaining <= 0)
             notes.push_back("Duration expired: " + std::string(rawValue(t.value.kind)) + " (" + t.value.source + ").");
     std::erase_if(s.statuses, [](const TimedStatus& t) { return t.value.remaining < 1; });

@@ -176,7 +176,9 @@ void Simulation::run() {
         if (!forecast && bossTurn >= input.bossTurns) return;
         if (turn > kLastTurn || tick > kLastTick) return;
         if (forecast) {
-            candidates = livingIndices();
+            candidates.clear();
+            for (std::size_t i = 0; i < states.size(); ++i)
+                if (states[i].isLiving()) candidates.push_back(static_cast<int>(i));
         } else if (candidates.empty()) {
             for (std::size_t i = 0; i < states.size(); ++i) candidates.push_back(static_cast<int>(i));
         }

@@ -140,8 +140,15 @@ public:
     const ClanBossOutcome::Build* forecastBuild(int member) const;
     bool forecastPickPrecedes(int a, int b) const;
     std::optional<int> forecastTarget() const;
+    // Rolls and credits the damage of one skill on the boss; true when no hit landed normally
+    // (every hit a weak hit), which keeps the cast's boss debuffs off. False without a forecast.
     bool forecastSkillDamage(int member, const std::string& skillID, bool counterattack);
+    // The whole boss attack of a forecast fight, after the boss meter is reset and the boss
+    // turn counted: hits, credits, stun, counterattacks, Decrease ACC, the boss status tick.
     void forecastBossAttack(std::string_view attack);
+    // The factor of the boss's defense on a member's hits: Decrease DEF, Destroy DEF and the
+    // build's ignore-DEF, a floor of 15 % kept.
+    double forecastBossDefenseFactor(const ClanBossOutcome::Build& build) const;
 
 private:
     void placeBossStatus(const Effect& effect, const std::string& skillID, int actor, bool ownTurn,

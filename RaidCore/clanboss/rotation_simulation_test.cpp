@@ -190,7 +190,10 @@ TEST(RotationSnapshots, ReportEffectiveSpeedAndAccuracyFromTheStrongestStatuses)
 TEST(RotationForecastMode, OnlyLivingMembersActAndRecordedProcsStayOff) {
     Input in = input({member("a", 100), member("b", 100)}, 1, 1);
     in.procs = {Proc::afterTurnNumber(1, "a", Operation::extraTurn, 0, std::nullopt, "clip")};
-    OutcomeState forecast({}, 3);
+    // A build that takes no damage: the boss never ends the fight before the turn bound.
+    ClanBossOutcome::Build untouchable;
+    untouchable.damageTaken = 0;
+    OutcomeState forecast({untouchable, untouchable}, 3);
     Fight f(in, std::nullopt, {{"a", 1000}, {"b", 1000}}, &forecast);
     f.state(1).hp = 0;
     f.sim.run();
@@ -215,7 +218,8 @@ TEST(RotationForecastMode, CritShieldsAndTheShadowkinPickDrawFromTheFight) {
     Member c = member("c", 100);
     c.faction = Faction::shadowkin;
     ClanBossOutcome::Build build;
-    build.rules.critShield = ClanBossOutcome::CritShieldRule{"a2", 0.05};
+    build.rules = ClanBossFormulas::Rules{};
+    build.rules->critShield = ClanBossFormulas::Rules::CritShield{"a2", 0.05};
     OutcomeState forecast({build}, 11);
     ShieldScenario scenario;
     scenario.shieldHPCap = 1e6;

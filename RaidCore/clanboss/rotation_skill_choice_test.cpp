@@ -162,9 +162,11 @@ TEST(RotationForecastPick, LowestHPFractionThenWeaknessThenHPThenSlot) {
         SCOPED_TRACE(c.name);
         Input in = input({member("a", 100), member("b", 100)});
         in.affinity = Affinity::magic;
-        OutcomeState forecast({ClanBossOutcome::Build{{}, c.affinityA, {}, {}, false},
-                               ClanBossOutcome::Build{{}, c.affinityB, {}, {}, false}},
-                              1);
+        ClanBossOutcome::Build a;
+        a.affinity = c.affinityA;
+        ClanBossOutcome::Build b;
+        b.affinity = c.affinityB;
+        OutcomeState forecast({a, b}, 1);
         Fight f(in, std::nullopt, {{"a", c.startA}, {"b", c.startB}}, &forecast);
         f.state(0).hp = c.hpA;
         f.state(1).hp = c.hpB;

@@ -144,7 +144,7 @@ std::optional<double> Simulation::skillShieldHP(const Effect& effect, const std:
     const auto start = startingHPByCopy.find(c.member->instanceID);
 
     if (const ClanBossOutcome::Build* build = forecastBuild(caster);
-        build && build->rules.critShield && build->rules.critShield->action == skillID) {
+        build && build->rules && build->rules->critShield && build->rules->critShield->action == skillID) {
         const auto hits = forecast->criticalHits.find(caster);
         std::int64_t count = 0;
         if (hits != forecast->criticalHits.end()) {
@@ -152,7 +152,7 @@ std::optional<double> Simulation::skillShieldHP(const Effect& effect, const std:
             forecast->criticalHits.erase(hits);
         }
         if (count <= 0 || start == startingHPByCopy.end()) return std::nullopt;
-        return std::min(build->rules.critShield->maxHPPerCriticalHit * start->second * static_cast<double>(count),
+        return std::min(build->rules->critShield->maxHPPerCriticalHit * start->second * static_cast<double>(count),
                         shieldScenario->shieldHPCap);
     }
 
@@ -199,7 +199,7 @@ void Simulation::applyEffect(const Effect& effect, const std::string& skillID, i
                 if (weakHitsOnly || forecast->random.uniform() >= *effect.forecastChance) return;
             }
             std::erase_if(bossStatuses, [](const Status& s) { return !isBossDebuffKind(s.kind); });
-            acc.notes.push_back("Removed the modeled boss buffs.");
+            if (!forecast) acc.notes.push_back("Removed the modeled boss buffs.");
             return;
         default: break;
     }
@@ -250,7 +250,7 @@ void Simulation::applyEffect(const Effect& effect, const std::string& skillID, i
                     acc.extendedTurnsByMember[target] += extended - s.value.remaining;
                     s.value.remaining = extended;
                 }
-            acc.notes.push_back("Extended existing eligible buffs by " + std::to_string(n) + " turn(s).");
+            if (!forecast) acc.notes.push_back("Extended existing eligible buffs by " + std::to_string(n) + " turn(s).");
             return;
         case Operation::reduceDebuffs:
             for (int target : recipients) {
@@ -259,7 +259,7 @@ void Simulation::applyEffect(const Effect& effect, const std::string& skillID, i
                     if (isBossDebuffKind(s.value.kind)) s.value.remaining -= n;
                 std::erase_if(statuses, [](const TimedStatus& s) { return s.value.remaining < 1; });
             }
-            acc.notes.push_back("Reduced allied debuffs by " + std::to_string(n) + " turn(s).");
+            if (!forecast) acc.notes.push_back("Reduced allied debuffs by " + std::to_string(n) + " turn(s).");
             return;
         case Operation::cleanseDebuffs:
             for (int target : recipients)
@@ -299,11 +299,12 @@ void Simulation::applyEffect(const Effect& effect, const std::string& skillID, i
                 const double fill = bonus ? effect.amount * (1 + *bonus / 100) : effect.amount;
                 t.meter.add(bonus ? TurnMeter::boostedPercentUnits(toQ32(effect.amount), toQ32(*bonus))
                                   : TurnMeter::percentUnits(toQ32(effect.amount)));
-                if (fill != effect.amount)
+                if (!forecast && fill != effect.amount)
                     acc.notes.push_back(t.member->name + ": " + decimalText(effect.amount) + "% fill becomes " +
                                         decimalText(fill) + "% through captured recipient modifiers.");
             }
-            acc.notes.push_back("Filled " + decimalText(effect.amount) + "% turn meter on " +
+            if (!forecast)
+                acc.notes.push_back("Filled " + decimalText(effect.amount) + "% turn meter on " +
                                 std::to_string(recipients.size()) + " allies; overflow retained, including the caster.");
             return;
         case Operation::allyAttack:

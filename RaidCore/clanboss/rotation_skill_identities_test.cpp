@@ -38,7 +38,9 @@ TEST(RotationSkillIdentities, ReviewedTableOverridesTheCaptureAndOtherCopiesUseT
     EXPECT_TRUE(rotationSkillIDs(bare).empty());
     EXPECT_EQ(rotationSkillID(bare, 5), std::nullopt);
     EXPECT_EQ(mainFormSkillIDs(bare, false), std::nullopt);
-    EXPECT_EQ(mainFormSkillIDs(bare, true), std::nullopt);   // no formula table in this build
+    // Last comes the shipped formula table, and only when asked for.
+    EXPECT_EQ(mainFormSkillIDs(bare, true), (std::vector<std::int64_t>{15101, 15102, 15103}));
+    EXPECT_EQ(mainFormSkillIDs(copyOf("no_such_champion"), true), std::nullopt);
     EXPECT_EQ(mainFormSkillIDs(copyOf("kael", std::vector<std::int64_t>{}), true), std::vector<std::int64_t>{});
 }
 

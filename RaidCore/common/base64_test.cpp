@@ -23,9 +23,14 @@ TEST(Base64, KnownVectorsRoundTrip) {
 }
 
 TEST(Base64, RefusesAnythingButCanonicalPaddedText) {
-    for (const char* text : {"Zg=", "Zg", "Z===", "Zh==", "Zm9=", "Zm 9v", "Zm9v\n", "Zg==Zg==", "Zm-_", "=Zm9"}) {
+    for (const char* text : {"Zg=", "Zg", "Z===", "====", "Zh==", "Zm9=", "Zm 9v", " Zm9v", "Zm9v\n", "Zm9v\r", "Zg==Zg==",
+                             "Zm-_", "=Zm9"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(base64Decode(text), std::nullopt);
+        if (const auto size = base64DecodedSize(text)) {
+            std::vector<std::uint8_t> out(*size);
+            EXPECT_FALSE(base64DecodeInto(text, out));
+        }
     }
 }
 

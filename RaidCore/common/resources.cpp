@@ -1,6 +1,7 @@
 #include "common/resources.hpp"
 
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 
 namespace raid {
@@ -21,6 +22,24 @@ std::optional<std::filesystem::path> resourceFile(std::string_view fileName) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error) || error) return std::nullopt;
     return file;
+}
+
+std::optional<std::string> readFileAtMost(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+    try {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (error || size > maxBytes) return std::nullopt;
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::string text(static_cast<std::size_t>(size), '\0');
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        // A file that changed size while it was read is refused, never taken cut short.
+        if (in.gcount() != static_cast<std::streamsize>(size) || in.peek() != std::char_traits<char>::eof())
+            return std::nullopt;
+        return text;
+    } catch (const std::exception&) {
+        return std::nullopt;   // out of memory for the text
+    }
 }
 
 }  // namespace raid

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace raid {
@@ -16,5 +18,9 @@ std::optional<std::filesystem::path> resourceDirectory();
 
 // The named file in the resource folder when it exists as a regular file; never throws.
 std::optional<std::filesystem::path> resourceFile(std::string_view fileName);
+
+// The whole file, or nothing when it cannot be read or holds more than `maxBytes` (checked
+// before anything is read); never throws.
+std::optional<std::string> readFileAtMost(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
 }  // namespace raid

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -56,16 +58,21 @@ std::optional<std::uint64_t> Value::unsignedInteger() const {
 namespace {
 
 // simdjson reads and checks the whole text (structure, UTF-8, escapes, numbers) into its tape;
-// the walk below turns the tape into our document and adds the rules it does not know:
-// duplicate keys, our depth limit, and integer literals beyond 64 bits.
+// a walk over the tape adds the rules it does not know: duplicate keys, our depth limit, and
+// integer literals beyond 64 bits. The tape is simdjson's documented document form: one
+// 64-bit word per value (a type letter in the top byte; numbers take a second word; a
+// container's first word holds the index just past its end, and its count) and a buffer of
+// unescaped strings, each after its 32-bit length.
 //
 // One parser and one padded input buffer per thread: their buffers grow to the largest
 // document read on that thread and are reused, so a large capture does not pay for fresh
-// pages on every read.
+// pages on every read. A document still being read holds them; a text parsed meanwhile on the
+// same thread gets a parser of its own.
 struct ThreadParser {
     simdjson::dom::parser parser;
     std::unique_ptr<char[]> input;
     std::size_t inputCapacity = 0;
+    bool inUse = false;
 
     // The text copied with the zero padding simdjson reads past the end.
     const char* padded(std::string_view text) {
@@ -79,14 +86,35 @@ struct ThreadParser {
     }
 };
 
-ThreadParser& threadParser() {
-    thread_local ThreadParser parser;
-    return parser;
-}
+class ParserLease {
+public:
+    ParserLease() {
+        thread_local ThreadParser shared;
+        if (shared.inUse) {
+            own_ = std::make_unique<ThreadParser>();
+            parser_ = own_.get();
+        } else {
+            parser_ = &shared;
+        }
+        parser_->inUse = true;
+    }
+    ~ParserLease() { parser_->inUse = false; }
+    ParserLease(const ParserLease&) = delete;
+    ParserLease& operator=(const ParserLease&) = delete;
+
+    ThreadParser& operator*() const { return *parser_; }
+    ThreadParser* operator->() const { return parser_; }
+
+private:
+    std::unique_ptr<ThreadParser> own_;
+    ThreadParser* parser_;
+};
 
 [[noreturn]] void tooDeep(const ParseLimits& limits) {
     throw DecodeError("JSON nesting is deeper than " + std::to_string(limits.maxDepth) + " levels.");
 }
+
+
 
 // Integer literals too large for 64 bits are valid JSON that simdjson refuses. On that rare
 // refusal the text is read again with each such literal replaced by 0, and the walk puts the
@@ -147,16 +175,143 @@ std::optional<OversizedIntegers> replaceOversizedIntegers(std::string_view text)
     return result;
 }
 
+
+constexpr std::uint64_t kPayloadMask = 0x00FFFFFFFFFFFFFFull;
+constexpr std::uint32_t kCountSaturated = 0xFFFFFF;
+
+char kindAt(const std::uint64_t* words, std::size_t i) { return static_cast<char>(words[i] >> 56); }
+
+// The index of the word after the value at `i`.
+[[gnu::always_inline]] inline std::size_t after(const std::uint64_t* words, std::size_t i) {
+    switch (kindAt(words, i)) {
+        case '{':
+        case '[': return static_cast<std::uint32_t>(words[i]);
+        case 'l':
+        case 'u':
+        case 'd': return i + 2;
+        default: return i + 1;
+    }
+}
+
+std::string_view stringAt(const detail::Tape& tape, std::size_t i) {
+    const std::uint8_t* at = tape.strings + (tape.words[i] & kPayloadMask);
+    std::uint32_t length;
+    std::memcpy(&length, at, sizeof length);
+    return {reinterpret_cast<const char*>(at + sizeof length), length};
+}
+
+std::size_t countAt(const std::uint64_t* words, std::size_t i) {
+    const auto count = static_cast<std::uint32_t>((words[i] >> 32) & kCountSaturated);
+    if (count < kCountSaturated) return count;
+    // A member is its key's word and its value.
+    const std::size_t step = kindAt(words, i) == '{' ? 1 : 0;
+    const std::size_t end = static_cast<std::uint32_t>(words[i]) - 1;
+    std::size_t n = 0;
+    for (std::size_t j = i + 1; j < end; j = after(words, j + step)) ++n;
+    return n;
+}
+
+// The rules simdjson does not know, over the whole tape in document order: each container's
+// depth when it opens, each object's keys once its members have been looked at. Nothing is
+// allocated for records of up to 32 keys.
+class TapeRules {
+public:
+    TapeRules(const detail::Tape& tape, const ParseLimits& limits) : tape_(tape), limits_(limits) {}
+
+    void check() {
+        const char kind = kindAt(tape_.words, 1);
+        if (kind == '{' || kind == '[') container(1, 0);
+    }
+
+private:
+    void container(std::size_t at, std::size_t depth) {
+        if (depth >= limits_.maxDepth) tooDeep(limits_);
+        const std::uint64_t* words = tape_.words;
+        const std::size_t end = static_cast<std::uint32_t>(words[at]) - 1;
+        if (kindAt(words, at) == '[') {
+            for (std::size_t i = at + 1; i < end; i = after(words, i)) nested(i, depth);
+            return;
+        }
+        // A record's keys are checked once its members have been: each marks one of 64 bits, and
+        // only a key whose bit is taken is compared with the earlier ones. Larger objects are
+        // sorted.
+        std::uint64_t heads[kSmall];   // left unset past count: no work for the unused places
+        std::size_t keyAt[kSmall];
+        std::size_t count = 0;
+        const std::size_t firstLarge = large_.size();
+        for (std::size_t i = at + 1; i < end; i = after(words, i + 1)) {
+            nested(i + 1, depth);
+            if (count < kSmall) {
+                heads[count] = headOf(i);
+                keyAt[count] = i;
+            } else {
+                if (count == kSmall)
+                    for (std::size_t j = 0; j < kSmall; ++j) large_.push_back(stringAt(tape_, keyAt[j]));
+                large_.push_back(stringAt(tape_, i));
+            }
+            ++count;
+        }
+        if (count > kSmall) {
+            checkLarge(firstLarge);
+            return;
+        }
+        std::uint64_t seen = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::uint64_t bit = std::uint64_t{1} << ((heads[k] * 0x9E3779B97F4A7C15ull) >> 58);
+            if (seen & bit) {
+                for (std::size_t j = 0; j < k; ++j)
+                    if (heads[j] == heads[k] && stringAt(tape_, keyAt[j]) == stringAt(tape_, keyAt[k]))
+                        repeated(stringAt(tape_, keyAt[k]));
+            }
+            seen |= bit;
+        }
+    }
+
+    void nested(std::size_t i, std::size_t depth) {
+        const char kind = kindAt(tape_.words, i);
+        if (kind == '{' || kind == '[') container(i, depth + 1);
+    }
+
+    // A key's length and first bytes in one word: most keys of a record differ there. The
+    // string buffer has padding past its last string, so eight bytes can always be read.
+    std::uint64_t headOf(std::size_t i) const {
+        const std::uint8_t* at = tape_.strings + (tape_.words[i] & kPayloadMask);
+        std::uint32_t length;
+        std::memcpy(&length, at, sizeof length);
+        std::uint64_t bytes;
+        std::memcpy(&bytes, at + sizeof length, sizeof bytes);
+        if (length < 8) bytes &= (std::uint64_t{1} << (8 * length)) - 1;
+        return bytes ^ (static_cast<std::uint64_t>(length) << 58);
+    }
+    static constexpr std::size_t kSmall = 32;
+
+    void checkLarge(std::size_t first) {
+        const auto begin = large_.begin() + static_cast<std::ptrdiff_t>(first);
+        std::sort(begin, large_.end());
+        const auto it = std::adjacent_find(begin, large_.end());
+        if (it != large_.end()) repeated(*it);
+        large_.resize(first);
+    }
+
+    [[noreturn]] static void repeated(std::string_view key) {
+        throw DecodeError("The JSON object has the key \"" + std::string(key) + "\" more than once.");
+    }
+
+    const detail::Tape& tape_;
+    const ParseLimits& limits_;
+    std::vector<std::string_view> large_;   // the keys of open large objects, each object's at the end
+};
+
+// Builds our document from a tape that has passed the rules.
 class TreeReader {
 public:
-    TreeReader(const ParseLimits& limits, const OversizedIntegers* oversized)
-        : limits_(limits), oversized_(oversized) {}
+    explicit TreeReader(const OversizedIntegers* oversized) : oversized_(oversized) {}
 
-    Value read(simdjson::dom::element element, std::size_t depth) {
+    Value read(simdjson::dom::element element) {
         using Kind = simdjson::dom::element_type;
         switch (element.type()) {
-            case Kind::OBJECT: return object(element.get_object().value_unsafe(), depth);
-            case Kind::ARRAY: return array(element.get_array().value_unsafe(), depth);
+            case Kind::OBJECT: return object(element.get_object().value_unsafe());
+            case Kind::ARRAY: return array(element.get_array().value_unsafe());
             case Kind::STRING: return Value(std::string(element.get_string().value_unsafe()));
             case Kind::INT64: return number(Value(element.get_int64().value_unsafe()));
             case Kind::UINT64: return number(Value(element.get_uint64().value_unsafe()));
@@ -168,20 +323,17 @@ public:
     }
 
 private:
-    Value object(simdjson::dom::object source, std::size_t depth) {
-        if (depth >= limits_.maxDepth) tooDeep(limits_);
+    Value object(simdjson::dom::object source) {
         Object object;
         object.reserve(source.size());
-        for (const auto member : source) object.add(std::string(member.key), read(member.value, depth + 1));
-        checkUniqueKeys(object.members());
+        for (const auto member : source) object.add(std::string(member.key), read(member.value));
         return Value(std::move(object));
     }
 
-    Value array(simdjson::dom::array source, std::size_t depth) {
-        if (depth >= limits_.maxDepth) tooDeep(limits_);
+    Value array(simdjson::dom::array source) {
         Array array;
         array.reserve(source.size());
-        for (const auto item : source) array.push_back(read(item, depth + 1));
+        for (const auto item : source) array.push_back(read(item));
         return Value(std::move(array));
     }
 
@@ -193,38 +345,9 @@ private:
         return value;
     }
 
-    // Records have a handful of keys: their hashes are compared pair by pair and only equal
-    // hashes compare the keys. Larger objects are sorted instead.
-    void checkUniqueKeys(const std::vector<Object::Member>& members) {
-        const std::size_t count = members.size();
-        const std::string* repeated = nullptr;
-        if (count <= 32) {
-            std::size_t hashes[32];
-            for (std::size_t i = 0; i < count && !repeated; ++i) {
-                hashes[i] = std::hash<std::string_view>{}(members[i].first);
-                for (std::size_t j = 0; j < i; ++j)
-                    if (hashes[j] == hashes[i] && members[j].first == members[i].first) {
-                        repeated = &members[i].first;
-                        break;
-                    }
-            }
-        } else {
-            std::vector<const std::string*>& sorted = sortedKeys_;
-            sorted.clear();
-            for (const auto& member : members) sorted.push_back(&member.first);
-            std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return *a < *b; });
-            const auto it = std::adjacent_find(sorted.begin(), sorted.end(),
-                                               [](const auto* a, const auto* b) { return *a == *b; });
-            if (it != sorted.end()) repeated = *it;
-        }
-        if (repeated) throw DecodeError("The JSON object has the key \"" + *repeated + "\" more than once.");
-    }
-
-    const ParseLimits& limits_;
     const OversizedIntegers* oversized_;
     std::size_t ordinal_ = 0;
     std::size_t next_ = 0;
-    std::vector<const std::string*> sortedKeys_;
 };
 
 [[noreturn]] void unreadable(simdjson::error_code error, const ParseLimits& limits) {
@@ -232,31 +355,194 @@ private:
     throw DecodeError(std::string("The JSON text could not be read: ") + simdjson::error_message(error));
 }
 
-}  // namespace
+detail::Tape tapeOf(const simdjson::dom::parser& parser) {
+    return {parser.doc.tape.get(), parser.doc.string_buf.get()};
+}
 
-Value parse(std::string_view text, const ParseLimits& limits) {
+// Reads the text into the parser's tape and applies every rule. Gives the integers beyond
+// 64 bits that the tape holds as 0, when the text has any.
+std::optional<OversizedIntegers> read(ThreadParser& thread, std::string_view text, const ParseLimits& limits,
+                                      simdjson::dom::element& root) {
     // A byte order mark may open the text; it is not part of the document.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    ThreadParser& thread = threadParser();
-    // Room past the limit, so that the walk reports a text just too deep itself.
+    // Room past the limit, so that the rules report a text just too deep themselves.
     const std::size_t depth = limits.maxDepth + 2;
     if (thread.parser.max_depth() != depth || thread.parser.capacity() < text.size()) {
         const auto error = thread.parser.allocate(std::max(text.size(), thread.parser.capacity()), depth);
         if (error) unreadable(error, limits);
     }
-    simdjson::dom::element root;
     auto error = thread.parser.parse(thread.padded(text), text.size(), false).get(root);
-    if (!error) return TreeReader(limits, nullptr).read(root, 0);
-    if (error != simdjson::NUMBER_ERROR) unreadable(error, limits);
-    const auto oversized = replaceOversizedIntegers(text);
-    if (!oversized) unreadable(error, limits);
-    if (thread.parser.capacity() < oversized->text.size()) {
-        if (const auto again = thread.parser.allocate(oversized->text.size(), depth)) unreadable(again, limits);
+    std::optional<OversizedIntegers> oversized;
+    if (error) {
+        if (error != simdjson::NUMBER_ERROR) unreadable(error, limits);
+        oversized = replaceOversizedIntegers(text);
+        if (!oversized) unreadable(error, limits);
+        if (thread.parser.capacity() < oversized->text.size()) {
+            if (const auto again = thread.parser.allocate(oversized->text.size(), depth)) unreadable(again, limits);
+        }
+        error = thread.parser.parse(thread.padded(oversized->text), oversized->text.size(), false).get(root);
+        if (error) unreadable(error, limits);
     }
-    error = thread.parser.parse(thread.padded(oversized->text), oversized->text.size(), false).get(root);
-    if (error) unreadable(error, limits);
-    return TreeReader(limits, &*oversized).read(root, 0);
+    TapeRules(tapeOf(thread.parser), limits).check();
+    return oversized;
 }
+
+}  // namespace
+
+Value parse(std::string_view text, const ParseLimits& limits) {
+    ParserLease thread;
+    simdjson::dom::element root;
+    const auto oversized = read(*thread, text, limits, root);
+    return TreeReader(oversized ? &*oversized : nullptr).read(root);
+}
+
+// --- reading in place -------------------------------------------------------------
+
+struct Document::State {
+    ParserLease parser;
+    detail::Tape tape;
+    std::optional<Value> tree;   // a text with integers beyond 64 bits is read as a tree
+};
+
+Document::Document(std::string_view text, const ParseLimits& limits) : state_(std::make_unique<State>()) {
+    simdjson::dom::element root;
+    if (const auto oversized = read(*state_->parser, text, limits, root)) state_->tree = TreeReader(&*oversized).read(root);
+    else state_->tape = tapeOf(state_->parser->parser);
+}
+
+Document::~Document() = default;
+
+namespace detail {
+
+struct ViewAccess {
+    static ValueView value(const Tape* tape, std::size_t at) { return ValueView(tape, at); }
+    static ObjectView object(const Tape* tape, std::size_t at) { return ObjectView(tape, at); }
+    static ArrayView array(const Tape* tape, std::size_t at) { return ArrayView(tape, at); }
+    static const Value* tree(ValueView v) { return v.value_; }
+    static const Tape* tape(ValueView v) { return v.tape_; }
+    static std::size_t at(ValueView v) { return v.index_; }
+    static const Object* tree(const ObjectView& o) { return o.object_; }
+    static const Tape* tape(const ObjectView& o) { return o.tape_; }
+    static std::size_t at(const ObjectView& o) { return o.index_; }
+    static const Array* tree(const ArrayView& a) { return a.array_; }
+    static const Tape* tape(const ArrayView& a) { return a.tape_; }
+    static std::size_t at(const ArrayView& a) { return a.index_; }
+    template <class Iterator, class Container>
+    static Iterator iterator(const Container* tree, const Tape* tape, std::size_t at) {
+        Iterator it;
+        if constexpr (std::is_same_v<Iterator, ObjectView::iterator>) it.object_ = tree;
+        else it.array_ = tree;
+        it.tape_ = tape;
+        it.at_ = at;
+        return it;
+    }
+    static const Object* tree(const ObjectView::iterator& i) { return i.object_; }
+    static const Array* tree(const ArrayView::iterator& i) { return i.array_; }
+    template <class Iterator>
+    static const Tape* tape(const Iterator& i) { return i.tape_; }
+    template <class Iterator>
+    static std::size_t& at(Iterator& i) { return i.at_; }
+    template <class Iterator>
+    static std::size_t at(const Iterator& i) { return i.at_; }
+};
+
+}  // namespace detail
+
+using detail::ViewAccess;
+
+ValueView Document::root() const {
+    if (state_->tree) return ValueView(*state_->tree);
+    return ViewAccess::value(&state_->tape, 1);
+}
+
+Type ValueView::type() const {
+    if (value_) return value_->type();
+    switch (kindAt(tape_->words, index_)) {
+        case '{': return Type::object;
+        case '[': return Type::array;
+        case '"': return Type::string;
+        case 'l': return Type::integer;
+        case 'u': return tape_->words[index_ + 1] <= static_cast<std::uint64_t>(INT64_MAX) ? Type::integer : Type::number;
+        case 'd': return Type::number;
+        case 't':
+        case 'f': return Type::boolean;
+        default: return Type::null;
+    }
+}
+
+bool ValueView::isNull() const { return value_ ? value_->isNull() : kindAt(tape_->words, index_) == 'n'; }
+
+std::optional<ValueView> ObjectView::find(std::string_view key) const {
+    if (object_) {
+        if (const Value* v = object_->find(key)) return ValueView(*v);
+        return std::nullopt;
+    }
+    const std::uint64_t* words = tape_->words;
+    const std::size_t first = index_ + 1;
+    const std::size_t end = static_cast<std::uint32_t>(words[index_]) - 1;
+    const std::size_t start = next_ > first && next_ < end ? next_ : first;
+    const auto scan = [&](std::size_t from, std::size_t to) -> std::optional<ValueView> {
+        for (std::size_t i = from; i < to; i = after(words, i + 1)) {
+            const std::uint8_t* at = tape_->strings + (words[i] & kPayloadMask);
+            std::uint32_t length;
+            std::memcpy(&length, at, sizeof length);
+            if (length == key.size() && std::memcmp(at + sizeof length, key.data(), length) == 0) {
+                next_ = after(words, i + 1);
+                return ViewAccess::value(tape_, i + 1);
+            }
+        }
+        return std::nullopt;
+    };
+    // From where the last lookup ended, then from the first member: decoders mostly ask in order.
+    if (auto found = scan(start, end)) return found;
+    return scan(first, start);
+}
+
+std::size_t ObjectView::size() const { return object_ ? object_->size() : countAt(tape_->words, index_); }
+
+ObjectView::iterator ObjectView::begin() const {
+    return ViewAccess::iterator<iterator>(object_, tape_, object_ ? 0 : index_ + 1);
+}
+
+ObjectView::iterator ObjectView::end() const {
+    return ViewAccess::iterator<iterator>(object_, tape_,
+                                          object_ ? object_->size() : static_cast<std::uint32_t>(tape_->words[index_]) - 1);
+}
+
+std::pair<std::string_view, ValueView> ObjectView::iterator::operator*() const {
+    if (object_) {
+        const auto& member = object_->members()[at_];
+        return {member.first, ValueView(member.second)};
+    }
+    return {stringAt(*tape_, at_), ViewAccess::value(tape_, at_ + 1)};
+}
+
+ObjectView::iterator& ObjectView::iterator::operator++() {
+    at_ = object_ ? at_ + 1 : after(tape_->words, at_ + 1);
+    return *this;
+}
+
+std::size_t ArrayView::size() const { return array_ ? array_->size() : countAt(tape_->words, index_); }
+
+ArrayView::iterator ArrayView::begin() const {
+    return ViewAccess::iterator<iterator>(array_, tape_, array_ ? 0 : index_ + 1);
+}
+
+ArrayView::iterator ArrayView::end() const {
+    return ViewAccess::iterator<iterator>(array_, tape_,
+                                          array_ ? array_->size() : static_cast<std::uint32_t>(tape_->words[index_]) - 1);
+}
+
+ValueView ArrayView::iterator::operator*() const {
+    if (array_) return ValueView((*array_)[at_]);
+    return ViewAccess::value(tape_, at_);
+}
+
+ArrayView::iterator& ArrayView::iterator::operator++() {
+    at_ = array_ ? at_ + 1 : after(tape_->words, at_);
+    return *this;
+}
+
 
 // --- writing ------------------------------------------------------------------------
 
@@ -333,13 +619,31 @@ public:
         buffer_->data[length_++] = c;
     }
     void put(const char* data, std::size_t size) {
-        if (size == 0) return;
-        if (buffer_->capacity - length_ < size) grow(size);
-        std::memcpy(buffer_->data.get() + length_, data, size);
+        reserve(size);
+        char* to = buffer_->data.get() + length_;
+        // Most pieces are a few bytes: copied by fixed-size moves rather than a call.
+        if (size >= 8 && size <= 16) {
+            std::memcpy(to, data, 8);
+            std::memcpy(to + size - 8, data + size - 8, 8);
+        } else if (size >= 4 && size < 8) {
+            std::memcpy(to, data, 4);
+            std::memcpy(to + size - 4, data + size - 4, 4);
+        } else if (size > 0 && size < 4) {
+            to[0] = data[0];
+            to[size / 2] = data[size / 2];
+            to[size - 1] = data[size - 1];
+        } else if (size > 16) {
+            std::memcpy(to, data, size);
+        }
         length_ += size;
     }
     void put(std::string_view text) { put(text.data(), text.size()); }
 
+    // Room for `more` bytes past the end, so that the bytes there can be read and written.
+    void reserve(std::size_t more) {
+        if (buffer_->capacity - length_ < more) grow(more);
+    }
+    void truncate(std::size_t size) { length_ = size; }
     std::size_t size() const { return length_; }
     char* at(std::size_t offset) { return buffer_->data.get() + offset; }
     std::string_view view() const { return std::string_view(buffer_->data.get(), length_); }
@@ -358,7 +662,7 @@ private:
 
     void grow(std::size_t more) {
         const std::size_t capacity = std::max({buffer_->capacity * 2, length_ + more, std::size_t{4096}});
-        std::unique_ptr<char[]> data(new char[capacity]);
+        std::unique_ptr<char[]> data(new char[capacity]());   // no unset bytes for the word reads of string()
         if (length_) std::memcpy(data.get(), buffer_->data.get(), length_);
         buffer_->data = std::move(data);
         buffer_->capacity = capacity;
@@ -383,14 +687,21 @@ class TextFormatter {
 public:
     explicit TextFormatter(const WriteOptions& options) : options_(options) {}
 
-    void beginObject() {
+    // `inKeyOrder`: the members will come in key order, so sorted output needs no sorting.
+    void beginObject(bool inKeyOrder = false) {
         beforeValue();
         out_.put('{');
-        open_.push_back({true, 0, members_.size()});
+        open_.push_back({true, options_.sortKeys && !inKeyOrder, 0, members_.size()});
+#ifndef NDEBUG
+        lastKeys_.emplace_back();
+#endif
     }
     void endObject() {
         const Open container = open_.back();
-        if (options_.sortKeys && container.count > 0) {
+#ifndef NDEBUG
+        lastKeys_.pop_back();
+#endif
+        if (container.sorted && container.count > 0) {
             if (container.count > 1) sortMembers(container.firstMember);
             keys_.resize(members_[container.firstMember].keyOffset);
         }
@@ -400,17 +711,24 @@ public:
     void beginArray() {
         beforeValue();
         out_.put('[');
-        open_.push_back({false, 0, members_.size()});
+        open_.push_back({false, false, 0, members_.size()});
     }
     void endArray() { close(open_.back(), ']'); }
 
     void key(std::string_view key) {
         Open& container = open_.back();
         separate(container);
-        if (options_.sortKeys) {
+        if (container.sorted) {
             members_.push_back({out_.size(), 0, keys_.size(), key.size()});
             keys_.append(key);
         }
+#ifndef NDEBUG
+        // A writer that promised key order must keep it, or sorted output would not be sorted.
+        if (options_.sortKeys && !container.sorted) {
+            assert(container.count == 1 || lastKeys_.back() < key);
+            lastKeys_.back() = key;
+        }
+#endif
         string(key);
         out_.put(options_.pretty ? std::string_view(" : ") : std::string_view(":"));
         afterKey_ = true;
@@ -433,6 +751,12 @@ public:
         // "-0" would read back as the integer 0, so a value that went through the reader once
         // would be written differently from before; both zeros compare equal, so write one form.
         if (d == 0) d = 0;
+        // Whole numbers below 2^53 are written as their digits, which is also their shortest
+        // form; stat lines and amounts are mostly such numbers.
+        if (std::fabs(d) < 9007199254740992.0 && d == std::trunc(d)) {
+            signedInteger(static_cast<std::int64_t>(d));
+            return;
+        }
         char buffer[40];
         scalar(std::string_view(buffer, formatShortestDouble(d, buffer)));
     }
@@ -446,6 +770,7 @@ public:
 private:
     struct Open {
         bool object;
+        bool sorted;   // an object whose members this formatter puts in key order when it closes
         std::size_t count;
         std::size_t firstMember;   // index into members_
     };
@@ -474,7 +799,7 @@ private:
 
     void separate(Open& container) {
         if (container.count++) {
-            if (container.object && options_.sortKeys) members_.back().end = out_.size();
+            if (container.sorted) members_.back().end = out_.size();
             out_.put(',');
         }
         newline(open_.size());
@@ -494,19 +819,62 @@ private:
     }
 
     void string(std::string_view s) {
+        // Most texts need no escape: they are copied at once and checked eight bytes at a time
+        // where they now lie; the last word may read past them into the room reserved here,
+        // with those bytes masked. Only a text that may need an escape is written again below.
+        const std::size_t start = out_.size();
+        out_.reserve(s.size() + 2 + 8);
+        out_.put('"');
+        out_.put(s);
+        if (!mayNeedEscape(out_.at(start + 1), s.size())) {
+            out_.put('"');
+            return;
+        }
+        out_.truncate(start);
         out_.put('"');
         // Copy runs of plain bytes at once; only the few bytes that need an escape stop the run.
         const char* run = s.data();
         const char* const end = s.data() + s.size();
-        for (const char* p = run; p != end; ++p) {
-            const auto c = static_cast<unsigned char>(*p);
+        for (const char* p = run; p != end;) {
+            if (end - p >= 8 && !mayNeedEscape(p)) {
+                p += 8;
+                continue;
+            }
+            const auto c = static_cast<unsigned char>(*p++);
             if (!kEscaped[c] || (c == '/' && !options_.escapeSlash)) continue;
-            out_.put(run, static_cast<std::size_t>(p - run));
-            run = p + 1;
+            out_.put(run, static_cast<std::size_t>(p - 1 - run));
+            run = p;
             escape(c);
         }
         out_.put(run, static_cast<std::size_t>(end - run));
         out_.put('"');
+    }
+
+    // Whether any of eight bytes is a control character, a quote, a backslash or a slash; a
+    // false alarm only sends the bytes through the table one by one.
+    static bool mayNeedEscape(const char* p) {
+        std::uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        return mayNeedEscape(x);
+    }
+    static bool mayNeedEscape(std::uint64_t x) {
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
+        const auto zeroByte = [&](std::uint64_t y) { return (y - ones) & ~y & highs; };
+        return ((x - 0x20 * ones) & ~x & highs) | zeroByte(x ^ ('"' * ones)) | zeroByte(x ^ ('\\' * ones)) |
+               zeroByte(x ^ ('/' * ones));
+    }
+    // The same over `size` bytes that are followed by at least eight readable ones. The first
+    // byte in memory is the word's lowest.
+    static_assert(std::endian::native == std::endian::little);
+    static bool mayNeedEscape(const char* p, std::size_t size) {
+        for (; size >= 8; p += 8, size -= 8)
+            if (mayNeedEscape(p)) return true;
+        if (size == 0) return false;
+        std::uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        const std::uint64_t kept = (std::uint64_t{1} << (8 * size)) - 1;   // the bytes of the text
+        return mayNeedEscape((x & kept) | (0x6161616161616161ull & ~kept));
     }
 
     void escape(unsigned char c) {
@@ -615,6 +983,9 @@ private:
     std::vector<std::size_t> order_;
     std::vector<std::size_t> savedAt_;
     bool afterKey_ = false;
+#ifndef NDEBUG
+    std::vector<std::string> lastKeys_;
+#endif
 };
 
 // Walks a document into the formatter. Sorting is done here on pointers, before any text is
@@ -739,9 +1110,13 @@ std::string write(const Value& value, const WriteOptions& options) {
 struct Writer::State {
     std::optional<TextFormatter> text;
     std::optional<TreeBuilder> tree;
+    bool sortKeys = false;
 };
 
-Writer::Writer(const WriteOptions& options) : state_(std::make_unique<State>()) { state_->text.emplace(options); }
+Writer::Writer(const WriteOptions& options) : state_(std::make_unique<State>()) {
+    state_->text.emplace(options);
+    state_->sortKeys = options.sortKeys;
+}
 Writer::Writer(Tree) : state_(std::make_unique<State>()) { state_->tree.emplace(); }
 Writer::~Writer() = default;
 
@@ -750,6 +1125,11 @@ void Writer::beginObject() {
     if (state_->text) state_->text->beginObject();
     else state_->tree->beginObject();
 }
+void Writer::beginObjectInKeyOrder() {
+    if (state_->text) state_->text->beginObject(true);
+    else state_->tree->beginObject();
+}
+bool Writer::sortsKeys() const { return state_->text && state_->sortKeys; }
 void Writer::endObject() {
     if (state_->text) state_->text->endObject();
     else state_->tree->endObject();
@@ -803,6 +1183,44 @@ namespace {
     throw DecodeError("\"" + std::string(what) + "\" must be " + expected + ".");
 }
 
+[[noreturn]] void missing(std::string_view key) {
+    throw DecodeError("The key \"" + std::string(key) + "\" is missing.");
+}
+
+// What a value reads as when a number is asked for, wherever it lies: one set of number rules
+// for trees and tapes.
+struct Number {
+    enum Kind { none, integer, aboveSigned, real, oversized } kind = none;
+    std::int64_t i = 0;
+    std::uint64_t u = 0;
+    double d = 0;
+};
+
+[[gnu::always_inline]] inline Number numberOf(ValueView view) {
+    if (const Value* value = ViewAccess::tree(view)) {
+        if (value->type() == Type::integer) return {Number::integer, value->integer()};
+        if (value->isOversizedInteger()) return {Number::oversized, 0, 0, value->number()};
+        if (value->type() != Type::number) return {};
+        if (const auto u = value->unsignedInteger()) return {Number::aboveSigned, 0, *u};
+        return {Number::real, 0, 0, value->number()};
+    }
+    const std::uint64_t* words = ViewAccess::tape(view)->words;
+    const std::size_t at = ViewAccess::at(view);
+    switch (kindAt(words, at)) {
+        case 'l': return {Number::integer, static_cast<std::int64_t>(words[at + 1])};
+        case 'u':
+            if (words[at + 1] <= static_cast<std::uint64_t>(INT64_MAX))
+                return {Number::integer, static_cast<std::int64_t>(words[at + 1])};
+            return {Number::aboveSigned, 0, words[at + 1]};
+        case 'd': {
+            double d;
+            std::memcpy(&d, &words[at + 1], sizeof d);
+            return {Number::real, 0, 0, d};
+        }
+        default: return {};
+    }
+}
+
 }  // namespace
 
 const Object& asObject(const Value& value, std::string_view what) {
@@ -820,20 +1238,79 @@ const std::string& asString(const Value& value, std::string_view what) {
     return value.string();
 }
 
-std::int64_t asInt64(const Value& value, std::string_view what) {
-    if (value.type() != Type::integer) {
-        if (value.isOversizedInteger() || value.unsignedInteger()) wrongType(what, "an integer that fits 64 bits");
-        wrongType(what, "an integer");
-    }
-    return value.integer();
+namespace {
+
+// The view accessors' bodies, inlined into each accessor that reads a key: a field is read with
+// one lookup and no calls between the layers.
+
+[[gnu::always_inline]] inline ObjectView asObjectIn(ValueView view, std::string_view what) {
+    if (const Value* value = ViewAccess::tree(view)) return asObject(*value, what);
+    if (kindAt(ViewAccess::tape(view)->words, ViewAccess::at(view)) != '{') wrongType(what, "an object");
+    return ViewAccess::object(ViewAccess::tape(view), ViewAccess::at(view));
 }
 
-std::uint64_t asUInt64(const Value& value, std::string_view what) {
-    if (const auto u = value.unsignedInteger()) return *u;
-    if (value.type() == Type::integer) wrongType(what, "an integer of at least 0");
-    if (value.isOversizedInteger()) wrongType(what, "an integer that fits 64 bits");
+[[gnu::always_inline]] inline ArrayView asArrayIn(ValueView view, std::string_view what) {
+    if (const Value* value = ViewAccess::tree(view)) return asArray(*value, what);
+    if (kindAt(ViewAccess::tape(view)->words, ViewAccess::at(view)) != '[') wrongType(what, "an array");
+    return ViewAccess::array(ViewAccess::tape(view), ViewAccess::at(view));
+}
+
+[[gnu::always_inline]] inline std::string_view asStringIn(ValueView view, std::string_view what) {
+    if (const Value* value = ViewAccess::tree(view)) return asString(*value, what);
+    if (kindAt(ViewAccess::tape(view)->words, ViewAccess::at(view)) != '"') wrongType(what, "a string");
+    return stringAt(*ViewAccess::tape(view), ViewAccess::at(view));
+}
+
+[[gnu::always_inline]] inline std::int64_t asInt64In(ValueView view, std::string_view what) {
+    const Number n = numberOf(view);
+    if (n.kind == Number::integer) return n.i;
+    if (n.kind == Number::aboveSigned || n.kind == Number::oversized) wrongType(what, "an integer that fits 64 bits");
     wrongType(what, "an integer");
 }
+
+[[gnu::always_inline]] inline std::uint64_t asUInt64In(ValueView view, std::string_view what) {
+    const Number n = numberOf(view);
+    if (n.kind == Number::aboveSigned) return n.u;
+    if (n.kind == Number::integer) {
+        if (n.i < 0) wrongType(what, "an integer of at least 0");
+        return static_cast<std::uint64_t>(n.i);
+    }
+    if (n.kind == Number::oversized) wrongType(what, "an integer that fits 64 bits");
+    wrongType(what, "an integer");
+}
+
+[[gnu::always_inline]] inline double asDoubleIn(ValueView view, std::string_view what) {
+    const Number n = numberOf(view);
+    switch (n.kind) {
+        case Number::integer: return static_cast<double>(n.i);
+        case Number::aboveSigned: return static_cast<double>(n.u);
+        case Number::real:
+        case Number::oversized: return n.d;
+        case Number::none: break;
+    }
+    wrongType(what, "a number");
+}
+
+[[gnu::always_inline]] inline bool asBoolIn(ValueView view, std::string_view what) {
+    if (view.type() != Type::boolean) wrongType(what, "true or false");
+    if (const Value* value = ViewAccess::tree(view)) return value->boolean();
+    return kindAt(ViewAccess::tape(view)->words, ViewAccess::at(view)) == 't';
+}
+
+}  // namespace
+
+std::int64_t asInt64(const Value& value, std::string_view what) { return asInt64In(value, what); }
+std::uint64_t asUInt64(const Value& value, std::string_view what) { return asUInt64In(value, what); }
+double asDouble(const Value& value, std::string_view what) { return asDoubleIn(value, what); }
+bool asBool(const Value& value, std::string_view what) { return asBoolIn(value, what); }
+
+ObjectView view::asObject(ValueView view, std::string_view what) { return asObjectIn(view, what); }
+ArrayView view::asArray(ValueView view, std::string_view what) { return asArrayIn(view, what); }
+std::string_view view::asString(ValueView view, std::string_view what) { return asStringIn(view, what); }
+std::int64_t view::asInt64(ValueView view, std::string_view what) { return asInt64In(view, what); }
+std::uint64_t view::asUInt64(ValueView view, std::string_view what) { return asUInt64In(view, what); }
+double view::asDouble(ValueView view, std::string_view what) { return asDoubleIn(view, what); }
+bool view::asBool(ValueView view, std::string_view what) { return asBoolIn(view, what); }
 
 std::int64_t asIntegerKey(std::string_view key, std::string_view what) {
     const bool negative = key.starts_with('-');
@@ -847,19 +1324,9 @@ std::int64_t asIntegerKey(std::string_view key, std::string_view what) {
     return result;
 }
 
-double asDouble(const Value& value, std::string_view what) {
-    if (value.type() != Type::integer && value.type() != Type::number) wrongType(what, "a number");
-    return value.number();
-}
-
-bool asBool(const Value& value, std::string_view what) {
-    if (value.type() != Type::boolean) wrongType(what, "true or false");
-    return value.boolean();
-}
-
 const Value& required(const Object& object, std::string_view key) {
     const Value* value = object.find(key);
-    if (!value || value->isNull()) throw DecodeError("The key \"" + std::string(key) + "\" is missing.");
+    if (!value || value->isNull()) missing(key);
     return *value;
 }
 
@@ -868,6 +1335,33 @@ const Value* optional(const Object& object, std::string_view key) {
     return value && !value->isNull() ? value : nullptr;
 }
 
+namespace {
+
+[[gnu::always_inline]] inline ValueView requiredIn(const ObjectView& object, std::string_view key) {
+    const auto value = object.find(key);
+    if (!value || value->isNull()) missing(key);
+    return *value;
+}
+
+[[gnu::always_inline]] inline std::optional<ValueView> optionalIn(const ObjectView& object, std::string_view key) {
+    auto value = object.find(key);
+    if (value && value->isNull()) value.reset();
+    return value;
+}
+
+// The optional accessors of both forms, written once over views.
+template <class As>
+auto optionalAs(const ObjectView& o, std::string_view key, As as) -> std::optional<decltype(as(std::declval<ValueView>(), key))> {
+    const auto v = optionalIn(o, key);
+    if (!v) return std::nullopt;
+    return as(*v, key);
+}
+
+}  // namespace
+
+ValueView view::required(const ObjectView& object, std::string_view key) { return requiredIn(object, key); }
+std::optional<ValueView> view::optional(const ObjectView& object, std::string_view key) { return optionalIn(object, key); }
+
 const Object& requiredObject(const Object& o, std::string_view key) { return asObject(required(o, key), key); }
 const Array& requiredArray(const Object& o, std::string_view key) { return asArray(required(o, key), key); }
 const std::string& requiredString(const Object& o, std::string_view key) { return asString(required(o, key), key); }
@@ -875,6 +1369,14 @@ std::int64_t requiredInt64(const Object& o, std::string_view key) { return asInt
 std::uint64_t requiredUInt64(const Object& o, std::string_view key) { return asUInt64(required(o, key), key); }
 double requiredDouble(const Object& o, std::string_view key) { return asDouble(required(o, key), key); }
 bool requiredBool(const Object& o, std::string_view key) { return asBool(required(o, key), key); }
+
+ObjectView view::requiredObject(const ObjectView& o, std::string_view key) { return asObjectIn(requiredIn(o, key), key); }
+ArrayView view::requiredArray(const ObjectView& o, std::string_view key) { return asArrayIn(requiredIn(o, key), key); }
+std::string_view view::requiredString(const ObjectView& o, std::string_view key) { return asStringIn(requiredIn(o, key), key); }
+std::int64_t view::requiredInt64(const ObjectView& o, std::string_view key) { return asInt64In(requiredIn(o, key), key); }
+std::uint64_t view::requiredUInt64(const ObjectView& o, std::string_view key) { return asUInt64In(requiredIn(o, key), key); }
+double view::requiredDouble(const ObjectView& o, std::string_view key) { return asDoubleIn(requiredIn(o, key), key); }
+bool view::requiredBool(const ObjectView& o, std::string_view key) { return asBoolIn(requiredIn(o, key), key); }
 
 const Object* optionalObject(const Object& o, std::string_view key) {
     const Value* v = optional(o, key);
@@ -886,34 +1388,33 @@ const Array* optionalArray(const Object& o, std::string_view key) {
     return v ? &asArray(*v, key) : nullptr;
 }
 
-std::optional<std::string> optionalString(const Object& o, std::string_view key) {
-    const Value* v = optional(o, key);
-    if (!v) return std::nullopt;
-    return asString(*v, key);
+std::optional<ObjectView> view::optionalObject(const ObjectView& o, std::string_view key) {
+    return optionalAs(o, key, [](ValueView v, std::string_view k) { return asObjectIn(v, k); });
 }
 
-std::optional<std::int64_t> optionalInt64(const Object& o, std::string_view key) {
-    const Value* v = optional(o, key);
-    if (!v) return std::nullopt;
-    return asInt64(*v, key);
+std::optional<ArrayView> view::optionalArray(const ObjectView& o, std::string_view key) {
+    return optionalAs(o, key, [](ValueView v, std::string_view k) { return asArrayIn(v, k); });
 }
 
-std::optional<std::uint64_t> optionalUInt64(const Object& o, std::string_view key) {
-    const Value* v = optional(o, key);
-    if (!v) return std::nullopt;
-    return asUInt64(*v, key);
-}
+namespace {
 
-std::optional<double> optionalDouble(const Object& o, std::string_view key) {
-    const Value* v = optional(o, key);
-    if (!v) return std::nullopt;
-    return asDouble(*v, key);
-}
+constexpr auto kAsString = [](const auto& v, std::string_view k) { return std::string(asStringIn(v, k)); };
+constexpr auto kAsInt64 = [](const auto& v, std::string_view k) { return asInt64In(v, k); };
+constexpr auto kAsUInt64 = [](const auto& v, std::string_view k) { return asUInt64In(v, k); };
+constexpr auto kAsDouble = [](const auto& v, std::string_view k) { return asDoubleIn(v, k); };
+constexpr auto kAsBool = [](const auto& v, std::string_view k) { return asBoolIn(v, k); };
 
-std::optional<bool> optionalBool(const Object& o, std::string_view key) {
-    const Value* v = optional(o, key);
-    if (!v) return std::nullopt;
-    return asBool(*v, key);
-}
+}  // namespace
+
+std::optional<std::string> optionalString(const Object& o, std::string_view k) { return optionalAs(o, k, kAsString); }
+std::optional<std::string> view::optionalString(const ObjectView& o, std::string_view k) { return optionalAs(o, k, kAsString); }
+std::optional<std::int64_t> optionalInt64(const Object& o, std::string_view k) { return optionalAs(o, k, kAsInt64); }
+std::optional<std::int64_t> view::optionalInt64(const ObjectView& o, std::string_view k) { return optionalAs(o, k, kAsInt64); }
+std::optional<std::uint64_t> optionalUInt64(const Object& o, std::string_view k) { return optionalAs(o, k, kAsUInt64); }
+std::optional<std::uint64_t> view::optionalUInt64(const ObjectView& o, std::string_view k) { return optionalAs(o, k, kAsUInt64); }
+std::optional<double> optionalDouble(const Object& o, std::string_view k) { return optionalAs(o, k, kAsDouble); }
+std::optional<double> view::optionalDouble(const ObjectView& o, std::string_view k) { return optionalAs(o, k, kAsDouble); }
+std::optional<bool> optionalBool(const Object& o, std::string_view k) { return optionalAs(o, k, kAsBool); }
+std::optional<bool> view::optionalBool(const ObjectView& o, std::string_view k) { return optionalAs(o, k, kAsBool); }
 
 }  // namespace json

@@ -154,6 +154,9 @@ public:
     Writer& operator=(const Writer&) = delete;
 
     void beginObject();
+    // An object whose members the caller writes in key order whenever sortsKeys(): sorted
+    // output then lays them out as they come, with no sorting when the object closes.
+    void beginObjectInKeyOrder();
     void endObject();
     void beginArray();
     void endArray();
@@ -183,6 +186,8 @@ public:
         if (v) field(name, *v);
     }
 
+    bool sortsKeys() const;   // text mode with sorted keys
+
     std::string text() const;        // text mode: the finished text
     std::string_view view() const;   // the same, valid until the writer is used again or destroyed
     Value take();               // tree mode: the finished document
@@ -203,6 +208,122 @@ Value encodeTree(const Record& record) {
     encode(out, record);
     return out.take();
 }
+
+// --- reading in place -------------------------------------------------------------
+// Views of one value, read where it lies: in a Value, or in a Document, which keeps the parsed
+// text as it is instead of building Values. A record decoder written against the views serves
+// both, and converts from the tree types implicitly. A view is valid while what it reads lives.
+
+class ObjectView;
+class ArrayView;
+
+namespace detail {
+// The parser's document as a sequence of 64-bit words (a container's first word knows where it
+// ends) and its unescaped strings, each preceded by its 32-bit length.
+struct Tape {
+    const std::uint64_t* words = nullptr;
+    const std::uint8_t* strings = nullptr;
+};
+struct ViewAccess;   // the reader's own way in
+}  // namespace detail
+
+class ValueView {
+public:
+    ValueView(const Value& value) : value_(&value) {}
+
+    Type type() const;
+    bool isNull() const;
+
+private:
+    friend struct detail::ViewAccess;
+    ValueView(const detail::Tape* tape, std::size_t index) : tape_(tape), index_(index) {}
+
+    const Value* value_ = nullptr;   // null when reading a tape
+    const detail::Tape* tape_ = nullptr;
+    std::size_t index_ = 0;
+};
+
+class ObjectView {
+public:
+    ObjectView(const Object& object) : object_(&object) {}
+
+    std::optional<ValueView> find(std::string_view key) const;
+    std::size_t size() const;
+
+    // Members in document order, as (key, value).
+    class iterator {
+    public:
+        std::pair<std::string_view, ValueView> operator*() const;
+        iterator& operator++();
+        friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
+
+    private:
+        friend struct detail::ViewAccess;
+        const Object* object_ = nullptr;
+        const detail::Tape* tape_ = nullptr;
+        std::size_t at_ = 0;   // a member's index in a tree, its key's word on a tape
+    };
+    iterator begin() const;
+    iterator end() const;
+
+private:
+    friend struct detail::ViewAccess;
+    ObjectView(const detail::Tape* tape, std::size_t index) : tape_(tape), index_(index) {}
+
+    const Object* object_ = nullptr;
+    const detail::Tape* tape_ = nullptr;
+    std::size_t index_ = 0;   // the opening word
+    // Where the next lookup on a tape starts: decoders ask for keys in the order writers put
+    // them, so each lookup usually finds its key at once.
+    mutable std::size_t next_ = 0;
+};
+
+class ArrayView {
+public:
+    ArrayView(const Array& array) : array_(&array) {}
+
+    std::size_t size() const;
+
+    class iterator {
+    public:
+        ValueView operator*() const;
+        iterator& operator++();
+        friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
+
+    private:
+        friend struct detail::ViewAccess;
+        const Array* array_ = nullptr;
+        const detail::Tape* tape_ = nullptr;
+        std::size_t at_ = 0;   // an item's index in a tree, its word on a tape
+    };
+    iterator begin() const;
+    iterator end() const;
+
+private:
+    friend struct detail::ViewAccess;
+    ArrayView(const detail::Tape* tape, std::size_t index) : tape_(tape), index_(index) {}
+
+    const Array* array_ = nullptr;
+    const detail::Tape* tape_ = nullptr;
+    std::size_t index_ = 0;
+};
+
+// One JSON text parsed by the same rules as `parse` (it fails alike, with the same sentences),
+// read through views without building a Value. Documents read one after another on a thread
+// reuse that thread's buffers.
+class Document {
+public:
+    explicit Document(std::string_view text, const ParseLimits& limits = {});
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    ValueView root() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // --- strict accessors -------------------------------------------------------------
 // "Required" fails when the key is missing or null; "optional" gives nothing for both.
@@ -239,6 +360,39 @@ std::optional<bool> optionalBool(const Object& object, std::string_view key);
 // A map key that stands for an integer, accepted only as the writer gives it: "2" or "-2",
 // never "02", "+2", " 2" or "-0". `what` names the map in a failure.
 std::int64_t asIntegerKey(std::string_view key, std::string_view what = "key");
+
+// The same rules over views, under names of their own so that the accessors above stay single
+// functions. Strings are views into what is read.
+namespace view {
+
+ObjectView asObject(ValueView value, std::string_view what = "value");
+ArrayView asArray(ValueView value, std::string_view what = "value");
+std::string_view asString(ValueView value, std::string_view what = "value");
+std::int64_t asInt64(ValueView value, std::string_view what = "value");
+std::uint64_t asUInt64(ValueView value, std::string_view what = "value");
+double asDouble(ValueView value, std::string_view what = "value");
+bool asBool(ValueView value, std::string_view what = "value");
+
+ValueView required(const ObjectView& object, std::string_view key);
+std::optional<ValueView> optional(const ObjectView& object, std::string_view key);
+
+ObjectView requiredObject(const ObjectView& object, std::string_view key);
+ArrayView requiredArray(const ObjectView& object, std::string_view key);
+std::string_view requiredString(const ObjectView& object, std::string_view key);
+std::int64_t requiredInt64(const ObjectView& object, std::string_view key);
+std::uint64_t requiredUInt64(const ObjectView& object, std::string_view key);
+double requiredDouble(const ObjectView& object, std::string_view key);
+bool requiredBool(const ObjectView& object, std::string_view key);
+
+std::optional<ObjectView> optionalObject(const ObjectView& object, std::string_view key);
+std::optional<ArrayView> optionalArray(const ObjectView& object, std::string_view key);
+std::optional<std::string> optionalString(const ObjectView& object, std::string_view key);
+std::optional<std::int64_t> optionalInt64(const ObjectView& object, std::string_view key);
+std::optional<std::uint64_t> optionalUInt64(const ObjectView& object, std::string_view key);
+std::optional<double> optionalDouble(const ObjectView& object, std::string_view key);
+std::optional<bool> optionalBool(const ObjectView& object, std::string_view key);
+
+}  // namespace view
 
 // Helpers for writers: leave the key out when the optional is empty.
 template <class T>

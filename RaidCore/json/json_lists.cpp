@@ -3,13 +3,21 @@
 namespace json {
 
 std::vector<std::string> decodeStrings(const Array& array, std::string_view what) {
-    std::vector<std::string> strings;
-    strings.reserve(array.size());
-    for (const Value& item : array) strings.push_back(asString(item, what));
-    return strings;
+    return view::decodeStrings(array, what);
 }
 
 std::vector<std::string> decodeStrings(const Object& object, std::string_view key) {
+    return view::decodeStrings(object, key);
+}
+
+std::vector<std::string> view::decodeStrings(ArrayView array, std::string_view what) {
+    std::vector<std::string> strings;
+    strings.reserve(array.size());
+    for (const ValueView item : array) strings.emplace_back(asString(item, what));
+    return strings;
+}
+
+std::vector<std::string> view::decodeStrings(const ObjectView& object, std::string_view key) {
     return decodeStrings(requiredArray(object, key), key);
 }
 

@@ -55,4 +55,25 @@ std::vector<std::string> decodeStrings(const Array& array, std::string_view what
 std::vector<std::string> decodeStrings(const Object& object, std::string_view key);
 Array encodeStrings(const std::vector<std::string>& strings);
 
+// The same lists read through views, for decoders written against them.
+namespace view {
+
+template <class Decode>
+auto decodeObjects(ArrayView array, std::string_view what, Decode&& decode) {
+    std::vector<std::decay_t<std::invoke_result_t<Decode&, ObjectView>>> items;
+    items.reserve(array.size());
+    for (const ValueView item : array) items.push_back(decode(asObject(item, what)));
+    return items;
+}
+
+template <class Decode>
+auto decodeObjects(const ObjectView& object, std::string_view key, Decode&& decode) {
+    return decodeObjects(requiredArray(object, key), key, decode);
+}
+
+std::vector<std::string> decodeStrings(ArrayView array, std::string_view what);
+std::vector<std::string> decodeStrings(const ObjectView& object, std::string_view key);
+
+}  // namespace view
+
 }  // namespace json

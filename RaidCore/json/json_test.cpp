@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -171,6 +173,84 @@ TEST(JsonAccessors, RequiredOptionalAndNullRules) {
     EXPECT_FALSE(json::optionalString(o, "missing"));
     EXPECT_THROW(json::optionalString(o, "b"), json::DecodeError);
     EXPECT_EQ(json::optionalBool(o, "b"), true);
+}
+
+// What an accessor gave, as text: containers by their size, absent optionals as "none".
+template <class T>
+std::string shown(const T& v) {
+    if constexpr (std::is_pointer_v<T>) {
+        return v ? "size " + std::to_string(v->size()) : "none";
+    } else if constexpr (requires { v.has_value(); }) {
+        return v ? shown(*v) : "none";
+    } else if constexpr (requires { v.size(); } && !std::is_convertible_v<T, std::string_view>) {
+        return "size " + std::to_string(v.size());
+    } else {
+        return testing::PrintToString(v);
+    }
+}
+
+// Capture decoders read the parser's output in place through views; every accessor must give
+// there what it gives over the parsed document, value for value and refusal for refusal. The
+// second text holds a literal beyond 64 bits, which a document keeps as a tree.
+TEST(JsonDocument, ViewsReadAsTheAccessorsOfTheParsedDocument) {
+    using TreeRead = std::string (*)(const json::Object&, std::string_view);
+    using ViewRead = std::string (*)(const json::ObjectView&, std::string_view);
+#define VQ_BOTH(name)                                                                              \
+    {#name, [](const json::Object& o, std::string_view k) { return shown(json::name(o, k)); },         \
+     [](const json::ObjectView& o, std::string_view k) { return shown(json::view::name(o, k)); }}
+    const struct {
+        const char* name;
+        TreeRead tree;
+        ViewRead view;
+    } accessors[] = {
+        VQ_BOTH(requiredString), VQ_BOTH(requiredInt64),  VQ_BOTH(requiredUInt64), VQ_BOTH(requiredDouble),
+        VQ_BOTH(requiredBool),   VQ_BOTH(requiredObject), VQ_BOTH(requiredArray),  VQ_BOTH(optionalString),
+        VQ_BOTH(optionalInt64),  VQ_BOTH(optionalUInt64), VQ_BOTH(optionalDouble), VQ_BOTH(optionalBool),
+        VQ_BOTH(optionalObject), VQ_BOTH(optionalArray),
+    };
+#undef VQ_BOTH
+    const auto outcome = [](auto read) {
+        try {
+            return read();
+        } catch (const json::DecodeError& e) {
+            return std::string("refused: ") + e.what();
+        }
+    };
+    const std::string members = R"("s":"x\u00e9\/","n":null,"i":-3,"big":9223372036854775808,
+        "max":18446744073709551615,"f":5.5,"w":5.0,"e":1e3,"t":true,"no":false,"a":[1,"2",[3],{}],
+        "o":{"k":1,"j":[]},"":0)";
+    for (const std::string& text : {"{" + members + "}", "{" + members + R"(,"huge":123456789012345678901234567890})"}) {
+        SCOPED_TRACE(text);
+        const json::Document document(text);
+        // Parsed while the document holds this thread's parser.
+        const json::Value tree = json::parse(text);
+        const json::Object& object = tree.object();
+        const json::ObjectView inPlace = json::view::asObject(document.root());
+        ASSERT_EQ(inPlace.size(), object.size());
+        std::vector<std::string> keys;
+        for (const auto [key, value] : inPlace) {
+            keys.emplace_back(key);
+            EXPECT_EQ(value.type(), object.find(key)->type()) << key;
+        }
+        ASSERT_EQ(keys.size(), object.size());
+        // Forward, then backward so that each lookup starts past the key it wants; then a key
+        // that is not there.
+        std::vector<std::string> lookups = keys;
+        lookups.insert(lookups.end(), keys.rbegin(), keys.rend());
+        lookups.push_back("missing");
+        for (const std::string& key : lookups)
+            for (const auto& a : accessors) {
+                SCOPED_TRACE(std::string(a.name) + " \"" + key + "\"");
+                EXPECT_EQ(outcome([&] { return a.view(inPlace, key); }), outcome([&] { return a.tree(object, key); }));
+            }
+        const json::ArrayView array = json::view::requiredArray(inPlace, "a");
+        std::vector<json::Type> types;
+        for (const json::ValueView item : array) types.push_back(item.type());
+        EXPECT_EQ(types, (std::vector{json::Type::integer, json::Type::string, json::Type::array, json::Type::object}));
+        EXPECT_EQ(array.size(), 4u);
+    }
+    EXPECT_THROW(json::Document("{\"a\":1,\"a\":1}"), json::DecodeError);
+    EXPECT_THROW(json::Document(std::string(129, '[') + std::string(129, ']')), json::DecodeError);
 }
 
 TEST(JsonWrite, SortedCompactPrettyAndEscaped) {

@@ -14,6 +14,7 @@ class QWidget;
 namespace vq {
 
 class MainWindow;
+class AppModels;
 
 class VelquarineApp : public QObject {
     Q_OBJECT
@@ -27,8 +28,14 @@ public:
     QWidget* helpWindow() const { return help_.get(); }
     void openHelp();
 
+    // The long-lived models, made by the program and kept for the life of the process; none
+    // in tests of the windows alone.
+    void setModels(AppModels* models) { models_ = models; }
+    AppModels* models() const { return models_; }
+
 private:
     AppServices services_;
+    AppModels* models_ = nullptr;
     std::unique_ptr<StartupController> startup_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<QWidget> help_;

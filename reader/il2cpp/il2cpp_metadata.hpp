@@ -62,6 +62,8 @@ public:
     std::vector<std::uint8_t> takeBytes() &&;
 
     std::int64_t version() const { return kSupportedVersion; }
+    // The whole file as read.
+    std::span<const std::uint8_t> fileBytes() const { return bytes_; }
     const std::vector<TypeDefinition>& types() const { return types_; }
     // The default value data section.
     std::span<const std::uint8_t> defaultBytes() const;

@@ -28,6 +28,9 @@ constexpr std::int64_t kMaximumInstanceSize = 1048576;
 constexpr std::uint64_t kMaximumArrayLength = 500000;
 constexpr std::uint64_t kMaximumArrayBytes = 4194304;
 constexpr std::uint64_t kArrayHeader = 32;
+// How far past an object's or array's start one read looks, within its page, in the hope of
+// holding the whole instance or the array's items.
+constexpr std::uint64_t kReadAhead = 512;
 constexpr std::uint8_t kValueType = 0x11, kClassType = 0x12, kArrayType = 0x1D;
 
 using ClassRecord = std::array<std::uint8_t, kClassRecordSize>;
@@ -144,8 +147,9 @@ const IL2CPPRuntime::Class& IL2CPPRuntime::objectClass(std::uint64_t object,
     return type;
 }
 
-std::uint64_t IL2CPPRuntime::fieldAddress(std::uint64_t object, std::string_view name, std::int64_t width) {
-    const Class& own = objectClass(object);
+const IL2CPPRuntime::Field* IL2CPPRuntime::instanceField(const Class& own, std::string_view name) {
+    FieldCache& cache = instanceFields_[own.address];
+    if (const auto known = cache.find(name); known != cache.end()) return known->second;
     const Field* found = nullptr;
     std::unordered_set<std::uint64_t> visited;
     const Class* current = &own;
@@ -158,11 +162,94 @@ std::uint64_t IL2CPPRuntime::fieldAddress(std::uint64_t object, std::string_view
         if (current->parent == 0) break;
         current = &classAt(current->parent);
     }
+    // Class records live as long as the runtime, so the pointer stays good.
+    instanceFields_[own.address].emplace(std::string(name), found);
+    return found;
+}
+
+std::uint64_t IL2CPPRuntime::checkedOffset(const Class& own, std::uint64_t object, std::string_view name,
+                                           std::int64_t width) {
+    const Field* found = instanceField(own, name);
     if (found == nullptr) runtimeError("missing instance field " + std::string(name));
     if (found->offset < 16 || width < 0 || found->offset + width > own.instanceSize ||
         object < RemoteMemory::kLowestAddress || addOverflows(object, static_cast<std::uint64_t>(found->offset)))
         throw ReaderError::invalidRead();
-    return object + static_cast<std::uint64_t>(found->offset);
+    return static_cast<std::uint64_t>(found->offset);
+}
+
+std::uint64_t IL2CPPRuntime::fieldAddress(std::uint64_t object, std::string_view name, std::int64_t width) {
+    const Class& own = objectClass(object);
+    return object + checkedOffset(own, object, name, width);
+}
+
+// The bytes from `address` up to kReadAhead, but never past its page: a page is mapped and
+// readable as a whole, so this read fails exactly when a read of the first bytes would. Empty
+// when fewer than `least` bytes are left in the page or the read fails; callers then read as
+// they would without it, and so fail with that read's error.
+std::vector<std::uint8_t> IL2CPPRuntime::readAhead(std::uint64_t address, std::uint64_t least) const {
+    std::vector<std::uint8_t> bytes;
+    const std::uint64_t inPage = std::min(kReadAhead, kPage - address % kPage);
+    if (address < RemoteMemory::kLowestAddress || inPage < least) return bytes;
+    bytes.resize(inPage);
+    try {
+        memory_.read(address, std::as_writable_bytes(std::span(bytes)));
+    } catch (const ReaderError&) {
+        bytes.clear();
+    }
+    return bytes;
+}
+
+IL2CPPRuntime::Object IL2CPPRuntime::object(std::uint64_t address, std::optional<std::string_view> expectedFullName) {
+    // Usually one read: the class pointer and the instance together. An instance that runs
+    // past what was read is read again whole, so its bytes are always of one moment.
+    std::vector<std::uint8_t> bytes = readAhead(address, 8);
+    if (bytes.empty()) {
+        const Class& type = objectClass(address, expectedFullName);
+        return Object(*this, address, type, memory_.read(address, static_cast<std::uint64_t>(type.instanceSize)));
+    }
+    const Class& type = classAt(loadU64(bytes.data()));
+    if (expectedFullName && !type.definition.hasFullName(*expectedFullName))
+        runtimeError("expected " + std::string(*expectedFullName) + ", found " + type.fullName());
+    const auto size = static_cast<std::uint64_t>(type.instanceSize);
+    if (size <= bytes.size())
+        bytes.resize(size);
+    else
+        bytes = memory_.read(address, size);
+    return Object(*this, address, type, std::move(bytes));
+}
+
+const std::uint8_t* IL2CPPRuntime::Object::at(std::string_view field, std::int64_t width) const {
+    return bytes_.data() + runtime_->checkedOffset(*type_, address_, field, width);
+}
+
+std::int32_t IL2CPPRuntime::Object::int32(std::string_view field) const {
+    return static_cast<std::int32_t>(loadU32(at(field, 4)));
+}
+
+std::uint64_t IL2CPPRuntime::Object::uint64(std::string_view field) const { return loadU64(at(field, 8)); }
+
+bool IL2CPPRuntime::Object::boolean(std::string_view field) const {
+    const std::uint8_t value = *at(field, 1);
+    if (value > 1) throw ReaderError::invalidRead();
+    return value == 1;
+}
+
+std::optional<std::int32_t> IL2CPPRuntime::Object::nullableInt32(std::string_view field) const {
+    const std::uint8_t* value = at(field, 8);
+    if (value[0] > 1) throw ReaderError::invalidRead();
+    if (value[0] == 0) return std::nullopt;
+    return static_cast<std::int32_t>(loadU32(value + 4));
+}
+
+std::optional<std::int64_t> IL2CPPRuntime::Object::nullableInt64(std::string_view field) const {
+    const std::uint8_t* value = at(field, 16);
+    if (value[0] > 1) throw ReaderError::invalidRead();
+    if (value[0] == 0) return std::nullopt;
+    return static_cast<std::int64_t>(loadU64(value + 8));
+}
+
+bool IL2CPPRuntime::Object::hasField(std::string_view field) const {
+    return runtime_->instanceField(*type_, field) != nullptr;
 }
 
 std::int32_t IL2CPPRuntime::readInt32Field(std::uint64_t object, std::string_view name) {
@@ -193,72 +280,92 @@ std::uint64_t IL2CPPRuntime::staticFieldValue(const Class& type, std::string_vie
 }
 
 IL2CPPRuntime::Array IL2CPPRuntime::readArray(std::uint64_t array, std::int64_t elementSize, std::int64_t maximumCount) {
-    const std::uint64_t classAddress = readU64(array);
-    const ClassRecord record = readClassRecord(memory_, classAddress);
-    const auto u64 = [&](std::size_t offset) { return loadU64(record.data() + offset); };
-    if (u64(kClassSelf) != classAddress || u64(kClassHandle) != 0 || record[kClassTypeCode] != kArrayType ||
-        elementSize < 0 || loadU32(record.data() + kClassElementSize) != static_cast<std::uint64_t>(elementSize) ||
-        !classAt(u64(kClassParent)).definition.hasFullName("System.Array"))
-        runtimeError("unsupported collection array layout");
-    const Class& element = classAt(u64(kClassElementClass));
-    if (readCString(u64(kClassName)) != std::string(element.definition.name) + "[]")
-        runtimeError("array element class does not match");
-    if (array < RemoteMemory::kLowestAddress || addOverflows(array, kArrayHeader)) throw ReaderError::invalidRead();
-    std::array<std::uint8_t, 16> header;
-    memory_.read(array + 16, std::as_writable_bytes(std::span(header)));
-    const std::uint64_t bounds = loadU64(header.data());
-    const std::uint64_t length = loadU64(header.data() + 8);
+    // The header in one read: class, monitor, bounds, length. An address below one page or a
+    // header past the top of the address space fails that read with invalidRead.
+    // Small arrays come with their header in one read.
+    std::vector<std::uint8_t> header = readAhead(array, kArrayHeader);
+    if (header.empty()) {
+        header.resize(kArrayHeader);
+        memory_.read(array, std::as_writable_bytes(std::span(header)));
+    }
+    const std::uint64_t classAddress = loadU64(header.data());
+    const auto known = arrayClasses_.find({classAddress, elementSize});
+    std::uint64_t elementClass = 0;
+    if (known != arrayClasses_.end()) {
+        elementClass = known->second;
+    } else {
+        const ClassRecord record = readClassRecord(memory_, classAddress);
+        const auto u64 = [&](std::size_t offset) { return loadU64(record.data() + offset); };
+        if (u64(kClassSelf) != classAddress || u64(kClassHandle) != 0 || record[kClassTypeCode] != kArrayType ||
+            elementSize < 0 || loadU32(record.data() + kClassElementSize) != static_cast<std::uint64_t>(elementSize) ||
+            !classAt(u64(kClassParent)).definition.hasFullName("System.Array"))
+            runtimeError("unsupported collection array layout");
+        const Class& element = classAt(u64(kClassElementClass));
+        if (readCString(u64(kClassName)) != std::string(element.definition.name) + "[]")
+            runtimeError("array element class does not match");
+        elementClass = element.address;
+        arrayClasses_.emplace(std::make_pair(classAddress, elementSize), elementClass);
+    }
+    const std::uint64_t bounds = loadU64(header.data() + 16);
+    const std::uint64_t length = loadU64(header.data() + 24);
     if (bounds != 0 || maximumCount < 0 || length > static_cast<std::uint64_t>(maximumCount) ||
         static_cast<std::uint64_t>(maximumCount) > kMaximumArrayLength || elementSize == 0 ||
         length * static_cast<std::uint64_t>(elementSize) > kMaximumArrayBytes)
         runtimeError("invalid collection array");
     Array result;
     result.length = length;
-    result.elementClass = element.address;
-    if (length > 0) result.bytes = memory_.read(array + kArrayHeader, length * static_cast<std::uint64_t>(elementSize));
+    result.elementClass = elementClass;
+    const std::uint64_t itemBytes = length * static_cast<std::uint64_t>(elementSize);
+    if (itemBytes <= header.size() - kArrayHeader)
+        result.bytes.assign(header.begin() + kArrayHeader, header.begin() + static_cast<std::ptrdiff_t>(kArrayHeader + itemBytes));
+    else
+        result.bytes = memory_.read(array + kArrayHeader, itemBytes);
     return result;
 }
 
 std::vector<std::uint8_t> IL2CPPRuntime::readList(std::uint64_t list, std::int64_t elementSize, std::int64_t maximumCount) {
-    objectClass(list, "System.Collections.Generic.List`1");
-    const auto counters = [&] {
-        return std::array<std::uint64_t, 2>{readU32(fieldAddress(list, "_size", 4)),
-                                            readU32(fieldAddress(list, "_version", 4))};
+    const Object first = object(list, "System.Collections.Generic.List`1");
+    const auto state = [](const Object& view) {
+        return std::array<std::uint64_t, 3>{static_cast<std::uint32_t>(view.int32("_size")),
+                                            static_cast<std::uint32_t>(view.int32("_version")), view.uint64("_items")};
     };
-    const auto first = counters();
-    const auto size = static_cast<std::int32_t>(first[0]);
+    const auto before = state(first);
+    const auto size = static_cast<std::int32_t>(before[0]);
     if (size < 0 || size > maximumCount) runtimeError("invalid list size");
-    const std::uint64_t itemsAddress = readU64(fieldAddress(list, "_items", 8));
-    Array items = readArray(itemsAddress, elementSize, std::max<std::int64_t>(maximumCount, 32));
+    Array items = readArray(before[2], elementSize, std::max<std::int64_t>(maximumCount, 32));
     if (items.length < static_cast<std::uint64_t>(size)) throw ReaderError::changingAccount();
-    if (counters() != first || readU64(fieldAddress(list, "_items", 8)) != itemsAddress)
-        throw ReaderError::changingAccount();
+    if (state(reread(first)) != before) throw ReaderError::changingAccount();
     items.bytes.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(elementSize));
     return std::move(items.bytes);
 }
 
+IL2CPPRuntime::Object IL2CPPRuntime::reread(const Object& view) {
+    return Object(*this, view.address(), view.type(),
+                  memory_.read(view.address(), static_cast<std::uint64_t>(view.type().instanceSize)));
+}
+
 std::vector<IL2CPPRuntime::DictionaryEntry> IL2CPPRuntime::readDictionary(std::uint64_t dictionary,
                                                                            const DictionaryOptions& options) {
-    objectClass(dictionary, "System.Collections.Generic.Dictionary`2");
-    const auto counters = [&] {
-        return std::array<std::uint64_t, 4>{readU32(fieldAddress(dictionary, "_count", 4)),
-                                            readU32(fieldAddress(dictionary, "_freeCount", 4)),
-                                            readU32(fieldAddress(dictionary, "_version", 4)), 0};
+    const Object first = object(dictionary, "System.Collections.Generic.Dictionary`2");
+    const auto counters = [](const Object& view) {
+        return std::array<std::uint64_t, 3>{static_cast<std::uint32_t>(view.int32("_count")),
+                                            static_cast<std::uint32_t>(view.int32("_freeCount")),
+                                            static_cast<std::uint32_t>(view.int32("_version"))};
     };
-    auto first = counters();
-    const auto count = static_cast<std::int32_t>(first[0]);
-    const auto freeCount = static_cast<std::int32_t>(first[1]);
+    const auto before = counters(first);
+    const auto count = static_cast<std::int32_t>(before[0]);
+    const auto freeCount = static_cast<std::int32_t>(before[1]);
     if (count < 0 || count > options.maximumCount || freeCount < 0 || freeCount > count)
         runtimeError("invalid dictionary size");
     if (count == 0) {
-        const auto again = counters();
-        if (again[2] != first[2] || again[0] != 0) throw ReaderError::changingAccount();
+        const auto again = counters(reread(first));
+        if (again[2] != before[2] || again[0] != 0) throw ReaderError::changingAccount();
         return {};
     }
-    first[3] = readU64(fieldAddress(dictionary, "_entries", 8));
+    const std::uint64_t entriesAddress = first.uint64("_entries");
     const bool objects = options.values == DictionaryValues::objects;
     const std::int64_t entrySize = objects ? 24 : 16;
-    const Array entries = readArray(first[3], entrySize, std::max<std::int64_t>(2 * options.maximumCount, 32));
+    const Array entries = readArray(entriesAddress, entrySize, std::max<std::int64_t>(2 * options.maximumCount, 32));
     const Class& entry = classAt(entries.elementClass);
     const auto fieldIs = [&](std::string_view name, std::int64_t offset, std::initializer_list<std::uint8_t> kinds) {
         const auto field = entry.fields.find(name);
@@ -272,7 +379,9 @@ std::vector<IL2CPPRuntime::DictionaryEntry> IL2CPPRuntime::readDictionary(std::u
     if (!layout) runtimeError("unsupported integer dictionary entry layout");
 
     std::vector<DictionaryEntry> result;
+    result.reserve(static_cast<std::size_t>(count - freeCount));
     std::unordered_set<std::int64_t> keys;
+    keys.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         const std::uint8_t* at = entries.bytes.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(entrySize);
         if (static_cast<std::int32_t>(loadU32(at)) < 0) continue;  // a free slot
@@ -286,9 +395,8 @@ std::vector<IL2CPPRuntime::DictionaryEntry> IL2CPPRuntime::readDictionary(std::u
         result.push_back({key, value});
     }
     if (static_cast<std::int64_t>(result.size()) != count - freeCount) throw ReaderError::changingAccount();
-    auto again = counters();
-    again[3] = readU64(fieldAddress(dictionary, "_entries", 8));
-    if (again != first) throw ReaderError::changingAccount();
+    const Object again = reread(first);
+    if (counters(again) != before || again.uint64("_entries") != entriesAddress) throw ReaderError::changingAccount();
     return result;
 }
 

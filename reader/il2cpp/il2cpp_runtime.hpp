@@ -9,9 +9,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "reader/il2cpp/il2cpp_metadata.hpp"
@@ -45,6 +47,43 @@ public:
         std::map<std::string, Field, std::less<>> fields;  // own fields, inherited ones excluded
 
         std::string fullName() const { return definition.fullName(); }
+    };
+
+    // An object's instance bytes read at once, so that many fields of one object cost one
+    // read of the game. Field lookups follow fieldAddress() and fail as it does; the bytes
+    // are those of the moment of the read, and reading again means a new view.
+    class Object {
+    public:
+        std::uint64_t address() const { return address_; }
+        const Class& type() const { return *type_; }
+
+        std::int32_t int32(std::string_view field) const;
+        // An 8-byte field: an object reference (0 is null) or a 64-bit integer.
+        std::uint64_t uint64(std::string_view field) const;
+        // A boolean byte; anything but 0 or 1 is ReaderError::invalidRead.
+        bool boolean(std::string_view field) const;
+        std::uint8_t byte(std::string_view field) const { return *at(field, 1); }
+        // A Nullable<int>: a flag byte (0 or 1, else invalidRead) and the value at 4.
+        std::optional<std::int32_t> nullableInt32(std::string_view field) const;
+        // A 16-byte Nullable of a 64-bit value: a flag byte and the value at 8.
+        std::optional<std::int64_t> nullableInt64(std::string_view field) const;
+        // Whether the class or an ancestor has an instance field of that name.
+        bool hasField(std::string_view field) const;
+        // The `width` bytes of a field, checked to lie inside the object.
+        std::span<const std::uint8_t> fieldBytes(std::string_view field, std::int64_t width) const {
+            return {at(field, width), static_cast<std::size_t>(width)};
+        }
+
+    private:
+        friend class IL2CPPRuntime;
+        Object(IL2CPPRuntime& runtime, std::uint64_t address, const Class& type, std::vector<std::uint8_t> bytes)
+            : runtime_(&runtime), address_(address), type_(&type), bytes_(std::move(bytes)) {}
+        const std::uint8_t* at(std::string_view field, std::int64_t width) const;
+
+        IL2CPPRuntime* runtime_;
+        std::uint64_t address_;
+        const Class* type_;
+        std::vector<std::uint8_t> bytes_;  // the instance, header included
     };
 
     struct Array {
@@ -93,6 +132,10 @@ public:
     // ancestors, checked to lie inside the object for `width` bytes.
     std::uint64_t fieldAddress(std::uint64_t object, std::string_view name, std::int64_t width);
 
+    // The object at `address` with its instance bytes: its class (checked against
+    // `expectedFullName` as objectClass() does), then instanceSize bytes, two reads.
+    Object object(std::uint64_t address, std::optional<std::string_view> expectedFullName = std::nullopt);
+
     std::int32_t readInt32Field(std::uint64_t object, std::string_view name);
     // A Nullable<int>: nothing, or the value.
     std::optional<std::int32_t> readNullableInt32Field(std::uint64_t object, std::string_view name);
@@ -114,7 +157,16 @@ public:
                                                 std::int64_t secondLength);
 
 private:
+    // The instance field `name` of objects of class `own`, searched as fieldAddress() does
+    // and remembered per class; nothing when no class on the way has it.
+    const Field* instanceField(const Class& own, std::string_view name);
+    // The offset of an instance field, checked to lie inside an object of `own` for `width` bytes.
+    std::uint64_t checkedOffset(const Class& own, std::uint64_t object, std::string_view name, std::int64_t width);
     const Class& validateClass(std::uint64_t address);
+    // The same object's bytes read afresh.
+    Object reread(const Object& view);
+    // Bytes from `address` to at most a little ahead within its page, or none (see the .cpp).
+    std::vector<std::uint8_t> readAhead(std::uint64_t address, std::uint64_t least) const;
     std::uint64_t readU64(std::uint64_t address) const { return memory_.readValue<std::uint64_t>(address); }
     std::uint32_t readU32(std::uint64_t address) const { return memory_.readValue<std::uint32_t>(address); }
 
@@ -123,6 +175,15 @@ private:
     std::uint64_t metadataBase_;
     std::unordered_map<std::int64_t, const IL2CPPMetadata::TypeDefinition*> definitions_;
     std::unordered_map<std::uint64_t, Class> classes_;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    using FieldCache = std::unordered_map<std::string, const Field*, NameHash, std::equal_to<>>;
+    std::unordered_map<std::uint64_t, FieldCache> instanceFields_;  // by class address
+    // Array classes already found sound, by class address and element size: class records
+    // do not change while the game runs, like those classAt() keeps.
+    std::map<std::pair<std::uint64_t, std::int64_t>, std::uint64_t> arrayClasses_;  // → element class
 };
 
 }  // namespace raid::reader

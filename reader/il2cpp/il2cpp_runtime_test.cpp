@@ -246,11 +246,53 @@ TEST(IL2CPPRuntime, ReadsArraysWithinTheirBounds) {
     EXPECT_EQ(errorOf([&] { runtime.readArray(g.ints, 4, -1); }), invalid);
     EXPECT_EQ(errorOf([&] { runtime.readArray(g.ints, 4, 500001); }), invalid);
     EXPECT_EQ(errorOf([&] { runtime.readArray(g.ints, 8, 3); }), ReaderError::runtime("unsupported collection array layout"));
-    // The int array's class now carries the name of the hero array's class.
+    // An array class is checked once per runtime, as class records are: a later change to a
+    // checked one is seen by the next runtime. The int array's class now carries the name of
+    // the hero array's class.
     running.memory.poke64(g.game.read64(g.ints) + 16, running.memory.peek64(g.game.read64(g.noHeroes) + 16));
-    EXPECT_EQ(errorOf([&] { runtime.readArray(g.ints, 4, 3); }), ReaderError::runtime("array element class does not match"));
+    EXPECT_EQ(runtime.readArray(g.ints, 4, 3).length, 3u);
+    IL2CPPRuntime fresh(running.memory, running.metadata, fake::kMetadataBase);
+    EXPECT_EQ(errorOf([&] { fresh.readArray(g.ints, 4, 3); }), ReaderError::runtime("array element class does not match"));
     running.memory.poke64(g.noHeroes + 16, 0x5000);
     EXPECT_EQ(errorOf([&] { runtime.readArray(g.noHeroes, 8, 0); }), invalid);
+}
+
+// An object or array usually comes in one read that runs on to its page's end; one that
+// crosses a page is read again whole, and one at the end of memory that ends inside a page
+// (as only a fake's may) is read exactly, field by field as it was laid out.
+TEST(IL2CPPRuntime, ObjectsAndArraysNearPageAndMappingEnds) {
+    Game g;
+    constexpr std::uint64_t kBase = 0x3f4000000000, kSize = 8192 - 40;
+    g.game.addFillerSegment(kBase, kSize, 0);
+    Running running(g.game);
+    auto& runtime = running.runtime;
+    const auto size = static_cast<std::uint64_t>(runtime.objectClass(g.heroObject).instanceSize);
+    const auto heroBytes = running.memory.read(g.heroObject, size);
+    const auto intBytes = running.memory.read(g.ints, 44);
+    const std::uint64_t inPage = kBase + 64, acrossPages = kBase + 4096 - 16, atTheEnd = kBase + kSize - ((size + 7) / 8 * 8);
+    for (const std::uint64_t at : {inPage, acrossPages, atTheEnd}) running.memory.poke(at, heroBytes.data(), size);
+    const std::uint64_t intsAtTheEnd = atTheEnd - 48;
+    running.memory.poke(intsAtTheEnd, intBytes.data(), intBytes.size());
+    runtime.readArray(g.ints, 4, 3);  // the array class checked once
+
+    const struct {
+        const char* name;
+        std::uint64_t address;
+        std::uint64_t reads;
+    } cases[] = {{"within a page", inPage, 1}, {"across two pages", acrossPages, 2}, {"at the mapping's end", atTheEnd, 1 + 2}};  // the failed look ahead, then as before
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        running.memory.resetReadCount();
+        const auto hero = runtime.object(c.address, "SharedModel.Meta.Heroes.Hero");
+        EXPECT_EQ(hero.int32("Id"), 42);
+        EXPECT_EQ(hero.nullableInt32("BlessingId"), 7);
+        EXPECT_EQ(running.memory.readCount(), c.reads);
+    }
+    running.memory.resetReadCount();
+    EXPECT_EQ(runtime.readArray(g.ints, 4, 3).bytes, runtime.readArray(intsAtTheEnd, 4, 3).bytes);
+    EXPECT_EQ(running.memory.readCount(), 1u + (1u + 2u));
+    // A pointer into nothing still fails with the kernel's answer.
+    EXPECT_EQ(errorOf([&] { runtime.object(0x100000); }), ReaderError::memoryRead(EFAULT));
 }
 
 // Reads a warm runtime makes for `call`, to place a patch in the middle of one.

@@ -137,7 +137,10 @@ InstalledRaidGame InstalledRaidGame::running(const fs::path& procRoot) {
         const auto startBefore = processStartTime(pid, procRoot);
         if (!startBefore) continue;
         Candidate candidate = inspect(entry.path());
-        // What was inspected belongs to one process only if the pid still names it.
+        // Most processes are not the game and leave nothing to count, so only a finding pays
+        // for the second look: what was inspected belongs to one process only if the pid
+        // still names it.
+        if (candidate.inspection == Inspection::notTheGame) continue;
         if (processStartTime(pid, procRoot) != startBefore) continue;
         if (candidate.inspection == Inspection::refused) ++refused;
         if (candidate.inspection != Inspection::game) continue;

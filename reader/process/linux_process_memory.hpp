@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "reader/common/unique_fd.hpp"
-#include "reader/process/process_memory_region.hpp"
-#include "reader/process/remote_memory.hpp"
+#include "reader/process/process_memory.hpp"
 
 namespace raid::reader {
 
-class LinuxProcessMemory final : public RemoteMemory {
+class LinuxProcessMemory final : public ProcessMemory {
 public:
     // Opens the process and proves that its memory can be read (a zero-length read would
     // succeed even where access is refused, so one real byte is read). A pid below 1 is
@@ -28,7 +27,7 @@ public:
 
     // The mapped regions in ascending address order; ReaderError::memoryRead(ESRCH) once
     // the process has ended.
-    std::vector<ProcessMemoryRegion> regions() const;
+    std::vector<ProcessMemoryRegion> regions() const override;
 
 protected:
     void readChecked(std::uint64_t address, std::span<std::byte> into) const override;

@@ -1,4 +1,5 @@
-// Writes account captures to disk atomically.
+// Writes the reader's documents to disk atomically: account captures, stat validation
+// records and saved skill presets.
 #pragma once
 
 #include <filesystem>
@@ -6,6 +7,8 @@
 
 #include "account/account_coding.hpp"
 #include "account/account_snapshot.hpp"
+#include "reader/readers/skill_preset_capture.hpp"
+#include "research/equipped_stats_validation.hpp"
 
 namespace raid::reader::AccountCaptureFile {
 
@@ -13,6 +16,13 @@ namespace raid::reader::AccountCaptureFile {
 // nothing is written) and writes it with writeAtomically().
 void write(const AccountSnapshot& snapshot, const std::filesystem::path& destination,
            double now = currentCaptureTime());
+
+// The validation record checked as of `now` and written as its file form.
+void writeValidation(const EquippedStatsValidation& validation, const std::filesystem::path& destination,
+                     double now = currentCaptureTime());
+
+// The preset capture in its file form (at most 16 MiB).
+void writeSkillPresets(const RaidSkillPresetCapture& capture, const std::filesystem::path& destination);
 
 // writeFileAtomically() with the capture's temporary name ".capture-<uuid>.json".
 void writeAtomically(std::string_view bytes, const std::filesystem::path& destination);

@@ -110,13 +110,5 @@ TEST(AccountCaptureFile, ALinkAtTheTemporaryPathIsNeverFollowed) {
     EXPECT_FALSE(fs::exists(temporary / "account.json"));
 }
 
-TEST(AccountCaptureFile, UuidsAreFreshAndWellFormed) {
-    const std::string a = randomUuid(), b = randomUuid();
-    EXPECT_NE(a, b);
-    ASSERT_EQ(a.size(), 36u);
-    EXPECT_EQ(a[14], '4');
-    EXPECT_EQ(a[8], '-');
-}
-
 }  // namespace
 }  // namespace raid::reader

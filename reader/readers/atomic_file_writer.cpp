@@ -1,13 +1,10 @@
 #include "reader/readers/atomic_file_writer.hpp"
 
 #include <fcntl.h>
-#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -52,17 +49,6 @@ void writeAll(int fd, std::string_view bytes) {
 }
 
 }  // namespace
-
-std::string randomUuid() {
-    std::array<unsigned char, 16> b;
-    if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1) throwErrno(EIO, "random");
-    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
-    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
-    char text[37];
-    std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1],
-                  b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-    return text;
-}
 
 void writeFileAtomically(std::string_view bytes, const std::filesystem::path& destination,
                          const std::string& temporaryName) {

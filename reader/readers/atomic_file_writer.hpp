@@ -14,11 +14,8 @@ namespace raid::reader {
 // followed, mode 0600), forces it to storage, renames it over the destination and forces
 // the folder. Failures throw std::system_error (or std::filesystem::filesystem_error from
 // the folder creation); the destination is then unchanged and the temporary file gone.
-// Callers pass a fresh name, such as one holding randomUuid().
+// Callers pass a fresh name, such as one holding raid::randomUUID().
 void writeFileAtomically(std::string_view bytes, const std::filesystem::path& destination,
                          const std::string& temporaryName);
-
-// A random (version 4) UUID in its standard lower-case text form.
-std::string randomUuid();
 
 }  // namespace raid::reader

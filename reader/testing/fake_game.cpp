@@ -183,6 +183,7 @@ FakeGame::ClassId FakeGame::addType(std::string_view fullName, std::vector<Field
 void FakeGame::writeClassRecord(ClassId id, bool valueType, std::uint64_t genericRecord) {
     ClassInfo& info = classes_[id];
     info.address = allocate(312, 8);
+    classByAddress_[info.address] = id;
     const std::uint64_t infos = info.fields.empty() ? 0 : allocate(32 * info.fields.size(), 8);
     // Field tokens follow the metadata writer's numbering: global field index + 1.
     std::uint32_t firstField = 0;
@@ -381,10 +382,9 @@ std::uint64_t FakeGame::newDoubleMatrix(std::int64_t first, std::int64_t second,
 }
 
 FakeGame::ClassId FakeGame::classOf(std::uint64_t object) const {
-    const std::uint64_t type = read64(object);
-    for (std::size_t c = 0; c < classes_.size(); ++c)
-        if (classes_[c].address == type) return static_cast<ClassId>(c);
-    throw std::out_of_range("not an object of the fake game");
+    const auto found = classByAddress_.find(read64(object));
+    if (found == classByAddress_.end()) throw std::out_of_range("not an object of the fake game");
+    return found->second;
 }
 
 void FakeGame::setInt32(std::uint64_t object, std::string_view name, std::int32_t value) {
@@ -408,6 +408,9 @@ FakeImage FakeGame::build(const MetadataLayout& layout) const {
     FakeImage image;
     image.metadataBase = kMetadataBase;
     image.segments = segments_;
+    // Memory is mapped in whole pages: a read that runs a little past the last object (a
+    // name read in chunks, say) stays inside the heap as it would in the game.
+    image.segments.front().size = (image.segments.front().size + 4095) / 4096 * 4096;
     const auto put64 = [&](std::uint64_t address, std::uint64_t value) {
         for (Segment& segment : image.segments)
             if (address >= segment.base && address + 8 <= segment.base + segment.bytes.size()) {

@@ -179,6 +179,7 @@ private:
     std::map<std::pair<ClassId, int>, std::uint64_t> arrayClasses_;
     std::map<ClassId, ClassId> listClasses_;
     std::map<bool, std::pair<ClassId, ClassId>> dictionaryClasses_;  // dictionary, entry
+    std::map<std::uint64_t, ClassId> classByAddress_;
 };
 
 }  // namespace raid::reader::fake

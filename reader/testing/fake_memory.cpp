@@ -37,6 +37,7 @@ void FakeRemoteMemory::readChecked(std::uint64_t address, std::span<std::byte> i
             ++patch;
         }
     }
+    if (afterRead_) afterRead_(reads_, address);
 }
 
 void FakeRemoteMemory::patchAfterRead(std::uint64_t afterRead, std::uint64_t address, std::vector<std::uint8_t> bytes) {

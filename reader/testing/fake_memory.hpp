@@ -3,16 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
-#include "reader/process/process_memory_region.hpp"
-#include "reader/process/remote_memory.hpp"
+#include "reader/process/process_memory.hpp"
 #include "reader/testing/fake_game.hpp"
 
 namespace raid::reader::fake {
 
-class FakeRemoteMemory final : public RemoteMemory {
+class FakeRemoteMemory final : public ProcessMemory {
 public:
     // The metadata is mapped read-only at the image's metadata base under `metadataPath`.
     explicit FakeRemoteMemory(FakeImage image,
@@ -33,8 +33,11 @@ public:
     void poke16(std::uint64_t address, std::uint16_t value) { poke(address, &value, 2); }
     void poke8(std::uint64_t address, std::uint8_t value) { poke(address, &value, 1); }
     std::uint64_t peek64(std::uint64_t address) const;
+    // Called after each read with its number and address, as a game changing its memory
+    // while it is read.
+    void setAfterRead(std::function<void(std::uint64_t read, std::uint64_t address)> hook) { afterRead_ = std::move(hook); }
 
-    std::vector<ProcessMemoryRegion> regions() const;
+    std::vector<ProcessMemoryRegion> regions() const override;
 
 protected:
     // An unmapped start is memoryRead(EFAULT); a range that runs off its segment is a short
@@ -53,6 +56,7 @@ private:
     std::string metadataPath_;
     mutable std::uint64_t reads_ = 0;
     mutable std::vector<Patch> patches_;
+    std::function<void(std::uint64_t, std::uint64_t)> afterRead_;
 };
 
 }  // namespace raid::reader::fake

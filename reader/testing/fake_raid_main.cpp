@@ -1,6 +1,8 @@
 // fake_raid: a stand-in for the running game. It maps the metadata file read-only and
 // file-backed, and the memory image read-write, at the fixed addresses the image was built
 // for, prints "ready <pid>", and lives until its standard input ends or its parent dies.
+// Meanwhile it changes its memory as a game would when told: a line "w ADDRESS BYTES" (both
+// hexadecimal) writes the bytes there and answers "ok".
 // Usage: fake_raid IMAGE METADATA
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -73,8 +75,19 @@ int main(int argc, char** argv) {
     mapMetadata(argv[2]);
     std::printf("ready %d\n", static_cast<int>(::getpid()));
     std::fflush(stdout);
-    char buffer[256];
-    while (::read(0, buffer, sizeof buffer) > 0) {
+    char line[4096];
+    while (std::fgets(line, sizeof line, stdin) != nullptr) {
+        unsigned long long address = 0;
+        char bytes[4000];
+        if (std::sscanf(line, "w %llx %3999s", &address, bytes) != 2) continue;
+        auto* at = reinterpret_cast<unsigned char*>(address);
+        for (std::size_t i = 0; bytes[2 * i] != '\0' && bytes[2 * i + 1] != '\0'; ++i) {
+            unsigned value = 0;
+            std::sscanf(bytes + 2 * i, "%2x", &value);
+            at[i] = static_cast<unsigned char>(value);
+        }
+        std::printf("ok\n");
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
@@ -76,19 +77,39 @@ FakeRaidProcess::FakeRaidProcess(const FakeImage& image, const fs::path& folder,
         pid_ = -1;
         throw std::runtime_error("could not start fake_raid");
     }
+    output_ = output[0];
     std::string line;
     char c;
-    while (::read(output[0], &c, 1) == 1 && c != '\n') line += c;
-    ::close(output[0]);
+    while (::read(output_, &c, 1) == 1 && c != '\n') line += c;
     if (line != "ready " + std::to_string(pid_)) {
         stop();
         throw std::runtime_error("fake_raid did not start: " + line);
     }
 }
 
+void FakeRaidProcess::poke(std::uint64_t address, const std::vector<std::uint8_t>& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    char head[32];
+    std::snprintf(head, sizeof head, "w %llx ", static_cast<unsigned long long>(address));
+    std::string command = head;
+    for (std::uint8_t b : bytes) {
+        command += kDigits[b >> 4];
+        command += kDigits[b & 15];
+    }
+    command += '\n';
+    if (::write(input_, command.data(), command.size()) != static_cast<ssize_t>(command.size()))
+        throw std::runtime_error("fake_raid did not take the write");
+    std::string answer;
+    char c;
+    while (::read(output_, &c, 1) == 1 && c != '\n') answer += c;
+    if (answer != "ok") throw std::runtime_error("fake_raid did not write");
+}
+
 void FakeRaidProcess::stop() {
     if (input_ >= 0) ::close(input_);
     input_ = -1;
+    if (output_ >= 0) ::close(output_);
+    output_ = -1;
     if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
 }

@@ -6,8 +6,10 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "reader/testing/fake_game.hpp"
 
@@ -28,12 +30,16 @@ public:
     const std::filesystem::path& metadataPath() const { return metadata_; }
     const std::filesystem::path& executablePath() const { return executable_; }
 
+    // Writes bytes into the fake's memory, as the game changes its own, and waits until done.
+    void poke(std::uint64_t address, const std::vector<std::uint8_t>& bytes);
+
     // Ends the fake (end of its standard input) and waits for it.
     void stop();
 
 private:
     pid_t pid_ = -1;
-    int input_ = -1;  // our end of the fake's standard input; closing it ends the fake
+    int input_ = -1;   // our end of the fake's standard input; closing it ends the fake
+    int output_ = -1;  // our end of its standard output
     std::filesystem::path metadata_;
     std::filesystem::path executable_;
 };

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 
 #include "catalogue_rules.hpp"
 #include "champion_fields.hpp"
 #include "damage_multiplier.hpp"
+#include "data_reading.hpp"
 #include "skill_text.hpp"
 
 namespace catgen {
@@ -19,67 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Input files are small; anything far larger is not the data this generator knows.
-constexpr std::uintmax_t kDetailLimit = 1 << 20;
-constexpr std::uintmax_t kListLimit = 8 << 20;
-
-std::string readFile(const fs::path& path, std::uintmax_t limit) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) throw std::runtime_error(path.string() + ": cannot be read (" + ec.message() + ")");
-    if (size > limit) throw std::runtime_error(path.string() + ": larger than " + std::to_string(limit) + " bytes");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) throw std::runtime_error(path.string() + ": cannot be read");
-    return text.str();
-}
-
-json::Value readJson(const fs::path& path, std::uintmax_t limit) {
-    try {
-        return json::parse(readFile(path, limit));
-    } catch (const json::DecodeError& e) {
-        throw std::runtime_error(path.string() + ": " + e.what());
-    }
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-// Percentages written as decimals must not pick up binary noise (0.07 * 100).
-double round6(double value) { return std::round(value * 1e6) / 1e6; }
-
-// "Level 3: Buff/Debuff Chance +10%" and the data's variants of it.
-double chanceFromBooks(const json::Array& books) {
-    double total = 0;
-    for (const auto& book : books) {
-        if (book.type() != json::Type::string) continue;
-        const std::string text = lower(book.string());
-        const auto at = text.find("buff/debuff chance");
-        if (at == std::string::npos) continue;
-        std::string digits;
-        for (std::size_t i = at + 18; i < text.size(); ++i) {
-            if (std::isdigit(static_cast<unsigned char>(text[i])) || (text[i] == '.' && !digits.empty())) digits += text[i];
-            else if (!digits.empty()) break;
-        }
-        if (!digits.empty()) total += std::strtod(digits.c_str(), nullptr);
-    }
-    return total;
-}
-
-std::optional<double> bookedChance(std::optional<double> percent, double books) {
-    if (!percent) return std::nullopt;
-    const double booked = std::min(100.0, *percent + books);
-    if (booked >= 100) return std::nullopt;   // certain once fully booked
-    return round6(booked / 100);
-}
 
 std::string fallbackTarget(const std::string& text, bool passive) {
     if (passive) return "self";
-    const std::string t = lower(text);
+    const std::string t = asciiLower(text);
     if (t.find("all allies") != std::string::npos) return "ally_all";
     if (t.find("ally") != std::string::npos) return "ally_single";
     if (t.find("all enemies") != std::string::npos) return "enemy_all";
@@ -95,30 +37,16 @@ DraftEffect dfx(std::string kind, std::string type, std::string target) {
     return e;
 }
 
-struct DataSkill {
-    std::string name;
-    long long cd = 0;
-    long long mincd = 0;
-    bool passive = false;
-    std::string description;
-    std::optional<std::string> damageMultiplier;
-    const json::Array* books = nullptr;
-};
-
 DraftSkill draftSkill(const DataSkill& data, std::size_t place, const std::vector<std::string>& names,
                       const std::string& gameVersion, DraftChampion& champion) {
     auto& problems = champion.problems;
-    // A later skill without a cooldown that does not attack is a passive the data did not mark.
-    bool passive = data.passive;
-    ParsedSkill parsed = parseSkillText(data.description, passive, names);
-    if (!passive && place > 0 && data.cd <= 0 && !parsed.attackTarget) {
-        passive = true;
-        parsed = parseSkillText(data.description, true, names);
-    }
+    const SkillReading reading = readSkill(data, place, names);
+    const bool passive = reading.passive;
+    const ParsedSkill& parsed = reading.parsed;
     for (const auto& p : parsed.problems) problems.push_back(data.name + ": " + p);
     champion.traitHints.insert(parsed.traitHints.begin(), parsed.traitHints.end());
     if (parsed.selfRevive) champion.selfRevive = true;
-    if (data.damageMultiplier && lower(*data.damageMultiplier).find("debuff") != std::string::npos)
+    if (data.damageMultiplier && asciiLower(*data.damageMultiplier).find("debuff") != std::string::npos)
         champion.traitHints.insert("debuff_scaler");
 
     DraftSkill skill;
@@ -229,24 +157,14 @@ DraftChampion draftFromDetails(const json::Object& d, const std::map<std::string
 
     std::vector<DataSkill> skills;
     for (const auto& v : json::requiredArray(d, "skills")) {
-        const auto& s = json::asObject(v, "skill");
-        DataSkill skill;
-        skill.name = json::requiredString(s, "abilityname");
-        skill.cd = json::optionalInt64(s, "cd").value_or(0);
-        skill.mincd = json::optionalInt64(s, "mincd").value_or(skill.cd);
-        skill.passive = json::optionalBool(s, "passive").value_or(false);
-        skill.description = json::optionalString(s, "description").value_or("");
-        skill.damageMultiplier = json::optionalString(s, "damageMultiplier");
-        skill.books = json::optionalArray(s, "books");
-        skills.push_back(skill);
+        skills.push_back(readDataSkill(json::asObject(v, "skill")));
     }
     std::vector<std::string> names;
     for (const auto& s : skills) names.push_back(s.name);
 
     for (std::size_t i = 0; i < skills.size(); ++i) {
         const auto& s = skills[i];
-        // The data sometimes lists the leader aura as a last skill.
-        if (i > 0 && !s.passive && s.cd <= 0 && isAuraSentence(s.description)) {
+        if (isListedAura(s, i)) {
             if (!c.aura) {
                 if (auto a = readAuraSentence(s.description); a.aura) c.aura = a.aura;
             }
@@ -331,27 +249,6 @@ json::Value encodeChampion(const DraftChampion& c) {
     return o;
 }
 
-// "package version 4.10.1" and the commit named in the data folder's README.
-std::string dataVersion(const fs::path& folder) {
-    std::error_code ec;
-    if (!fs::exists(folder / "README.md", ec)) return "raid-data (version unknown)";
-    const std::string text = readFile(folder / "README.md", kListLimit);
-    std::string version = "unknown", commit;
-    if (auto at = text.find("package version "); at != std::string::npos) {
-        at += 16;
-        auto end = at;
-        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
-        version = text.substr(at, end - at);
-    }
-    if (auto at = text.find("commit "); at != std::string::npos) {
-        at += 7;
-        auto end = at;
-        while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end]))) ++end;
-        commit = text.substr(at, std::min<std::size_t>(end - at, 8));
-    }
-    return "raid-data " + version + (commit.empty() ? "" : " (" + commit + ")");
-}
-
 }  // namespace
 
 GeneratedCatalogue generateCatalogue(const fs::path& dataFolder, const fs::path& overlayFile) {
@@ -366,13 +263,7 @@ GeneratedCatalogue generateCatalogue(const fs::path& dataFolder, const fs::path&
         }
     }
 
-    const fs::path details = dataFolder / "champion-details";
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(details, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json") files.push_back(it->path());
-    if (ec) throw std::runtime_error(details.string() + ": cannot be listed (" + ec.message() + ")");
-    std::sort(files.begin(), files.end());
+    const std::vector<fs::path> files = detailFiles(dataFolder);
 
     std::map<std::string, json::Value> champions;   // by id: the output order
     std::map<std::string, DraftChampion> drafts;

@@ -9,15 +9,23 @@ namespace vqtool {
 
 using Args = std::vector<std::string>;
 
+int captureGame(const Args& args);
+int capturePresets(const Args& args);
 int benchmark(const Args& args);
 int checkCapture(const Args& args);
+int clanBoss(const Args& args);
 int equippedStats(const Args& args);
+int exportDefinitions(const Args& args);
 int findChampions(const Args& args);
+int inspectGame(const Args& args);
 int rankingStability(const Args& args);
 int recommend(const Args& args);
 int roster(const Args& args);
 int rotation(const Args& args);
+int syncServe(const Args& args);
+int syncFetch(const Args& args);
 int scanRoster(const Args& args);
+int statValidation(const Args& args);
 int searchAudit(const Args& args);
 int study(const Args& args);
 

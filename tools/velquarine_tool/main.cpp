@@ -13,16 +13,24 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
+    {"capture-game", "capture-game [--out FILE] [--catalogue FILE]", vqtool::captureGame},
+    {"capture-presets", "capture-presets --out FILE [--copy INSTANCE_ID]... [--catalogue FILE]", vqtool::capturePresets},
     {"benchmark",
      "benchmark make --capture FILE --observation FILE --out FILE [--now SECONDS] | benchmark report EXPERIMENT"
      " [--catalogue FILE] [--mode ready_now|plan_upgrades] [--boss-affinity RAW] [--now SECONDS]",
      vqtool::benchmark},
     {"check-capture", "check-capture FILE [--now SECONDS]", vqtool::checkCapture},
+    {"clan-boss",
+     "clan-boss forecast --capture FILE --input ROTATION.json [--leader ID] [--samples N] [--seed N] [--error F]"
+     " [--catalogue FILE] [--now SECONDS]",
+     vqtool::clanBoss},
     {"equipped-stats", "equipped-stats FILE [--now SECONDS]", vqtool::equippedStats},
+    {"export-definitions", "export-definitions --out FILE [--catalogue FILE]", vqtool::exportDefinitions},
     {"find",
      "find [--catalogue FILE] [--name TEXT] [--effect RAW]... [--match any|all] [--target enemies|allies|self]"
      " [--role RAW]... [--faction RAW]... [--affinity RAW]... [--rarity RAW]... [--tag RAW]...",
      vqtool::findChampions},
+    {"inspect-game", "inspect-game [--probe]", vqtool::inspectGame},
     {"ranking-stability",
      "ranking-stability --capture FILE [--catalogue FILE] [--difficulty RAW] [--boss-affinity RAW] [--locked ID,...]"
      " [--bonuses ID=N,...] [--cases FILE] [--copy-strikes] [--now SECONDS]",
@@ -36,7 +44,10 @@ constexpr Command kCommands[] = {
      "roster import FILE [--data-dir DIR] [--now SECONDS] [--allow-sample] | roster list [--data-dir DIR] [--json]",
      vqtool::roster},
     {"rotation", "rotation simulate INPUT.json [--observed TURNS.json] [--shields SCENARIO.json]", vqtool::rotation},
+    {"sync-serve", "sync-serve [--capture FILE] [--port N] [--keyring]", vqtool::syncServe},
+    {"sync-fetch", "sync-fetch CODE [--out FILE]", vqtool::syncFetch},
     {"scan-roster", "scan-roster IMAGE... [--json]", vqtool::scanRoster},
+    {"stat-validation", "stat-validation --out FILE [--scope equipment|clanBoss] [--catalogue FILE]", vqtool::statValidation},
     {"search-audit",
      "search-audit --capture FILE [--catalogue FILE] [--difficulty RAW] [--boss-affinity RAW] [--locked ID,...]"
      " [--bonuses ID=N,...] [--exhaustive] [--now SECONDS]",

@@ -1,0 +1,83 @@
+#include "core/mac_capture_file_monitor.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "account/account_coding.hpp"
+#include "account/account_snapshot_error.hpp"
+#include "reader/cancellation.hpp"
+#include "reader/common/read_up_to.hpp"
+#include "reader/common/unique_fd.hpp"
+
+namespace vq {
+
+namespace {
+
+constexpr const char* kTooLarge = "The account capture is too large.";
+
+MacCaptureFileMonitor::Signature signatureOf(const struct stat& status) {
+    return {static_cast<std::int64_t>(status.st_size), static_cast<std::int64_t>(status.st_mtim.tv_sec),
+            static_cast<std::int64_t>(status.st_mtim.tv_nsec), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+[[noreturn]] void throwErrno(const std::filesystem::path& file) {
+    throw std::system_error(errno, std::generic_category(), file.string());
+}
+
+}  // namespace
+
+MacCaptureFileMonitor::MacCaptureFileMonitor(std::function<double()> now)
+    : now_(now ? std::move(now) : std::function<double()>(raid::currentCaptureTime)) {}
+
+std::optional<raid::AccountSnapshot> MacCaptureFileMonitor::read(const std::filesystem::path& file,
+                                                                 const std::stop_token& stop) {
+    // Open first and judge the descriptor: a path checked by name and then read could be a
+    // link to a device, a FIFO or a file that grew in between. Non-blocking, so a FIFO
+    // cannot hang the open.
+    raid::reader::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            lastSignature_.reset();
+            return std::nullopt;
+        }
+        throwErrno(file);
+    }
+    struct stat first {};
+    if (::fstat(fd.get(), &first) != 0) throwErrno(file);
+    if (!S_ISREG(first.st_mode) || first.st_size > static_cast<off_t>(raid::kAccountCaptureSizeLimit))
+        throw raid::AccountSnapshotError(kTooLarge);
+    const Signature before = signatureOf(first);
+    if (lastSignature_ == before) return std::nullopt;
+
+    // Room for one byte more than fstat saw, so growth shows; a file that grew is read on up
+    // to one byte over the limit, which a file that grew past it then fails.
+    const auto expected = static_cast<std::size_t>(first.st_size);
+    buffer_.resize(expected + 1);
+    std::size_t used = raid::reader::readUpTo(fd.get(), buffer_.data(), buffer_.size(), file);
+    if (used > expected) {
+        buffer_.resize(raid::kAccountCaptureSizeLimit + 1);
+        used += raid::reader::readUpTo(fd.get(), buffer_.data() + used, buffer_.size() - used, file);
+    }
+    if (used > raid::kAccountCaptureSizeLimit) throw raid::AccountSnapshotError(kTooLarge);
+    raid::reader::throwIfCancelled(stop);
+    const std::string_view bytes(buffer_.data(), used);
+
+    const raid::Sha256Digest digest = raid::sha256(bytes);
+    std::optional<raid::AccountSnapshot> result;
+    if (lastDigest_ != digest) result = raid::AccountCoding::decode(bytes, now_());
+
+    // The name may point elsewhere by now: only a file that stayed the same is remembered.
+    struct stat second {};
+    if (::stat(file.c_str(), &second) != 0) throwErrno(file);
+    if (signatureOf(second) == before && static_cast<std::int64_t>(used) == before.size)
+        lastSignature_ = before;
+    else
+        lastSignature_.reset();
+    lastDigest_ = digest;
+    return result;
+}
+
+}  // namespace vq

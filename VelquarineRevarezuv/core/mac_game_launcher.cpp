@@ -1,0 +1,56 @@
+#include "core/mac_game_launcher.hpp"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include "core/desktop_entry.hpp"
+#include "reader/process/installed_raid_game.hpp"
+#include "reader/reader_error.hpp"
+
+namespace vq {
+
+MacGameLauncher::LaunchError MacGameLauncher::LaunchError::notInstalled() {
+    return {Kind::notInstalled,
+            "Plarium Play isn\u2019t installed on this Mac. Install it from Plarium\u2019s website, then select RAID: "
+            "Shadow Legends and click Play."};
+}
+
+MacGameLauncher::LaunchError MacGameLauncher::LaunchError::failedToStart(const std::string& reason) {
+    return {Kind::failedToStart, "Its program could not be started (" + reason + ")."};
+}
+
+bool MacGameLauncher::isRAIDRunning() const {
+    try {
+        (void)raid::reader::InstalledRaidGame::running(options_.procRoot);
+        return true;
+    } catch (const raid::reader::ReaderError& error) {
+        return error.kind() == raid::reader::ReaderError::Kind::processAccess;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void MacGameLauncher::openPlariumPlay() {
+    const auto entry = findApplicationEntry(applicationFolders(options_.environment), kPlariumPlayEntryName);
+    if (!entry) throw LaunchError::notInstalled();
+    std::vector<std::string> arguments;
+    try {
+        arguments = execArguments(*entry);
+    } catch (const DesktopEntryError& error) {
+        throw LaunchError::failedToStart(error.what());
+    }
+    QProcess process;
+    process.setProgram(QString::fromStdString(arguments.front()));
+    QStringList rest;
+    for (std::size_t i = 1; i < arguments.size(); ++i) rest << QString::fromStdString(arguments[i]);
+    process.setArguments(rest);
+    if (const auto* path = entry->find("Path"); path && !path->empty())
+        process.setWorkingDirectory(QString::fromStdString(*path));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (!process.startDetached()) throw LaunchError::failedToStart(process.errorString().toStdString());
+}
+
+}  // namespace vq

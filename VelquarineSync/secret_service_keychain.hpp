@@ -1,0 +1,32 @@
+// The sync keyring items as Secret Service items (libsecret), under a schema named after the
+// sync service with the string attributes "service" and "account". The store asks the user
+// only when the caller allows it: a locked item or collection is otherwise reported with the
+// interaction status. Secret Service has no exclusive add, so an add looks for the account
+// and creates the item under a lock file that every process of the program shares.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "sync_keychain.hpp"
+
+namespace vqsync {
+
+class SecretServiceKeychain : public KeychainBackend {
+public:
+    // `lockFile` is created (0600) when missing; it lives in the application folder.
+    explicit SecretServiceKeychain(std::filesystem::path lockFile, std::string service = kSyncKeychainService);
+
+    int copyData(const std::string& account, bool allowInteraction, std::optional<SecretBytes>& data) override;
+    int addItem(const std::string& account, ByteView data, const std::optional<std::string>& label,
+                bool allowInteraction) override;
+    int updateItem(const std::string& account, ByteView data, const std::optional<std::string>& label,
+                   bool allowInteraction) override;
+    int deleteItem(const std::string& account, bool allowInteraction) override;
+
+private:
+    std::filesystem::path lockFile_;
+    std::string service_;
+};
+
+}  // namespace vqsync

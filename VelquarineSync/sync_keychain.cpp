@@ -1,0 +1,74 @@
+#include "sync_keychain.hpp"
+
+#include <mutex>
+
+namespace vqsync {
+
+namespace {
+
+// One lock for the whole process and never released: a caller that refuses interaction must
+// not share the store with a caller that allows it in the middle of a call.
+std::mutex& interactionLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+}  // namespace
+
+KeychainError::KeychainError(int status)
+    : UserFacingError("The connection could not be saved securely in the keyring (" + std::to_string(status) + ")."),
+      status_(status) {}
+
+std::optional<SecretBytes> SyncKeychain::read(const std::string& account, bool allowInteraction) {
+    std::optional<SecretBytes> data;
+    int status = 0;
+    {
+        const std::lock_guard guard(interactionLock());
+        status = backend_.copyData(account, allowInteraction, data);
+    }
+    if (status == KeychainStatus::itemNotFound) return std::nullopt;
+    if (status != KeychainStatus::success) throw KeychainError(status);
+    if (!data) throw KeychainError(KeychainStatus::decode);
+    return data;
+}
+
+bool SyncKeychain::add(ByteView data, const std::string& account, const std::string& label, bool allowInteraction) {
+    int status = 0;
+    {
+        const std::lock_guard guard(interactionLock());
+        status = backend_.addItem(account, data, label, allowInteraction);
+    }
+    if (status == KeychainStatus::duplicateItem) return false;
+    if (status != KeychainStatus::success) throw KeychainError(status);
+    return true;
+}
+
+void SyncKeychain::save(ByteView data, const std::string& account, const std::optional<std::string>& label,
+                        bool allowInteraction) {
+    int status = 0;
+    {
+        const std::lock_guard guard(interactionLock());
+        status = backend_.updateItem(account, data, label, allowInteraction);
+        if (status == KeychainStatus::itemNotFound) status = backend_.addItem(account, data, label, allowInteraction);
+    }
+    if (status != KeychainStatus::success) throw KeychainError(status);
+}
+
+void SyncKeychain::remove(const std::string& account, bool allowInteraction) {
+    int status = 0;
+    {
+        const std::lock_guard guard(interactionLock());
+        status = backend_.deleteItem(account, allowInteraction);
+    }
+    if (status != KeychainStatus::success && status != KeychainStatus::itemNotFound) throw KeychainError(status);
+}
+
+bool SyncKeychain::isInteractionFailure(const std::exception& error) {
+    const auto* keychain = dynamic_cast<const KeychainError*>(&error);
+    if (keychain == nullptr) return false;
+    const int status = keychain->status();
+    return status == KeychainStatus::interactionNotAllowed || status == KeychainStatus::authFailed ||
+           status == KeychainStatus::userCanceled;
+}
+
+}  // namespace vqsync

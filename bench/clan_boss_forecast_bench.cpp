@@ -1,0 +1,65 @@
+// The outcome forecast: one seeded fight of the README's sample team with plain damage builds
+// must stay within 100 µs (median); 512 fights with their statistics within 80 ms.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "clanboss/outcome_forecast.hpp"
+#include "clanboss/rotation_coding.hpp"
+#include "testing/testing.hpp"
+
+namespace raid::ClanBossOutcome {
+namespace {
+
+// The sample team against the Magic boss, each member with a build whose skills all hit.
+PreparedFights sampleTeam() {
+    std::ifstream file(testing::sourceDir() + "/samples/clan_boss_rotation.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    PreparedFights p;
+    p.input = ClanBossRotation::decodeInput(json::parse(text.str()).object());
+    p.input.affinity = Affinity::magic;
+    p.input.stunTargetID.reset();
+    p.input.magicAccuracyDropTargetsByBossTurn.reset();
+    p.input.procs.clear();
+    std::int64_t skillID = 1000;
+    for (const ClanBossRotation::Member& m : p.input.members) {
+        Build b;
+        b.stats = {45000, 4000, 2500, m.speed, 100, m.criticalDamage, 100, 250};
+        b.affinity = Affinity::force;
+        for (std::size_t k = 0; k < m.actions.size(); ++k) {
+            b.skillIDs.push_back(++skillID);
+            ClanBossFormulas::Skill s;
+            s.hits = {{k == 0 ? 3.5 : 4.2, 0, 0, 0, k == 0 ? 1 : 2}};
+            if (k == 1) s.destroyDefense = 0.05;
+            b.skills.push_back(s);
+        }
+        b.warmaster = true;
+        b.damageBonus = 0.14;
+        p.builds.push_back(b);
+    }
+    return p;
+}
+
+void BM_ForecastOneFight(benchmark::State& state) {
+    const PreparedFights p = sampleTeam();
+    std::uint64_t seed = 1;
+    std::int64_t bossTurns = 0;
+    for (auto _ : state) {
+        const auto fights = ClanBossRotation::forecastFights(p.input, p.builds, {seed++});
+        bossTurns += fights[0].bossTurns;
+    }
+    state.counters["bossTurns"] = benchmark::Counter(static_cast<double>(bossTurns), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ForecastOneFight)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_Forecast512Fights(benchmark::State& state) {
+    const PreparedFights p = sampleTeam();
+    for (auto _ : state) benchmark::DoNotOptimize(playForecast(p, 512, 20261214, defaultModelErrorFraction));
+}
+BENCHMARK(BM_Forecast512Fights)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace raid::ClanBossOutcome

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# End-to-end checks of velquarine-tool sync-serve and sync-fetch on loopback: an empty
+# mailbox, a published capture fetched to a file and to stdout, refusals and usage errors, and
+# the server stopping on SIGINT and SIGTERM.
+set -u
+tool=${VQ_TOOL:?}
+capture=${VQ_SOURCE_DIR:?}/RaidCore/testing/data/capture_small.json
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+work=$(mktemp -d)
+servers=()
+cleanup() { for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null; done; rm -rf "$work"; }
+trap cleanup EXIT
+
+# Starts sync-serve with the given arguments; sets `code` to its first line and `pid`.
+serve() {
+    local name=$1; shift
+    "$tool" sync-serve "$@" >"$work/$name.out" 2>"$work/$name.err" &
+    pid=$!
+    servers+=("$pid")
+    code=""
+    for _ in $(seq 100); do
+        code=$(head -n 1 "$work/$name.out")
+        [ -n "$code" ] && return 0
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "sync-serve $* printed no code"; cat "$work/$name.err"
+    return 1
+}
+stop() {  # signal pid
+    kill "-$1" "$2"
+    wait "$2"
+    local got=$?
+    [ "$got" = 0 ] || fail "sync-serve stopped by SIG$1 exited $got"
+}
+fingerprint() { "$tool" check-capture "$1" | sed -n 's/^fingerprint //p'; }
+
+# An empty mailbox answers with its message and nothing is written.
+serve empty --port 0 || exit 1
+case "$code" in velquarine-sync://connect\?v=2\&host=*\&port=*\&key=*\&token=*) ;; *) fail "code text: $code" ;; esac
+out=$("$tool" sync-fetch "$code" --out "$work/none.json" 2>/dev/null)
+[ $? = 1 ] || fail "empty mailbox: expected exit 1"
+[ "$out" = "The Mac is connected. Start reading RAID in the revarezuv to publish a capture." ] || fail "empty mailbox said: $out"
+[ -e "$work/none.json" ] && fail "a file was written without a capture"
+port=$(sed -n 's/.*&port=\([0-9]*\)&.*/\1/p' <<<"$code")
+out=$("$tool" sync-serve --port "$port" 2>/dev/null)
+[ $? = 1 ] || fail "a second server on port $port: expected exit 1"
+case "$out" in "The sync server could not listen on port $port: "*) ;; *) fail "port in use said: $out" ;; esac
+stop TERM "$pid"
+
+# A published capture, fetched to a file and to stdout.
+serve capture --capture "$capture" --port 0 || exit 1
+"$tool" sync-fetch "$code" --out "$work/fetched.json" 2>"$work/fetch.err" || fail "fetch to a file: $(cat "$work/fetch.err")"
+grep -q "paired as" "$work/fetch.err" || fail "fetch did not pair: $(cat "$work/fetch.err")"
+[ "$(fingerprint "$work/fetched.json")" = "$(fingerprint "$capture")" ] || fail "the fetched capture differs"
+"$tool" sync-fetch "  $code
+" >"$work/stdout.json" 2>/dev/null || fail "fetch to stdout"
+[ "$(fingerprint "$work/stdout.json")" = "$(fingerprint "$capture")" ] || fail "the capture on stdout differs"
+[ "$(grep -c "answered a phone" "$work/capture.err")" = 4 ] || fail "expected four replies: $(cat "$work/capture.err")"
+stop INT "$pid"
+
+# Refusals and usage errors.
+out=$("$tool" sync-fetch "velquarine-sync://connect?v=3" 2>/dev/null)
+[ $? = 1 ] && [ "$out" = "That connection code is invalid. Copy a new code from the Mac revarezuv." ] || fail "bad code: $out"
+"$tool" sync-fetch "$code" >/dev/null 2>&1 && fail "a stopped server answered"
+"$tool" sync-serve --capture "$work/missing.json" >/dev/null 2>&1; [ $? = 1 ] || fail "missing capture file"
+for args in "--port 70000" "--port" "--bogus" "--keyring --keyring"; do
+    # shellcheck disable=SC2086
+    "$tool" sync-serve $args >/dev/null 2>&1; [ $? = 2 ] || fail "sync-serve $args: expected usage error"
+done
+"$tool" sync-fetch >/dev/null 2>&1; [ $? = 2 ] || fail "sync-fetch without a code: expected usage error"
+
+[ "$failures" = 0 ] && echo "sync commands: all checks passed"
+exit "$failures"
