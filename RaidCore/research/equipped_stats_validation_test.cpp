@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "account/equipped_stats_calculator.hpp"
-#include "research/capture_fingerprint.hpp"
+#include "account/capture_fingerprint.hpp"
 #include "testing/capture_fixtures.hpp"
 
 namespace raid {
