@@ -32,7 +32,7 @@ expect_exit() {  # expected-code description command...
 
 "$make_capture" 300 >"$work/capture.json"
 "$make_capture" 300 --sample >"$work/sample.json"
-"$make_capture" 24 >"$work/small.json"
+"$make_capture" 10 >"$work/small.json"
 # Copies 1 to 6 of a generated capture: Wixwell, Mikage, Acrizia, Hatter, Geomancer, Gnut.
 id() { printf 'raid-hero:%d' $((100000 + $1)); }
 

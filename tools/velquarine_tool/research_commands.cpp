@@ -14,6 +14,7 @@
 #include "capture_arguments.hpp"
 #include "catalogue/champion_dataset.hpp"
 #include "commands.hpp"
+#include "common/uuid.hpp"
 #include "json/json.hpp"
 #include "json/json_lists.hpp"
 #include "reader/readers/atomic_file_writer.hpp"
@@ -88,7 +89,7 @@ json::Value readSmallJSON(const std::string& path, const std::string& what) {
 void writeAtomically(const std::string& bytes, const std::string& path) {
     const std::filesystem::path destination(path);
     raid::reader::writeFileAtomically(bytes, destination,
-                                      "." + destination.filename().string() + "." + raid::reader::randomUuid() + ".tmp");
+                                      "." + destination.filename().string() + "." + raid::randomUUID() + ".tmp");
 }
 
 std::string pretty(const json::Value& value) {
