@@ -21,6 +21,7 @@
 #include "clanboss/rotation_simulation.hpp"
 #include "commands.hpp"
 #include "common/user_facing_error.hpp"
+#include "common/uuid.hpp"
 #include "json/json.hpp"
 #include "json/json_lists.hpp"
 #include "reader/readers/atomic_file_writer.hpp"
@@ -227,7 +228,7 @@ raid::ChampionDataset catalogueOption(const Options& o) {
 void writeResearchFile(const std::string& bytes, const std::string& path) {
     const std::filesystem::path destination(path);
     raid::reader::writeFileAtomically(bytes, destination,
-                                      "." + destination.filename().string() + "." + raid::reader::randomUuid() + ".tmp");
+                                      "." + destination.filename().string() + "." + raid::randomUUID() + ".tmp");
 }
 
 // The recorded outcomes of a battle: {"procs": [...], "targetChoices": [...], "bossDebuffOutcomes": [...],
