@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "file_output.hpp"
 #include "account/account_coding.hpp"
 #include "account/account_snapshot_error.hpp"
 #include "capture_arguments.hpp"
@@ -86,12 +87,6 @@ json::Value readSmallJSON(const std::string& path, const std::string& what) {
     return json::parse(readLimited(path, kSmallFileLimit, "The " + what + " file is too large."));
 }
 
-void writeAtomically(const std::string& bytes, const std::string& path) {
-    const std::filesystem::path destination(path);
-    raid::reader::writeFileAtomically(bytes, destination,
-                                      "." + destination.filename().string() + "." + raid::randomUUID() + ".tmp");
-}
-
 std::string pretty(const json::Value& value) {
     return json::write(value, {.sortKeys = true, .pretty = true, .escapeSlash = false});
 }
@@ -123,7 +118,7 @@ int benchmarkMake(const Options& o) {
     // An observation measured on this capture may leave its fingerprint to be filled here.
     if (!observation.snapshotSHA256) observation.snapshotSHA256 = raid::ClanBossBenchmark::snapshotFingerprint(capture, now);
     const raid::ClanBossExperiment experiment(capture, std::move(observation));
-    writeAtomically(experiment.encoded(now), o.required("--out"));
+    writeFileReplacing(experiment.encoded(now), o.required("--out"));
     std::cout << *experiment.observation.snapshotSHA256 << '\n';
     return 0;
 }
@@ -224,7 +219,7 @@ int studyMake(const Options& o) {
     } else {
         throw UsageError{"give --teams FILE or --gnut"};
     }
-    writeAtomically(study.encoded(now), o.required("--out"));
+    writeFileReplacing(study.encoded(now), o.required("--out"));
     std::cout << study.id << '\n';
     return 0;
 }
@@ -249,7 +244,7 @@ int studyAdd(const Options& o, bool confirmed) {
         raid::decodeStudyRun(json::asObject(readSmallJSON(o.required("--run"), "run"), "run"));
     if (confirmed) study.record(std::move(run), now);
     else study.retainObservation(std::move(run), now);
-    writeAtomically(study.encoded(now), path);
+    writeFileReplacing(study.encoded(now), path);
     std::cout << study.runs.size() << " runs\n";
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "file_output.hpp"
 #include "account/account_coding.hpp"
 #include "capture_arguments.hpp"
 #include "catalogue/champion_dataset.hpp"
@@ -224,13 +225,6 @@ raid::ChampionDataset catalogueOption(const Options& o) {
     return path ? raid::ChampionDataset::load(*path) : raid::ChampionDataset::load();
 }
 
-// Research files are replaced whole: a reader sees the old file or the new one.
-void writeResearchFile(const std::string& bytes, const std::string& path) {
-    const std::filesystem::path destination(path);
-    raid::reader::writeFileAtomically(bytes, destination,
-                                      "." + destination.filename().string() + "." + raid::randomUUID() + ".tmp");
-}
-
 // The recorded outcomes of a battle: {"procs": [...], "targetChoices": [...], "bossDebuffOutcomes": [...],
 // "buffSlotObservations": [...], "magicAccuracyDropTargetsByBossTurn": {...}}, every key optional.
 void readOutcomes(const std::string& path, raid::ClanBossRotationSetup::Choices& c) {
@@ -279,7 +273,7 @@ int makeSetup(const Args& args) {
             });
         if (const auto outcomes = o.value("--outcomes")) readOutcomes(*outcomes, c);
         const raid::ClanBossRotationSetup setup = raid::ClanBossRotationSetup::make(snapshot, std::move(c), now);
-        writeResearchFile(setup.encoded(), out);
+        writeFileReplacing(setup.encoded(), out);
         std::cout << "Rotation settings for capture " << setup.snapshotSHA256 << " written to " << out << '\n';
         return 0;
     } catch (const raid::UserFacingError& e) {
@@ -309,7 +303,7 @@ int makeExperiment(const Args& args) {
             raid::ClanBossRotationExperiment::make(std::move(snapshot), std::move(setup));
         // Refused here rather than at its first run: the settings must fit the capture.
         (void)experiment.setup.makeInput(experiment.snapshot, catalogueOption(o).champions, now);
-        writeResearchFile(experiment.encoded(), out);
+        writeFileReplacing(experiment.encoded(), out);
         std::cout << "Rotation experiment written to " << out << '\n';
         return 0;
     } catch (const raid::UserFacingError& e) {
@@ -336,7 +330,7 @@ int comparePresets(const Args& args) {
             raid::ClanBossPresetComparison::run(experiment, catalogueOption(o), bossAttacks, now);
         const std::string text =
             json::write(raid::ClanBossPresetComparison::encode(report), {.sortKeys = true, .pretty = true}) + "\n";
-        if (const auto out = o.value("--out")) writeResearchFile(text, *out);
+        if (const auto out = o.value("--out")) writeFileReplacing(text, *out);
         else std::cout << text;
         return 0;
     } catch (const raid::UserFacingError& e) {
