@@ -19,7 +19,7 @@
 #include "catalogue/champion_dataset.hpp"
 #include "reader/game_connection.hpp"
 #include "reader/memory_scan.hpp"
-#include "reader/process/reader_inspection.hpp"
+#include "reader/process/reader_examination.hpp"
 #include "reader/reader_context.hpp"
 #include "reader/readers/skill_preset_capture.hpp"
 #include "research/equipped_stats_validation.hpp"

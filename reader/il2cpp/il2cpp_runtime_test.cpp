@@ -17,7 +17,7 @@ namespace {
 
 using fake::FakeGame;
 using fake::FakeRemoteMemory;
-using fake::FieldSpec;
+using fake::FieldShape;
 namespace kind = fake::kind;
 
 // A small game: a three-level hero hierarchy, a class with statics and a few collections.

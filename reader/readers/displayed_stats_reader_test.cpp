@@ -36,7 +36,7 @@ struct View {
 // The game's stat views, as classes of the fake game and objects that show `views`.
 struct Views {
     explicit Views(BuiltAccount& built) : b(built), g(built.game) {
-        const auto ref = [](const char* name) { return fake::FieldSpec(name, kind::reference); };
+        const auto ref = [](const char* name) { return fake::FieldShape(name, kind::reference); };
         intProperty = g.defineClass("Client.MVVM.Base.ViewModel.Properties.IntProperty", {{"_value", kind::int32}});
         metamorph = g.defineClass("Client.ViewModel.Contextes.Metamorphs.SwitchButton.MetamorphSwitchButtonContext", {ref("_form")});
         holder = g.defineClass("Client.MVVM.Base.Collections.ObservableCollection", {ref("_list")});

@@ -9,13 +9,13 @@ namespace {
 
 using ClassId = FakeGame::ClassId;
 
-const FieldSpec ref(std::string name) { return {std::move(name), kind::reference}; }
-const FieldSpec generic(std::string name, int width = 8) { return {std::move(name), kind::genericInstance, width}; }
-const FieldSpec fixed(std::string name) { return {std::move(name), kind::valueType, 8}; }
-const FieldSpec i32(std::string name) { return {std::move(name), kind::int32}; }
-const FieldSpec i64(std::string name) { return {std::move(name), kind::int64}; }
-const FieldSpec flag(std::string name) { return {std::move(name), kind::boolean, 1}; }
-const FieldSpec text(std::string name) { return {std::move(name), kind::string}; }
+const FieldShape ref(std::string name) { return {std::move(name), kind::reference}; }
+const FieldShape generic(std::string name, int width = 8) { return {std::move(name), kind::genericInstance, width}; }
+const FieldShape fixed(std::string name) { return {std::move(name), kind::valueType, 8}; }
+const FieldShape i32(std::string name) { return {std::move(name), kind::int32}; }
+const FieldShape i64(std::string name) { return {std::move(name), kind::int64}; }
+const FieldShape flag(std::string name) { return {std::move(name), kind::boolean, 1}; }
+const FieldShape text(std::string name) { return {std::move(name), kind::string}; }
 
 constexpr std::array<const char*, 8> kBattleStatFields{"Health",         "Attack",         "Defence",    "Speed",
                                                        "CriticalChance", "CriticalDamage", "Resistance", "Accuracy"};
@@ -42,7 +42,7 @@ public:
 private:
     FakeGame& game() { return out_.game; }
 
-    ClassId define(std::string_view fullName, std::vector<FieldSpec> fields, std::optional<ClassId> parent = std::nullopt) {
+    ClassId define(std::string_view fullName, std::vector<FieldShape> fields, std::optional<ClassId> parent = std::nullopt) {
         const ClassId id = game().defineClass(fullName, std::move(fields), parent);
         out_.classes.emplace(std::string(fullName), id);
         return id;
@@ -109,7 +109,7 @@ private:
                 generic("LeaderSkills"), {"AvatarUrlBasePath", kind::string}, i64("_calcCache")});
         define("SharedModel.Common.Localization.SharedLTextKey", {text("Key"), text("DefaultValue")});
         define("SharedModel.Meta.Heroes.HeroForm", {i32("Element"), ref("BaseStats"), generic("SkillTypeIds")});
-        std::vector<FieldSpec> battleStats;
+        std::vector<FieldShape> battleStats;
         for (const char* name : kBattleStatFields) battleStats.push_back(fixed(name));
         battleStats.push_back({"Multipliers", kind::array, 0, true});
         define("SharedModel.Meta.Heroes.BattleStats", battleStats);
@@ -158,7 +158,7 @@ private:
             "Plarium.Common.Numerics.Fixed",
             {{"_raw", kind::int64}, {"ONE", kind::valueType, 8, true, bytesOf(e.fixedOne)}});
         const auto enumeration = [&](std::string_view name, std::vector<std::pair<std::string, std::int32_t>> members) {
-            std::vector<FieldSpec> fields{{"value__", kind::int32}};
+            std::vector<FieldShape> fields{{"value__", kind::int32}};
             for (auto& [member, value] : members) fields.push_back(enumMember(member, value));
             game().defineMetadataType(name, std::move(fields));
         };

@@ -52,7 +52,7 @@ std::u16string utf16(std::string_view utf8) {
 
 }  // namespace
 
-FieldSpec enumMember(std::string name, std::int32_t value) {
+FieldShape enumMember(std::string name, std::int32_t value) {
     return {std::move(name), kind::valueType, 4, true, compressedInt32(value)};
 }
 
@@ -134,16 +134,16 @@ void FakeGame::addFillerSegment(std::uint64_t base, std::uint64_t size, std::uin
     segments_.push_back({base, size, {}, fill, true});
 }
 
-FakeGame::ClassId FakeGame::defineClass(std::string_view fullName, std::vector<FieldSpec> fields,
+FakeGame::ClassId FakeGame::defineClass(std::string_view fullName, std::vector<FieldShape> fields,
                                         std::optional<ClassId> parent) {
     return addType(fullName, std::move(fields), parent ? parent : std::optional<ClassId>(object_), true, false);
 }
 
-void FakeGame::defineMetadataType(std::string_view fullName, std::vector<FieldSpec> fields) {
+void FakeGame::defineMetadataType(std::string_view fullName, std::vector<FieldShape> fields) {
     addType(fullName, std::move(fields), std::nullopt, false, true);
 }
 
-FakeGame::ClassId FakeGame::addType(std::string_view fullName, std::vector<FieldSpec> specs,
+FakeGame::ClassId FakeGame::addType(std::string_view fullName, std::vector<FieldShape> shapes,
                                     std::optional<ClassId> parent, bool withRecord, bool valueType) {
     auto [namespace_, name] = splitName(fullName);
     const ClassId id = static_cast<ClassId>(classes_.size());
@@ -154,11 +154,11 @@ FakeGame::ClassId FakeGame::addType(std::string_view fullName, std::vector<Field
     MetadataType type{namespace_, name, static_cast<std::uint32_t>(100 + types_.size()),
                       parent ? static_cast<std::uint32_t>(100 + classes_.at(*parent).metadataType) : 0, {}};
     std::int64_t staticSize = 0;
-    for (FieldSpec& spec : specs) {
-        FieldLayout layout{spec.name, spec.kind, spec.width != 0 ? spec.width : naturalWidth(spec.kind), 0, 0, 0};
-        if (spec.literal) {
+    for (FieldShape& shape : shapes) {
+        FieldLayout layout{shape.name, shape.kind, shape.width != 0 ? shape.width : naturalWidth(shape.kind), 0, 0, 0};
+        if (shape.literal) {
             layout.attributes = kStatic | kLiteral;
-        } else if (spec.isStatic) {
+        } else if (shape.isStatic) {
             layout.attributes = kStatic;
             staticSize = alignUp(staticSize, std::min(layout.width, 8));
             layout.offset = staticSize;
@@ -168,11 +168,11 @@ FakeGame::ClassId FakeGame::addType(std::string_view fullName, std::vector<Field
             layout.offset = info.instanceSize;
             info.instanceSize += layout.width;
         }
-        type.fields.emplace_back(spec.name, spec.kind, spec.literal);
+        type.fields.emplace_back(shape.name, shape.kind, shape.literal);
         info.fields.push_back(std::move(layout));
     }
     info.instanceSize = alignUp(info.instanceSize, 8);
-    fieldCount_ += static_cast<std::uint32_t>(specs.size());
+    fieldCount_ += static_cast<std::uint32_t>(shapes.size());
     types_.push_back(std::move(type));
     classes_.push_back(std::move(info));
     if (staticSize > 0) classes_[id].staticFields = allocate(static_cast<std::uint64_t>(staticSize), 8);

@@ -29,8 +29,8 @@ inline constexpr std::uint8_t boolean = 0x02, int32 = 0x08, uint32 = 0x09, int64
                               genericInstance = 0x15, object = 0x1C, array = 0x1D;
 }
 
-struct FieldSpec {
-    FieldSpec(std::string name, std::uint8_t kind = kind::int32, int width = 0, bool isStatic = false,
+struct FieldShape {
+    FieldShape(std::string name, std::uint8_t kind = kind::int32, int width = 0, bool isStatic = false,
               std::optional<std::vector<std::uint8_t>> literal = std::nullopt)
         : name(std::move(name)), kind(kind), width(width), isStatic(isStatic), literal(std::move(literal)) {}
 
@@ -43,7 +43,7 @@ struct FieldSpec {
 };
 
 // An enumeration member: a static literal int32 field.
-FieldSpec enumMember(std::string name, std::int32_t value);
+FieldShape enumMember(std::string name, std::int32_t value);
 
 struct Segment {
     std::uint64_t base = 0;
@@ -72,11 +72,11 @@ public:
 
     // An ordinary class: a metadata type and its class record. Instance fields follow the
     // parent's, each aligned to its width; static fields live in the class's own storage.
-    ClassId defineClass(std::string_view fullName, std::vector<FieldSpec> fields,
+    ClassId defineClass(std::string_view fullName, std::vector<FieldShape> fields,
                         std::optional<ClassId> parent = std::nullopt);
     // A type that exists only in the metadata (no class record), such as an enumeration
     // whose values the reader takes from literals.
-    void defineMetadataType(std::string_view fullName, std::vector<FieldSpec> fields);
+    void defineMetadataType(std::string_view fullName, std::vector<FieldShape> fields);
 
     ClassId objectClass() const { return object_; }
     ClassId int32Class() const { return int32_; }
@@ -156,7 +156,7 @@ private:
         std::uint64_t typeRecord = 0;  // generic instances: the type record naming the definition
     };
 
-    ClassId addType(std::string_view fullName, std::vector<FieldSpec> fields, std::optional<ClassId> parent,
+    ClassId addType(std::string_view fullName, std::vector<FieldShape> fields, std::optional<ClassId> parent,
                     bool withRecord, bool valueType);
     ClassId instantiate(ClassId generic, const std::vector<std::uint8_t>& kinds, std::int64_t valueOffset,
                         std::int64_t instanceSize, bool valueType);

@@ -1,5 +1,5 @@
 // The reader's self-diagnosis against the fake game.
-#include "reader/process/reader_inspection.hpp"
+#include "reader/process/reader_examination.hpp"
 
 #include <gtest/gtest.h>
 

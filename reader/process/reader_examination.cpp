@@ -1,4 +1,4 @@
-#include "reader/process/reader_inspection.hpp"
+#include "reader/process/reader_examination.hpp"
 
 #include "json/json.hpp"
 #include "reader/il2cpp/il2cpp_metadata.hpp"
