@@ -95,9 +95,17 @@ void checkCopyIdentity(const AccountChampion& c, Identities& ids) {
         if (skill.size() > 256 || !within(level, 1, 20)) refuse(kCopySentence);
 }
 
+// The eight stats in field order, read in place rather than through presentValues' list.
+constexpr std::optional<double> EquippedStats::*kStatFields[] = {
+    &EquippedStats::hp,           &EquippedStats::attack,         &EquippedStats::defense,
+    &EquippedStats::speed,        &EquippedStats::criticalRate,   &EquippedStats::criticalDamage,
+    &EquippedStats::resistance,   &EquippedStats::accuracy,
+};
+
 void checkDisplayedStats(const EquippedStats& stats) {
-    for (double value : stats.presentValues())
-        if (!std::isfinite(value) || value < 0 || value > kStatLimit) refuse(kCopySentence);
+    for (const auto field : kStatFields)
+        if (const auto& value = stats.*field; value && (!std::isfinite(*value) || *value < 0 || *value > kStatLimit))
+            refuse(kCopySentence);
 }
 
 bool mayBeNegative(std::string_view stat) {
@@ -185,12 +193,13 @@ void checkRelics(const std::vector<AccountRelic>& relics, Identities& ids) {
 // own refusals pass through with their sentences; a comparison uses the unrounded totals.
 void checkStatInputs(const AccountChampion& copy) {
     constexpr const char* sentence = "Calculated totals do not match the captured stat inputs.";
-    const auto result = EquippedStatsCalculator::calculate(copy, StatCalculationScope::equipment);
-    const std::vector<double> captured = copy.stats.presentValues();
-    const std::vector<double> calculated = result.totals.presentValues();
-    if (captured.size() != 8 || calculated.size() != 8) refuse(sentence);
-    for (std::size_t i = 0; i < 8; ++i)
-        if (!(std::fabs(captured[i] - calculated[i]) < kTotalsTolerance)) refuse(sentence);
+    const EquippedStats calculated = EquippedStatsCalculator::equipmentTotals(copy);
+    for (const auto field : kStatFields) {
+        const auto& captured = copy.stats.*field;
+        if (!captured || !(calculated.*field)) refuse(sentence);
+    }
+    for (const auto field : kStatFields)
+        if (!(std::fabs(*(copy.stats.*field) - *(calculated.*field)) < kTotalsTolerance)) refuse(sentence);
 }
 
 void checkCopy(const AccountChampion& c, Identities& ids) {
