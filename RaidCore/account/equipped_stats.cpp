@@ -43,8 +43,7 @@ EquippedStats decodeEquippedStats(json::ObjectView object) {
     EquippedStats stats;
     std::optional<json::ValueView> found[8];
     json::detail::findFields(object, kKeys.names.data(), 8, found);
-    for (std::size_t i = 0; i < 8; ++i)
-        if (found[i] && !found[i]->isNull()) stats.*kFields[i] = json::view::asDouble(*found[i], kKeys.names[i]);
+    for (std::size_t i = 0; i < 8; ++i) stats.*kFields[i] = json::detail::optionalDouble(found[i], kKeys.names[i]);
     return stats;
 }
 

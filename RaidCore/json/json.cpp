@@ -1291,11 +1291,6 @@ namespace {
     throw DecodeError("The key \"" + std::string(key) + "\" is missing.");
 }
 
-}  // namespace
-
-void detail::missingKey(std::string_view key) { missing(key); }
-
-namespace {
 
 // What a value reads as when a number is asked for, wherever it lies: one set of number rules
 // for trees and tapes.
@@ -1526,5 +1521,41 @@ std::optional<double> optionalDouble(const Object& o, std::string_view k) { retu
 std::optional<double> view::optionalDouble(const ObjectView& o, std::string_view k) { return optionalAs(o, k, kAsDouble); }
 std::optional<bool> optionalBool(const Object& o, std::string_view k) { return optionalAs(o, k, kAsBool); }
 std::optional<bool> view::optionalBool(const ObjectView& o, std::string_view k) { return optionalAs(o, k, kAsBool); }
+
+// Reads of members a key table found, each in one call with the accessors' bodies inlined.
+namespace {
+
+[[gnu::always_inline]] inline ValueView requiredFound(const std::optional<ValueView>& found, std::string_view key) {
+    if (!found || found->isNull()) missing(key);
+    return *found;
+}
+
+template <class As>
+[[gnu::always_inline]] inline auto optionalFound(const std::optional<ValueView>& found, std::string_view key, As as)
+    -> std::optional<decltype(as(*found, key))> {
+    if (!found || found->isNull()) return std::nullopt;
+    return as(*found, key);
+}
+
+}  // namespace
+
+using Found = std::optional<ValueView>;
+
+ObjectView detail::requiredObject(const Found& f, std::string_view k) { return asObjectIn(requiredFound(f, k), k); }
+ArrayView detail::requiredArray(const Found& f, std::string_view k) { return asArrayIn(requiredFound(f, k), k); }
+std::string_view detail::requiredString(const Found& f, std::string_view k) { return asStringIn(requiredFound(f, k), k); }
+std::int64_t detail::requiredInt64(const Found& f, std::string_view k) { return asInt64In(requiredFound(f, k), k); }
+double detail::requiredDouble(const Found& f, std::string_view k) { return asDoubleIn(requiredFound(f, k), k); }
+bool detail::requiredBool(const Found& f, std::string_view k) { return asBoolIn(requiredFound(f, k), k); }
+
+std::optional<ObjectView> detail::optionalObject(const Found& f, std::string_view k) {
+    return optionalFound(f, k, [](ValueView v, std::string_view key) { return asObjectIn(v, key); });
+}
+std::optional<ArrayView> detail::optionalArray(const Found& f, std::string_view k) {
+    return optionalFound(f, k, [](ValueView v, std::string_view key) { return asArrayIn(v, key); });
+}
+std::optional<std::string> detail::optionalString(const Found& f, std::string_view k) { return optionalFound(f, k, kAsString); }
+std::optional<std::int64_t> detail::optionalInt64(const Found& f, std::string_view k) { return optionalFound(f, k, kAsInt64); }
+std::optional<double> detail::optionalDouble(const Found& f, std::string_view k) { return optionalFound(f, k, kAsDouble); }
 
 }  // namespace json

@@ -129,7 +129,20 @@ namespace detail {
 // empty when the object has no such member. A tree object is looked up key by key.
 void findFields(const ObjectView& object, const std::string_view* keys, std::size_t count,
                 std::optional<ValueView>* found);
-[[noreturn]] void missingKey(std::string_view key);
+
+// A found member read by the rules of the accessors above, in one call: `key` names it in a
+// failure; a required one that is empty or null fails as missing.
+ObjectView requiredObject(const std::optional<ValueView>& found, std::string_view key);
+ArrayView requiredArray(const std::optional<ValueView>& found, std::string_view key);
+std::string_view requiredString(const std::optional<ValueView>& found, std::string_view key);
+std::int64_t requiredInt64(const std::optional<ValueView>& found, std::string_view key);
+double requiredDouble(const std::optional<ValueView>& found, std::string_view key);
+bool requiredBool(const std::optional<ValueView>& found, std::string_view key);
+std::optional<ObjectView> optionalObject(const std::optional<ValueView>& found, std::string_view key);
+std::optional<ArrayView> optionalArray(const std::optional<ValueView>& found, std::string_view key);
+std::optional<std::string> optionalString(const std::optional<ValueView>& found, std::string_view key);
+std::optional<std::int64_t> optionalInt64(const std::optional<ValueView>& found, std::string_view key);
+std::optional<double> optionalDouble(const std::optional<ValueView>& found, std::string_view key);
 }  // namespace detail
 
 namespace view {
@@ -153,44 +166,24 @@ public:
         detail::findFields(object, keys.names.data(), keys.names.size(), found_.data());
     }
 
-    ValueView required(Name name) const {
-        const auto& value = found_[name.index];
-        if (!value || value->isNull()) detail::missingKey(name.text());
-        return *value;
-    }
-    std::optional<ValueView> optional(Name name) const {
-        const auto& value = found_[name.index];
-        if (value && value->isNull()) return std::nullopt;
-        return value;
-    }
+    ObjectView requiredObject(Name n) const { return detail::requiredObject(found_[n.index], n.text()); }
+    ArrayView requiredArray(Name n) const { return detail::requiredArray(found_[n.index], n.text()); }
+    std::string_view requiredString(Name n) const { return detail::requiredString(found_[n.index], n.text()); }
+    std::int64_t requiredInt64(Name n) const { return detail::requiredInt64(found_[n.index], n.text()); }
+    double requiredDouble(Name n) const { return detail::requiredDouble(found_[n.index], n.text()); }
+    bool requiredBool(Name n) const { return detail::requiredBool(found_[n.index], n.text()); }
 
-    ObjectView requiredObject(Name n) const { return asObject(required(n), n.text()); }
-    ArrayView requiredArray(Name n) const { return asArray(required(n), n.text()); }
-    std::string_view requiredString(Name n) const { return asString(required(n), n.text()); }
-    std::int64_t requiredInt64(Name n) const { return asInt64(required(n), n.text()); }
-    double requiredDouble(Name n) const { return asDouble(required(n), n.text()); }
-    bool requiredBool(Name n) const { return asBool(required(n), n.text()); }
-
-    std::optional<ObjectView> optionalObject(Name n) const { return optionalAs(n, [](ValueView v, std::string_view k) { return asObject(v, k); }); }
-    std::optional<ArrayView> optionalArray(Name n) const { return optionalAs(n, [](ValueView v, std::string_view k) { return asArray(v, k); }); }
-    std::optional<std::string> optionalString(Name n) const {
-        return optionalAs(n, [](ValueView v, std::string_view k) { return std::string(asString(v, k)); });
-    }
-    std::optional<std::int64_t> optionalInt64(Name n) const { return optionalAs(n, [](ValueView v, std::string_view k) { return asInt64(v, k); }); }
-    std::optional<double> optionalDouble(Name n) const { return optionalAs(n, [](ValueView v, std::string_view k) { return asDouble(v, k); }); }
+    std::optional<ObjectView> optionalObject(Name n) const { return detail::optionalObject(found_[n.index], n.text()); }
+    std::optional<ArrayView> optionalArray(Name n) const { return detail::optionalArray(found_[n.index], n.text()); }
+    std::optional<std::string> optionalString(Name n) const { return detail::optionalString(found_[n.index], n.text()); }
+    std::optional<std::int64_t> optionalInt64(Name n) const { return detail::optionalInt64(found_[n.index], n.text()); }
+    std::optional<double> optionalDouble(Name n) const { return detail::optionalDouble(found_[n.index], n.text()); }
 
 private:
     static consteval std::size_t indexOf(std::string_view key) {
         for (std::size_t i = 0; i < keys.names.size(); ++i)
             if (keys.names[i] == key) return i;
         throw "the key is not in the record's table";
-    }
-
-    template <class As>
-    auto optionalAs(Name n, As as) const -> std::optional<decltype(as(std::declval<ValueView>(), n.text()))> {
-        const auto value = optional(n);
-        if (!value) return std::nullopt;
-        return as(*value, n.text());
     }
 
     std::array<std::optional<ValueView>, keys.names.size()> found_;
