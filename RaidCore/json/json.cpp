@@ -1,5 +1,6 @@
 #include "json/json.hpp"
 #include "json/json_fields.hpp"
+#include "json/json_lists.hpp"
 
 #include <simdjson.h>
 
@@ -1557,5 +1558,25 @@ std::optional<ArrayView> detail::optionalArray(const Found& f, std::string_view 
 std::optional<std::string> detail::optionalString(const Found& f, std::string_view k) { return optionalFound(f, k, kAsString); }
 std::optional<std::int64_t> detail::optionalInt64(const Found& f, std::string_view k) { return optionalFound(f, k, kAsInt64); }
 std::optional<double> detail::optionalDouble(const Found& f, std::string_view k) { return optionalFound(f, k, kAsDouble); }
+
+// Lists of texts are the longest lists of a capture (a copy's masteries): on a tape their items
+// are read word by word, without an iterator call for each.
+std::vector<std::string> view::decodeStrings(const ArrayView array, std::string_view what) {
+    std::vector<std::string> strings;
+    strings.reserve(array.size());
+    if (const Array* tree = ViewAccess::tree(array)) {
+        for (const Value& item : *tree) strings.emplace_back(asString(item, what));
+        return strings;
+    }
+    const detail::Tape* tape = ViewAccess::tape(array);
+    const std::uint64_t* words = tape->words;
+    const std::size_t at = ViewAccess::at(array);
+    const std::size_t end = static_cast<std::uint32_t>(words[at]) - 1;
+    for (std::size_t i = at + 1; i < end; i = after(words, i)) {
+        if (kindAt(words, i) != '"') wrongType(what, "a string");
+        strings.emplace_back(stringAt(*tape, i));
+    }
+    return strings;
+}
 
 }  // namespace json
