@@ -10,8 +10,6 @@
 #include <QSettings>
 #include <QTcpServer>
 
-#include <cstdlib>
-
 #include "core/mac_revarezuv_model.hpp"
 #include "core/system_phone_sync.hpp"
 #include "core/testing/core_testing.hpp"
@@ -19,6 +17,7 @@
 #include "mac_connection.hpp"
 #include "sync_error.hpp"
 #include "tcp_sync_connector.hpp"
+#include "testing/keyring/keyring_session.hpp"
 #include "testing/capture_fixtures.hpp"
 #include "testing/testing.hpp"
 
@@ -39,9 +38,7 @@ std::uint16_t freePort() {
 class SystemPhoneSyncOnGnomeKeyringDaemon : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* why = std::getenv("VQ_KEYRING_UNAVAILABLE")) GTEST_SKIP() << "needs gnome-keyring-daemon: " << why;
-        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
-            GTEST_SKIP() << "needs a private D-Bus session with gnome-keyring-daemon; run it through ctest";
+        if (const auto why = vqsync::testing::keyringSessionMissing()) GTEST_SKIP() << *why;
         port = freePort();
         ASSERT_NE(port, 0);
         MacRevarezuvModelOptions options;
