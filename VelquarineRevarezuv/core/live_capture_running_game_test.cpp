@@ -11,13 +11,17 @@
 #include <QSettings>
 
 #include <fstream>
+#include <map>
 #include <optional>
 
 #include "account/account_coding.hpp"
+#include "core/capture_import_link.hpp"
 #include "core/mac_revarezuv_model.hpp"
 #include "core/testing/core_testing.hpp"
 #include "reader/reader_error.hpp"
 #include "snapshot_mailbox.hpp"
+#include "store/owned_champion.hpp"
+#include "store/roster_store.hpp"
 #include "testing/testing.hpp"
 
 namespace vq {
@@ -56,10 +60,12 @@ protected:
     raid::reader::fake::SampleGame game;
 };
 
-TEST_F(LiveCaptureRunningGame, TheRunningGameIsCapturedWrittenAndPublished) {
+TEST_F(LiveCaptureRunningGame, TheRunningGameIsCapturedWrittenPublishedAndImported) {
     std::optional<FakeRaidProcess> raid(std::in_place, game.image, folder / "game");
     const auto model = makeModel();
     EXPECT_TRUE(model->isRAIDRunning());
+    const auto store = RosterStore::openInFolder(folder.path());
+    CaptureImportLink link(*model, *store, std::make_shared<const raid::ChampionDataset>(raid::ChampionDataset::load()));
 
     captureOnce(*model);
     ASSERT_TRUE(model->snapshot()) << model->captureError().value_or("no sentence");
@@ -77,6 +83,12 @@ TEST_F(LiveCaptureRunningGame, TheRunningGameIsCapturedWrittenAndPublished) {
     const auto reply = model->mailbox()->currentReply();
     ASSERT_TRUE(reply.snapshot);
     EXPECT_EQ(reply.snapshot->snapshot(), captured);
+    // Kael twice and Athel once, as the roster's two rows.
+    EXPECT_FALSE(link.importError());
+    EXPECT_EQ(link.importedRevision(), captured.revision);
+    std::map<std::string, std::int64_t> copies;
+    for (const auto& row : store->fetch<OwnedChampion>()) copies[row->championId] = row->effectiveCopyCount();
+    EXPECT_EQ(copies, (std::map<std::string, std::int64_t>{{"athel", 1}, {"kael", 2}}));
 
     // The game quits: the next capture says so and keeps what was captured.
     raid.reset();
