@@ -9,6 +9,7 @@
 #include "shell/startup.hpp"
 #include "ui/app_environment.hpp"
 
+class QMenu;
 class QStackedWidget;
 
 namespace vq {
@@ -26,6 +27,12 @@ public:
     RootView* rootView() const { return root_; }
     const AppEnvironment& environment() const { return env_; }
 
+    // Hands the screens the long-lived models (before the root view is made) and puts the
+    // update check in front of the user: "Check for Updates…" in the application menu, the
+    // result sheet while the model asks for it, and an automatic check each time the window
+    // is shown and the application becomes active.
+    void setModels(AppModelRefs models);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -33,10 +40,12 @@ private:
     void refresh();
     void installMenus(const std::function<void()>& openHelp);
     void replaceScreen(QWidget* screen);
+    void checkForUpdatesAutomatically();
 
     StartupController& startup_;
     AppEnvironment env_;
     QStackedWidget* stack_;
+    QMenu* applicationMenu_ = nullptr;
     QWidget* transient_ = nullptr;   // the launch or failure screen shown now
     RootView* root_ = nullptr;
     StartupScreen shown_{};

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "common/application_folder.hpp"
+#include "core/app_models.hpp"
 #include "shell/help_view.hpp"
 #include "shell/main_window.hpp"
 #include "ui/app_version.hpp"
@@ -32,6 +33,11 @@ void VelquarineApp::openHelp() {
     help_->show();
     help_->raise();
     help_->activateWindow();
+}
+
+void VelquarineApp::setModels(AppModels* models) {
+    models_ = models;
+    if (models) main_->setModels({&models->revarezuv(), &models->accountSync(), &models->update()});
 }
 
 StartupController::Dependencies desktopStartup(RosterStoreOpener& opener) {

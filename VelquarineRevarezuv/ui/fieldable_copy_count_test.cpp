@@ -42,7 +42,7 @@ TEST(FieldableCopyCount, CountsDeclaredCopiesLessThoseTheCaptureNoLongerHas) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fieldableCopyCount({c.record}), c.expected);
     }
-    EXPECT_EQ(fieldableCopyCount({}), 0);
+    EXPECT_EQ(fieldableCopyCount(std::vector<RosterRecordSummary>{}), 0);
     EXPECT_EQ(fieldableCopyCount({record(3), record(3, syncedList({{0, true}, {1, false}}))}), 5);
 }
 

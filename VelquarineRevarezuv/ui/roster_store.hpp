@@ -26,6 +26,8 @@ public:
     virtual ~RosterStoreContext() = default;
     // Every stored record, no filter, no order.
     virtual std::vector<RosterRecordSummary> rosterRecords() const = 0;
+    // How many copies the roster can field now (the sidebar header's count).
+    virtual std::int64_t fieldableCopyCount() const;
 };
 
 // Opens the store file. Fails with an exception whose what() is the sentence to show.
