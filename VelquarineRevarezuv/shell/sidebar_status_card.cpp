@@ -106,7 +106,7 @@ void SidebarStatusCard::refresh() {
                 delete item->widget();
                 delete item;
             }
-            if (release) noticeHolder_->addWidget(new UpdateNotice(*release, env_.services));
+            if (release) noticeHolder_->addWidget(new UpdateNotice(*release, env_.services, style::TextStyle::caption));
             shownRelease_ = release;
         }
     }

@@ -22,7 +22,9 @@ QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-UpdateNotice::UpdateNotice(const MacUpdateRelease& release, AppServices services, QWidget* parent) : QWidget(parent) {
+UpdateNotice::UpdateNotice(const MacUpdateRelease& release, AppServices services, style::TextStyle linkStyle,
+                           QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("macUpdateNotice"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 8);
@@ -37,7 +39,7 @@ UpdateNotice::UpdateNotice(const MacUpdateRelease& release, AppServices services
     column->addWidget(line);
     auto* download = new QPushButton(QStringLiteral("Download update"));
     download->setObjectName(QStringLiteral("downloadMacUpdate"));
-    style::makeLink(download, style::TextStyle::body);
+    style::makeLink(download, linkStyle);
     connect(download, &QPushButton::clicked, this, [services] {
         if (services.urls) services.urls->open(QUrl(QString::fromUtf8(kDownloadPageURL.data(), qsizetype(kDownloadPageURL.size()))));
     });
@@ -70,8 +72,9 @@ UpdateResultView::UpdateResultView(MacUpdateModel& model, AppServices services, 
     releaseColumn_ = new QVBoxLayout(release_);
     releaseColumn_->setContentsMargins(0, 0, 0, 0);
     releaseColumn_->setSpacing(16);
-    auto* instruction = makeText(QStringLiteral("Download the new version, quit Velquarine, then replace the app in "
-                                                "Applications. Your saved roster stays on this Mac."),
+    // Linux has no Applications folder: the new program replaces the installed one.
+    auto* instruction = makeText(QStringLiteral("Download the new version, quit Velquarine, then replace the installed "
+                                                "program with it. Your saved roster stays on this Mac."),
                                  style::TextStyle::body, style::secondaryText());
     instruction->setObjectName(QStringLiteral("macUpdateInstruction"));
     releaseColumn_->addWidget(instruction);

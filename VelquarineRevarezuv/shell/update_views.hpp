@@ -9,6 +9,7 @@
 
 #include "core/mac_update_release.hpp"
 #include "ui/app_environment.hpp"
+#include "ui/styles.hpp"
 
 class QAction;
 class QLabel;
@@ -20,11 +21,12 @@ class QVBoxLayout;
 namespace vq {
 
 // "Update available", "Velquarine <version> · Build <build>" and the "Download update" link
-// to the download page, all in gold.
+// to the download page, all in gold. The link takes the text style of where it stands.
 class UpdateNotice : public QWidget {
     Q_OBJECT
 public:
-    UpdateNotice(const MacUpdateRelease& release, AppServices services, QWidget* parent = nullptr);
+    UpdateNotice(const MacUpdateRelease& release, AppServices services,
+                 style::TextStyle linkStyle = style::TextStyle::body, QWidget* parent = nullptr);
 };
 
 // The result sheet's content: title, the status sentence, a progress indicator while a check

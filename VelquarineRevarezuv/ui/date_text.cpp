@@ -19,12 +19,21 @@ QString abbreviatedDateFormat(const QLocale& locale) {
     return format.trimmed();
 }
 
+// The shortened time style has hours and minutes only; some locales' short format (the C
+// locale's among them) carries seconds.
+QString shortenedTimeFormat(const QLocale& locale) {
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss?"));
+    format.remove(seconds);
+    return format;
+}
+
 }  // namespace
 
 QString abbreviatedDateTime(const QDateTime& when, const QLocale& locale) {
     const QDateTime local = when.toLocalTime();
     return locale.toString(local.date(), abbreviatedDateFormat(locale)) + QStringLiteral(", ") +
-           locale.toString(local.time(), QLocale::ShortFormat);
+           locale.toString(local.time(), shortenedTimeFormat(locale));
 }
 
 QString abbreviatedDateTime(double secondsSince1970, const QLocale& locale) {

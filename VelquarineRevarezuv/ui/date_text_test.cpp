@@ -13,6 +13,7 @@ TEST(DateText, AbbreviatedDateKeepsTheLocalesOrderWithoutTheWeekday) {
     } cases[] = {
         {"de_DE", "14. Dez. 2026, 21:31"},
         {"en_GB", "14 Dec 2026, 21:31"},
+        {"C", "14 Dec 2026, 21:31"},   // its short time has seconds
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
