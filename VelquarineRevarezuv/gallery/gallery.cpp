@@ -8,14 +8,12 @@
 #include <QDir>
 #include <QVBoxLayout>
 
+#include "gallery/update_gallery.hpp"
 #include "shell/launch_screens.hpp"
 #include "shell/main_window.hpp"
 #include "shell/root_view.hpp"
-#include "shell/sidebar_status_card.hpp"
-#include "shell/update_views.hpp"
 #include "shell/velquarine_app.hpp"
 #include "testing/fake_services.hpp"
-#include "testing/test_models.hpp"
 #include "testing/widget_testing.hpp"
 #include "ui/app_background.hpp"
 #include "ui/app_version.hpp"
@@ -138,51 +136,7 @@ int main(int argc, char** argv) {
         page.column()->addStretch(1);
         save(page, QStringLiteral("shared-pieces"), {820, 900});
     }
-    {
-        // The sidebar's status card over live reading with a newer release known, then over
-        // a refused roster import after a failed refresh.
-        vq::testing::TestModels models;
-        vq::MemoryRosterStoreOpener opener({{"kael", 2, std::nullopt}, {"athel", 1, std::nullopt}});
-        vq::VelquarineApp velquarine(startup(opener, false), fakes.services());
-        velquarine.mainWindow().setModels(models.refs());
-        velquarine.mainWindow().show();
-        vq::testing::waitUntil([&] { return velquarine.startup().screen() == vq::StartupScreen::ready; });
-        models.updates.answer(std::optional<vq::MacUpdateRelease>(vq::MacUpdateRelease{"1.4.0", "212"}));
-        models.setGameRunning(true);
-        models.revarezuv.apply(vq::testing::TestModels::captureOf("acct-1", "r1", 1'800'000'000));
-        models.holdCaptures();
-        models.revarezuv.startLiveReading();
-        save(velquarine.mainWindow(), QStringLiteral("root-sidebar-live-update-available"));
-        models.revarezuv.pauseLiveReading();
-        models.releaseCaptures();
-        vq::testing::waitUntil([&] { return !models.revarezuv.isCapturing(); });
-        models.setGameRunning(false);
-        models.revarezuv.captureNow();
-        velquarine.mainWindow().rootView()->statusCard()->setImportError(
-            "Roster import: The Mac has an older capture. Your newer roster was kept.");
-        save(velquarine.mainWindow(), QStringLiteral("root-sidebar-import-error"));
-    }
-    {
-        // The update result sheet in each of its states.
-        vq::testing::TestModels models;
-        vq::UpdateResultView view(models.update, fakes.services());
-        auto shoot = [&](const QString& name) {
-            view.adjustSize();
-            save(view, name, view.sizeHint());
-        };
-        models.update.check(true);
-        shoot(QStringLiteral("update-result-checking"));
-        models.updates.answer(std::optional<vq::MacUpdateRelease>(vq::MacUpdateRelease{"1.4.0", "212"}));
-        shoot(QStringLiteral("update-result-available"));
-        models.update.check(true);
-        models.updates.answer(std::string("offline"));
-        shoot(QStringLiteral("update-result-error-keeps-release"));
-        vq::testing::TestModels current;
-        vq::UpdateResultView upToDate(current.update, fakes.services());
-        current.update.check(true);
-        current.updates.answer(std::optional<vq::MacUpdateRelease>(vq::MacUpdateRelease{"1.0.0", "100"}));
-        upToDate.adjustSize();
-        save(upToDate, QStringLiteral("update-result-current"), upToDate.sizeHint());
-    }
+    vq::gallery::saveStatusAndUpdateScreens(
+        [](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); }, fakes.services());
     return gFailures == 0 ? 0 : 1;
 }

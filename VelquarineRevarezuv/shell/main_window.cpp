@@ -54,14 +54,21 @@ void MainWindow::installMenus(const std::function<void()>& openHelp) {
     connect(support, &QAction::triggered, this, [openLink] { openLink(std::string(kSupportPageURL)); });
 }
 
-void MainWindow::setModels(AppModelRefs models) {
-    env_.models = models;
-    if (!models.update) return;
+void MainWindow::setModels(MacRevarezuvModel* revarezuv, MacAccountSync* accountSync, MacUpdateModel* updates) {
+    env_.revarezuv = revarezuv;
+    env_.accountSync = accountSync;
+    env_.updates = updates;
+    installUpdateCheck();
+}
+
+void MainWindow::installUpdateCheck() {
+    if (!env_.updates || updateCheckInstalled_) return;
+    updateCheckInstalled_ = true;
     // The update command comes first in the application menu, before Quit.
     const auto actions = applicationMenu_->actions();
-    addUpdateCommand(applicationMenu_, actions.isEmpty() ? nullptr : actions.front(), *models.update);
+    addUpdateCommand(applicationMenu_, actions.isEmpty() ? nullptr : actions.front(), *env_.updates);
     applicationMenu_->insertSeparator(actions.isEmpty() ? nullptr : actions.front());
-    new UpdateResultPresenter(this, *models.update, env_.services);
+    new UpdateResultPresenter(this, *env_.updates, env_.services);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) checkForUpdatesAutomatically();
     });
@@ -70,7 +77,7 @@ void MainWindow::setModels(AppModelRefs models) {
 
 void MainWindow::checkForUpdatesAutomatically() {
     // The model lets one automatic check through per day.
-    if (env_.models.update) env_.models.update->check(false);
+    if (env_.updates) env_.updates->check(false);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -27,11 +27,8 @@ public:
     RootView* rootView() const { return root_; }
     const AppEnvironment& environment() const { return env_; }
 
-    // Hands the screens the long-lived models (before the root view is made) and puts the
-    // update check in front of the user: "Check for Updates…" in the application menu, the
-    // result sheet while the model asks for it, and an automatic check each time the window
-    // is shown and the application becomes active.
-    void setModels(AppModelRefs models);
+    // The long-lived models the root view works with; set before the window is shown.
+    void setModels(MacRevarezuvModel* revarezuv, MacAccountSync* accountSync, MacUpdateModel* updates);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,6 +37,10 @@ private:
     void refresh();
     void installMenus(const std::function<void()>& openHelp);
     void replaceScreen(QWidget* screen);
+    // Puts the update check in front of the user: "Check for Updates…" in the application
+    // menu, the result sheet while the model asks for it, and an automatic check each time the
+    // window is shown and the application becomes active.
+    void installUpdateCheck();
     void checkForUpdatesAutomatically();
 
     StartupController& startup_;
@@ -50,6 +51,7 @@ private:
     RootView* root_ = nullptr;
     StartupScreen shown_{};
     bool hasShown_ = false;
+    bool updateCheckInstalled_ = false;
 };
 
 }  // namespace vq

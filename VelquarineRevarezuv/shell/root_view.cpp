@@ -9,9 +9,11 @@
 
 #include "shell/help_view.hpp"
 #include "shell/sidebar_status_card.hpp"
+#include "store/roster_store.hpp"
 #include "ui/app_background.hpp"
 #include "ui/artwork.hpp"
 #include "ui/brand_panels.hpp"
+#include "ui/fieldable_copy_count.hpp"
 #include "ui/icons.hpp"
 #include "ui/navigation.hpp"
 
@@ -149,7 +151,14 @@ QWidget* RootView::currentPage() const {
 }
 
 void RootView::refreshRoster() {
-    copyCount_->setText(championCopiesText(env_.store ? env_.store->fieldableCopyCount() : 0));
+    std::int64_t count = 0;
+    if (RosterStore* store = env_.store ? env_.store->rosterStore() : nullptr) {
+        // The store's own rows keep their decoded synced copies between counts.
+        count = fieldableCopyCount(store->fetch<OwnedChampion>());
+    } else if (env_.store) {
+        count = fieldableCopyCount(env_.store->rosterRecords());
+    }
+    copyCount_->setText(championCopiesText(count));
 }
 
 void RootView::showEvent(QShowEvent* event) {

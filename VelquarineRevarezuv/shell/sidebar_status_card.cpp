@@ -35,7 +35,7 @@ SidebarStatusCard::SidebarStatusCard(const AppEnvironment& environment, std::fun
     column->addWidget(phone, 0, Qt::AlignLeft);
     column->addSpacing(8);
 
-    MacRevarezuvModel* revarezuv = env_.models.revarezuv;
+    MacRevarezuvModel* revarezuv = env_.revarezuv;
     if (revarezuv) {
         headline_ = new SymbolLabel("desktopcomputer", QString(), style::accentGold(), caption);
         headline_->setObjectName(QStringLiteral("sidebarStatusHeadline"));
@@ -64,7 +64,7 @@ SidebarStatusCard::SidebarStatusCard(const AppEnvironment& environment, std::fun
     version->setObjectName(QStringLiteral("sidebarVersion"));
     column->addWidget(version);
 
-    if (MacUpdateModel* update = env_.models.update) {
+    if (MacUpdateModel* update = env_.updates) {
         noticeHolder_ = new QVBoxLayout;
         noticeHolder_->setContentsMargins(0, 0, 0, 0);
         column->addLayout(noticeHolder_);
@@ -87,7 +87,7 @@ void SidebarStatusCard::setImportError(std::optional<std::string> error) {
 }
 
 void SidebarStatusCard::refresh() {
-    if (const MacRevarezuvModel* revarezuv = env_.models.revarezuv) {
+    if (const MacRevarezuvModel* revarezuv = env_.revarezuv) {
         const SidebarHeadline headline = sidebarHeadline(sidebarStateOf(*revarezuv, importError_.has_value()));
         headline_->setText(QString::fromStdString(headline.text));
         headline_->setSymbol(headline.symbol, style::accentGold());
@@ -97,7 +97,7 @@ void SidebarStatusCard::refresh() {
         }
         review_->setVisible(headline.reviewButton);
     }
-    if (const MacUpdateModel* update = env_.models.update) {
+    if (const MacUpdateModel* update = env_.updates) {
         update_->setText(QString::fromStdString(updateButtonTitle(update->status())));
         update_->setEnabled(update->status() != MacUpdateModel::Status::checking);
         const auto& release = update->availableRelease();

@@ -7,7 +7,8 @@
 
 #include "shell/root_view.hpp"
 #include "testing/fake_services.hpp"
-#include "testing/test_models.hpp"
+#include "testing/model_harness.hpp"
+#include "testing/update_harness.hpp"
 #include "testing/widget_testing.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/date_text.hpp"
@@ -19,11 +20,14 @@ namespace {
 
 struct CardHarness {
     testing::FakeServices fakes;
-    testing::TestModels models;
+    testing::ModelHarness models;
+    testing::UpdateHarness updates;
     AppEnvironment env;
     CardHarness() {
         env.services = fakes.services();
-        env.models = models.refs();
+        env.revarezuv = models.model.get();
+        env.accountSync = &models.accountSync;
+        env.updates = &updates.model;
         env.store = std::make_shared<MemoryRosterStore>(std::vector<RosterRecordSummary>{{"kael", 1, std::nullopt}});
     }
 };
@@ -63,8 +67,8 @@ TEST(SidebarStatusCard, FollowsTheModelAndTheImportErrorAsTheyChange) {
         SCOPED_TRACE("game running, no capture");
         expectShown(card, "Set up your account", false, false);
     }
-    const auto capture = testing::TestModels::captureOf("acct-1", "r1", 1'800'000'000);
-    h.models.revarezuv.apply(capture);
+    const auto capture = testing::captureOf("acct-1", "r1", 1'800'000'000);
+    h.models.model->apply(capture);
     {
         SCOPED_TRACE("a saved capture");
         expectShown(card, "Saved account capture", false, true);
@@ -84,8 +88,8 @@ TEST(SidebarStatusCard, FollowsTheModelAndTheImportErrorAsTheyChange) {
         SCOPED_TRACE("stopped game with a saved capture");
         expectShown(card, "RAID isn\u2019t running", false, true);
     }
-    h.models.revarezuv.captureNow();   // refused at once: the game is not running
-    ASSERT_TRUE(h.models.revarezuv.captureError().has_value());
+    h.models.model->captureNow();   // refused at once: the game is not running
+    ASSERT_TRUE(h.models.model->captureError().has_value());
     {
         SCOPED_TRACE("stopped game with a capture error");
         expectShown(card, "RAID isn\u2019t running", true, true);
@@ -96,19 +100,19 @@ TEST(SidebarStatusCard, LiveReadingAndAFailedRefreshWhileTheGameRuns) {
     CardHarness h;
     SidebarStatusCard card(h.env, {});
     h.models.setGameRunning(true);
-    h.models.revarezuv.apply(testing::TestModels::captureOf("acct-1", "r1", 1'800'000'000));
-    h.models.holdCaptures();
-    h.models.revarezuv.startLiveReading();
+    h.models.model->apply(testing::captureOf("acct-1", "r1", 1'800'000'000));
+    h.models.capture.hold();
+    h.models.model->startLiveReading();
     {
         SCOPED_TRACE("live");
         expectShown(card, "Live reading enabled", false, true);
     }
-    h.models.revarezuv.pauseLiveReading();
-    h.models.releaseCaptures();
-    ASSERT_TRUE(testing::waitUntil([&] { return !h.models.revarezuv.isCapturing(); }, std::chrono::seconds(5)));
-    h.models.failNextCapture("The game closed the account mid-read.");
-    h.models.revarezuv.captureNow();
-    ASSERT_TRUE(testing::waitUntil([&] { return !h.models.revarezuv.isCapturing(); }, std::chrono::seconds(5)));
+    h.models.model->pauseLiveReading();
+    h.models.capture.release();
+    ASSERT_TRUE(testing::waitUntil([&] { return !h.models.model->isCapturing(); }, std::chrono::seconds(5)));
+    h.models.capture.pushError([] { throw std::runtime_error("The game closed the account mid-read."); });
+    h.models.model->captureNow();
+    ASSERT_TRUE(testing::waitUntil([&] { return !h.models.model->isCapturing(); }, std::chrono::seconds(5)));
     {
         SCOPED_TRACE("capture error, game running");
         expectShown(card, "Refresh needs attention", true, true);
@@ -123,12 +127,12 @@ TEST(SidebarStatusCard, UpdateButtonChecksForTheUserAndTheNoticeFollowsTheReleas
     EXPECT_EQ(testing::find<QWidget>(&card, QStringLiteral("macUpdateNotice")), nullptr);
 
     check->click();
-    EXPECT_TRUE(h.models.update.showsResult());
+    EXPECT_TRUE(h.updates.model.showsResult());
     EXPECT_EQ(check->text(), QStringLiteral("Checking for Updates\u2026"));
     EXPECT_FALSE(check->isEnabled());
-    EXPECT_EQ(h.models.updates.pending(), 1);
+    EXPECT_EQ(h.updates.updates.pending(), 1);
 
-    h.models.updates.answer(std::optional<MacUpdateRelease>(MacUpdateRelease{"1.4.0", "212"}));
+    h.updates.updates.answer(std::optional<MacUpdateRelease>(MacUpdateRelease{"1.4.0", "212"}));
     EXPECT_TRUE(check->isEnabled());
     ASSERT_NE(testing::find<QWidget>(&card, QStringLiteral("macUpdateNotice")), nullptr);
     EXPECT_EQ(testing::find<QLabel>(&card, QStringLiteral("macUpdateNoticeRelease"))->text(),
@@ -139,8 +143,8 @@ TEST(SidebarStatusCard, UpdateButtonChecksForTheUserAndTheNoticeFollowsTheReleas
 
     // A failed check keeps the release it found, and with it the notice.
     check->click();
-    h.models.updates.answer(std::string("offline"));
-    EXPECT_EQ(h.models.update.status(), MacUpdateModel::Status::error);
+    h.updates.updates.answer(std::string("offline"));
+    EXPECT_EQ(h.updates.model.status(), MacUpdateModel::Status::error);
     EXPECT_NE(testing::find<QWidget>(&card, QStringLiteral("macUpdateNotice")), nullptr);
 }
 

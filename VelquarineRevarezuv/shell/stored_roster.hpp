@@ -12,9 +12,8 @@ class StoredRosterContext : public RosterStoreContext {
 public:
     explicit StoredRosterContext(std::unique_ptr<RosterStore> store) : store_(std::move(store)) {}
     std::vector<RosterRecordSummary> rosterRecords() const override;
-    // Over the store's own rows, whose synced-build caches survive between counts.
-    std::int64_t fieldableCopyCount() const override;
     RosterStore& store() { return *store_; }
+    RosterStore* rosterStore() override { return store_.get(); }
 
 private:
     std::unique_ptr<RosterStore> store_;

@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "account/synced_copy.hpp"
-#include "json/json.hpp"
 #include "shell/startup.hpp"
-#include "testing/capture_fixtures.hpp"
 #include "testing/testing.hpp"
 #include "testing/widget_testing.hpp"
 
@@ -38,35 +35,6 @@ TEST(StoredRoster, StartUpOpensTheStoreFileAndReadsItsRecords) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].championID, "kael");
     EXPECT_EQ(records[0].copyCount, 3);
-}
-
-TEST(StoredRoster, FieldableCountReadsEachRowsSyncedBuildsOnceWhileTheyStayTheSame) {
-    raid::testing::TemporaryDirectory dir;
-    {
-        auto store = RosterStore::openInFolder(dir.path());
-        auto kael = std::make_shared<OwnedChampion>(OwnedChampion::make("kael", 6, 60, 0, false, {}, 3, BuildReadiness::notRated));
-        json::Array copies;
-        for (const auto& [index, present] : {std::pair{0, true}, std::pair{1, false}})
-            copies.push_back(raid::encode(raid::SyncedCopy{index, raid::testing::plainCalculatedCopy(), present}));
-        kael->syncedCopiesData = json::write(json::Value(std::move(copies)));
-        store->insert(kael);
-        auto broken = std::make_shared<OwnedChampion>(OwnedChampion::make("athel", 6, 60, 0, false, {}, 2, BuildReadiness::notRated));
-        broken->syncedCopiesData = "{\"not\": \"a list\"}";
-        store->insert(broken);
-        store->insert(std::make_shared<OwnedChampion>(OwnedChampion::make("scyl", 5, 50, 0, false, {}, 0, BuildReadiness::usable)));
-        store->save();
-    }
-    StoredRosterContext context(RosterStore::openInFolder(dir.path()));
-    // kael: copy 1 gone, copy 2 not in the list; athel: undecodable, nothing; scyl: one.
-    EXPECT_EQ(context.fieldableCopyCount(), 2 + 0 + 1);
-
-    const auto kael = context.store().fetch<OwnedChampion>().front();
-    const auto* firstCopy = kael->syncedBuildCache.cached()->copies->data();
-    EXPECT_EQ(context.fieldableCopyCount(), 3);
-    EXPECT_EQ(kael->syncedBuildCache.cached()->copies->data(), firstCopy);   // not decoded again
-
-    kael->syncedCopiesData.reset();   // an edit of the row is seen at the next count
-    EXPECT_EQ(context.fieldableCopyCount(), 3 + 0 + 1);
 }
 
 TEST(StoredRoster, AFileThatIsNoRosterStoreShowsTheStoreFailureAndStaysAsItWas) {

@@ -13,7 +13,7 @@
 #include "shell/main_window.hpp"
 #include "shell/velquarine_app.hpp"
 #include "testing/fake_services.hpp"
-#include "testing/test_models.hpp"
+#include "testing/update_harness.hpp"
 #include "testing/widget_testing.hpp"
 #include "ui/app_version.hpp"
 #include "ui/memory_roster_store.hpp"
@@ -44,11 +44,11 @@ SheetShows shows(const UpdateResultView& view) {
 }
 
 TEST(UpdateResultView, ShowsEachOutcomeInPlace) {
-    testing::TestModels models;
+    testing::UpdateHarness models;
     testing::FakeServices fakes;
-    UpdateResultView view(models.update, fakes.services());
+    UpdateResultView view(models.model, fakes.services());
 
-    models.update.check(true);
+    models.model.check(true);
     auto now = shows(view);
     EXPECT_EQ(now.sentence, QStringLiteral("Checking for updates\u2026"));
     EXPECT_TRUE(now.progress);
@@ -90,10 +90,10 @@ TEST(UpdateResultView, UpToDateAndNothingPublishedShowNoNotice) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::TestModels models;
+        testing::UpdateHarness models;
         testing::FakeServices fakes;
-        UpdateResultView view(models.update, fakes.services());
-        models.update.check(true);
+        UpdateResultView view(models.model, fakes.services());
+        models.model.check(true);
         models.updates.answer(c.answer);
         const auto now = shows(view);
         EXPECT_EQ(now.sentence, QString::fromUtf8(c.sentence));
@@ -110,51 +110,51 @@ void press(QWidget* widget, int key) {
 TEST(UpdateResultPresenter, SheetFollowsShowsResultAndReturnOrEscapeClearsIt) {
     for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
         SCOPED_TRACE(key);
-        testing::TestModels models;
+        testing::UpdateHarness models;
         testing::FakeServices fakes;
         QWidget window;
         window.show();
-        UpdateResultPresenter presenter(&window, models.update, fakes.services());
+        UpdateResultPresenter presenter(&window, models.model, fakes.services());
         EXPECT_EQ(presenter.sheet(), nullptr);
 
-        models.update.check(true);
+        models.model.check(true);
         ASSERT_NE(presenter.sheet(), nullptr);
         EXPECT_TRUE(presenter.sheet()->isVisible());
         // A second user check while one runs opens no second sheet.
         UpdateResultSheet* first = presenter.sheet();
-        models.update.check(true);
+        models.model.check(true);
         EXPECT_EQ(presenter.sheet(), first);
         EXPECT_EQ(window.findChildren<UpdateResultSheet*>().size(), 1);
 
         models.updates.answer(std::optional<MacUpdateRelease>(kNewer));
         press(presenter.sheet(), key);
-        EXPECT_FALSE(models.update.showsResult());
+        EXPECT_FALSE(models.model.showsResult());
         ASSERT_TRUE(testing::waitUntil([&] { return presenter.sheet() == nullptr; }, std::chrono::seconds(5)));
     }
 }
 
 TEST(UpdateCommand, ChecksForTheUserAndIsDisabledWhileACheckRuns) {
-    testing::TestModels models;
+    testing::UpdateHarness models;
     QMenu menu;
     auto* quit = menu.addAction(QStringLiteral("Quit Velquarine"));
-    QAction* command = addUpdateCommand(&menu, quit, models.update);
+    QAction* command = addUpdateCommand(&menu, quit, models.model);
     EXPECT_EQ(menu.actions().front(), command);
     EXPECT_EQ(command->text(), QStringLiteral("Check for Updates\u2026"));
     EXPECT_TRUE(command->isEnabled());
 
-    models.update.check(false);   // an automatic check raises nothing but still disables the command
+    models.model.check(false);   // an automatic check raises nothing but still disables the command
     EXPECT_FALSE(command->isEnabled());
     models.updates.answer(std::optional<MacUpdateRelease>());
-    EXPECT_FALSE(models.update.showsResult());
+    EXPECT_FALSE(models.model.showsResult());
 
     command->trigger();
-    EXPECT_TRUE(models.update.showsResult());
+    EXPECT_TRUE(models.model.showsResult());
     EXPECT_EQ(models.updates.pending(), 1);
     EXPECT_FALSE(command->isEnabled());
 }
 
 TEST(UpdateCommand, TheMainWindowChecksAutomaticallyWhenShownAndPresentsTheUsersResult) {
-    testing::TestModels models;
+    testing::UpdateHarness models;
     testing::FakeServices fakes;
     MemoryRosterStoreOpener opener;
     StartupController::Dependencies deps;
@@ -164,7 +164,7 @@ TEST(UpdateCommand, TheMainWindowChecksAutomaticallyWhenShownAndPresentsTheUsers
     deps.versionLine = [] { return std::string("Velquarine"); };
     VelquarineApp app(std::move(deps), fakes.services());
     MainWindow& window = app.mainWindow();
-    window.setModels(models.refs());
+    window.setModels(nullptr, nullptr, &models.model);
 
     auto* menu = testing::find<QMenu>(&window, QStringLiteral("applicationMenu"));
     ASSERT_NE(menu, nullptr);

@@ -37,7 +37,8 @@ void VelquarineApp::openHelp() {
 
 void VelquarineApp::setModels(AppModels* models) {
     models_ = models;
-    if (models) main_->setModels({&models->revarezuv(), &models->accountSync(), &models->update()});
+    if (models) main_->setModels(&models->revarezuv(), &models->accountSync(), &models->update());
+    else main_->setModels(nullptr, nullptr, nullptr);
 }
 
 StartupController::Dependencies desktopStartup(RosterStoreOpener& opener) {

@@ -1,6 +1,6 @@
 // Everything a screen takes from outside itself, handed to it explicitly: the loaded
-// catalogue, the roster store, the long-lived models and the desktop services (links,
-// clipboard, file dialogs, clock). Tests build it with fakes (VelquarineRevarezuv/testing).
+// catalogue, the roster store, and the desktop services (links, clipboard, file dialogs,
+// clock). Tests build it with fakes (VelquarineRevarezuv/testing).
 #pragma once
 
 #include <chrono>
@@ -60,19 +60,14 @@ struct AppServices {
 // them): schema 1, version "empty", no champions.
 const std::shared_ptr<const raid::ChampionDataset>& emptyChampionDataset();
 
-// The application's long-lived models, owned by the program (or the test) and outliving every
-// screen. Null in screens and tests that do not read them.
-struct AppModelRefs {
-    MacRevarezuvModel* revarezuv = nullptr;
-    MacAccountSync* accountSync = nullptr;
-    MacUpdateModel* update = nullptr;
-};
-
 struct AppEnvironment {
     std::shared_ptr<const raid::ChampionDataset> championDataset = emptyChampionDataset();
     std::shared_ptr<RosterStoreContext> store;   // none outside the main window's root view
     AppServices services;
-    AppModelRefs models;
+    // The long-lived models of the run; none in tests of the windows alone.
+    MacRevarezuvModel* revarezuv = nullptr;
+    MacAccountSync* accountSync = nullptr;
+    MacUpdateModel* updates = nullptr;
 };
 
 }  // namespace vq

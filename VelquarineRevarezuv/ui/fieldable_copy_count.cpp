@@ -26,6 +26,4 @@ std::int64_t fieldableCopyCount(const std::vector<RosterRecordSummary>& records)
     return total;
 }
 
-std::int64_t RosterStoreContext::fieldableCopyCount() const { return vq::fieldableCopyCount(rosterRecords()); }
-
 }  // namespace vq
