@@ -18,6 +18,12 @@ VelquarineApp::VelquarineApp(StartupController::Dependencies startup, AppService
 
 VelquarineApp::~VelquarineApp() = default;
 
+void VelquarineApp::setModels(AppModels* models) {
+    models_ = models;
+    if (models) main_->setModels(&models->revarezuv(), &models->accountSync(), &models->update());
+    else main_->setModels(nullptr, nullptr, nullptr);
+}
+
 void VelquarineApp::openHelp() {
     if (!help_) {
         help_ = std::make_unique<QWidget>();
@@ -33,12 +39,6 @@ void VelquarineApp::openHelp() {
     help_->show();
     help_->raise();
     help_->activateWindow();
-}
-
-void VelquarineApp::setModels(AppModels* models) {
-    models_ = models;
-    if (models) main_->setModels(&models->revarezuv(), &models->accountSync(), &models->update());
-    else main_->setModels(nullptr, nullptr, nullptr);
 }
 
 StartupController::Dependencies desktopStartup(RosterStoreOpener& opener) {
