@@ -50,6 +50,12 @@ void MainWindow::installMenus(const std::function<void()>& openHelp) {
     connect(support, &QAction::triggered, this, [openLink] { openLink(std::string(kSupportPageURL)); });
 }
 
+void MainWindow::setModels(MacRevarezuvModel* revarezuv, MacAccountSync* accountSync, MacUpdateModel* updates) {
+    env_.revarezuv = revarezuv;
+    env_.accountSync = accountSync;
+    env_.updates = updates;
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     startup_.start();

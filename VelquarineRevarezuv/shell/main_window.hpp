@@ -25,6 +25,8 @@ public:
     QWidget* currentScreen() const;
     RootView* rootView() const { return root_; }
     const AppEnvironment& environment() const { return env_; }
+    // The long-lived models the root view works with; set before the window is shown.
+    void setModels(MacRevarezuvModel* revarezuv, MacAccountSync* accountSync, MacUpdateModel* updates);
 
 protected:
     void showEvent(QShowEvent* event) override;

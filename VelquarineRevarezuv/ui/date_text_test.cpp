@@ -1,0 +1,19 @@
+#include "ui/date_text.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vq {
+namespace {
+
+TEST(AbbreviatedDateTime, KeepsTheLocaleOrderWithAShortMonthAndNoWeekday) {
+    const double noon = 1'797'249'600;   // 2026-12-14 12:00 UTC: the 14th in nearly every time zone
+    const QString american = abbreviatedDateTime(noon, QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_TRUE(american.startsWith(QStringLiteral("Dec 14, 2026, "))) << american.toStdString();
+    EXPECT_FALSE(american.contains(QStringLiteral("Monday")));
+    const QString german = abbreviatedDateTime(noon, QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_TRUE(german.startsWith(QStringLiteral("14. Dez. 2026, "))) << german.toStdString();
+    EXPECT_FALSE(german.contains(QStringLiteral("Montag")));
+}
+
+}  // namespace
+}  // namespace vq
