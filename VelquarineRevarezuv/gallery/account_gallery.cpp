@@ -31,6 +31,11 @@ void expand(QWidget& root, const char* group) {
 raid::AccountSnapshot namedCapture() {
     auto capture = raid::testing::smallCapture();
     capture.accountName = "Velqa the Bold";
+    // Every copy with its gear and relic lists, so the build details show all their rows.
+    for (auto& copy : capture.champions) {
+        if (!copy.gear) copy.gear.emplace();
+        if (!copy.relics) copy.relics.emplace();
+    }
     return capture;
 }
 

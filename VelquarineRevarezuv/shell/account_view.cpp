@@ -346,6 +346,7 @@ void AccountView::refreshCapture() {
     int row = 0;
     for (const BuildDetailRow& detail : capturedBuildDetails(*snapshot)) {
         auto* label = makeText(qtext(detail.label), TextStyle::callout);
+        label->setWordWrap(false);
         auto* value = new QLabel(QString::number(detail.value));
         value->setObjectName(QStringLiteral("buildDetail-") + qtext(detail.label));
         value->setFont(style::monospaceFont(TextStyle::callout));

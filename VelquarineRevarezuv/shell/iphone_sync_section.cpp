@@ -106,7 +106,9 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
     lastConnection_ = new QWidget;
     auto* lastRow = new QHBoxLayout(lastConnection_);
     lastRow->setContentsMargins(0, 0, 0, 0);
-    lastRow->addWidget(makeText(QStringLiteral("Last phone connection"), TextStyle::callout));
+    auto* lastLabel = makeText(QStringLiteral("Last phone connection"), TextStyle::callout);
+    lastLabel->setWordWrap(false);
+    lastRow->addWidget(lastLabel);
     lastRow->addStretch(1);
     lastConnectionValue_ = makeText({}, TextStyle::callout, style::secondaryText());
     lastConnectionValue_->setObjectName(QStringLiteral("lastPhoneConnection"));

@@ -25,8 +25,11 @@ QString abbreviatedDateFormat(const QLocale& locale) {
 QString abbreviatedDateTime(double secondsSince1970, const QLocale& locale) {
     const QDateTime when =
         QDateTime::fromMSecsSinceEpoch(std::llround(secondsSince1970 * 1000.0), QTimeZone::systemTimeZone());
+    // Some locales' short time carries seconds; the screens show hours and minutes.
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss?"));
+    const QString timeFormat = locale.timeFormat(QLocale::ShortFormat).remove(seconds);
     return locale.toString(when.date(), abbreviatedDateFormat(locale)) + QStringLiteral(", ") +
-           locale.toString(when.time(), QLocale::ShortFormat);
+           locale.toString(when.time(), timeFormat);
 }
 
 }  // namespace vq

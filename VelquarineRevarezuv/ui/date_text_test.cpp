@@ -13,6 +13,9 @@ TEST(AbbreviatedDateTime, KeepsTheLocaleOrderWithAShortMonthAndNoWeekday) {
     const QString german = abbreviatedDateTime(noon, QLocale(QLocale::German, QLocale::Germany));
     EXPECT_TRUE(german.startsWith(QStringLiteral("14. Dez. 2026, "))) << german.toStdString();
     EXPECT_FALSE(german.contains(QStringLiteral("Montag")));
+    // Hours and minutes only, also where the locale's short time has seconds.
+    const QString plain = abbreviatedDateTime(noon, QLocale::c());
+    EXPECT_EQ(plain.count(QLatin1Char(':')), 1) << plain.toStdString();
 }
 
 }  // namespace
