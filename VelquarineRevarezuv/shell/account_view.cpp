@@ -28,13 +28,6 @@ using style::TextStyle;
 
 QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
-QVBoxLayout* stackIn(QWidget* holder, int spacing) {
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 QLabel* secondary(const QString& text, TextStyle textStyle = TextStyle::caption) {
     return makeText(text, textStyle, style::secondaryText());
 }
@@ -122,7 +115,7 @@ QWidget* AccountView::makeCaptureCard() {
     // "RAID isn’t running".
     notRunning_ = new QWidget;
     notRunning_->setObjectName(QStringLiteral("raidNotRunningCard"));
-    auto* notRunning = stackIn(notRunning_, 10);
+    auto* notRunning = columnIn(notRunning_, 10);
     auto* title = new SymbolLabel("gamecontroller", QStringLiteral("RAID isn\u2019t running"), style::accentGold(),
                                   style::font(TextStyle::headline), style::accentGold());
     title->setObjectName(QStringLiteral("raidNotRunning"));
@@ -136,7 +129,7 @@ QWidget* AccountView::makeCaptureCard() {
     connect(openPlarium_, &QPushButton::clicked, this, [this] { model_.openPlariumPlay(); });
     notRunning->addWidget(openPlarium_);
     launchFailure_ = new QWidget;
-    auto* launchFailure = stackIn(launchFailure_, 10);
+    auto* launchFailure = columnIn(launchFailure_, 10);
     launchError_ = makeText({}, TextStyle::callout, style::warningText());
     launchError_->setObjectName(QStringLiteral("gameLaunchError"));
     launchFailure->addWidget(launchError_);
@@ -186,7 +179,7 @@ QWidget* AccountView::makeCaptureCard() {
 
     firstRun_ = new QWidget;
     firstRun_->setObjectName(QStringLiteral("firstRunSteps"));
-    auto* steps = stackIn(firstRun_, 12);
+    auto* steps = columnIn(firstRun_, 12);
     steps->addWidget(stepRow(QStringLiteral("1"), QStringLiteral("Open RAID in Plarium Play"),
                              QStringLiteral("Let your account finish loading before you begin.")));
     steps->addWidget(stepRow(QStringLiteral("2"), QStringLiteral("Read your account"),
@@ -229,7 +222,7 @@ QWidget* AccountView::makeCaptureCard() {
     // Capture error.
     errorCard_ = new QWidget;
     errorCard_->setObjectName(QStringLiteral("accountCaptureError"));
-    auto* error = stackIn(errorCard_, 8);
+    auto* error = columnIn(errorCard_, 8);
     errorTitle_ = new SymbolLabel("exclamationmark.triangle", {}, style::warningText(),
                                   style::font(TextStyle::callout, QFont::Bold), style::warningText());
     errorTitle_->setObjectName(QStringLiteral("captureErrorTitle"));

@@ -22,14 +22,6 @@ using style::TextStyle;
 
 QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
-// A column of rows with no margins: one state block or group of the section.
-QVBoxLayout* column(QWidget* holder, int spacing) {
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 QPushButton* borderedButton(const QString& text, const char* name = nullptr) {
     auto* button = new QPushButton(text);
     if (name) button->setObjectName(QString::fromLatin1(name));
@@ -50,7 +42,7 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
                                      QWidget* parent)
     : QWidget(parent), model_(model), services_(services), timings_(timings) {
     setObjectName(QStringLiteral("iphoneSyncSection"));
-    auto* layout = column(this, style::kCardSpacing);
+    auto* layout = columnIn(this, style::kCardSpacing);
 
     layout->addWidget(new IPhoneAppLink("mac-account", true, services));
     layout->addWidget(makeText(QStringLiteral("Optional \u00B7 both devices must be on the same local network."),
@@ -61,7 +53,7 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
     // Approval needed.
     approval_ = new QWidget;
     approval_->setObjectName(QStringLiteral("syncApprovalBlock"));
-    auto* approval = column(approval_, style::kCardSpacing);
+    auto* approval = columnIn(approval_, style::kCardSpacing);
     approval->addWidget(new SymbolLabel("lock.shield", QStringLiteral("Approve your saved iPhone pairing"),
                                         style::accentGold(), style::font(TextStyle::callout, QFont::Bold),
                                         style::accentGold()));
@@ -78,7 +70,7 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
     // Failed.
     failed_ = new QWidget;
     failed_->setObjectName(QStringLiteral("syncFailedBlock"));
-    auto* failed = column(failed_, style::kCardSpacing);
+    auto* failed = columnIn(failed_, style::kCardSpacing);
     failed->addWidget(new SymbolLabel("exclamationmark.triangle", QStringLiteral("iPhone sync couldn\u2019t start"),
                                       style::warningText(), style::font(TextStyle::body), style::warningText()));
     failed->addWidget(makeText(QStringLiteral("Try again and approve system access if prompted. If the problem continues, "
@@ -98,7 +90,7 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
     // Running.
     running_ = new QWidget;
     running_->setObjectName(QStringLiteral("syncRunningBlock"));
-    auto* running = column(running_, style::kCardSpacing);
+    auto* running = columnIn(running_, style::kCardSpacing);
     runningTitle_ = new SymbolLabel("qrcode", QStringLiteral("Ready to pair"), style::accentGold(),
                                     style::font(TextStyle::body));
     runningTitle_->setObjectName(QStringLiteral("syncRunningTitle"));
@@ -152,7 +144,7 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
     // Off.
     off_ = new QWidget;
     off_->setObjectName(QStringLiteral("syncOffBlock"));
-    auto* off = column(off_, style::kCardSpacing);
+    auto* off = columnIn(off_, style::kCardSpacing);
     off->addWidget(makeText(QStringLiteral("Enable local sync to show a QR code. Scan it from Roster \u2192 Connect Mac in "
                                            "the iPhone app."),
                             TextStyle::callout));
@@ -168,7 +160,7 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
     phones_ = new DisclosureGroup(QStringLiteral("Connected phones"));
     phones_->setObjectName(QStringLiteral("connectedPhones"));
     auto* rows = new QWidget;
-    phoneRows_ = column(rows, 8);
+    phoneRows_ = columnIn(rows, 8);
     phones_->content()->addWidget(rows);
     phones_->content()->addWidget(makeText(QStringLiteral("Earlier app versions keep their existing connection. Replace "
                                                           "the connection code to revoke all phones."),
@@ -178,7 +170,7 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
     // Sync controls.
     controls_ = new QWidget;
     controls_->setObjectName(QStringLiteral("syncControls"));
-    auto* controls = column(controls_, style::kCardSpacing);
+    auto* controls = columnIn(controls_, style::kCardSpacing);
     replaceSaved_ = destructiveButton(QStringLiteral("Replace saved pairing\u2026"), "replaceSavedPairing");
     connect(replaceSaved_, &QPushButton::clicked, this, &IPhoneSyncSection::replaceRequested);
     controls->addWidget(replaceSaved_, 0, Qt::AlignLeft);
