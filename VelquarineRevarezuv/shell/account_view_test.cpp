@@ -234,14 +234,15 @@ TEST(IPhoneSyncSection, EnablingOpensTheCodeWhichScansCopiesAndRenews) {
 }
 
 TEST(IPhoneSyncSection, TheCopiedFeedbackLastsFromTheLastCopy) {
-    AccountHarness screen(true, {.codeRefresh = 10s, .copyFeedback = 400ms});
+    // Real timers: the margins (600 ms of waiting against 1 s of feedback) absorb a loaded machine.
+    AccountHarness screen(true, {.codeRefresh = 10s, .copyFeedback = 1000ms});
     screen.models.enableSync();
     auto* copy = screen.find<QAbstractButton>("copyConnectionCode");
     copy->click();
-    testing::waitUntil([] { return false; }, 250ms);
+    testing::waitUntil([] { return false; }, 600ms);
     copy->click();
-    testing::waitUntil([] { return false; }, 250ms);
-    EXPECT_EQ(copy->text(), QStringLiteral("Connection code copied"));   // 500 ms after the first copy
+    testing::waitUntil([] { return false; }, 600ms);
+    EXPECT_EQ(copy->text(), QStringLiteral("Connection code copied"));   // over 1.2 s after the first copy
     ASSERT_TRUE(waitFor([&] { return copy->text() == QStringLiteral("Copy connection code"); }));
 }
 
