@@ -11,14 +11,18 @@
 #include <gtest/gtest.h>
 
 #include "shell/account_view.hpp"
+#include "shell/main_window.hpp"
+#include "shell/velquarine_app.hpp"
 #include "shell/stored_roster.hpp"
 #include "store/capture_importer.hpp"
 #include "store/owned_champion.hpp"
 #include "store/roster_store.hpp"
 #include "store/testing/store_fixtures.hpp"
+#include "testing/catalogue_fixtures.hpp"
 #include "testing/fake_services.hpp"
 #include "testing/model_harness.hpp"
 #include "testing/widget_testing.hpp"
+#include "ui/memory_roster_store.hpp"
 #include "ui/navigation.hpp"
 
 namespace vq {
@@ -150,6 +154,27 @@ TEST(RootViewWork, TheAccountSheetFollowsShowConnection) {
     testing::find<QAbstractButton>(root.view->accountSheet(), QStringLiteral("accountSheetDone"))->click();
     EXPECT_FALSE(sync.showConnection());
     EXPECT_FALSE(root.view->accountSheet());
+}
+
+TEST(RootViewWork, TheMainWindowHandsItsModelsToTheRootView) {
+    testing::ModelHarness models;
+    testing::FakeServices fakes;
+    MemoryRosterStoreOpener opener;
+    StartupController::Dependencies deps;
+    deps.applicationFolder = [] { return std::filesystem::path("/nowhere"); };
+    deps.storeOpener = &opener;
+    deps.loadCatalogue = [] { return raid::ChampionDataset::parse(raid::testing::syntheticCatalogueJson(4)); };
+    deps.versionLine = [] { return std::string("Velquarine 0.1.0 (Build 1) \u00B7 Linux Test"); };
+    VelquarineApp app(std::move(deps), fakes.services());
+    app.mainWindow().setModels(models.model.get(), &models.accountSync, nullptr);
+    app.mainWindow().show();
+    ASSERT_TRUE(waitFor([&] { return app.mainWindow().rootView() != nullptr; }));
+    RootView* root = app.mainWindow().rootView();
+    EXPECT_EQ(root->section(), RootSection::account);
+    EXPECT_TRUE(dynamic_cast<AccountView*>(root->page(RootSection::account)));
+    EXPECT_TRUE(models.model->isWatchingCaptureFile());
+    app.mainWindow().close();
+    EXPECT_FALSE(models.model->isWatchingCaptureFile());
 }
 
 }  // namespace
