@@ -236,8 +236,10 @@ void IPhoneSyncSection::refresh() {
 }
 
 void IPhoneSyncSection::rebuildPhones() {
+    // Later, not now: the list can change inside a row's own Disconnect click.
     while (QLayoutItem* item = phoneRows_->takeAt(0)) {
-        delete item->widget();
+        item->widget()->hide();
+        item->widget()->deleteLater();
         delete item;
     }
     const auto& phones = model_.pairedDevices();

@@ -111,6 +111,8 @@ TEST(RootViewWork, ImportsEachNewCaptureOnceAndSaysWhyOneWasRefused) {
     EXPECT_EQ(rows(), 2u);
     EXPECT_FALSE(root.view->importError());
     EXPECT_FALSE(attention->isVisible());
+    testing::find<QAbstractButton>(root.accountPage(), QStringLiteral("viewCapturedRoster"))->click();
+    EXPECT_EQ(root.view->section(), RootSection::roster);
 }
 
 TEST(RootViewWork, MovesOldLocksIntoContentLocksWhenFirstShown) {
