@@ -279,9 +279,9 @@ void AccountView::setImportError(const std::optional<std::string>& importError) 
 
 void AccountView::refresh() {
     const AccountReadingState state = readingStateOf(model_);
-    const CaptureCardParts parts = captureCardParts(state, importError_.has_value(), bool(onContinue_));
+    const CaptureCardBlocks card = captureCardBlocks(state, importError_.has_value(), bool(onContinue_));
 
-    notRunning_->setVisible(parts.notRunningCard);
+    notRunning_->setVisible(card.notRunningCard);
     const NotRunningCard notRunning = notRunningCard(state);
     openPlarium_->setText(qtext(notRunning.openLabel));
     openPlarium_->setEnabled(notRunning.openEnabled);
@@ -290,9 +290,9 @@ void AccountView::refresh() {
     savedRosterNote_->setVisible(notRunning.savedRosterNote);
     retryNote_->setVisible(notRunning.retryNote);
 
-    summary_->setVisible(parts.summary);
-    buildDetails_->setVisible(parts.summary);
-    firstRun_->setVisible(!parts.summary);
+    summary_->setVisible(card.summary);
+    buildDetails_->setVisible(card.summary);
+    firstRun_->setVisible(!card.summary);
 
     const StatusLine line = accountStatusLine(state);
     spinner_->setVisible(line.spinner);
@@ -305,7 +305,7 @@ void AccountView::refresh() {
     statusText_->setText(qtext(line.text));
     statusLine_->setAccessibleName(qtext(line.text));
 
-    errorCard_->setVisible(parts.errorCard);
+    errorCard_->setVisible(card.errorCard);
     const CaptureErrorCard error = captureErrorCard(state);
     errorTitle_->setText(qtext(error.title));
     errorBody_->setText(qtext(error.body));
@@ -319,7 +319,7 @@ void AccountView::refresh() {
     liveRow_->setVisible(controls.liveRow);
     readNow_->setText(qtext(controls.readNowLabel));
     readNow_->setEnabled(controls.readNowEnabled);
-    viewRoster_->setVisible(parts.viewRoster);
+    viewRoster_->setVisible(card.viewRoster);
 
     importCard_->setVisible(importError_.has_value());
     importErrorText_->setText(qtext(importError_.value_or(std::string())));
