@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QVBoxLayout>
 
+#include "gallery/account_gallery.hpp"
 #include "gallery/update_gallery.hpp"
 #include "shell/launch_screens.hpp"
 #include "shell/main_window.hpp"
@@ -138,5 +139,7 @@ int main(int argc, char** argv) {
     }
     vq::gallery::saveStatusAndUpdateScreens(
         [](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); }, fakes.services());
+    vq::gallery::saveAccountScreens([](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); },
+                                    fakes.services());
     return gFailures == 0 ? 0 : 1;
 }

@@ -26,7 +26,6 @@ public:
     QWidget* currentScreen() const;
     RootView* rootView() const { return root_; }
     const AppEnvironment& environment() const { return env_; }
-
     // The long-lived models the root view works with; set before the window is shown.
     void setModels(MacRevarezuvModel* revarezuv, MacAccountSync* accountSync, MacUpdateModel* updates);
 
