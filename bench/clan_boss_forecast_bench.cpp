@@ -74,14 +74,7 @@ void BM_Shortlist300Copies512Fights(benchmark::State& state) {
     setenv("VELQUARINE_RESOURCES", VQ_RESOURCE_DIR, 0);   // the formula table
     const double now = testing::rotation::kCaptureTime;
     const AccountSnapshot capture = testing::rotation::forecastCapture(300);
-    ClanBossRotationSetup::Choices c;
-    for (std::size_t i = 0; i < 5; ++i) c.memberInstanceIDs.push_back(capture.champions[i].instanceID);
-    c.leaderInstanceID = c.memberInstanceIDs[0];
-    c.bossTurns = 200;
-    c.affinity = Affinity::magic;
-    c.evidence = "benchmark";
-    const ClanBossRotationExperiment experiment =
-        ClanBossRotationExperiment::make(capture, ClanBossRotationSetup::make(capture, c, now));
+    const ClanBossRotationExperiment experiment = testing::rotation::firstFiveExperiment(capture);
     const ChampionDataset& catalogue = testing::shippedCatalogue();
     std::size_t lineups = 0;
     std::size_t forecasts = 0;

@@ -128,19 +128,10 @@ TEST(ClanBossShortlist, RanksByForecastWithFailuresLastAndTheProvenLineupFirst) 
 // The whole shortlist on a generated capture: the real engine proposes the lineups and each
 // gets its real forecast.
 struct ExperimentShortlist {
-    ExperimentShortlist() {
-        ClanBossRotationSetup::Choices c;
-        for (std::size_t i = 0; i < 5; ++i) c.memberInstanceIDs.push_back(capture.champions[i].instanceID);
-        c.leaderInstanceID = c.memberInstanceIDs[0];
-        c.bossTurns = 6;
-        c.affinity = Affinity::magic;
-        c.evidence = "a recorded battle";
-        experiment = ClanBossRotationExperiment::make(capture, ClanBossRotationSetup::make(capture, c, kNow));
-    }
     static constexpr double kNow = raid::testing::rotation::kCaptureTime;
     AccountSnapshot capture = raid::testing::rotation::forecastCapture(40);
     const ChampionDataset& catalogue = raid::testing::shippedCatalogue();
-    ClanBossRotationExperiment experiment;
+    ClanBossRotationExperiment experiment = raid::testing::rotation::firstFiveExperiment(capture);
 };
 
 TEST(ClanBossShortlist, ForecastsTheEngineLineupsOnOneCheckOfTheCapture) {

@@ -56,6 +56,16 @@ AccountSnapshot forecastCapture(std::size_t copyCount, std::uint64_t seed) {
     return snapshot;
 }
 
+ClanBossRotationExperiment firstFiveExperiment(const AccountSnapshot& capture) {
+    ClanBossRotationSetup::Choices c;
+    for (std::size_t i = 0; i < 5; ++i) c.memberInstanceIDs.push_back(capture.champions.at(i).instanceID);
+    c.leaderInstanceID = c.memberInstanceIDs[0];
+    c.bossTurns = 200;
+    c.affinity = Affinity::magic;
+    c.evidence = "The capture's first five copies.";
+    return ClanBossRotationExperiment::make(capture, ClanBossRotationSetup::make(capture, c, kCaptureTime));
+}
+
 ClanBossRotationSetup::Choices reviewedTeamChoices() {
     ClanBossRotationSetup::Choices c;
     c.memberInstanceIDs = {"copy-1", "copy-2", "copy-3", "copy-4", "copy-5"};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "account/account_snapshot.hpp"
+#include "clanboss/rotation_experiment.hpp"
 #include "clanboss/rotation_setup.hpp"
 
 namespace raid::testing::rotation {
@@ -27,6 +28,10 @@ void makeCopyOf(AccountChampion& copy, const std::string& championID, const std:
 // skill ids, so that a forecast of any five of them plays its fights. Not marked as a sample;
 // valid as of kCaptureTime.
 AccountSnapshot forecastCapture(std::size_t copyCount, std::uint64_t seed = 23);
+
+// An experiment on the capture's first five copies, the first leading, against the Magic boss
+// (the capture valid as of kCaptureTime).
+ClanBossRotationExperiment firstFiveExperiment(const AccountSnapshot& capture);
 
 // The five reviewed copies in table order, Wixwell leading, 6 boss turns against a Void boss,
 // the stun on Acrizia and Intercept falling back to Acrizia.
