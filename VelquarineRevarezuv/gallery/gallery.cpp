@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QVBoxLayout>
 
+#include "gallery/update_gallery.hpp"
 #include "shell/launch_screens.hpp"
 #include "shell/main_window.hpp"
 #include "shell/root_view.hpp"
@@ -135,5 +136,7 @@ int main(int argc, char** argv) {
         page.column()->addStretch(1);
         save(page, QStringLiteral("shared-pieces"), {820, 900});
     }
+    vq::gallery::saveStatusAndUpdateScreens(
+        [](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); }, fakes.services());
     return gFailures == 0 ? 0 : 1;
 }

@@ -2,21 +2,20 @@
 
 #include <QButtonGroup>
 #include <QLabel>
-#include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "shell/help_view.hpp"
+#include "shell/sidebar_status_card.hpp"
+#include "store/roster_store.hpp"
 #include "ui/app_background.hpp"
-#include "ui/app_version.hpp"
 #include "ui/artwork.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/fieldable_copy_count.hpp"
 #include "ui/icons.hpp"
 #include "ui/navigation.hpp"
-#include "ui/store_links.hpp"
 
 namespace vq {
 
@@ -130,25 +129,8 @@ QWidget* RootView::makeSidebar() {
     connect(rows_, &QButtonGroup::idClicked, this, [this](int id) { setSection(static_cast<RootSection>(id)); });
     column->addStretch(1);
 
-    // Status card: the phone app and the installed version.
-    auto* card = new QWidget;
-    auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(16, 12, 16, 16);
-    cardColumn->setSpacing(5);
-    auto* phone = new QPushButton(symbolIcon("iphone", style::accentGold()), QStringLiteral("Get the iPhone app"));
-    phone->setObjectName(QStringLiteral("sidebarIPhoneApp"));
-    style::makeLink(phone, style::TextStyle::caption);
-    connect(phone, &QPushButton::clicked, this, [this] {
-        if (env_.services.urls) env_.services.urls->open(QUrl(QString::fromStdString(appStoreURL("mac-sidebar"))));
-    });
-    cardColumn->addWidget(phone, 0, Qt::AlignLeft);
-    cardColumn->addSpacing(8);
-    auto* version = makeText(QStringLiteral("Version ") + QString::fromStdString(appVersion()) +
-                                 QStringLiteral(" \u00B7 Build ") + QString::fromStdString(appBuild()),
-                             style::TextStyle::caption, style::secondaryText());
-    version->setObjectName(QStringLiteral("sidebarVersion"));
-    cardColumn->addWidget(version);
-    column->addWidget(card);
+    statusCard_ = new SidebarStatusCard(env_, [this] { setSection(RootSection::account); });
+    column->addWidget(statusCard_);
     return sidebar;
 }
 
@@ -169,8 +151,14 @@ QWidget* RootView::currentPage() const {
 }
 
 void RootView::refreshRoster() {
-    const auto records = env_.store ? env_.store->rosterRecords() : std::vector<RosterRecordSummary>{};
-    copyCount_->setText(championCopiesText(fieldableCopyCount(records)));
+    std::int64_t count = 0;
+    if (RosterStore* store = env_.store ? env_.store->rosterStore() : nullptr) {
+        // The store's own rows keep their decoded synced copies between counts.
+        count = fieldableCopyCount(store->fetch<OwnedChampion>());
+    } else if (env_.store) {
+        count = fieldableCopyCount(env_.store->rosterRecords());
+    }
+    copyCount_->setText(championCopiesText(count));
 }
 
 void RootView::showEvent(QShowEvent* event) {
@@ -178,9 +166,8 @@ void RootView::showEvent(QShowEvent* event) {
     if (firstShown_) return;
     firstShown_ = true;
     // A player without a roster starts where the account is read.
-    const auto records = env_.store ? env_.store->rosterRecords() : std::vector<RosterRecordSummary>{};
-    copyCount_->setText(championCopiesText(fieldableCopyCount(records)));
-    if (records.empty()) setSection(RootSection::account);
+    refreshRoster();
+    if (!env_.store || env_.store->rosterRecords().empty()) setSection(RootSection::account);
 }
 
 }  // namespace vq

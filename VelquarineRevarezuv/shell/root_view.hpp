@@ -18,6 +18,7 @@ class QStackedWidget;
 namespace vq {
 
 class NavigationStack;
+class SidebarStatusCard;
 
 class RootView : public QWidget {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
     NavigationStack* navigation(RootSection section) const { return stacks_.at(section); }
     // Re-reads the roster for the header's copy count.
     void refreshRoster();
+    // The sidebar's foot; it shows the roster import error it is given.
+    SidebarStatusCard* statusCard() const { return statusCard_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,6 +50,7 @@ private:
     std::map<RootSection, QWidget*> pages_;
     std::map<RootSection, NavigationStack*> stacks_;
     QLabel* copyCount_ = nullptr;
+    SidebarStatusCard* statusCard_ = nullptr;
     bool firstShown_ = false;
 };
 
