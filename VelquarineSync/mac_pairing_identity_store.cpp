@@ -43,4 +43,15 @@ std::string pairedPhonesAccount(const std::string& identityName, const MacPairin
     return identityName + ".phones." + raid::sha256Hex(asText(identity.privateKey.raw())).substr(0, 16);
 }
 
+std::shared_ptr<PairingAuthority> storedPairingAuthority(SyncKeychain& keychain, const std::string& identityName,
+                                                         const MacPairingIdentity& identity) {
+    const std::string account = pairedPhonesAccount(identityName, identity);
+    const auto stored = keychain.read(account, false);
+    std::optional<std::string_view> records;
+    if (stored) records = asText(*stored);
+    return std::make_shared<PairingAuthority>(identity.token, records, [&keychain, account](std::string_view json) {
+        keychain.save(asBytes(json), account, std::string(kPairedPhonesLabel), false);
+    });
+}
+
 }  // namespace vqsync

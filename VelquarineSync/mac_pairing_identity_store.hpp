@@ -3,12 +3,14 @@
 // every other ends up with the winner's), and replaces it when the user asks for a new pairing.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "bytes.hpp"
 #include "mac_pairing_identity.hpp"
+#include "pairing_authority.hpp"
 #include "sync_keychain.hpp"
 
 namespace vqsync {
@@ -54,5 +56,13 @@ struct MacPairingIdentityStore {
 // and the first 8 bytes of SHA-256 of its raw private key in lowercase hexadecimal, so each
 // identity has its own list and a replaced one starts with none.
 std::string pairedPhonesAccount(const std::string& identityName, const MacPairingIdentity& identity);
+
+inline constexpr const char* kPairedPhonesLabel = "Velquarine paired phones";
+
+// The registry of the identity's paired phones, read from its keyring item and stored back
+// there on every change; neither ever asks the user. `keychain` must outlive the authority.
+// Throws the keychain's error or the authority's.
+std::shared_ptr<PairingAuthority> storedPairingAuthority(SyncKeychain& keychain, const std::string& identityName,
+                                                         const MacPairingIdentity& identity);
 
 }  // namespace vqsync

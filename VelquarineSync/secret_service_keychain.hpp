@@ -12,6 +12,9 @@
 
 namespace vqsync {
 
+// The lock file's name in the application folder, shared by every process of the program.
+inline constexpr const char* kKeyringLockFileName = "sync-keyring.lock";
+
 class SecretServiceKeychain : public KeychainBackend {
 public:
     // `lockFile` is created (0600) when missing; it lives in the application folder.

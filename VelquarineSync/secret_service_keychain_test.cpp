@@ -13,6 +13,7 @@
 
 #include "base64.hpp"
 #include "mac_pairing_identity_store.hpp"
+#include "testing/keyring/keyring_session.hpp"
 #include "testing/testing.hpp"
 
 namespace vqsync {
@@ -23,9 +24,7 @@ constexpr const char* kIdentity = "mac.identity.production.v2";
 class SecretServiceOnGnomeKeyringDaemon : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* why = std::getenv("VQ_KEYRING_UNAVAILABLE")) GTEST_SKIP() << "needs gnome-keyring-daemon: " << why;
-        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
-            GTEST_SKIP() << "needs a private D-Bus session with gnome-keyring-daemon; run it through ctest";
+        if (const auto why = vqsync::testing::keyringSessionMissing()) GTEST_SKIP() << *why;
     }
 
     raid::testing::TemporaryDirectory folder;

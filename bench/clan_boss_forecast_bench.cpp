@@ -1,13 +1,20 @@
 // The outcome forecast: one seeded fight of the README's sample team with plain damage builds
-// must stay within 100 µs (median); 512 fights with their statistics within 80 ms.
+// must stay within 100 µs (median); 512 fights with their statistics within 80 ms. The
+// experimental shortlist of a 300-copy capture, 30 lineups of 512 fights each, within 4 s.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "clanboss/outcome_forecast.hpp"
 #include "clanboss/rotation_coding.hpp"
+#include "clanboss/rotation_experiment.hpp"
+#include "research/clan_boss_shortlist.hpp"
+#include "testing/research_fixtures.hpp"
+#include "testing/rotation_capture_fixtures.hpp"
 #include "testing/testing.hpp"
 
 namespace raid::ClanBossOutcome {
@@ -60,6 +67,27 @@ void BM_Forecast512Fights(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(playForecast(p, 512, 20261214, defaultModelErrorFraction));
 }
 BENCHMARK(BM_Forecast512Fights)->Unit(benchmark::kMillisecond);
+
+// The capture's validation and fingerprint, the eligibility pass and the engine run once; then
+// one forecast per five-member lineup the engine proposes.
+void BM_Shortlist300Copies512Fights(benchmark::State& state) {
+    setenv("VELQUARINE_RESOURCES", VQ_RESOURCE_DIR, 0);   // the formula table
+    const double now = testing::rotation::kCaptureTime;
+    const AccountSnapshot capture = testing::rotation::forecastCapture(300);
+    const ClanBossRotationExperiment experiment = testing::rotation::firstFiveExperiment(capture);
+    const ChampionDataset& catalogue = testing::shippedCatalogue();
+    std::size_t lineups = 0;
+    std::size_t forecasts = 0;
+    for (auto _ : state) {
+        const std::vector<ShortlistEntry> entries = shortlist(experiment, catalogue, 512, 20261214, {}, 0.2, now);
+        lineups = entries.size();
+        forecasts = static_cast<std::size_t>(
+            std::count_if(entries.begin(), entries.end(), [](const ShortlistEntry& e) { return e.meanDamage.has_value(); }));
+    }
+    state.counters["lineups"] = static_cast<double>(lineups);
+    state.counters["forecasts"] = static_cast<double>(forecasts);
+}
+BENCHMARK(BM_Shortlist300Copies512Fights)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 }  // namespace raid::ClanBossOutcome

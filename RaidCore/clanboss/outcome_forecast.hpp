@@ -16,6 +16,9 @@
 namespace raid {
 struct AccountSnapshot;
 struct ChampionDataset;
+class CheckedCapture;
+struct ClanBossRotationExperiment;
+struct ClanBossRotationSetup;
 }  // namespace raid
 
 namespace raid::ClanBossOutcome {
@@ -78,5 +81,15 @@ Forecast summarise(std::vector<Fight> fights, std::uint64_t seed, double modelEr
 
 // Prepared fights played and summarised: seeds, fights, statistics.
 Forecast playForecast(const PreparedFights& prepared, int samples, std::uint64_t seed, double modelErrorFraction);
+
+// The forecast of an experiment's lineup, its capture judged as of `now`: the request checked,
+// the formula table found, the setup freed of every recorded outcome (chance decides in every
+// fight), the input built with the formula table as a skill source, then the fights.
+Forecast forecast(const ClanBossRotationExperiment& experiment, const ChampionDataset& dataset, int samples,
+                  std::uint64_t seed, double modelErrorFraction, double now);
+// The same for a setup on a capture the caller has already checked, so that many lineups of
+// one capture validate and fingerprint it once.
+Forecast forecast(const CheckedCapture& capture, const ClanBossRotationSetup& setup, const ChampionDataset& dataset,
+                  int samples, std::uint64_t seed, double modelErrorFraction);
 
 }  // namespace raid::ClanBossOutcome

@@ -46,10 +46,10 @@ bool contains(const std::vector<std::string>& list, std::string_view id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
-void checkSetup(const ClanBossRotationSetup& s, const AccountSnapshot& snapshot, double now) {
+void checkSetup(const ClanBossRotationSetup& s, const std::string& captureSHA256) {
     auto refuse = [] { throw AccountSnapshotError(kSetupSentence); };
     if (s.format != kRotationSetupFormat || s.schemaVersion != 1) refuse();
-    if (s.snapshotSHA256 != canonicalSHA256(snapshot, now)) refuse();
+    if (s.snapshotSHA256 != captureSHA256) refuse();
     const std::vector<std::string>& ids = s.memberInstanceIDs;
     if (ids.size() != 5) refuse();
     if (std::set<std::string>(ids.begin(), ids.end()).size() != ids.size()) refuse();
@@ -142,8 +142,13 @@ Member makeMember(const AccountChampion& copy, const EquippedStats& totals, cons
 
 Input ClanBossRotationSetup::makeInput(const AccountSnapshot& snapshot, const std::vector<Champion>& champions,
                                        double now, bool useFormulaTable) const {
-    snapshot.validate(now);
-    checkSetup(*this, snapshot, now);
+    return makeInput(CheckedCapture::check(snapshot, now), champions, useFormulaTable);
+}
+
+Input ClanBossRotationSetup::makeInput(const CheckedCapture& capture, const std::vector<Champion>& champions,
+                                       bool useFormulaTable) const {
+    const AccountSnapshot& snapshot = capture.snapshot();
+    checkSetup(*this, capture.sha256());
 
     std::vector<const AccountChampion*> copies;
     for (const std::string& id : memberInstanceIDs) {

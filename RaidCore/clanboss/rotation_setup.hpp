@@ -19,6 +19,7 @@
 namespace raid {
 
 struct Champion;
+class CheckedCapture;
 
 inline constexpr std::string_view kRotationSetupFormat = "velquarine_clan_boss_rotation";
 // A setup file holds at most this many bytes, on reading and on writing.
@@ -79,6 +80,10 @@ struct ClanBossRotationSetup {
     // outcome forecast turns `useFormulaTable` on. Every gap of the model becomes a warning.
     ClanBossRotation::Input makeInput(const AccountSnapshot& snapshot, const std::vector<Champion>& champions,
                                       double now, bool useFormulaTable = false) const;
+    // The same on a capture the caller has already validated and fingerprinted, for callers
+    // that build many inputs from one capture (the shortlist's lineups).
+    ClanBossRotation::Input makeInput(const CheckedCapture& capture, const std::vector<Champion>& champions,
+                                      bool useFormulaTable = false) const;
     // A plain run of that input (no shields, no forecast) after the input check.
     ClanBossRotation::Report simulate(const AccountSnapshot& snapshot, const std::vector<Champion>& champions,
                                       double now) const;

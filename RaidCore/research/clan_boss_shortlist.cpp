@@ -7,6 +7,7 @@
 #include "account/account_snapshot_error.hpp"
 #include "account/build_assessment.hpp"
 #include "catalogue/champion_dataset.hpp"
+#include "clanboss/rotation_experiment.hpp"
 #include "recommendation/recommendation_engine.hpp"
 #include "recommendation/recommendation_result.hpp"
 #include "scoring/clan_boss_build_capture.hpp"
@@ -58,17 +59,34 @@ std::vector<Champion> eligibleRoster(const AccountSnapshot& capture, const Champ
     return roster;
 }
 
+// The experiment's setup with a lineup's copies and leader, and only the presets of those
+// copies; everything else, the capture included, stays as it was.
+ClanBossRotationSetup lineupSetup(const ClanBossRotationSetup& setup, const ShortlistLineup& lineup) {
+    ClanBossRotationSetup changed = setup;
+    changed.memberInstanceIDs = lineup.memberIDs;
+    changed.leaderInstanceID = lineup.leaderID;
+    std::erase_if(changed.presets, [&](const auto& preset) {
+        return std::find(lineup.memberIDs.begin(), lineup.memberIDs.end(), preset.first) == lineup.memberIDs.end();
+    });
+    return changed;
+}
+
 }  // namespace
 
-std::vector<ShortlistEntry> rankLineups(const AccountSnapshot& capture, const std::string& captureSHA256,
-                                        const ShortlistSetup& setup, const ChampionDataset& dataset, int samples,
-                                        const std::set<std::string>& proven, const LineupForecast& forecastLineup) {
-    if (samples < 1 || samples > kMaximumSamples || setup.affinity != Affinity::magic)
+void checkShortlistRequest(int samples, Affinity bossAffinity) {
+    if (samples < 1 || samples > kMaximumSamples || bossAffinity != Affinity::magic)
         throw AccountSnapshotError(
             "The experimental shortlist supports Magic Ultra-Nightmare and 1\xE2\x80\x93" "512 samples.");
-    if (captureSHA256 != setup.snapshotSHA256) throw AccountSnapshotError("The shortlist needs its original frozen capture.");
+}
 
-    const std::vector<Champion> roster = eligibleRoster(capture, dataset, proven);
+std::vector<ShortlistEntry> rankLineups(const CheckedCapture& capture, const ClanBossRotationSetup& setup,
+                                        const ChampionDataset& dataset, int samples,
+                                        const std::set<std::string>& proven, const LineupForecast& forecastLineup) {
+    checkShortlistRequest(samples, setup.affinity);
+    if (capture.sha256() != setup.snapshotSHA256)
+        throw AccountSnapshotError("The shortlist needs its original frozen capture.");
+
+    const std::vector<Champion> roster = eligibleRoster(capture.snapshot(), dataset, proven);
     if (!proven.empty()) {
         const bool allEligible = std::all_of(proven.begin(), proven.end(), [&](const std::string& id) {
             return std::any_of(roster.begin(), roster.end(), [&](const Champion& c) { return c.id == id; });
@@ -129,6 +147,16 @@ std::vector<ShortlistEntry> rankLineups(const AccountSnapshot& capture, const st
     entries.reserve(ranked.size());
     for (Ranked& r : ranked) entries.push_back(std::move(r.entry));
     return entries;
+}
+
+std::vector<ShortlistEntry> shortlist(const ClanBossRotationExperiment& experiment, const ChampionDataset& dataset,
+                                      int samples, std::uint64_t seed, const std::set<std::string>& proven,
+                                      double modelErrorFraction, double now) {
+    checkShortlistRequest(samples, experiment.setup.affinity);
+    const CheckedCapture capture = CheckedCapture::check(experiment.snapshot, now);
+    return rankLineups(capture, experiment.setup, dataset, samples, proven, [&](const ShortlistLineup& lineup) {
+        return forecast(capture, lineupSetup(experiment.setup, lineup), dataset, samples, seed, modelErrorFraction);
+    });
 }
 
 json::Value encode(const ShortlistEntry& e) {

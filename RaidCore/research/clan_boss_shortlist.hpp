@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "account/capture_fingerprint.hpp"
 #include "clanboss/outcome_forecast.hpp"
+#include "clanboss/rotation_setup.hpp"
 
 namespace raid {
-struct AccountSnapshot;
 struct ChampionDataset;
+struct ClanBossRotationExperiment;
 }  // namespace raid
 
 namespace raid::ClanBossOutcome {
@@ -47,24 +49,26 @@ struct ShortlistLineup {
     std::string leaderID;
 };
 
-// The part of a rotation experiment the shortlist reads besides the capture.
-struct ShortlistSetup {
-    std::string snapshotSHA256;
-    Affinity affinity = Affinity::magic;
-    std::vector<std::string> memberInstanceIDs;
-    std::string leaderInstanceID;
-};
-
-// Runs the forecast of the experiment with this lineup (its setup's members, leader and the
-// lineup's presets replaced); an AccountSnapshotError only marks that lineup's entry.
+// Runs the forecast of one lineup; an AccountSnapshotError only marks that lineup's entry.
 using LineupForecast = std::function<Forecast(const ShortlistLineup&)>;
 
-// The shortlist's steps around the forecasts: the range check, the fingerprint against
-// `captureSHA256` (the capture's fingerprint, computed once by the caller), eligibility, the
-// proven lineup, the engine's teams, one forecast per five-member team, the ranking.
-std::vector<ShortlistEntry> rankLineups(const AccountSnapshot& capture, const std::string& captureSHA256,
-                                        const ShortlistSetup& setup, const ChampionDataset& dataset, int samples,
+// Refuses a sample count outside 1 to 512 or a boss other than Magic with the shortlist's
+// range sentence.
+void checkShortlistRequest(int samples, Affinity bossAffinity);
+
+// The shortlist's steps around the forecasts: the range check, the setup's fingerprint
+// against the checked capture's, eligibility, the proven lineup, the engine's teams, one
+// forecast per five-member team, the ranking.
+std::vector<ShortlistEntry> rankLineups(const CheckedCapture& capture, const ClanBossRotationSetup& setup,
+                                        const ChampionDataset& dataset, int samples,
                                         const std::set<std::string>& provenInstanceIDs,
                                         const LineupForecast& forecastLineup);
+
+// The experimental shortlist of an experiment's capture, judged as of `now`. The capture is
+// validated and fingerprinted once; every lineup's forecast runs on the same seed, so lineups
+// are compared on the same random stream.
+std::vector<ShortlistEntry> shortlist(const ClanBossRotationExperiment& experiment, const ChampionDataset& dataset,
+                                      int samples, std::uint64_t seed, const std::set<std::string>& provenInstanceIDs,
+                                      double modelErrorFraction, double now);
 
 }  // namespace raid::ClanBossOutcome

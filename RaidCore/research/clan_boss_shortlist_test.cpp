@@ -5,8 +5,11 @@
 #include "account/account_snapshot_error.hpp"
 #include "account/capture_fingerprint.hpp"
 #include "catalogue/champion_dataset.hpp"
+#include "clanboss/rotation_experiment.hpp"
 #include "research/clan_boss_shortlist.hpp"
 #include "testing/capture_generator.hpp"
+#include "testing/research_fixtures.hpp"
+#include "testing/rotation_capture_fixtures.hpp"
 
 namespace raid::ClanBossOutcome {
 namespace {
@@ -17,20 +20,21 @@ using ::testing::ThrowsMessage;
 
 // A generated capture of twelve copies, the shipped catalogue, and a setup on its first five.
 struct ShortlistFixture {
-    ShortlistFixture() {
+    static AccountSnapshot twelveCopies() {
         raid::testing::CaptureGeneratorOptions options;
         options.seed = 23;
         options.copyCount = 12;
-        capture = raid::testing::generateCapture(options);
-        sha = canonicalSHA256(capture, options.capturedAt + 10);
+        return raid::testing::generateCapture(options);
+    }
+    ShortlistFixture() {
         for (int i = 0; i < 5; ++i) setup.memberInstanceIDs.push_back(capture.champions[static_cast<std::size_t>(i)].instanceID);
         setup.leaderInstanceID = setup.memberInstanceIDs[2];
-        setup.snapshotSHA256 = sha;
+        setup.snapshotSHA256 = checked.sha256();
     }
 
-    AccountSnapshot capture;
-    std::string sha;
-    ShortlistSetup setup;
+    AccountSnapshot capture = twelveCopies();
+    CheckedCapture checked = CheckedCapture::check(capture, raid::testing::CaptureGeneratorOptions{}.capturedAt + 10);
+    ClanBossRotationSetup setup;
     ChampionDataset dataset = ChampionDataset::load();
 };
 
@@ -46,12 +50,12 @@ TEST(ClanBossShortlist, RefusesBeforeTheEngineRuns) {
     std::set<std::string> four(f.setup.memberInstanceIDs.begin(), f.setup.memberInstanceIDs.begin() + 4);
     std::set<std::string> stranger = four;
     stranger.insert("raid-hero:999999");
-    ShortlistSetup spirit = f.setup;
+    ClanBossRotationSetup spirit = f.setup;
     spirit.affinity = Affinity::spirit;
-    ShortlistSetup otherCapture = f.setup;
+    ClanBossRotationSetup otherCapture = f.setup;
     otherCapture.snapshotSHA256 = std::string(64, '0');
 
-    const struct { const char* name; const ShortlistSetup* setup; int samples; std::set<std::string> proven; std::string sentence; } cases[] = {
+    const struct { const char* name; const ClanBossRotationSetup* setup; int samples; std::set<std::string> proven; std::string sentence; } cases[] = {
         {"no samples", &f.setup, 0, {}, range},
         {"513 samples", &f.setup, 513, {}, range},
         {"spirit boss", &spirit, 8, {}, range},
@@ -61,7 +65,7 @@ TEST(ClanBossShortlist, RefusesBeforeTheEngineRuns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_THAT([&] { rankLineups(f.capture, f.sha, *c.setup, f.dataset, c.samples, c.proven, count); },
+        EXPECT_THAT([&] { rankLineups(f.checked, *c.setup, f.dataset, c.samples, c.proven, count); },
                     ThrowsMessage<AccountSnapshotError>(StrEq(c.sentence)));
     }
     EXPECT_EQ(forecasts, 0);
@@ -83,7 +87,7 @@ TEST(ClanBossShortlist, RanksByForecastWithFailuresLastAndTheProvenLineupFirst) 
         return result;
     };
     const std::set<std::string> provenIDs(f.setup.memberInstanceIDs.begin(), f.setup.memberInstanceIDs.end());
-    const std::vector<ShortlistEntry> entries = rankLineups(f.capture, f.sha, f.setup, f.dataset, 8, provenIDs, forecast);
+    const std::vector<ShortlistEntry> entries = rankLineups(f.checked, f.setup, f.dataset, 8, provenIDs, forecast);
     ASSERT_FALSE(entries.empty());
     ASSERT_EQ(entries.size(), asked.size());
 
@@ -119,6 +123,63 @@ TEST(ClanBossShortlist, RanksByForecastWithFailuresLastAndTheProvenLineupFirst) 
     const std::string text = json::write(encode(entries[0]), {.sortKeys = true});
     EXPECT_EQ(text.find("meanDamage"), std::string::npos);
     EXPECT_NE(text.find("\"forecastUnavailable\":\"Missing damage formulas for X.\""), std::string::npos);
+}
+
+// The whole shortlist on a generated capture: the real engine proposes the lineups and each
+// gets its real forecast.
+struct ExperimentShortlist {
+    static constexpr double kNow = raid::testing::rotation::kCaptureTime;
+    AccountSnapshot capture = raid::testing::rotation::forecastCapture(40);
+    const ChampionDataset& catalogue = raid::testing::shippedCatalogue();
+    ClanBossRotationExperiment experiment = raid::testing::rotation::firstFiveExperiment(capture);
+};
+
+TEST(ClanBossShortlist, ForecastsTheEngineLineupsOnOneCheckOfTheCapture) {
+    ExperimentShortlist s;
+    const std::uint64_t before = fingerprintsComputed();
+    const std::vector<ShortlistEntry> entries = shortlist(s.experiment, s.catalogue, 4, 11, {}, 0.2, s.kNow);
+    EXPECT_EQ(fingerprintsComputed() - before, 1u) << "the capture is checked once, not once per lineup";
+
+    ASSERT_GE(entries.size(), 2u);
+    bool failureSeen = false;
+    std::optional<double> previousMean;
+    for (const ShortlistEntry& e : entries) {
+        EXPECT_FALSE(e.proven);
+        ASSERT_EQ(e.memberIDs.size(), 5u);
+        EXPECT_EQ(e.names.size(), 5u);
+        EXPECT_NE(std::find(e.memberIDs.begin(), e.memberIDs.end(), e.leaderID), e.memberIDs.end());
+        EXPECT_NE(e.meanDamage.has_value(), e.forecastUnavailable.has_value());
+        if (e.meanDamage) {
+            EXPECT_FALSE(failureSeen) << "an entry with a forecast after a failed one";
+            if (previousMean) {
+                EXPECT_GE(*previousMean, *e.meanDamage);
+            }
+            previousMean = e.meanDamage;
+        } else {
+            failureSeen = true;
+        }
+    }
+    ASSERT_TRUE(entries[0].meanDamage) << "no lineup of the capture could be forecast";
+
+    // The first entry holds its lineup's own forecast on the caller's seed.
+    ClanBossRotationExperiment lineup = s.experiment;
+    lineup.setup.memberInstanceIDs = entries[0].memberIDs;
+    lineup.setup.leaderInstanceID = entries[0].leaderID;
+    const Forecast own = forecast(lineup, s.catalogue, 4, 11, 0.2, s.kNow);
+    EXPECT_EQ(entries[0].meanDamage, own.meanDamage);
+    EXPECT_EQ(entries[0].highDamage, own.highDamage);
+    EXPECT_EQ(entries[0].limitations, own.limitations);
+}
+
+TEST(ClanBossShortlist, AnErrorFractionOutOfRangeMarksEveryEntry) {
+    ExperimentShortlist s;
+    const std::uint64_t before = fingerprintsComputed();
+    const std::vector<ShortlistEntry> entries = shortlist(s.experiment, s.catalogue, 4, 11, {}, 2.0, s.kNow);
+    EXPECT_EQ(fingerprintsComputed() - before, 1u);
+    ASSERT_FALSE(entries.empty());
+    for (const ShortlistEntry& e : entries)
+        EXPECT_EQ(e.forecastUnavailable,
+                  "The experimental forecast supports Magic Ultra-Nightmare, 1\u2013" "512 samples and a 0\u2013" "1 model error.");
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <QSettings>
 
+#include "common/application_folder.hpp"
 #include "core/mac_account_sync.hpp"
 #include "core/mac_revarezuv_model.hpp"
 #include "core/mac_update_model.hpp"
+#include "core/system_phone_sync.hpp"
+#include "secret_service_keychain.hpp"
 
 namespace vq {
 
@@ -24,6 +27,12 @@ AppModels::AppModels(std::string installedVersion, std::string installedBuild)
 
 AppModels::~AppModels() = default;
 
-std::shared_ptr<PhoneSyncBackend> systemPhoneSync() { return nullptr; }
+std::shared_ptr<PhoneSyncBackend> systemPhoneSync() {
+    // Without a home folder the lock file lands beside the program's working folder, as the
+    // capture file does; the keyring items themselves are the same.
+    const auto folder = raid::applicationFolderPath();
+    return std::make_shared<SystemPhoneSync>((folder ? *folder : std::filesystem::path(raid::kApplicationFolderName)) /
+                                             vqsync::kKeyringLockFileName);
+}
 
 }  // namespace vq

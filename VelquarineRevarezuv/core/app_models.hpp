@@ -32,7 +32,8 @@ private:
     std::unique_ptr<MacUpdateModel> update_;
 };
 
-// The sync subsystem as the installed program uses it; none while it is not in this build.
+// The sync subsystem as the installed program uses it: the session's Secret Service and the
+// sync server on port 47167.
 std::shared_ptr<PhoneSyncBackend> systemPhoneSync();
 
 }  // namespace vq

@@ -1,14 +1,13 @@
 #include "core/live_capture_action.hpp"
 
-#include "reader/reader_error.hpp"
+#include <memory>
+#include <utility>
 
 namespace vq {
 
-CaptureAction liveCaptureAction() {
-    // The reader of the whole account is not in this build yet.
-    return [](const std::stop_token&) -> raid::AccountSnapshot {
-        throw raid::reader::ReaderError::runtime("the live account reader is not part of this build");
-    };
+CaptureAction liveCaptureAction(raid::reader::RaidLiveReaderOptions options) {
+    auto reader = std::make_shared<raid::reader::RaidLiveReader>(std::move(options));
+    return [reader](const std::stop_token& stop) { return reader->captureAccount(stop); };
 }
 
 }  // namespace vq

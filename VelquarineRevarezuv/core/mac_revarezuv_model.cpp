@@ -422,13 +422,13 @@ void MacRevarezuvModel::bindSyncServer(SyncIdentity identity, std::shared_ptr<Ph
         return;
     }
     server_ = server;
-    taskWorker_->post([this, lifeline = lifeline_, server, hostName = options_.hostName, identity = std::move(identity),
-                       done = std::move(done)]() mutable {
+    taskWorker_->post([this, lifeline = lifeline_, server, hostName = options_.hostName, requested = options_.syncPort,
+                       identity = std::move(identity), done = std::move(done)]() mutable {
         std::uint16_t port = 0;
         std::string host;
         std::optional<std::string> failure;
         try {
-            port = server->start(kSyncPort);
+            port = server->start(requested);
             host = hostName();
             if (host.empty())
                 throw std::runtime_error("No local network address was found. Connect this computer to your network, then try again.");

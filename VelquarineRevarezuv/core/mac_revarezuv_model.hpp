@@ -21,6 +21,7 @@
 #include "account/account_snapshot.hpp"
 #include "core/mac_capture_file_monitor.hpp"
 #include "core/phone_sync_backend.hpp"
+#include "sync_protocol.hpp"
 
 class QSettings;
 
@@ -39,7 +40,7 @@ class Lifeline;
 using CaptureAction = std::function<raid::AccountSnapshot(const std::stop_token& stop)>;
 
 inline constexpr const char* kSyncEnabledKey = "iphoneSyncEnabled";
-inline constexpr std::uint16_t kSyncPort = 47167;
+inline constexpr std::uint16_t kSyncPort = vqsync::kSyncPort;
 
 struct MacRevarezuvModelOptions {
     QSettings* preferences = nullptr;                   // required; outlives the model
@@ -48,6 +49,7 @@ struct MacRevarezuvModelOptions {
     CaptureAction captureAccount;                       // none: the model's own live reader
     std::optional<std::filesystem::path> sourceURL;     // none: the application folder's account.json
     std::function<std::string()> hostName;              // none: the machine's name phones can reach
+    std::uint16_t syncPort = kSyncPort;                 // tests: a port of their own
     std::function<double()> now;                        // seconds since 1970; none: the system clock
     std::chrono::milliseconds liveReadingInterval{15000};
     std::chrono::milliseconds captureFileInterval{2000};

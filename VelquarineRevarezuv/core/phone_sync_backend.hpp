@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bytes.hpp"
-#include "p256.hpp"
+#include "mac_pairing_identity.hpp"
 #include "uuid.hpp"
 
 namespace vqsync {
@@ -20,10 +20,8 @@ class SnapshotMailbox;
 
 namespace vq {
 
-struct SyncIdentity {
-    vqsync::P256PrivateKey privateKey;
-    vqsync::SecretBytes token;   // 32 bytes
-};
+// The Mac's key phones seal their requests to, and its 32-byte token.
+using SyncIdentity = vqsync::MacPairingIdentity;
 
 struct PairedPhone {
     vqsync::Uuid id;

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QVBoxLayout>
 
+#include "gallery/account_gallery.hpp"
+#include "gallery/update_gallery.hpp"
 #include "shell/launch_screens.hpp"
 #include "shell/main_window.hpp"
 #include "shell/root_view.hpp"
@@ -135,5 +137,9 @@ int main(int argc, char** argv) {
         page.column()->addStretch(1);
         save(page, QStringLiteral("shared-pieces"), {820, 900});
     }
+    vq::gallery::saveStatusAndUpdateScreens(
+        [](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); }, fakes.services());
+    vq::gallery::saveAccountScreens([](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); },
+                                    fakes.services());
     return gFailures == 0 ? 0 : 1;
 }

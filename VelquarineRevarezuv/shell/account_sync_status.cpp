@@ -29,7 +29,7 @@ StatusLine accountStatusLine(const AccountReadingState& state) {
     return line;
 }
 
-CaptureCardParts captureCardParts(const AccountReadingState& state, bool hasImportError, bool hostGaveContinue) {
+CaptureCardBlocks captureCardBlocks(const AccountReadingState& state, bool hasImportError, bool hostGaveContinue) {
     return {
         .notRunningCard = !state.isRAIDRunning,
         .summary = state.hasSnapshot,

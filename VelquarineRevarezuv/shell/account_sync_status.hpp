@@ -1,5 +1,5 @@
 // What the Account & Sync page shows for the model's reading state: the status line, the
-// parts of the "RAID account" card, the reading controls, the not-running and error cards,
+// blocks of the "RAID account" card, the reading controls, the not-running and error cards,
 // and the capture's summary counts. First match wins wherever rules are ordered. No Qt here.
 #pragma once
 
@@ -33,14 +33,14 @@ struct StatusLine {
 };
 StatusLine accountStatusLine(const AccountReadingState& state);
 
-// Which parts of the "RAID account" card show, in their order.
-struct CaptureCardParts {
+// Which blocks of the "RAID account" card show, in their order.
+struct CaptureCardBlocks {
     bool notRunningCard = false;
     bool summary = false;         // summary, status line and build details; else first-run steps and status line
     bool errorCard = false;
     bool viewRoster = false;
 };
-CaptureCardParts captureCardParts(const AccountReadingState& state, bool hasImportError, bool hostGaveContinue);
+CaptureCardBlocks captureCardBlocks(const AccountReadingState& state, bool hasImportError, bool hostGaveContinue);
 
 struct ReadingControls {
     bool liveRow = false;         // "Read now" and "Pause reading" in place of the start button

@@ -58,20 +58,20 @@ TEST(AccountSyncStatus, StatusLineAndControlsFollowTheReadingStateAsThePlayerGoe
     EXPECT_FALSE(live.readNowEnabled);
 }
 
-TEST(AccountSyncStatus, CardPartsErrorCardAndLauncherCard) {
+TEST(AccountSyncStatus, CardBlocksErrorCardAndLauncherCard) {
     // The error card needs the game running; "View your roster" needs a capture, no import
     // error and a host that offers it.
     const AccountReadingState closedWithError = reading([](auto& s) { s.hasSnapshot = true; s.captureError = "x"; });
-    auto parts = captureCardParts(closedWithError, false, true);
-    EXPECT_TRUE(parts.notRunningCard);
-    EXPECT_FALSE(parts.errorCard);
-    EXPECT_TRUE(parts.viewRoster);
-    EXPECT_FALSE(captureCardParts(closedWithError, true, true).viewRoster);
-    EXPECT_FALSE(captureCardParts(closedWithError, false, false).viewRoster);
-    parts = captureCardParts(reading([](auto& s) { s.isRAIDRunning = true; s.captureError = "x"; }), false, true);
-    EXPECT_TRUE(parts.errorCard);
-    EXPECT_FALSE(parts.summary);
-    EXPECT_FALSE(parts.viewRoster);
+    auto blocks = captureCardBlocks(closedWithError, false, true);
+    EXPECT_TRUE(blocks.notRunningCard);
+    EXPECT_FALSE(blocks.errorCard);
+    EXPECT_TRUE(blocks.viewRoster);
+    EXPECT_FALSE(captureCardBlocks(closedWithError, true, true).viewRoster);
+    EXPECT_FALSE(captureCardBlocks(closedWithError, false, false).viewRoster);
+    blocks = captureCardBlocks(reading([](auto& s) { s.isRAIDRunning = true; s.captureError = "x"; }), false, true);
+    EXPECT_TRUE(blocks.errorCard);
+    EXPECT_FALSE(blocks.summary);
+    EXPECT_FALSE(blocks.viewRoster);
 
     const auto refused = captureErrorCard(reading([](auto& s) { s.hasSnapshot = true; s.isRAIDRunning = true; s.captureError = "x"; s.readerNeedsAuthorization = true; s.readerStatus = "Access was refused."; }));
     EXPECT_EQ(refused.title, "Reading paused");

@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
 
+#include "core/mac_update_model.hpp"
 #include "shell/launch_screens.hpp"
 #include "shell/root_view.hpp"
+#include "shell/update_views.hpp"
 #include "ui/store_links.hpp"
 
 namespace vq {
@@ -28,6 +31,7 @@ MainWindow::MainWindow(StartupController& startup, AppServices services, std::fu
 void MainWindow::installMenus(const std::function<void()>& openHelp) {
     auto* app = menuBar()->addMenu(QStringLiteral("&Velquarine"));
     app->setObjectName(QStringLiteral("applicationMenu"));
+    applicationMenu_ = app;
     auto* quit = app->addAction(QStringLiteral("Quit Velquarine"));
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, qApp, &QApplication::quit);
@@ -50,9 +54,36 @@ void MainWindow::installMenus(const std::function<void()>& openHelp) {
     connect(support, &QAction::triggered, this, [openLink] { openLink(std::string(kSupportPageURL)); });
 }
 
+void MainWindow::setModels(MacRevarezuvModel* revarezuv, MacAccountSync* accountSync, MacUpdateModel* updates) {
+    env_.revarezuv = revarezuv;
+    env_.accountSync = accountSync;
+    env_.updates = updates;
+    installUpdateCheck();
+}
+
+void MainWindow::installUpdateCheck() {
+    if (!env_.updates || updateCheckInstalled_) return;
+    updateCheckInstalled_ = true;
+    // The update command comes first in the application menu, before Quit.
+    const auto actions = applicationMenu_->actions();
+    addUpdateCommand(applicationMenu_, actions.isEmpty() ? nullptr : actions.front(), *env_.updates);
+    applicationMenu_->insertSeparator(actions.isEmpty() ? nullptr : actions.front());
+    new UpdateResultPresenter(this, *env_.updates, env_.services);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) checkForUpdatesAutomatically();
+    });
+    if (isVisible()) checkForUpdatesAutomatically();
+}
+
+void MainWindow::checkForUpdatesAutomatically() {
+    // The model lets one automatic check through per day.
+    if (env_.updates) env_.updates->check(false);
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     startup_.start();
+    checkForUpdatesAutomatically();
 }
 
 QWidget* MainWindow::currentScreen() const { return stack_->currentWidget(); }

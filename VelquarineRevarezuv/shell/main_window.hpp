@@ -9,6 +9,7 @@
 #include "shell/startup.hpp"
 #include "ui/app_environment.hpp"
 
+class QMenu;
 class QStackedWidget;
 
 namespace vq {
@@ -25,6 +26,8 @@ public:
     QWidget* currentScreen() const;
     RootView* rootView() const { return root_; }
     const AppEnvironment& environment() const { return env_; }
+    // The long-lived models the root view works with; set before the window is shown.
+    void setModels(MacRevarezuvModel* revarezuv, MacAccountSync* accountSync, MacUpdateModel* updates);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -33,14 +36,21 @@ private:
     void refresh();
     void installMenus(const std::function<void()>& openHelp);
     void replaceScreen(QWidget* screen);
+    // Puts the update check in front of the user: "Check for Updates…" in the application
+    // menu, the result sheet while the model asks for it, and an automatic check each time the
+    // window is shown and the application becomes active.
+    void installUpdateCheck();
+    void checkForUpdatesAutomatically();
 
     StartupController& startup_;
     AppEnvironment env_;
     QStackedWidget* stack_;
+    QMenu* applicationMenu_ = nullptr;
     QWidget* transient_ = nullptr;   // the launch or failure screen shown now
     RootView* root_ = nullptr;
     StartupScreen shown_{};
     bool hasShown_ = false;
+    bool updateCheckInstalled_ = false;
 };
 
 }  // namespace vq

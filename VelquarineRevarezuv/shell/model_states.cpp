@@ -41,16 +41,4 @@ SidebarStatusState sidebarStateOf(const MacRevarezuvModel& model, bool hasImport
     return state;
 }
 
-UpdateStatus updateStatusOf(MacUpdateModel::Status status) {
-    switch (status) {
-    case MacUpdateModel::Status::idle: return UpdateStatus::idle;
-    case MacUpdateModel::Status::checking: return UpdateStatus::checking;
-    case MacUpdateModel::Status::available: return UpdateStatus::available;
-    case MacUpdateModel::Status::current: return UpdateStatus::current;
-    case MacUpdateModel::Status::unavailable: return UpdateStatus::unavailable;
-    case MacUpdateModel::Status::error: return UpdateStatus::error;
-    }
-    return UpdateStatus::error;
-}
-
 }  // namespace vq

@@ -2,7 +2,6 @@
 // Sync, its iPhone section and the sidebar status card show follows from these alone.
 #pragma once
 
-#include "core/mac_update_model.hpp"
 #include "shell/account_sync_status.hpp"
 #include "shell/phone_sync_status.hpp"
 #include "shell/sidebar_status.hpp"
@@ -15,6 +14,5 @@ AccountReadingState readingStateOf(const MacRevarezuvModel& model);
 PhoneSyncState phoneSyncStateOf(const MacRevarezuvModel& model);
 // `hasImportError`: the roster import of the latest capture was refused.
 SidebarStatusState sidebarStateOf(const MacRevarezuvModel& model, bool hasImportError);
-UpdateStatus updateStatusOf(MacUpdateModel::Status status);
 
 }  // namespace vq

@@ -1,6 +1,8 @@
 #include "shell/root_view.hpp"
 
 #include <QButtonGroup>
+#include <QHideEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -8,15 +10,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/capture_import_link.hpp"
+#include "core/mac_account_sync.hpp"
+#include "core/mac_revarezuv_model.hpp"
+#include "shell/account_view.hpp"
 #include "shell/help_view.hpp"
+#include "shell/sidebar_status_card.hpp"
+#include "store/legacy_lock_migration.hpp"
+#include "store/roster_store.hpp"
 #include "ui/app_background.hpp"
-#include "ui/app_version.hpp"
 #include "ui/artwork.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/fieldable_copy_count.hpp"
 #include "ui/icons.hpp"
 #include "ui/navigation.hpp"
-#include "ui/store_links.hpp"
 
 namespace vq {
 
@@ -51,8 +58,15 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent) : QWidget
     split->addWidget(makeSidebar());
     detail_ = new QStackedWidget;
     for (const RootSection section : kAllRootSections) {
-        QWidget* page = section == RootSection::help ? static_cast<QWidget*>(new HelpView(env_.services))
-                                                     : titledEmptyPage(section);
+        QWidget* page = nullptr;
+        if (section == RootSection::help) {
+            page = new HelpView(env_.services);
+        } else if (section == RootSection::account && env_.revarezuv) {
+            account_ = new AccountView(*env_.revarezuv, env_.services, [this] { setSection(RootSection::roster); });
+            page = account_;
+        } else {
+            page = titledEmptyPage(section);
+        }
         pages_[section] = page;
         auto* stack = new NavigationStack(page);
         stacks_[section] = stack;
@@ -62,7 +76,11 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent) : QWidget
     split->setStretchFactor(1, 1);
     split->setSizes({230, 950});
     setSection(RootSection::build);
+    if (env_.accountSync && env_.revarezuv)
+        connect(env_.accountSync, &MacAccountSync::showConnectionChanged, this, &RootView::updateAccountSheet);
 }
+
+RootView::~RootView() = default;
 
 QWidget* RootView::makeSidebar() {
     auto* sidebar = new AppBackground(false);
@@ -130,25 +148,8 @@ QWidget* RootView::makeSidebar() {
     connect(rows_, &QButtonGroup::idClicked, this, [this](int id) { setSection(static_cast<RootSection>(id)); });
     column->addStretch(1);
 
-    // Status card: the phone app and the installed version.
-    auto* card = new QWidget;
-    auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(16, 12, 16, 16);
-    cardColumn->setSpacing(5);
-    auto* phone = new QPushButton(symbolIcon("iphone", style::accentGold()), QStringLiteral("Get the iPhone app"));
-    phone->setObjectName(QStringLiteral("sidebarIPhoneApp"));
-    style::makeLink(phone, style::TextStyle::caption);
-    connect(phone, &QPushButton::clicked, this, [this] {
-        if (env_.services.urls) env_.services.urls->open(QUrl(QString::fromStdString(appStoreURL("mac-sidebar"))));
-    });
-    cardColumn->addWidget(phone, 0, Qt::AlignLeft);
-    cardColumn->addSpacing(8);
-    auto* version = makeText(QStringLiteral("Version ") + QString::fromStdString(appVersion()) +
-                                 QStringLiteral(" \u00B7 Build ") + QString::fromStdString(appBuild()),
-                             style::TextStyle::caption, style::secondaryText());
-    version->setObjectName(QStringLiteral("sidebarVersion"));
-    cardColumn->addWidget(version);
-    column->addWidget(card);
+    statusCard_ = new SidebarStatusCard(env_, [this] { setSection(RootSection::account); });
+    column->addWidget(statusCard_);
     return sidebar;
 }
 
@@ -169,18 +170,104 @@ QWidget* RootView::currentPage() const {
 }
 
 void RootView::refreshRoster() {
-    const auto records = env_.store ? env_.store->rosterRecords() : std::vector<RosterRecordSummary>{};
-    copyCount_->setText(championCopiesText(fieldableCopyCount(records)));
+    std::int64_t count = 0;
+    if (RosterStore* store = env_.store ? env_.store->rosterStore() : nullptr) {
+        // The store's own rows keep their decoded synced copies between counts.
+        count = fieldableCopyCount(store->fetch<OwnedChampion>());
+    } else if (env_.store) {
+        count = fieldableCopyCount(env_.store->rosterRecords());
+    }
+    copyCount_->setText(championCopiesText(count));
 }
 
 void RootView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (firstShown_) return;
-    firstShown_ = true;
-    // A player without a roster starts where the account is read.
-    const auto records = env_.store ? env_.store->rosterRecords() : std::vector<RosterRecordSummary>{};
-    copyCount_->setText(championCopiesText(fieldableCopyCount(records)));
-    if (records.empty()) setSection(RootSection::account);
+    if (event->spontaneous()) return;   // restored from minimised: the work never stopped
+    if (!firstShown_) {
+        firstShown_ = true;
+        // Old single lock flags become per-content locks before anything reads the roster.
+        if (RosterStore* store = env_.store ? env_.store->rosterStore() : nullptr) migrateLegacyLocks(*store);
+        // A player without a roster starts where the account is read.
+        refreshRoster();
+        if (!env_.store || env_.store->rosterRecords().empty()) setSection(RootSection::account);
+    }
+    startModelWork();
+}
+
+void RootView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) stopModelWork();   // the window went away, not just minimised
+}
+
+void RootView::startModelWork() {
+    MacRevarezuvModel* model = env_.revarezuv;
+    if (!model) return;
+    if (model->isSyncEnabled()) model->enableSync(false);
+    model->watchCaptureFile();
+    if (RosterStore* store = env_.store ? env_.store->rosterStore() : nullptr) {
+        // Imports the current capture at once (a capture refused before is tried again),
+        // then each new one.
+        importLink_ = std::make_unique<CaptureImportLink>(*model, *store, env_.championDataset);
+        connect(importLink_.get(), &CaptureImportLink::importErrorChanged, this,
+                [this] { setImportError(importLink_->importError()); });
+        connect(importLink_.get(), &CaptureImportLink::imported, this, &RootView::refreshRoster);
+        setImportError(importLink_->importError());
+        refreshRoster();
+    }
+    updateAccountSheet();
+}
+
+void RootView::stopModelWork() {
+    importLink_.reset();
+    MacRevarezuvModel* model = env_.revarezuv;
+    if (!model) return;
+    model->stopCaptureFileWatch();
+    model->pauseLiveReading();
+    model->stopSync();
+}
+
+void RootView::setImportError(std::optional<std::string> error) {
+    if (error == importError_) return;
+    importError_ = std::move(error);
+    if (account_) account_->setImportError(importError_);
+    if (statusCard_) statusCard_->setImportError(importError_);
+    if (accountSheet_) accountSheet_->findChild<AccountView*>()->setImportError(importError_);
+    emit importErrorChanged();
+}
+
+void RootView::updateAccountSheet() {
+    const bool show = env_.accountSync && env_.accountSync->showConnection() && isVisible();
+    if (show == (accountSheet_ != nullptr)) return;
+    if (!show) {
+        accountSheet_->reject();
+        return;
+    }
+    accountSheet_ = new Sheet(this, QSize(650, 640), QSize(740, 740));
+    accountSheet_->setObjectName(QStringLiteral("accountSheet"));
+    accountSheet_->setWindowTitle(QStringLiteral("Account & Sync"));
+    auto* column = new QVBoxLayout(accountSheet_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* done = new QPushButton(QStringLiteral("Done"));
+    done->setObjectName(QStringLiteral("accountSheetDone"));
+    done->setAutoDefault(false);
+    style::makeBordered(done);
+    // Escape closes the dialog as "Done" does.
+    connect(done, &QPushButton::clicked, accountSheet_, &QDialog::reject);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(12, 12, 12, 12);
+    bar->addStretch(1);
+    bar->addWidget(done);
+    column->addLayout(bar);
+    auto* account = new AccountView(*env_.revarezuv, env_.services);   // no "View your roster" here
+    account->setImportError(importError_);
+    column->addWidget(account, 1);
+    connect(accountSheet_, &QDialog::finished, this, [this] {
+        accountSheet_->deleteLater();
+        accountSheet_ = nullptr;
+        if (env_.accountSync) env_.accountSync->setShowConnection(false);
+    });
+    accountSheet_->open();
 }
 
 }  // namespace vq

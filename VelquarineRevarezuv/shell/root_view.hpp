@@ -3,7 +3,9 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include <QWidget>
 
@@ -17,12 +19,17 @@ class QStackedWidget;
 
 namespace vq {
 
+class AccountView;
+class CaptureImportLink;
 class NavigationStack;
+class Sheet;
+class SidebarStatusCard;
 
 class RootView : public QWidget {
     Q_OBJECT
 public:
     explicit RootView(const AppEnvironment& environment, QWidget* parent = nullptr);
+    ~RootView() override;
 
     // None selected shows the Build screen.
     std::optional<RootSection> section() const { return section_; }
@@ -33,12 +40,30 @@ public:
     NavigationStack* navigation(RootSection section) const { return stacks_.at(section); }
     // Re-reads the roster for the header's copy count.
     void refreshRoster();
+    // The sidebar's foot; it shows the roster import error it is given.
+    SidebarStatusCard* statusCard() const { return statusCard_; }
+
+    // "Roster import: " and the importer's sentence for the last capture that was not added
+    // to the roster; none once one was.
+    const std::optional<std::string>& importError() const { return importError_; }
+    // The Account and iPhone sync sheet while it is shown.
+    Sheet* accountSheet() const { return accountSheet_; }
+
+signals:
+    void importErrorChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QWidget* makeSidebar();
+    // The window's long-lived work with the models: resuming phone sync, the capture-file
+    // watch and the import of each new capture; stopped when the window goes away.
+    void startModelWork();
+    void stopModelWork();
+    void updateAccountSheet();
+    void setImportError(std::optional<std::string> error);
 
     const AppEnvironment& env_;
     std::optional<RootSection> section_ = RootSection::build;
@@ -47,7 +72,12 @@ private:
     std::map<RootSection, QWidget*> pages_;
     std::map<RootSection, NavigationStack*> stacks_;
     QLabel* copyCount_ = nullptr;
+    SidebarStatusCard* statusCard_ = nullptr;
     bool firstShown_ = false;
+    AccountView* account_ = nullptr;
+    Sheet* accountSheet_ = nullptr;
+    std::unique_ptr<CaptureImportLink> importLink_;
+    std::optional<std::string> importError_;
 };
 
 // "N champion copies" under the sidebar's product name.

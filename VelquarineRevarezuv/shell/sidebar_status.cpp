@@ -24,18 +24,18 @@ SidebarHeadline sidebarHeadline(const SidebarStatusState& state) {
     return headline;
 }
 
-std::string updateButtonTitle(UpdateStatus status) {
-    return status == UpdateStatus::checking ? "Checking for Updates\u2026" : "Check for Updates";
+std::string updateButtonTitle(MacUpdateModel::Status status) {
+    return status == MacUpdateModel::Status::checking ? "Checking for Updates\u2026" : "Check for Updates";
 }
 
-std::string updateResultSentence(UpdateStatus status) {
+std::string updateResultSentence(MacUpdateModel::Status status) {
     switch (status) {
-    case UpdateStatus::idle:
-    case UpdateStatus::checking: return "Checking for updates\u2026";
-    case UpdateStatus::available: return "A newer version of Velquarine is available.";
-    case UpdateStatus::current: return "You\u2019re up to date.";
-    case UpdateStatus::unavailable: return "No published release is available to check yet. Try again later.";
-    case UpdateStatus::error: return "Couldn\u2019t check for updates. Check your connection and try again.";
+    case MacUpdateModel::Status::idle:
+    case MacUpdateModel::Status::checking: return "Checking for updates\u2026";
+    case MacUpdateModel::Status::available: return "A newer version of Velquarine is available.";
+    case MacUpdateModel::Status::current: return "You\u2019re up to date.";
+    case MacUpdateModel::Status::unavailable: return "No published release is available to check yet. Try again later.";
+    case MacUpdateModel::Status::error: return "Couldn\u2019t check for updates. Check your connection and try again.";
     }
     return {};
 }

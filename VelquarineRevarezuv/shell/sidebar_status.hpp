@@ -1,8 +1,11 @@
 // What the sidebar's status card shows for the reading state and the update check, and the
-// update result texts. First match wins. No Qt here.
+// update result texts. First match wins. Plain functions of plain values (the update model's
+// status is its own enumeration).
 #pragma once
 
 #include <string>
+
+#include "core/mac_update_model.hpp"
 
 namespace vq {
 
@@ -22,13 +25,10 @@ struct SidebarHeadline {
 };
 SidebarHeadline sidebarHeadline(const SidebarStatusState& state);
 
-// The update checker's states.
-enum class UpdateStatus { idle, checking, available, current, unavailable, error };
-
 // "Checking for Updates…" while a check runs, else "Check for Updates".
-std::string updateButtonTitle(UpdateStatus status);
+std::string updateButtonTitle(MacUpdateModel::Status status);
 // The result sheet's sentence for a status.
-std::string updateResultSentence(UpdateStatus status);
+std::string updateResultSentence(MacUpdateModel::Status status);
 // "Velquarine 1.4.0 · Build 212".
 std::string releaseLine(const std::string& version, const std::string& build);
 // "Installed: 1.2.3 (Build 45)".

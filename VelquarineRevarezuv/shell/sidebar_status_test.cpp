@@ -33,10 +33,10 @@ TEST(SidebarStatus, HeadlineIsTheFirstRuleThatHoldsAndErrorsBringTheReviewButton
 }
 
 TEST(SidebarStatus, UpdateTexts) {
-    EXPECT_EQ(updateButtonTitle(UpdateStatus::checking), "Checking for Updates\u2026");
-    EXPECT_EQ(updateButtonTitle(UpdateStatus::error), "Check for Updates");
-    EXPECT_EQ(updateResultSentence(UpdateStatus::idle), updateResultSentence(UpdateStatus::checking));
-    EXPECT_EQ(updateResultSentence(UpdateStatus::current), "You\u2019re up to date.");
+    EXPECT_EQ(updateButtonTitle(MacUpdateModel::Status::checking), "Checking for Updates\u2026");
+    EXPECT_EQ(updateButtonTitle(MacUpdateModel::Status::error), "Check for Updates");
+    EXPECT_EQ(updateResultSentence(MacUpdateModel::Status::idle), updateResultSentence(MacUpdateModel::Status::checking));
+    EXPECT_EQ(updateResultSentence(MacUpdateModel::Status::current), "You\u2019re up to date.");
     EXPECT_EQ(releaseLine("1.4.0", "212"), "Velquarine 1.4.0 \u00B7 Build 212");
     EXPECT_EQ(installedLine("1.2.3", "45"), "Installed: 1.2.3 (Build 45)");
 }

@@ -13,6 +13,7 @@ public:
     explicit StoredRosterContext(std::unique_ptr<RosterStore> store) : store_(std::move(store)) {}
     std::vector<RosterRecordSummary> rosterRecords() const override;
     RosterStore& store() { return *store_; }
+    RosterStore* rosterStore() override { return store_.get(); }
 
 private:
     std::unique_ptr<RosterStore> store_;

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "common/application_folder.hpp"
+#include "core/app_models.hpp"
 #include "shell/help_view.hpp"
 #include "shell/main_window.hpp"
 #include "ui/app_version.hpp"
@@ -16,6 +17,12 @@ VelquarineApp::VelquarineApp(StartupController::Dependencies startup, AppService
 }
 
 VelquarineApp::~VelquarineApp() = default;
+
+void VelquarineApp::setModels(AppModels* models) {
+    models_ = models;
+    if (models) main_->setModels(&models->revarezuv(), &models->accountSync(), &models->update());
+    else main_->setModels(nullptr, nullptr, nullptr);
+}
 
 void VelquarineApp::openHelp() {
     if (!help_) {

@@ -30,7 +30,7 @@ public:
 
     // The long-lived models, made by the program and kept for the life of the process; none
     // in tests of the windows alone.
-    void setModels(AppModels* models) { models_ = models; }
+    void setModels(AppModels* models);
     AppModels* models() const { return models_; }
 
 private:

@@ -17,6 +17,10 @@ class QWidget;
 
 namespace vq {
 
+class MacRevarezuvModel;
+class MacAccountSync;
+class MacUpdateModel;
+
 // Opens a link in the program that handles it; false when none accepted it.
 class UrlOpener {
 public:
@@ -60,6 +64,10 @@ struct AppEnvironment {
     std::shared_ptr<const raid::ChampionDataset> championDataset = emptyChampionDataset();
     std::shared_ptr<RosterStoreContext> store;   // none outside the main window's root view
     AppServices services;
+    // The long-lived models of the run; none in tests of the windows alone.
+    MacRevarezuvModel* revarezuv = nullptr;
+    MacAccountSync* accountSync = nullptr;
+    MacUpdateModel* updates = nullptr;
 };
 
 }  // namespace vq

@@ -94,6 +94,13 @@ void paintPanel(QWidget* widget, qreal radius) {
     p.drawPath(path);
 }
 
+QVBoxLayout* columnIn(QWidget* holder, int spacing) {
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
 QLabel* makeText(const QString& text, style::TextStyle textStyle, const QColor& color, QFont::Weight weight,
                  bool selectable) {
     auto* label = new QLabel(text);

@@ -60,6 +60,9 @@ private:
 // Paints the shared panel look (fill, 1-point gold border) in a widget's rectangle.
 void paintPanel(QWidget* widget, qreal radius);
 
+// A column layout without margins on `holder`, `spacing` between its rows.
+QVBoxLayout* columnIn(QWidget* holder, int spacing);
+
 // A wrapping label in a text style and colour; `selectable` lets the user copy it.
 QLabel* makeText(const QString& text, style::TextStyle textStyle, const QColor& color = style::primaryText(),
                  QFont::Weight weight = QFont::Normal, bool selectable = false);

@@ -3,32 +3,21 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <vector>
 
+#include "store/owned_champion.hpp"
 #include "ui/roster_store.hpp"
 
 namespace vq {
 
-struct SyncedCopyPresence {
-    std::int64_t copyIndex = 0;
-    bool isPresent = false;
-};
-
-// One record as the count reads it: its declared copies and its decoded synced list.
-struct FieldableRecord {
-    std::int64_t copyCount = 1;
-    bool hasSyncedData = false;                                  // the record was synced at least once
-    std::optional<std::vector<SyncedCopyPresence>> syncedCopies;  // none when the data did not decode
-};
-
-// Decodes the record's synced list; a list that does not decode leaves `syncedCopies` empty.
-FieldableRecord fieldableRecord(const RosterRecordSummary& record);
-
 // A record with synced data that does not decode contributes nothing; a copy without a
 // synced entry counts; of entries sharing an index the first decides; entries beyond the
-// declared copies are never looked at.
-std::int64_t fieldableCopies(const FieldableRecord& record);
+// declared copies are never looked at. Reads the rows' synced-build caches, so counting an
+// unchanged roster again decodes nothing.
+std::int64_t fieldableCopies(const OwnedChampion& row);
+std::int64_t fieldableCopyCount(const std::vector<std::shared_ptr<OwnedChampion>>& rows);
+// The same over plain summaries, decoding each record's list anew.
 std::int64_t fieldableCopyCount(const std::vector<RosterRecordSummary>& records);
 
 }  // namespace vq

@@ -4,7 +4,9 @@
 
 #include "account/synced_copy.hpp"
 #include "json/json.hpp"
+#include "store/roster_store.hpp"
 #include "testing/capture_fixtures.hpp"
+#include "testing/testing.hpp"
 
 namespace vq {
 namespace {
@@ -42,8 +44,34 @@ TEST(FieldableCopyCount, CountsDeclaredCopiesLessThoseTheCaptureNoLongerHas) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fieldableCopyCount({c.record}), c.expected);
     }
-    EXPECT_EQ(fieldableCopyCount({}), 0);
+    EXPECT_EQ(fieldableCopyCount(std::vector<RosterRecordSummary>{}), 0);
     EXPECT_EQ(fieldableCopyCount({record(3), record(3, syncedList({{0, true}, {1, false}}))}), 5);
+}
+
+TEST(FieldableCopyCount, OverStoredRowsDecodesEachRowOnceWhileItsDataStaysTheSame) {
+    raid::testing::TemporaryDirectory dir;
+    {
+        auto store = RosterStore::openInFolder(dir.path());
+        auto kael = std::make_shared<OwnedChampion>(OwnedChampion::make("kael", 6, 60, 0, false, {}, 3, BuildReadiness::notRated));
+        kael->syncedCopiesData = syncedList({{0, true}, {1, false}});
+        store->insert(kael);
+        auto athel = std::make_shared<OwnedChampion>(OwnedChampion::make("athel", 6, 60, 0, false, {}, 2, BuildReadiness::notRated));
+        athel->syncedCopiesData = "{\"not\": \"a list\"}";
+        store->insert(athel);
+        store->insert(std::make_shared<OwnedChampion>(OwnedChampion::make("scyl", 5, 50, 0, false, {}, 0, BuildReadiness::usable)));
+        store->save();
+    }
+    const auto store = RosterStore::openInFolder(dir.path());
+    // kael: copy 1 gone, copy 2 unlisted; athel: undecodable, nothing; scyl: one.
+    EXPECT_EQ(fieldableCopyCount(store->fetch<OwnedChampion>()), 2 + 0 + 1);
+
+    const auto kael = store->fetch<OwnedChampion>().front();
+    const auto* decoded = kael->syncedBuildCache.cached()->copies->data();
+    EXPECT_EQ(fieldableCopyCount(store->fetch<OwnedChampion>()), 3);
+    EXPECT_EQ(kael->syncedBuildCache.cached()->copies->data(), decoded);   // the same list, not decoded again
+
+    kael->syncedCopiesData.reset();   // an edited row counts as it reads now
+    EXPECT_EQ(fieldableCopyCount(store->fetch<OwnedChampion>()), 3 + 0 + 1);
 }
 
 }  // namespace

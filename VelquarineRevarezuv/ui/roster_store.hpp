@@ -11,6 +11,8 @@
 
 namespace vq {
 
+class RosterStore;
+
 // What the shell reads of one stored roster record (one per owned champion).
 struct RosterRecordSummary {
     std::string championID;
@@ -26,6 +28,9 @@ public:
     virtual ~RosterStoreContext() = default;
     // Every stored record, no filter, no order.
     virtual std::vector<RosterRecordSummary> rosterRecords() const = 0;
+    // The SQLite store behind this context, for the work that edits rows (lock migration,
+    // capture import); none for stores held only in memory.
+    virtual RosterStore* rosterStore() { return nullptr; }
 };
 
 // Opens the store file. Fails with an exception whose what() is the sentence to show.

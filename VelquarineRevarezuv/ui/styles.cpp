@@ -64,6 +64,7 @@ QColor raisedButtonBottom() { return rgb(0.82, 0.58, 0.16); }
 QColor primaryText() { return QColor(Qt::white); }
 QColor secondaryText() { return rgb(0.92, 0.92, 0.96, 0.6); }
 QColor warningText() { return QColor(255, 159, 10); }
+QColor destructiveText() { return QColor(255, 105, 97); }
 
 namespace {
 // Sizes in pixels, a little above the desktop-platform sizes for Linux screens.
@@ -142,6 +143,17 @@ void makeBordered(QAbstractButton* button) {
         "QAbstractButton:hover { background: rgba(255, 255, 255, 28); }"
         "QAbstractButton:pressed { background: rgba(255, 255, 255, 10); }"
         "QAbstractButton:disabled { color: rgba(255, 255, 255, 90); border-color: rgba(255, 255, 255, 20); }"));
+}
+
+void makeDestructive(QAbstractButton* button) {
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral(
+        "QAbstractButton { background: rgba(255, 255, 255, 18); color: %1; border: 1px solid rgba(255, 255, 255, 40);"
+        " border-radius: 6px; padding: 5px 12px; }"
+        "QAbstractButton:hover { background: rgba(255, 255, 255, 28); }"
+        "QAbstractButton:pressed { background: rgba(255, 255, 255, 10); }"
+        "QAbstractButton:disabled { color: rgba(255, 105, 97, 110); border-color: rgba(255, 255, 255, 20); }")
+                              .arg(destructiveText().name()));
 }
 
 void makeLink(QAbstractButton* button, TextStyle textStyle) {

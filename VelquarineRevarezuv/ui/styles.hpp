@@ -32,6 +32,7 @@ QColor raisedButtonBottom();
 QColor primaryText();
 QColor secondaryText();
 QColor warningText();   // warnings and failures
+QColor destructiveText();   // actions that revoke or remove
 
 // Text styles of the screens, in points.
 enum class TextStyle { title, title2, headline, body, callout, subheadline, footnote, caption, caption2 };
@@ -56,6 +57,8 @@ void setTextColor(QWidget* widget, const QColor& color);
 
 // The platform's bordered button look: a quiet outlined button for secondary actions.
 void makeBordered(QAbstractButton* button);
+// A bordered button whose action destroys something (revoking, disconnecting): red label.
+void makeDestructive(QAbstractButton* button);
 // A text link: gold, flat, with a pointing cursor.
 void makeLink(QAbstractButton* button, TextStyle textStyle = TextStyle::body);
 // The prominent button of a small screen: filled gold.

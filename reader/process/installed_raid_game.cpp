@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <system_error>
+#include <variant>
 
 #include "reader/common/read_up_to.hpp"
 #include "reader/common/unique_fd.hpp"
@@ -36,11 +38,6 @@ bool isWindowsExecutableName(std::string path) {
     return lowercase(slash == std::string::npos ? path : path.substr(slash + 1)) == "raid.exe";
 }
 
-std::string trimmedLine(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
-    return text;
-}
-
 enum class Inspection { notTheGame, game, refused };
 
 struct Candidate {
@@ -51,9 +48,9 @@ struct Candidate {
 bool refusal(int error) { return error == EACCES || error == EPERM; }
 
 // Whether a process we may not inspect still says it is the game, by its name or command line.
-bool namesTheGame(const fs::path& process) {
+bool namesTheGame(const fs::path& process, const std::string& name) {
+    if (name == "Raid.exe") return true;
     try {
-        if (trimmedLine(readProcFile(process / "comm", 256)) == "Raid.exe") return true;
         const std::string commandLine = readProcFile(process / "cmdline", 65536);
         const std::string first = commandLine.substr(0, commandLine.find('\0'));
         if (isWindowsExecutableName(first)) return true;
@@ -63,21 +60,29 @@ bool namesTheGame(const fs::path& process) {
     }
 }
 
-Candidate inspect(const fs::path& process) {
-    std::error_code error;
-    const fs::path executable = fs::read_symlink(process / "exe", error);
-    if (error) {
-        if (refusal(error.value()) && namesTheGame(process)) return {Inspection::refused, std::nullopt};
+// The target of /proc/<pid>/exe with one readlink(2) (std::filesystem's asks lstat first);
+// the errno of a failure.
+std::variant<fs::path, int> executableOf(const fs::path& process) {
+    const fs::path link = process / "exe";
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+    if (length < 0) return errno;
+    if (static_cast<std::size_t>(length) < sizeof target) return fs::path(std::string(target, static_cast<std::size_t>(length)));
+    std::error_code error;  // a target this long is rare; let the library size it
+    fs::path executable = fs::read_symlink(link, error);
+    if (error) return error.value();
+    return executable;
+}
+
+// `name` is the process's command name, read with its start time.
+Candidate inspect(const fs::path& process, const std::string& name) {
+    const auto executable = executableOf(process);
+    if (const int* error = std::get_if<int>(&executable)) {
+        if (refusal(*error) && namesTheGame(process, name)) return {Inspection::refused, std::nullopt};
         return {};
     }
-    if (auto game = identifyBundleExecutable(executable)) return {Inspection::game, std::move(game)};
-    std::string comm;
-    try {
-        comm = trimmedLine(readProcFile(process / "comm", 256));
-    } catch (const std::exception&) {
-        return {};
-    }
-    if (comm != "Raid.exe") return {};
+    if (auto game = identifyBundleExecutable(std::get<fs::path>(executable))) return {Inspection::game, std::move(game)};
+    if (name != "Raid.exe") return {};
     std::vector<ProcessMemoryRegion> regions;
     try {
         regions = parseProcMaps(readProcFile(process / "maps", 64 * 1024 * 1024));
@@ -134,9 +139,10 @@ InstalledRaidGame InstalledRaidGame::running(const fs::path& procRoot) {
         if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
         const auto pid = static_cast<pid_t>(std::stol(name));
         if (pid == ::getpid()) continue;
-        const auto startBefore = processStartTime(pid, procRoot);
-        if (!startBefore) continue;
-        Candidate candidate = inspect(entry.path());
+        const auto before = processStat(pid, procRoot);
+        if (!before) continue;
+        const std::uint64_t startBefore = before->startTime;
+        Candidate candidate = inspect(entry.path(), before->name);
         // Most processes are not the game and leave nothing to count, so only a finding pays
         // for the second look: what was inspected belongs to one process only if the pid
         // still names it.
@@ -145,7 +151,7 @@ InstalledRaidGame InstalledRaidGame::running(const fs::path& procRoot) {
         if (candidate.inspection == Inspection::refused) ++refused;
         if (candidate.inspection != Inspection::game) continue;
         candidate.game->pid = static_cast<std::uint32_t>(pid);
-        candidate.game->startTime = *startBefore;
+        candidate.game->startTime = startBefore;
         found.push_back(std::move(*candidate.game));
     }
     if (found.size() == 1 && refused == 0) return std::move(found.front());

@@ -49,11 +49,32 @@ std::optional<std::uint64_t> startTimeOfStat(const std::string& statText) {
 }
 
 std::optional<std::uint64_t> processStartTime(pid_t pid, const std::filesystem::path& procRoot) {
-    try {
-        return startTimeOfStat(readProcFile(procRoot / std::to_string(pid) / "stat", 4096));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    const auto stat = processStat(pid, procRoot);
+    if (!stat) return std::nullopt;
+    return stat->startTime;
+}
+
+std::optional<ProcessStat> parseProcessStat(const std::string& statText) {
+    const auto open = statText.find('(');
+    const auto close = statText.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
+    const auto startTime = startTimeOfStat(statText);
+    if (!startTime) return std::nullopt;
+    return ProcessStat{*startTime, statText.substr(open + 1, close - open - 1)};
+}
+
+std::optional<ProcessStat> processStat(pid_t pid, const std::filesystem::path& procRoot) {
+    // A look over every process pays for each system call, so the stat file is read with
+    // one: the kernel makes the whole text at the first read, and a stat text is far shorter
+    // than the buffer, so a read that returns less than asked holds all of it.
+    const UniqueFd fd(::open((procRoot / std::to_string(pid) / "stat").c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) return std::nullopt;
+    char buffer[4096];
+    ssize_t got = 0;
+    do got = ::read(fd.get(), buffer, sizeof buffer);
+    while (got < 0 && errno == EINTR);
+    if (got <= 0 || static_cast<std::size_t>(got) == sizeof buffer) return std::nullopt;
+    return parseProcessStat(std::string(buffer, static_cast<std::size_t>(got)));
 }
 
 }  // namespace raid::reader

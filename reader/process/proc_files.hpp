@@ -22,4 +22,17 @@ std::optional<std::uint64_t> processStartTime(pid_t pid, const std::filesystem::
 // The start time field of a /proc/<pid>/stat text; nothing when it is malformed.
 std::optional<std::uint64_t> startTimeOfStat(const std::string& statText);
 
+// What a look over every process needs of one: its start time and its command name (the
+// name /proc/<pid>/comm gives), both from the one stat file.
+struct ProcessStat {
+    std::uint64_t startTime = 0;
+    std::string name;
+};
+
+// Nothing when the process is gone or its stat file cannot be read or is malformed.
+std::optional<ProcessStat> processStat(pid_t pid, const std::filesystem::path& procRoot = "/proc");
+
+// The command name and start time of a /proc/<pid>/stat text; nothing when it is malformed.
+std::optional<ProcessStat> parseProcessStat(const std::string& statText);
+
 }  // namespace raid::reader

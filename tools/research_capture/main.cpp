@@ -1,6 +1,8 @@
-// make-research-capture COPIES [--sample]: a generated capture for the research commands'
-// shell tests (copies 1 to 6 are the reviewed Wixwell team and a Gnut), written to stdout.
-// Valid from 1754000100 - 300 seconds on.
+// make-research-capture COPIES [--sample | --forecast]: a generated capture for the research
+// commands' shell tests (copies 1 to 6 are the reviewed Wixwell team and a Gnut), written to
+// stdout. Valid from 1754000100 - 300 seconds on. With --forecast, every copy is of a champion
+// whose skills the formula table lists, so the Clan Boss forecast can play any five of them
+// (the formula table is found as the program's resources are).
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -8,10 +10,12 @@
 #include "account/account_coding.hpp"
 #include "testing/capture_fixtures.hpp"
 #include "testing/research_fixtures.hpp"
+#include "testing/rotation_capture_fixtures.hpp"
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3 || (argc == 3 && std::string(argv[2]) != "--sample")) {
-        std::cerr << "usage: make-research-capture COPIES [--sample]\n";
+    const std::string option = argc == 3 ? argv[2] : "";
+    if (argc < 2 || argc > 3 || (argc == 3 && option != "--sample" && option != "--forecast")) {
+        std::cerr << "usage: make-research-capture COPIES [--sample | --forecast]\n";
         return 2;
     }
     const long copies = std::strtol(argv[1], nullptr, 10);
@@ -19,8 +23,10 @@ int main(int argc, char** argv) {
         std::cerr << "make-research-capture: COPIES from 6 to 1000\n";
         return 2;
     }
-    raid::AccountSnapshot snapshot = raid::testing::researchCapture(static_cast<std::size_t>(copies));
-    snapshot.isSample = argc == 3;
+    const auto count = static_cast<std::size_t>(copies);
+    raid::AccountSnapshot snapshot = option == "--forecast" ? raid::testing::rotation::forecastCapture(count)
+                                                            : raid::testing::researchCapture(count);
+    snapshot.isSample = option == "--sample";
     std::cout << raid::AccountCoding::encode(snapshot, raid::testing::kCaptureNow);
     return 0;
 }

@@ -1,22 +1,25 @@
-// velquarine-tool clan-boss forecast: the outcome forecast of one lineup of a capture, printed
-// as the forecast's JSON with sorted keys. The lineup is a rotation input whose members are
-// copies of the capture (their instance ids); each member's damage build comes from its copy.
+// velquarine-tool clan-boss forecast | shortlist: the outcome forecast of one lineup of a
+// capture, or the experimental shortlist of a capture's lineups, printed as JSON with sorted
+// keys. The lineup comes from a rotation experiment file, or from copies of a capture named
+// on the command line (members, leader and presets become a rotation setup on that capture).
 #include <charconv>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "account/account_coding.hpp"
 #include "account/account_snapshot.hpp"
-#include "account/account_snapshot_error.hpp"
 #include "capture_arguments.hpp"
 #include "catalogue/champion_dataset.hpp"
-#include "clanboss/clan_boss_formulas.hpp"
 #include "clanboss/outcome_forecast.hpp"
-#include "clanboss/rotation_coding.hpp"
+#include "clanboss/rotation_experiment.hpp"
 #include "commands.hpp"
 #include "common/user_facing_error.hpp"
 #include "json/json.hpp"
+#include "research/clan_boss_shortlist.hpp"
+#include "rotation_files.hpp"
 
 namespace vqtool {
 
@@ -24,13 +27,13 @@ namespace {
 
 namespace outcome = raid::ClanBossOutcome;
 
-// The rotation input is the user's own file, as for "rotation simulate".
-constexpr std::size_t kRotationFileLimit = 4 * 1024 * 1024;
-
-struct ForecastArguments {
-    std::string capture;
-    std::string input;
+struct ClanBossArguments {
+    std::optional<std::string> experiment;
+    std::optional<std::string> capture;
+    std::vector<std::string> members;
     std::optional<std::string> leader;
+    std::optional<std::string> presets;
+    std::set<std::string> proven;
     std::optional<std::string> catalogue;
     int samples = 256;
     std::uint64_t seed = 1;
@@ -47,69 +50,78 @@ T parseNumber(const std::string& option, const std::string& text) {
     return value;
 }
 
-ForecastArguments parseForecastArguments(const Args& args) {
-    ForecastArguments a;
-    std::optional<std::string> capture;
-    std::optional<std::string> input;
+ClanBossArguments parseArguments(const Args& args, bool shortlist) {
+    ClanBossArguments a;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (!option.starts_with("--")) throw UsageError{"unexpected " + option};
         if (i + 1 == args.size()) throw UsageError{option + " needs a value"};
         const std::string& value = args[++i];
-        if (option == "--capture") capture = value;
-        else if (option == "--input") input = value;
+        if (option == "--experiment") a.experiment = value;
+        else if (option == "--capture") a.capture = value;
+        else if (option == "--members") a.members = parseList(option, value);
         else if (option == "--leader") a.leader = value;
-        else if (option == "--catalogue") a.catalogue = value;
+        else if (option == "--presets") a.presets = value;
+        else if (option == "--proven" && shortlist) {
+            const std::vector<std::string> ids = parseList(option, value);
+            a.proven.insert(ids.begin(), ids.end());
+        } else if (option == "--catalogue") a.catalogue = value;
         else if (option == "--samples") a.samples = parseNumber<int>(option, value);
         else if (option == "--seed") a.seed = parseNumber<std::uint64_t>(option, value);
         else if (option == "--error") a.error = parseNumber<double>(option, value);
         else if (option == "--now") a.now = parseSeconds(value);
         else throw UsageError{"unknown option " + option};
     }
-    if (!capture || !input) throw UsageError{"give --capture FILE and --input ROTATION.json"};
-    a.capture = *capture;
-    a.input = *input;
+    if (a.capture.has_value() == a.experiment.has_value()) throw UsageError{"give either --capture or --experiment"};
+    if (a.experiment && (!a.members.empty() || a.leader || a.presets))
+        throw UsageError{"--members, --leader and --presets go with --capture"};
+    // The shortlist proposes its own lineups; a forecast needs one.
+    if (a.capture && !shortlist && a.members.empty()) throw UsageError{"--capture needs --members ID,ID,ID,ID,ID"};
+    if (a.leader && a.members.empty()) throw UsageError{"--leader goes with --members"};
     return a;
 }
 
-raid::ClanBossRotation::Input readRotationInput(const std::string& path) {
-    const std::string bytes = readFileUpTo(path, kRotationFileLimit);
-    if (bytes.size() > kRotationFileLimit) throw raid::UserFacingError("The rotation input is too large.");
+raid::AccountSnapshot readCapture(const std::string& path, double now) {
     try {
-        return raid::ClanBossRotation::decodeInput(json::asObject(json::parse(bytes), "rotation input"));
+        return raid::AccountCoding::decode(readCaptureFile(path), now);
     } catch (const json::DecodeError& e) {
-        throw raid::UserFacingError(std::string("The rotation input could not be read: ") + e.what());
+        throw raid::UserFacingError(std::string("The capture could not be read: ") + e.what());
     }
 }
 
-int forecast(const Args& args) {
-    const ForecastArguments a = parseForecastArguments(args);
-    const double now = a.now.value_or(raid::currentCaptureTime());
-    const raid::AccountSnapshot capture = raid::AccountCoding::decode(readCaptureFile(a.capture), now);
-    raid::ClanBossRotation::Input input = readRotationInput(a.input);
-    if (input.members.empty()) throw raid::AccountSnapshotError("Invalid rotation team, horizon or encounter settings.");
-    const raid::ChampionDataset catalogue =
-        a.catalogue ? raid::ChampionDataset::load(*a.catalogue) : raid::ChampionDataset::load();
-
-    outcome::checkForecastRequest(a.samples, input.affinity, a.error);
-    const raid::ClanBossFormulas* table = raid::ClanBossFormulas::loaded();
-    if (!table) throw raid::AccountSnapshotError("The damage formula table is missing.");
-    const std::string leader = a.leader.value_or(input.members.front().instanceID);
-    const outcome::PreparedFights prepared = outcome::prepareFights(std::move(input), capture, leader, catalogue, *table);
-
-    json::WriteOptions options;
-    options.sortKeys = true;
-    options.pretty = true;
-    std::cout << json::write(outcome::encode(outcome::playForecast(prepared, a.samples, a.seed, a.error)), options)
-              << '\n';
-    return 0;
+// The experiment file, or a setup of the named copies on the capture (the first copy leading
+// unless --leader says otherwise). What a setup records of a real battle is left out of a
+// forecast, so nothing else is asked for.
+raid::ClanBossRotationExperiment experimentOf(const ClanBossArguments& a, double now) {
+    if (a.experiment) return readExperimentFile(*a.experiment);
+    raid::AccountSnapshot snapshot = readCapture(*a.capture, now);
+    raid::ClanBossRotationSetup::Choices choices;
+    choices.memberInstanceIDs = a.members;
+    if (!a.members.empty()) choices.leaderInstanceID = a.leader.value_or(a.members.front());
+    if (a.presets) choices.presets = readPresetsFile(*a.presets);
+    choices.bossTurns = 200;
+    choices.affinity = raid::Affinity::magic;
+    choices.evidence = "velquarine-tool clan-boss";
+    raid::ClanBossRotationSetup setup = raid::ClanBossRotationSetup::make(snapshot, std::move(choices), now);
+    return raid::ClanBossRotationExperiment::make(std::move(snapshot), std::move(setup));
 }
 
 }  // namespace
 
 int clanBoss(const Args& args) {
-    if (args.empty() || args[0] != "forecast") throw UsageError{"clan-boss takes forecast"};
-    return forecast(Args(args.begin() + 1, args.end()));
+    if (args.empty() || (args[0] != "forecast" && args[0] != "shortlist"))
+        throw UsageError{"clan-boss takes forecast or shortlist"};
+    const bool shortlist = args[0] == "shortlist";
+    const ClanBossArguments a = parseArguments(Args(args.begin() + 1, args.end()), shortlist);
+    const double now = a.now.value_or(raid::currentCaptureTime());
+    const raid::ChampionDataset catalogue =
+        a.catalogue ? raid::ChampionDataset::load(*a.catalogue) : raid::ChampionDataset::load();
+    const raid::ClanBossRotationExperiment experiment = experimentOf(a, now);
+    const json::Value result =
+        shortlist ? outcome::encode(outcome::shortlist(experiment, catalogue, a.samples, a.seed, a.proven, a.error, now))
+                  : outcome::encode(outcome::forecast(experiment, catalogue, a.samples, a.seed, a.error, now));
+    std::cout << json::write(result, {.sortKeys = true, .pretty = true}) << '\n';
+    return 0;
 }
 
 }  // namespace vqtool

@@ -21,8 +21,10 @@ constexpr Command kCommands[] = {
      vqtool::benchmark},
     {"check-capture", "check-capture FILE [--now SECONDS]", vqtool::checkCapture},
     {"clan-boss",
-     "clan-boss forecast --capture FILE --input ROTATION.json [--leader ID] [--samples N] [--seed N] [--error F]"
-     " [--catalogue FILE] [--now SECONDS]",
+     "clan-boss forecast (--experiment FILE | --capture FILE --members ID,ID,ID,ID,ID [--leader ID] [--presets FILE])"
+     " [--samples N] [--seed N] [--error F] [--catalogue FILE] [--now SECONDS]"
+     " | clan-boss shortlist (--experiment FILE | --capture FILE [--members ID,... [--leader ID]] [--presets FILE])"
+     " [--proven ID,ID,ID,ID,ID] [--samples N] [--seed N] [--error F] [--catalogue FILE] [--now SECONDS]",
      vqtool::clanBoss},
     {"equipped-stats", "equipped-stats FILE [--now SECONDS]", vqtool::equippedStats},
     {"export-definitions", "export-definitions --out FILE [--catalogue FILE]", vqtool::exportDefinitions},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "file_output.hpp"
+#include "rotation_files.hpp"
 #include "account/account_coding.hpp"
 #include "capture_arguments.hpp"
 #include "catalogue/champion_dataset.hpp"
@@ -140,6 +141,28 @@ int simulate(const Args& args) {
     }
 }
 
+}  // namespace
+
+std::map<std::string, rotation::Preset> readPresetsFile(const std::string& path) {
+    return decodeFile(path, "presets file", [](const json::Value& v) {
+        std::map<std::string, rotation::Preset> byCopy;
+        for (const auto& [id, preset] : json::asObject(v, "presets file").members())
+            byCopy.emplace(id, rotation::decodePreset(json::asObject(preset, id)));
+        return byCopy;
+    });
+}
+
+raid::ClanBossRotationExperiment readExperimentFile(const std::string& path) {
+    const std::string bytes = readFileUpTo(path, raid::kRotationExperimentSizeLimit);
+    try {
+        return raid::ClanBossRotationExperiment::decode(bytes);
+    } catch (const json::DecodeError& e) {
+        throw raid::UserFacingError(std::string("The rotation experiment could not be read: ") + e.what());
+    }
+}
+
+namespace {
+
 // --- the rotation research files ------------------------------------------------------
 
 // Options of the research commands: "--name value" pairs, switches and one optional file.
@@ -264,13 +287,7 @@ int makeSetup(const Args& args) {
     const double now = o.now();
     try {
         const raid::AccountSnapshot snapshot = readCapture(capturePath, now);
-        if (const auto presets = o.value("--presets"))
-            c.presets = decodeFile(*presets, "presets file", [](const json::Value& v) {
-                std::map<std::string, rotation::Preset> byCopy;
-                for (const auto& [id, preset] : json::asObject(v, "presets file").members())
-                    byCopy.emplace(id, rotation::decodePreset(json::asObject(preset, id)));
-                return byCopy;
-            });
+        if (const auto presets = o.value("--presets")) c.presets = readPresetsFile(*presets);
         if (const auto outcomes = o.value("--outcomes")) readOutcomes(*outcomes, c);
         const raid::ClanBossRotationSetup setup = raid::ClanBossRotationSetup::make(snapshot, std::move(c), now);
         writeFileReplacing(setup.encoded(), out);
@@ -318,14 +335,7 @@ int comparePresets(const Args& args) {
     const std::int64_t bossAttacks = wholeNumber("--boss-attacks", o.required("--boss-attacks"));
     const double now = o.now();
     try {
-        const std::string bytes = readFileUpTo(o.file(), raid::kRotationExperimentSizeLimit);
-        const raid::ClanBossRotationExperiment experiment = [&] {
-            try {
-                return raid::ClanBossRotationExperiment::decode(bytes);
-            } catch (const json::DecodeError& e) {
-                throw raid::UserFacingError(std::string("The rotation experiment could not be read: ") + e.what());
-            }
-        }();
+        const raid::ClanBossRotationExperiment experiment = readExperimentFile(o.file());
         const raid::ClanBossPresetComparison::Report report =
             raid::ClanBossPresetComparison::run(experiment, catalogueOption(o), bossAttacks, now);
         const std::string text =

@@ -36,7 +36,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kExchangeTimeout = 12s;   // the Mac closes every connection after 10 s
-constexpr const char* kPairedPhonesLabel = "Velquarine paired phones";
 
 std::uint16_t parsePort(const std::string& text) {
     if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
@@ -87,23 +86,14 @@ Pairing inMemoryPairing() {
 Pairing keyringPairing() {
     Pairing pairing;
     const std::filesystem::path folder = raid::ensureApplicationFolder();
-    pairing.backend = std::make_unique<vqsync::SecretServiceKeychain>(folder / "sync-keyring.lock");
+    pairing.backend = std::make_unique<vqsync::SecretServiceKeychain>(folder / vqsync::kKeyringLockFileName);
     pairing.keychain = std::make_unique<vqsync::SyncKeychain>(*pairing.backend);
     vqsync::MacSystemPairingKeychain identityKeychain(*pairing.keychain);
     const vqsync::MacPairingIdentityStore store{.keychain = &identityKeychain};
     // Started by hand at a terminal: the keyring may ask to be unlocked.
     pairing.identity = store.load(true);
 
-    // The registry item is never allowed to ask the user.
-    const std::string account = vqsync::pairedPhonesAccount(store.name, *pairing.identity);
-    const auto stored = pairing.keychain->read(account, false);
-    std::optional<std::string_view> records;
-    if (stored) records = vqsync::asText(*stored);
-    vqsync::SyncKeychain& keychain = *pairing.keychain;
-    pairing.authority = std::make_shared<vqsync::PairingAuthority>(
-        pairing.identity->token, records, [&keychain, account](std::string_view json) {
-            keychain.save(vqsync::asBytes(json), account, std::string(kPairedPhonesLabel), false);
-        });
+    pairing.authority = vqsync::storedPairingAuthority(*pairing.keychain, store.name, *pairing.identity);
     return pairing;
 }
 

@@ -1,0 +1,302 @@
+#include "shell/iphone_sync_section.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/mac_revarezuv_model.hpp"
+#include "shell/model_states.hpp"
+#include "shell/pairing_qr_code_view.hpp"
+#include "ui/brand_panels.hpp"
+#include "ui/busy_indicator.hpp"
+#include "ui/date_text.hpp"
+#include "ui/disclosure_group.hpp"
+#include "ui/iphone_app_link.hpp"
+
+namespace vq {
+
+namespace {
+
+using style::TextStyle;
+
+QString qtext(const std::string& text) { return QString::fromStdString(text); }
+
+QPushButton* borderedButton(const QString& text, const char* name = nullptr) {
+    auto* button = new QPushButton(text);
+    if (name) button->setObjectName(QString::fromLatin1(name));
+    style::makeBordered(button);
+    return button;
+}
+
+QPushButton* destructiveButton(const QString& text, const char* name) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(QString::fromLatin1(name));
+    style::makeDestructive(button);
+    return button;
+}
+
+}  // namespace
+
+IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices services, IPhoneSyncTimings timings,
+                                     QWidget* parent)
+    : QWidget(parent), model_(model), services_(services), timings_(timings) {
+    setObjectName(QStringLiteral("iphoneSyncSection"));
+    auto* layout = columnIn(this, style::kCardSpacing);
+
+    layout->addWidget(new IPhoneAppLink("mac-account", true, services));
+    layout->addWidget(makeText(QStringLiteral("Optional \u00B7 both devices must be on the same local network."),
+                               TextStyle::callout, style::secondaryText()));
+    layout->addWidget(makeText(QStringLiteral("Mac sync requires an iPhone version with Roster \u2192 Connect Mac."),
+                               TextStyle::caption, style::secondaryText()));
+
+    // Approval needed.
+    approval_ = new QWidget;
+    approval_->setObjectName(QStringLiteral("syncApprovalBlock"));
+    auto* approval = columnIn(approval_, style::kCardSpacing);
+    approval->addWidget(new SymbolLabel("lock.shield", QStringLiteral("Approve your saved iPhone pairing"),
+                                        style::accentGold(), style::font(TextStyle::callout, QFont::Bold),
+                                        style::accentGold()));
+    approval->addWidget(makeText(
+        QStringLiteral("Linux needs approval to open pairing saved by an earlier build, or unlock your keyring. Choose "
+                       "Approve saved pairing, then respond to the system dialog. Velquarine keeps your existing pairing "
+                       "and roster."),
+        TextStyle::callout, style::secondaryText()));
+    approve_ = borderedButton({}, "approveSavedPairing");
+    connect(approve_, &QPushButton::clicked, this, [this] { model_.enableSync(true); });
+    approval->addWidget(approve_, 0, Qt::AlignLeft);
+    layout->addWidget(approval_);
+
+    // Failed.
+    failed_ = new QWidget;
+    failed_->setObjectName(QStringLiteral("syncFailedBlock"));
+    auto* failed = columnIn(failed_, style::kCardSpacing);
+    failed->addWidget(new SymbolLabel("exclamationmark.triangle", QStringLiteral("iPhone sync couldn\u2019t start"),
+                                      style::warningText(), style::font(TextStyle::body), style::warningText()));
+    failed->addWidget(makeText(QStringLiteral("Try again and approve system access if prompted. If the problem continues, "
+                                              "check Help. Your Mac roster is still available."),
+                               TextStyle::callout));
+    auto* details = new DisclosureGroup(QStringLiteral("Connection details"));
+    details->setObjectName(QStringLiteral("syncConnectionDetails"));
+    failure_ = makeText({}, TextStyle::caption, style::secondaryText(), QFont::Normal, true);
+    failure_->setObjectName(QStringLiteral("syncFailureText"));
+    details->content()->addWidget(failure_);
+    failed->addWidget(details);
+    retry_ = borderedButton(QStringLiteral("Retry connection"), "retrySyncConnection");
+    connect(retry_, &QPushButton::clicked, this, [this] { model_.enableSync(false); });
+    failed->addWidget(retry_, 0, Qt::AlignLeft);
+    layout->addWidget(failed_);
+
+    // Running.
+    running_ = new QWidget;
+    running_->setObjectName(QStringLiteral("syncRunningBlock"));
+    auto* running = columnIn(running_, style::kCardSpacing);
+    runningTitle_ = new SymbolLabel("qrcode", QStringLiteral("Ready to pair"), style::accentGold(),
+                                    style::font(TextStyle::body));
+    runningTitle_->setObjectName(QStringLiteral("syncRunningTitle"));
+    running->addWidget(runningTitle_);
+    lastConnection_ = new QWidget;
+    auto* lastRow = new QHBoxLayout(lastConnection_);
+    lastRow->setContentsMargins(0, 0, 0, 0);
+    auto* lastLabel = makeText(QStringLiteral("Last phone connection"), TextStyle::callout);
+    lastLabel->setWordWrap(false);
+    lastRow->addWidget(lastLabel);
+    lastRow->addStretch(1);
+    lastConnectionValue_ = makeText({}, TextStyle::callout, style::secondaryText());
+    lastConnectionValue_->setObjectName(QStringLiteral("lastPhoneConnection"));
+    lastConnectionValue_->setWordWrap(false);
+    lastRow->addWidget(lastConnectionValue_);
+    running->addWidget(lastConnection_);
+    reviewHint_ = makeText(QStringLiteral("Your phone will show the account for review before importing."),
+                           TextStyle::callout, style::secondaryText());
+    running->addWidget(reviewHint_);
+    pairingGroup_ = new DisclosureGroup(QStringLiteral("Show pairing QR code"));
+    pairingGroup_->setObjectName(QStringLiteral("showPairingQRCode"));
+    pairingGroup_->content()->setSpacing(14);
+    qrCode_ = new PairingQRCodeView;
+    pairingGroup_->content()->addWidget(qrCode_);
+    pairingGroup_->content()->addWidget(makeText(
+        QStringLiteral("This setup code refreshes every 10 minutes. Connected phones stay paired."), TextStyle::caption,
+        style::secondaryText()));
+    auto* codeRow = new QHBoxLayout;
+    copy_ = borderedButton({}, "copyConnectionCode");
+    connect(copy_, &QPushButton::clicked, this, [this] { copyCode(); });
+    codeRow->addWidget(copy_);
+    codeRow->addStretch(1);
+    replaceCode_ = destructiveButton(QStringLiteral("Replace connection code\u2026"), "replaceConnectionCode");
+    connect(replaceCode_, &QPushButton::clicked, this, &IPhoneSyncSection::replaceRequested);
+    codeRow->addWidget(replaceCode_);
+    pairingGroup_->content()->addLayout(codeRow);
+    connect(pairingGroup_, &DisclosureGroup::expandedChanged, this, [this](bool expanded) { setShowPairing(expanded); });
+    running->addWidget(pairingGroup_);
+    layout->addWidget(running_);
+
+    // Starting.
+    starting_ = new QWidget;
+    starting_->setObjectName(QStringLiteral("syncStartingBlock"));
+    auto* startingRow = new QHBoxLayout(starting_);
+    startingRow->setContentsMargins(0, 0, 0, 0);
+    startingRow->setSpacing(9);
+    startingRow->addWidget(new BusyIndicator(16));
+    startingRow->addWidget(makeText(QStringLiteral("Starting iPhone sync\u2026"), TextStyle::body), 1);
+    layout->addWidget(starting_);
+
+    // Off.
+    off_ = new QWidget;
+    off_->setObjectName(QStringLiteral("syncOffBlock"));
+    auto* off = columnIn(off_, style::kCardSpacing);
+    off->addWidget(makeText(QStringLiteral("Enable local sync to show a QR code. Scan it from Roster \u2192 Connect Mac in "
+                                           "the iPhone app."),
+                            TextStyle::callout));
+    auto* enable = borderedButton(QStringLiteral("Enable iPhone sync"), "enableIPhoneSync");
+    connect(enable, &QPushButton::clicked, this, [this] {
+        setShowPairing(true);
+        model_.enableSync(false);
+    });
+    off->addWidget(enable, 0, Qt::AlignLeft);
+    layout->addWidget(off_);
+
+    // Paired phones.
+    phones_ = new DisclosureGroup(QStringLiteral("Connected phones"));
+    phones_->setObjectName(QStringLiteral("connectedPhones"));
+    auto* rows = new QWidget;
+    phoneRows_ = columnIn(rows, 8);
+    phones_->content()->addWidget(rows);
+    phones_->content()->addWidget(makeText(QStringLiteral("Earlier app versions keep their existing connection. Replace "
+                                                          "the connection code to revoke all phones."),
+                                           TextStyle::caption, style::secondaryText()));
+    layout->addWidget(phones_);
+
+    // Sync controls.
+    controls_ = new QWidget;
+    controls_->setObjectName(QStringLiteral("syncControls"));
+    auto* controls = columnIn(controls_, style::kCardSpacing);
+    replaceSaved_ = destructiveButton(QStringLiteral("Replace saved pairing\u2026"), "replaceSavedPairing");
+    connect(replaceSaved_, &QPushButton::clicked, this, &IPhoneSyncSection::replaceRequested);
+    controls->addWidget(replaceSaved_, 0, Qt::AlignLeft);
+    turnOff_ = borderedButton(QStringLiteral("Turn off iPhone sync"), "turnOffIPhoneSync");
+    connect(turnOff_, &QPushButton::clicked, this, [this] { model_.disableSync(); });
+    controls->addWidget(turnOff_, 0, Qt::AlignLeft);
+    controls->addWidget(makeText(QStringLiteral("Turning sync off stops new transfers. To invalidate an old code, replace it "
+                                                "before turning sync off."),
+                                 TextStyle::caption, style::secondaryText()));
+    layout->addWidget(controls_);
+
+    layout->addWidget(makeText(QStringLiteral("Keep the QR and connection code private."), TextStyle::caption,
+                               style::secondaryText()));
+
+    codeTimer_.setInterval(int(timings_.codeRefresh.count()));
+    connect(&codeTimer_, &QTimer::timeout, this, [this] { model_.refreshConnectionCode(); });
+    copyTimer_.setSingleShot(true);
+    copyTimer_.setInterval(int(timings_.copyFeedback.count()));
+    connect(&copyTimer_, &QTimer::timeout, this, [this] {
+        showCopied_ = false;
+        refresh();
+    });
+
+    for (auto signal : {&MacRevarezuvModel::pairingNeedsApprovalChanged, &MacRevarezuvModel::errorChanged,
+                        &MacRevarezuvModel::connectionCodeChanged, &MacRevarezuvModel::isStartingChanged,
+                        &MacRevarezuvModel::lastTransferChanged, &MacRevarezuvModel::snapshotChanged,
+                        &MacRevarezuvModel::isSyncEnabledChanged})
+        connect(&model_, signal, this, &IPhoneSyncSection::refresh);
+    connect(&model_, &MacRevarezuvModel::pairedDevicesChanged, this, &IPhoneSyncSection::rebuildPhones);
+    rebuildPhones();
+    refresh();
+}
+
+void IPhoneSyncSection::refresh() {
+    const PhoneSyncState state = phoneSyncStateOf(model_);
+    const PhoneSyncBlock block = phoneSyncBlock(state);
+    approval_->setVisible(block == PhoneSyncBlock::approvalNeeded);
+    failed_->setVisible(block == PhoneSyncBlock::failed);
+    running_->setVisible(block == PhoneSyncBlock::running);
+    starting_->setVisible(block == PhoneSyncBlock::starting);
+    off_->setVisible(block == PhoneSyncBlock::off);
+
+    approve_->setText(qtext(approveLabel(state.isStarting)));
+    approve_->setEnabled(!state.isStarting);
+    failure_->setText(qtext(state.error.value_or(std::string())));
+    retry_->setEnabled(!state.isStarting);
+
+    const RunningBlock runningRows = runningBlock(state);
+    runningTitle_->setText(qtext(runningRows.title));
+    runningTitle_->setSymbol(runningRows.symbol, style::accentGold());
+    lastConnection_->setVisible(runningRows.lastConnectionRow);
+    if (const auto when = model_.lastTransfer()) lastConnectionValue_->setText(abbreviatedDateTime(*when));
+    reviewHint_->setVisible(runningRows.reviewHint);
+    const QString code = qtext(state.connectionCode.value_or(std::string()));
+    if (code != qrCode_->code()) qrCode_->setCode(code);
+    copy_->setText(qtext(copyLabel(showCopied_)));
+
+    const SyncControls controls = syncControls(state);
+    controls_->setVisible(controls.shown);
+    replaceSaved_->setVisible(controls.replaceSavedPairing);
+    replaceSaved_->setEnabled(controls.enabled);
+    turnOff_->setEnabled(controls.enabled);
+}
+
+void IPhoneSyncSection::rebuildPhones() {
+    // Later, not now: the list can change inside a row's own Disconnect click.
+    while (QLayoutItem* item = phoneRows_->takeAt(0)) {
+        item->widget()->hide();
+        item->widget()->deleteLater();
+        delete item;
+    }
+    const auto& phones = model_.pairedDevices();
+    phones_->setVisible(!phones.empty());
+    for (const PairedPhone& phone : phones) {
+        auto* row = new QWidget;
+        row->setObjectName(QStringLiteral("pairedPhone-") + QString::fromStdString(phone.id.text()));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(makeText(QStringLiteral("iPhone \u00B7 connected ") + abbreviatedDateTime(phone.pairedAt),
+                                 TextStyle::callout),
+                        1);
+        auto* disconnect = destructiveButton(QStringLiteral("Disconnect"), "disconnectPhone");
+        connect(disconnect, &QPushButton::clicked, this, [this, id = phone.id] { model_.disconnectPhone(id); });
+        line->addWidget(disconnect);
+        phoneRows_->addWidget(row);
+    }
+}
+
+void IPhoneSyncSection::copyCode() {
+    const auto& code = model_.connectionCode();
+    if (!code) return;
+    if (services_.clipboard) services_.clipboard->setText(QString::fromStdString(*code));
+    showCopied_ = true;
+    copyTimer_.start();   // a second copy restarts the wait
+    refresh();
+}
+
+void IPhoneSyncSection::setShowPairing(bool show) {
+    if (show == showPairing_) return;
+    showPairing_ = show;
+    pairingGroup_->setExpanded(show);
+    updateCodeRenewal();
+}
+
+void IPhoneSyncSection::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    if (!active) {
+        copyTimer_.stop();
+        showCopied_ = false;
+        showPairing_ = false;
+        pairingGroup_->setExpanded(false);
+        refresh();
+    }
+    updateCodeRenewal();
+}
+
+void IPhoneSyncSection::updateCodeRenewal() {
+    const bool renew = active_ && showPairing_;
+    if (renew == codeTimer_.isActive()) return;
+    if (renew) {
+        model_.refreshConnectionCode();   // at once, then every interval
+        codeTimer_.start();
+    } else {
+        codeTimer_.stop();
+    }
+}
+
+}  // namespace vq

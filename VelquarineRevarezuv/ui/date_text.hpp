@@ -1,0 +1,13 @@
+// Dates as the screens write them: an abbreviated date and a short time in the user's locale
+// and time zone ("Dec 14, 2026, 9:41 PM" in American English).
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+namespace vq {
+
+// `secondsSince1970` in the local time zone.
+QString abbreviatedDateTime(double secondsSince1970, const QLocale& locale = QLocale());
+
+}  // namespace vq
