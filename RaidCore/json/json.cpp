@@ -695,7 +695,7 @@ public:
     char* at(std::size_t offset) { return data_ + offset; }
     std::string_view view() const { return std::string_view(data_, length_); }
 
-    // Most pieces are a few bytes: copied by fixed-size moves rather than a call.
+    // Most writes are a few bytes: copied by fixed-size moves rather than a call.
     [[gnu::always_inline]] static void copySmall(char* to, const char* from, std::size_t size) {
         if (size >= 8 && size <= 16) {
             std::memcpy(to, from, 8);
@@ -797,7 +797,7 @@ public:
         afterKey_ = true;
     }
 
-    // A key table's key, written as one piece where the output is compact and needs no sorting.
+    // A key table's key, written in one move where the output is compact and needs no sorting.
     void key(std::string_view key, const PreparedKey& prepared) {
         Open& container = open_.back();
         if (container.sorted || options_.pretty || prepared.length == 0) {
@@ -952,7 +952,7 @@ private:
                zeroByte(x ^ ('/' * ones));
     }
     // The same over a whole text, reading only its own bytes: the last word overlaps the one
-    // before it, and a text shorter than a word is read in pieces. The first byte in memory is
+    // before it, and a text shorter than a word is read in smaller loads. The first byte in memory is
     // a word's lowest.
     static_assert(std::endian::native == std::endian::little);
     static bool mayNeedEscape(std::string_view s) {
