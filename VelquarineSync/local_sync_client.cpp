@@ -15,7 +15,10 @@ std::string exchangeLine(SyncLink& link, std::string_view line, std::stop_token 
     message += kLineTerminator;
     link.send(message);
 
+    // Room for the largest reply at once: growing by doubling would copy a 4 MiB reply about
+    // twice over and touch twice its pages. Pages are only touched as the reply arrives.
     std::string buffer;
+    buffer.reserve(kReplyLimit + kClientReceiveChunk);
     std::size_t searched = 0;   // bytes already known to hold no newline
     for (;;) {
         if (stop.stop_requested()) throw SyncCancelled();

@@ -8,10 +8,12 @@ namespace {
 
 std::string quoted(std::string_view text) { return json::write(json::Value(text)); }
 
-json::Object parseObject(std::string_view text, std::string_view what) {
-    json::Value document = json::parse(text);
-    json::asObject(document, what);
-    return std::move(document.object());
+// Reads the text in place, without building a tree: the records copy out what they keep
+// before the document goes.
+template <class Decode>
+auto decodeDocument(std::string_view text, std::string_view what, Decode&& decode) {
+    const json::Document document(text);
+    return decode(json::view::asObject(document.root(), what));
 }
 
 [[noreturn]] void badField(std::string_view key, std::string_view form) {
@@ -25,16 +27,16 @@ json::Value encodeCredential(const PairedCredential& credential) {
     return object;
 }
 
-PairedCredential decodeCredential(const json::Object& object) {
+PairedCredential decodeCredential(const json::ObjectView& object) {
     return {requiredUuid(object, "deviceID"), requiredSecretBase64(object, "token")};
 }
 
-SyncReply decodeReply(const json::Object& object) {
+SyncReply decodeReply(const json::ObjectView& object) {
     SyncReply reply;
-    if (const json::Object* snapshot = json::optionalObject(object, "snapshot"))
+    if (const auto snapshot = json::view::optionalObject(object, "snapshot"))
         reply.snapshot = ReplyCapture::make(raid::decodeAccountSnapshot(*snapshot));
-    reply.message = json::optionalString(object, "message");
-    if (const json::Object* credential = json::optionalObject(object, "pairingCredential"))
+    reply.message = json::view::optionalString(object, "message");
+    if (const auto credential = json::view::optionalObject(object, "pairingCredential"))
         reply.pairingCredential = decodeCredential(*credential);
     return reply;
 }
@@ -65,26 +67,26 @@ std::size_t captureSize(const SyncReply& reply) { return reply.snapshot ? reply.
 
 }  // namespace
 
-Bytes requiredBase64(const json::Object& object, std::string_view key) {
-    auto bytes = base64Decode<Bytes>(json::requiredString(object, key));
+Bytes requiredBase64(const json::ObjectView& object, std::string_view key) {
+    auto bytes = base64Decode<Bytes>(json::view::requiredString(object, key));
     if (!bytes) badField(key, "base64 text");
     return std::move(*bytes);
 }
 
-SecretBytes requiredSecretBase64(const json::Object& object, std::string_view key) {
-    auto bytes = base64Decode<SecretBytes>(json::requiredString(object, key));
+SecretBytes requiredSecretBase64(const json::ObjectView& object, std::string_view key) {
+    auto bytes = base64Decode<SecretBytes>(json::view::requiredString(object, key));
     if (!bytes) badField(key, "base64 text");
     return std::move(*bytes);
 }
 
-Uuid requiredUuid(const json::Object& object, std::string_view key) {
-    auto uuid = Uuid::parse(json::requiredString(object, key));
+Uuid requiredUuid(const json::ObjectView& object, std::string_view key) {
+    auto uuid = Uuid::parse(json::view::requiredString(object, key));
     if (!uuid) badField(key, "a UUID");
     return *uuid;
 }
 
-std::optional<Uuid> optionalUuid(const json::Object& object, std::string_view key) {
-    const auto text = json::optionalString(object, key);
+std::optional<Uuid> optionalUuid(const json::ObjectView& object, std::string_view key) {
+    const auto text = json::view::optionalString(object, key);
     if (!text) return std::nullopt;
     auto uuid = Uuid::parse(*text);
     if (!uuid) badField(key, "a UUID");
@@ -137,29 +139,32 @@ std::string toJson(const Response& response) {
 }
 
 RequestEnvelope parseRequestEnvelope(std::string_view text) {
-    const json::Object object = parseObject(text, "request envelope");
-    return {requiredBase64(object, "encapsulatedKey"), requiredBase64(object, "ciphertext")};
+    return decodeDocument(text, "request envelope", [](const json::ObjectView& object) {
+        return RequestEnvelope{requiredBase64(object, "encapsulatedKey"), requiredBase64(object, "ciphertext")};
+    });
 }
 
 Request parseRequest(std::string_view text) {
-    const json::Object object = parseObject(text, "request");
-    Request request;
-    request.version = json::requiredInt64(object, "version");
-    request.token = requiredSecretBase64(object, "token");
-    request.nonce = requiredUuid(object, "nonce");
-    request.registrationID = optionalUuid(object, "registrationID");
-    return request;
+    return decodeDocument(text, "request", [](const json::ObjectView& object) {
+        Request request;
+        request.version = json::view::requiredInt64(object, "version");
+        request.token = requiredSecretBase64(object, "token");
+        request.nonce = requiredUuid(object, "nonce");
+        request.registrationID = optionalUuid(object, "registrationID");
+        return request;
+    });
 }
 
 PairedCredential parsePairedCredential(std::string_view text) {
-    return decodeCredential(parseObject(text, "pairing credential"));
+    return decodeDocument(text, "pairing credential", decodeCredential);
 }
 
-SyncReply parseSyncReply(std::string_view text) { return decodeReply(parseObject(text, "sync reply")); }
+SyncReply parseSyncReply(std::string_view text) { return decodeDocument(text, "sync reply", decodeReply); }
 
 Response parseResponse(std::string_view text) {
-    const json::Object object = parseObject(text, "response");
-    return {requiredUuid(object, "nonce"), decodeReply(json::requiredObject(object, "reply"))};
+    return decodeDocument(text, "response", [](const json::ObjectView& object) {
+        return Response{requiredUuid(object, "nonce"), decodeReply(json::view::requiredObject(object, "reply"))};
+    });
 }
 
 }  // namespace vqsync

@@ -92,10 +92,11 @@ PairedCredential parsePairedCredential(std::string_view text);
 SyncReply parseSyncReply(std::string_view text);
 Response parseResponse(std::string_view text);
 
-// Field readers shared with the other records of the sync subsystem.
-Bytes requiredBase64(const json::Object& object, std::string_view key);
-SecretBytes requiredSecretBase64(const json::Object& object, std::string_view key);
-Uuid requiredUuid(const json::Object& object, std::string_view key);
-std::optional<Uuid> optionalUuid(const json::Object& object, std::string_view key);
+// Field readers shared with the other records of the sync subsystem; they read a parsed tree
+// (json::Object converts) or a document in place alike.
+Bytes requiredBase64(const json::ObjectView& object, std::string_view key);
+SecretBytes requiredSecretBase64(const json::ObjectView& object, std::string_view key);
+Uuid requiredUuid(const json::ObjectView& object, std::string_view key);
+std::optional<Uuid> optionalUuid(const json::ObjectView& object, std::string_view key);
 
 }  // namespace vqsync

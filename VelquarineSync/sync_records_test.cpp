@@ -62,39 +62,51 @@ TEST(SyncRecords, ReplyWithCaptureAndCredentialRoundTrips) {
               json::write(raid::encode(raid::testing::smallCapture())));
 }
 
-TEST(SyncRecords, UndecodableRecordsFailWhole) {
+// Each refusal keeps its reader's sentence, whether the record is read from a tree or in place.
+TEST(SyncRecords, UndecodableRecordsFailWholeWithTheirSentence) {
     const std::string token = R"("token":")" + kToken + R"(")";
+    const auto request = [](std::string_view t) { return toJson(parseRequest(t)); };
+    const auto envelope = [](std::string_view t) { return toJson(parseRequestEnvelope(t)); };
+    const auto response = [](std::string_view t) { return toJson(parseResponse(t)); };
+    const auto reply = [](std::string_view t) { return toJson(parseSyncReply(t)); };
     const struct {
         const char* name;
         std::string text;
         std::string (*parse)(std::string_view);
+        const char* sentence;   // null: the JSON reader's own sentence for the text
     } cases[] = {
-        {"not JSON", "{", [](std::string_view t) { return toJson(parseRequest(t)); }},
-        {"not an object", "[]", [](std::string_view t) { return toJson(parseRequest(t)); }},
-        {"request without nonce", R"({"version":1,)" + token + "}", [](std::string_view t) { return toJson(parseRequest(t)); }},
-        {"version as text", R"({"version":"1",)" + token + R"(,"nonce":")" + kNonce + "\"}",
-         [](std::string_view t) { return toJson(parseRequest(t)); }},
-        {"version with a fraction", R"({"version":1.5,)" + token + R"(,"nonce":")" + kNonce + "\"}",
-         [](std::string_view t) { return toJson(parseRequest(t)); }},
-        {"token in the URL alphabet", R"({"version":1,"token":"-_8=","nonce":")" + kNonce + "\"}",
-         [](std::string_view t) { return toJson(parseRequest(t)); }},
-        {"nonce not a UUID", R"({"version":1,)" + token + R"(,"nonce":"today"})",
-         [](std::string_view t) { return toJson(parseRequest(t)); }},
+        {"not JSON", "{", request, nullptr},
+        {"not an object", "[]", request, "\"request\" must be an object."},
+        {"request without nonce", R"({"version":1,)" + token + "}", request, "The key \"nonce\" is missing."},
+        {"version as text", R"({"version":"1",)" + token + R"(,"nonce":")" + kNonce + "\"}", request, "\"version\" must be an integer."},
+        {"version with a fraction", R"({"version":1.5,)" + token + R"(,"nonce":")" + kNonce + "\"}", request, "\"version\" must be an integer."},
+        {"token in the URL alphabet", R"({"version":1,"token":"-_8=","nonce":")" + kNonce + "\"}", request, "\"token\" must be base64 text."},
+        {"nonce not a UUID", R"({"version":1,)" + token + R"(,"nonce":"today"})", request, "\"nonce\" must be a UUID."},
         {"registration id not a UUID", R"({"version":1,)" + token + R"(,"nonce":")" + kNonce + R"(","registrationID":7})",
-         [](std::string_view t) { return toJson(parseRequest(t)); }},
-        {"envelope key missing", R"({"ciphertext":"AAAA"})", [](std::string_view t) { return toJson(parseRequestEnvelope(t)); }},
-        {"envelope ciphertext null", R"({"encapsulatedKey":"AAAA","ciphertext":null})",
-         [](std::string_view t) { return toJson(parseRequestEnvelope(t)); }},
-        {"response without reply", R"({"nonce":")" + kNonce + "\"}", [](std::string_view t) { return toJson(parseResponse(t)); }},
-        {"message a number", R"({"message":5})", [](std::string_view t) { return toJson(parseSyncReply(t)); }},
-        {"credential without token", R"({"pairingCredential":{"deviceID":")" + kDevice + "\"}}",
-         [](std::string_view t) { return toJson(parseSyncReply(t)); }},
-        {"capture missing its fields", R"({"snapshot":{"schemaVersion":1}})",
-         [](std::string_view t) { return toJson(parseSyncReply(t)); }},
+         request, "\"registrationID\" must be a string."},
+        {"envelope key missing", R"({"ciphertext":"AAAA"})", envelope, "The key \"encapsulatedKey\" is missing."},
+        {"envelope ciphertext null", R"({"encapsulatedKey":"AAAA","ciphertext":null})", envelope, "The key \"ciphertext\" is missing."},
+        {"response not an object", "7", response, "\"response\" must be an object."},
+        {"response without reply", R"({"nonce":")" + kNonce + "\"}", response, "The key \"reply\" is missing."},
+        {"response reply a list", R"({"nonce":")" + kNonce + R"(","reply":[]})", response, "\"reply\" must be an object."},
+        {"response nonce twice", R"({"nonce":")" + kNonce + R"(","reply":{},"nonce":")" + kNonce + "\"}", response, "The JSON object has the key \"nonce\" more than once."},
+        {"response capture a string", R"({"nonce":")" + kNonce + R"(","reply":{"snapshot":"x"}})", response, "\"snapshot\" must be an object."},
+        {"message a number", R"({"message":5})", reply, "\"message\" must be a string."},
+        {"credential without token", R"({"pairingCredential":{"deviceID":")" + kDevice + "\"}}", reply, "The key \"token\" is missing."},
+        {"capture missing its fields", R"({"snapshot":{"schemaVersion":1}})", reply, "The key \"accountID\" is missing."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_THROW(c.parse(c.text), json::DecodeError);
+        std::string sentence = c.sentence ? c.sentence : "";
+        if (!c.sentence) {
+            try {
+                json::parse(c.text);
+            } catch (const json::DecodeError& error) {
+                sentence = error.what();
+            }
+            ASSERT_FALSE(sentence.empty());
+        }
+        EXPECT_THAT([&] { c.parse(c.text); }, ::testing::ThrowsMessage<json::DecodeError>(::testing::StrEq(sentence)));
     }
 }
 
