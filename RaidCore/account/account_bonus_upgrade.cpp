@@ -12,18 +12,19 @@ std::size_t hashValue(AccountBonusUpgrade::System system) {
     return std::hash<std::string_view>{}(kBonusUpgradeSystemRaw.raw(system));
 }
 
-AccountBonusUpgrade decodeAccountBonusUpgrade(json::ObjectView object) {
-    AccountBonusUpgrade upgrade;
-    upgrade.system = decodeRaw(kBonusUpgradeSystemRaw, json::view::requiredString(object, "system"), "system");
-    upgrade.scopeID = json::view::requiredInt64(object, "scopeID");
-    upgrade.statID = json::view::requiredInt64(object, "statID");
-    upgrade.level = json::view::requiredInt64(object, "level");
-    return upgrade;
-}
-
 namespace {
 constexpr json::Keys kUpgradeKeys{"system", "scopeID", "statID", "level"};
 }  // namespace
+
+AccountBonusUpgrade decodeAccountBonusUpgrade(json::ObjectView object) {
+    const json::view::Fields<kUpgradeKeys> fields(object);
+    AccountBonusUpgrade upgrade;
+    upgrade.system = decodeRaw(kBonusUpgradeSystemRaw, fields.requiredString("system"), "system");
+    upgrade.scopeID = fields.requiredInt64("scopeID");
+    upgrade.statID = fields.requiredInt64("statID");
+    upgrade.level = fields.requiredInt64("level");
+    return upgrade;
+}
 
 void encode(json::Writer& out, const AccountBonusUpgrade& upgrade) {
     json::writeFields<kUpgradeKeys>(out, kBonusUpgradeSystemRaw.raw(upgrade.system), upgrade.scopeID, upgrade.statID,

@@ -10,7 +10,8 @@ namespace {
 
 SkillLevels decodeSkillLevels(json::ObjectView object, std::string_view key) {
     SkillLevels levels;
-    for (const auto [skill, level] : object) levels.emplace(skill, json::view::asInt64(level, key));
+    // Writers give the keys in order, so each goes in at the end without a search.
+    for (const auto [skill, level] : object) levels.emplace_hint(levels.end(), skill, json::view::asInt64(level, key));
     return levels;
 }
 
@@ -23,7 +24,8 @@ constexpr json::Keys kChampionKeys{"instanceID",         "championID",   "rank",
 }  // namespace
 
 AccountAwakening decodeAccountAwakening(json::ObjectView object) {
-    return {json::view::requiredInt64(object, "grade"), json::view::optionalInt64(object, "blessingID")};
+    const json::view::Fields<kAwakeningKeys> fields(object);
+    return {fields.requiredInt64("grade"), fields.optionalInt64("blessingID")};
 }
 
 void encode(json::Writer& out, const AccountAwakening& awakening) {
@@ -33,28 +35,26 @@ void encode(json::Writer& out, const AccountAwakening& awakening) {
 json::Value encode(const AccountAwakening& awakening) { return json::encodeTree(awakening); }
 
 AccountChampion decodeAccountChampion(json::ObjectView object) {
+    const json::view::Fields<kChampionKeys> fields(object);
     AccountChampion c;
-    c.instanceID = json::view::requiredString(object, "instanceID");
-    c.championID = json::view::requiredString(object, "championID");
-    c.rank = json::view::requiredInt64(object, "rank");
-    c.level = json::view::requiredInt64(object, "level");
-    c.stats = decodeEquippedStats(json::view::requiredObject(object, "stats"));
-    c.equipmentSets = json::view::decodeStrings(object, "equipmentSets");
-    c.skillLevels = decodeSkillLevels(json::view::requiredObject(object, "skillLevels"), "skillLevels");
-    c.masteries = json::view::decodeStrings(object, "masteries");
-    if (const auto gear = json::view::optionalArray(object, "gear"))
-        c.gear = json::view::decodeObjects(*gear, "gear", decodeAccountGear);
-    if (const auto limits = json::view::optionalObject(object, "maximumSkillLevels"))
+    c.instanceID = fields.requiredString("instanceID");
+    c.championID = fields.requiredString("championID");
+    c.rank = fields.requiredInt64("rank");
+    c.level = fields.requiredInt64("level");
+    c.stats = decodeEquippedStats(fields.requiredObject("stats"));
+    c.equipmentSets = json::view::decodeStrings(fields.requiredArray("equipmentSets"), "equipmentSets");
+    c.skillLevels = decodeSkillLevels(fields.requiredObject("skillLevels"), "skillLevels");
+    c.masteries = json::view::decodeStrings(fields.requiredArray("masteries"), "masteries");
+    if (const auto gear = fields.optionalArray("gear")) c.gear = json::view::decodeObjects(*gear, "gear", decodeAccountGear);
+    if (const auto limits = fields.optionalObject("maximumSkillLevels"))
         c.maximumSkillLevels = decodeSkillLevels(*limits, "maximumSkillLevels");
-    c.masteryLimit = json::view::optionalInt64(object, "masteryLimit");
-    if (const auto awakening = json::view::optionalObject(object, "awakening"))
-        c.awakening = decodeAccountAwakening(*awakening);
-    c.empowerLevel = json::view::optionalInt64(object, "empowerLevel");
-    if (const auto relics = json::view::optionalArray(object, "relics"))
+    c.masteryLimit = fields.optionalInt64("masteryLimit");
+    if (const auto awakening = fields.optionalObject("awakening")) c.awakening = decodeAccountAwakening(*awakening);
+    c.empowerLevel = fields.optionalInt64("empowerLevel");
+    if (const auto relics = fields.optionalArray("relics"))
         c.relics = json::view::decodeObjects(*relics, "relics", decodeAccountRelic);
-    if (const auto inputs = json::view::optionalObject(object, "statInputs"))
-        c.statInputs = decodeEquippedStatInputs(*inputs);
-    if (const auto ids = json::view::optionalArray(object, "mainFormActiveSkillIDs")) {
+    if (const auto inputs = fields.optionalObject("statInputs")) c.statInputs = decodeEquippedStatInputs(*inputs);
+    if (const auto ids = fields.optionalArray("mainFormActiveSkillIDs")) {
         std::vector<std::int64_t> skills;
         skills.reserve(ids->size());
         for (const json::ValueView id : *ids) skills.push_back(json::view::asInt64(id, "mainFormActiveSkillIDs"));

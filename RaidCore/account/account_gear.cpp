@@ -22,26 +22,27 @@ bool isAccessory(GearSlot slot) {
 std::size_t hashValue(GearSlot slot) { return std::hash<std::string_view>{}(kGearSlotRaw.raw(slot)); }
 std::size_t hashValue(GearRarity rarity) { return std::hash<std::string_view>{}(kGearRarityRaw.raw(rarity)); }
 
-AccountGear decodeAccountGear(json::ObjectView object) {
-    AccountGear gear;
-    gear.instanceID = json::view::requiredString(object, "instanceID");
-    gear.slot = decodeRaw(kGearSlotRaw, json::view::requiredString(object, "slot"), "slot");
-    gear.rank = json::view::requiredInt64(object, "rank");
-    gear.level = json::view::requiredInt64(object, "level");
-    gear.rarity = decodeRaw(kGearRarityRaw, json::view::requiredString(object, "rarity"), "rarity");
-    gear.setID = json::view::requiredInt64(object, "setID");
-    gear.setName = json::view::optionalString(object, "setName");
-    gear.ascensionLevel = json::view::optionalInt64(object, "ascensionLevel");
-    if (const auto line = json::view::optionalObject(object, "mainStat")) gear.mainStat = decodeGearStat(*line);
-    gear.substats = json::view::decodeObjects(object, "substats", decodeGearStat);
-    if (const auto line = json::view::optionalObject(object, "ascensionBonus")) gear.ascensionBonus = decodeGearStat(*line);
-    return gear;
-}
-
 namespace {
 constexpr json::Keys kGearKeys{"instanceID", "slot",    "rank",           "level",    "rarity",        "setID",
                                "setName",    "ascensionLevel", "mainStat", "substats", "ascensionBonus"};
 }  // namespace
+
+AccountGear decodeAccountGear(json::ObjectView object) {
+    const json::view::Fields<kGearKeys> fields(object);
+    AccountGear gear;
+    gear.instanceID = fields.requiredString("instanceID");
+    gear.slot = decodeRaw(kGearSlotRaw, fields.requiredString("slot"), "slot");
+    gear.rank = fields.requiredInt64("rank");
+    gear.level = fields.requiredInt64("level");
+    gear.rarity = decodeRaw(kGearRarityRaw, fields.requiredString("rarity"), "rarity");
+    gear.setID = fields.requiredInt64("setID");
+    gear.setName = fields.optionalString("setName");
+    gear.ascensionLevel = fields.optionalInt64("ascensionLevel");
+    if (const auto line = fields.optionalObject("mainStat")) gear.mainStat = decodeGearStat(*line);
+    gear.substats = json::view::decodeObjects(fields.requiredArray("substats"), "substats", decodeGearStat);
+    if (const auto line = fields.optionalObject("ascensionBonus")) gear.ascensionBonus = decodeGearStat(*line);
+    return gear;
+}
 
 void encode(json::Writer& out, const AccountGear& gear) {
     json::writeFields<kGearKeys>(out, gear.instanceID, kGearSlotRaw.raw(gear.slot), gear.rank, gear.level,

@@ -6,18 +6,19 @@
 
 namespace raid {
 
-AccountRelicSocket decodeAccountRelicSocket(json::ObjectView object) {
-    AccountRelicSocket socket;
-    socket.shapeID = json::view::requiredInt64(object, "shapeID");
-    socket.stoneInstanceID = json::view::optionalString(object, "stoneInstanceID");
-    socket.stoneTypeID = json::view::optionalInt64(object, "stoneTypeID");
-    return socket;
-}
-
 namespace {
 constexpr json::Keys kSocketKeys{"shapeID", "stoneInstanceID", "stoneTypeID"};
 constexpr json::Keys kRelicKeys{"instanceID", "typeID", "rank", "level", "sockets"};
 }  // namespace
+
+AccountRelicSocket decodeAccountRelicSocket(json::ObjectView object) {
+    const json::view::Fields<kSocketKeys> fields(object);
+    AccountRelicSocket socket;
+    socket.shapeID = fields.requiredInt64("shapeID");
+    socket.stoneInstanceID = fields.optionalString("stoneInstanceID");
+    socket.stoneTypeID = fields.optionalInt64("stoneTypeID");
+    return socket;
+}
 
 void encode(json::Writer& out, const AccountRelicSocket& socket) {
     json::writeFields<kSocketKeys>(out, socket.shapeID, socket.stoneInstanceID, socket.stoneTypeID);
@@ -26,12 +27,13 @@ void encode(json::Writer& out, const AccountRelicSocket& socket) {
 json::Value encode(const AccountRelicSocket& socket) { return json::encodeTree(socket); }
 
 AccountRelic decodeAccountRelic(json::ObjectView object) {
+    const json::view::Fields<kRelicKeys> fields(object);
     AccountRelic relic;
-    relic.instanceID = json::view::requiredString(object, "instanceID");
-    relic.typeID = json::view::requiredInt64(object, "typeID");
-    relic.rank = json::view::requiredInt64(object, "rank");
-    relic.level = json::view::requiredInt64(object, "level");
-    relic.sockets = json::view::decodeObjects(object, "sockets", decodeAccountRelicSocket);
+    relic.instanceID = fields.requiredString("instanceID");
+    relic.typeID = fields.requiredInt64("typeID");
+    relic.rank = fields.requiredInt64("rank");
+    relic.level = fields.requiredInt64("level");
+    relic.sockets = json::view::decodeObjects(fields.requiredArray("sockets"), "sockets", decodeAccountRelicSocket);
     return relic;
 }
 

@@ -6,26 +6,27 @@
 
 namespace raid {
 
-AccountSnapshot decodeAccountSnapshot(json::ObjectView object) {
-    AccountSnapshot s;
-    s.schemaVersion = json::view::requiredInt64(object, "schemaVersion");
-    s.accountID = json::view::requiredString(object, "accountID");
-    s.accountName = json::view::requiredString(object, "accountName");
-    s.revision = json::view::requiredString(object, "revision");
-    s.capturedAt = json::view::requiredDouble(object, "capturedAt");
-    s.source = json::view::requiredString(object, "source");
-    s.isSample = json::view::requiredBool(object, "isSample");
-    s.isComplete = json::view::requiredBool(object, "isComplete");
-    s.champions = json::view::decodeObjects(object, "champions", decodeAccountChampion);
-    if (const auto upgrades = json::view::optionalArray(object, "bonusUpgrades"))
-        s.bonusUpgrades = json::view::decodeObjects(*upgrades, "bonusUpgrades", decodeAccountBonusUpgrade);
-    return s;
-}
-
 namespace {
 constexpr json::Keys kSnapshotKeys{"schemaVersion", "accountID", "accountName", "revision",  "capturedAt",
                                    "source",        "isSample",  "isComplete",  "champions", "bonusUpgrades"};
 }  // namespace
+
+AccountSnapshot decodeAccountSnapshot(json::ObjectView object) {
+    const json::view::Fields<kSnapshotKeys> fields(object);
+    AccountSnapshot s;
+    s.schemaVersion = fields.requiredInt64("schemaVersion");
+    s.accountID = fields.requiredString("accountID");
+    s.accountName = fields.requiredString("accountName");
+    s.revision = fields.requiredString("revision");
+    s.capturedAt = fields.requiredDouble("capturedAt");
+    s.source = fields.requiredString("source");
+    s.isSample = fields.requiredBool("isSample");
+    s.isComplete = fields.requiredBool("isComplete");
+    s.champions = json::view::decodeObjects(fields.requiredArray("champions"), "champions", decodeAccountChampion);
+    if (const auto upgrades = fields.optionalArray("bonusUpgrades"))
+        s.bonusUpgrades = json::view::decodeObjects(*upgrades, "bonusUpgrades", decodeAccountBonusUpgrade);
+    return s;
+}
 
 void encode(json::Writer& out, const AccountSnapshot& s) {
     json::writeFields<kSnapshotKeys>(out, s.schemaVersion, s.accountID, s.accountName, s.revision, s.capturedAt,

@@ -3,6 +3,7 @@
 // part of the behaviour.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,39 +33,73 @@ bool boundedText(std::string_view text) { return !text.empty() && text.size() <=
 constexpr const char* kCopySentence = "The account capture contains invalid or duplicated champion copies.";
 
 // A set of identities by open addressing: a capture holds tens of thousands of them, and a
-// node per identity would cost an allocation each. The views point into the capture being
-// validated; a slot with no data is free (a std::string's data is never null).
+// node per identity would cost an allocation each. The identities are views into the capture
+// being validated, kept in the order they came; a slot holds the upper half of an identity's
+// hash and its place in that list (0 for a free slot). Slots stay small so that the table stays
+// in the cache, and only an equal half leads to comparing texts: identities mostly have one
+// length and differ in their last digits.
 class IdentitySet {
 public:
     // False when the identity is already in the set.
     bool insert(std::string_view id) {
-        if ((size_ + 1) * 2 > slots_.size()) grow();
+        if ((ids_.size() + 1) * 2 > slots_.size()) grow();
+        const std::uint64_t hash = hashOf(id);
+        const std::uint64_t tag = hash & kTagBits;
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = std::hash<std::string_view>{}(id) & mask;; i = (i + 1) & mask) {
-            if (!slots_[i].data()) {
-                slots_[i] = id;
-                ++size_;
+        for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+            const std::uint64_t slot = slots_[i];
+            if (slot == 0) {
+                ids_.push_back(id);
+                slots_[i] = tag | ids_.size();
                 return true;
             }
-            if (slots_[i] == id) return false;
+            if ((slot & kTagBits) == tag && ids_[(slot & ~kTagBits) - 1] == id) return false;
         }
     }
 
     void reserve(std::size_t count) {
+        ids_.reserve(count);
         while (slots_.size() < count * 2) grow();
     }
 
 private:
-    void grow() {
-        std::vector<std::string_view> old(std::max<std::size_t>(64, slots_.size() * 2));
-        old.swap(slots_);
-        size_ = 0;
-        for (const auto& id : old)
-            if (id.data()) insert(id);
+    static constexpr std::uint64_t kTagBits = 0xFFFFFFFF00000000ull;
+
+    // Eight bytes at a time, then a full mix of the bits (MurmurHash3's finaliser).
+    static std::uint64_t hashOf(std::string_view id) {
+        std::uint64_t h = id.size() * 0x9E3779B97F4A7C15ull;
+        std::size_t i = 0;
+        for (; i + 8 <= id.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, id.data() + i, sizeof word);
+            h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 29;
+        }
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, id.data() + i, id.size() - i);
+        h ^= tail;
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 33;
+        return h;
     }
 
-    std::vector<std::string_view> slots_;
-    std::size_t size_ = 0;
+    // Every identity goes in again with its place in the list.
+    void grow() {
+        slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), 0);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t k = 0; k < ids_.size(); ++k) {
+            const std::uint64_t hash = hashOf(ids_[k]);
+            std::size_t i = static_cast<std::size_t>(hash) & mask;
+            while (slots_[i] != 0) i = (i + 1) & mask;
+            slots_[i] = (hash & kTagBits) | (k + 1);
+        }
+    }
+
+    std::vector<std::uint64_t> slots_;
+    std::vector<std::string_view> ids_;
 };
 
 // Identities that must be unique across the whole capture, kept for one run only.
@@ -95,9 +130,17 @@ void checkCopyIdentity(const AccountChampion& c, Identities& ids) {
         if (skill.size() > 256 || !within(level, 1, 20)) refuse(kCopySentence);
 }
 
+// The eight stats in field order, read in place rather than through presentValues' list.
+constexpr std::optional<double> EquippedStats::*kStatFields[] = {
+    &EquippedStats::hp,           &EquippedStats::attack,         &EquippedStats::defense,
+    &EquippedStats::speed,        &EquippedStats::criticalRate,   &EquippedStats::criticalDamage,
+    &EquippedStats::resistance,   &EquippedStats::accuracy,
+};
+
 void checkDisplayedStats(const EquippedStats& stats) {
-    for (double value : stats.presentValues())
-        if (!std::isfinite(value) || value < 0 || value > kStatLimit) refuse(kCopySentence);
+    for (const auto field : kStatFields)
+        if (const auto& value = stats.*field; value && (!std::isfinite(*value) || *value < 0 || *value > kStatLimit))
+            refuse(kCopySentence);
 }
 
 bool mayBeNegative(std::string_view stat) {
@@ -185,12 +228,13 @@ void checkRelics(const std::vector<AccountRelic>& relics, Identities& ids) {
 // own refusals pass through with their sentences; a comparison uses the unrounded totals.
 void checkStatInputs(const AccountChampion& copy) {
     constexpr const char* sentence = "Calculated totals do not match the captured stat inputs.";
-    const auto result = EquippedStatsCalculator::calculate(copy, StatCalculationScope::equipment);
-    const std::vector<double> captured = copy.stats.presentValues();
-    const std::vector<double> calculated = result.totals.presentValues();
-    if (captured.size() != 8 || calculated.size() != 8) refuse(sentence);
-    for (std::size_t i = 0; i < 8; ++i)
-        if (!(std::fabs(captured[i] - calculated[i]) < kTotalsTolerance)) refuse(sentence);
+    const EquippedStats calculated = EquippedStatsCalculator::equipmentTotals(copy);
+    for (const auto field : kStatFields) {
+        const auto& captured = copy.stats.*field;
+        if (!captured || !(calculated.*field)) refuse(sentence);
+    }
+    for (const auto field : kStatFields)
+        if (!(std::fabs(*(copy.stats.*field) - *(calculated.*field)) < kTotalsTolerance)) refuse(sentence);
 }
 
 void checkCopy(const AccountChampion& c, Identities& ids) {

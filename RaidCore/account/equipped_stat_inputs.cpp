@@ -14,6 +14,16 @@ namespace raid {
 
 namespace {
 
+constexpr json::Keys kModifierKeys{"stat", "rawValue", "isPercentage"};
+constexpr json::Keys kGroupKeys{"source", "modifiers"};
+constexpr json::Keys kSetKeys{"setID", "requiredPieces", "repeatable", "modifiers"};
+constexpr json::Keys kAuraKeys{"modifier", "affinityID", "factionID", "rarityID"};
+constexpr json::Keys kClanBossKeys{"affinityID",    "factionID",           "rarityID",
+                                   "areaModifiers", "areaIgnoreDefenseRaw", "leaderAuras"};
+constexpr json::Keys kInputsKeys{"schemaVersion",   "staticDataRevision", "baseRaw", "rankMultiplier",
+                                 "levelMultiplier", "maximumLevel",       "groups",  "sets",
+                                 "loreOfSteelRaw",  "clanBoss"};
+
 constexpr const char* kClanBossSentence = "Invalid captured Clan Boss area or aura inputs.";
 constexpr const char* kInputsSentence = "Incomplete or invalid captured stat-calculation inputs.";
 
@@ -41,8 +51,8 @@ void addModifier(Hasher& h, const CapturedStatModifier& m) {
     h.addString(kChampionStatRaw.raw(m.stat)).addInt(m.rawValue).addBool(m.isPercentage);
 }
 
-std::vector<CapturedStatModifier> decodeModifiers(json::ObjectView object, std::string_view key) {
-    return json::view::decodeObjects(object, key, decodeCapturedStatModifier);
+std::vector<CapturedStatModifier> decodeModifiers(json::ArrayView array, std::string_view key) {
+    return json::view::decodeObjects(array, key, decodeCapturedStatModifier);
 }
 
 
@@ -109,67 +119,59 @@ std::size_t hashValue(const CapturedClanBossAura& aura) {
 }
 
 CapturedStatModifier decodeCapturedStatModifier(json::ObjectView object) {
-    return {decodeRaw(kChampionStatRaw, json::view::requiredString(object, "stat"), "stat"),
-            json::view::requiredInt64(object, "rawValue"), json::view::requiredBool(object, "isPercentage")};
+    const json::view::Fields<kModifierKeys> fields(object);
+    return {decodeRaw(kChampionStatRaw, fields.requiredString("stat"), "stat"), fields.requiredInt64("rawValue"),
+            fields.requiredBool("isPercentage")};
 }
 
 CapturedStatGroup decodeCapturedStatGroup(json::ObjectView object) {
-    return {decodeRaw(kStatSourceRaw, json::view::requiredString(object, "source"), "source"),
-            decodeModifiers(object, "modifiers")};
+    const json::view::Fields<kGroupKeys> fields(object);
+    return {decodeRaw(kStatSourceRaw, fields.requiredString("source"), "source"),
+            decodeModifiers(fields.requiredArray("modifiers"), "modifiers")};
 }
 
 CapturedSetBonus decodeCapturedSetBonus(json::ObjectView object) {
-    return {json::view::requiredInt64(object, "setID"), json::view::requiredInt64(object, "requiredPieces"),
-            json::view::requiredBool(object, "repeatable"), decodeModifiers(object, "modifiers")};
+    const json::view::Fields<kSetKeys> fields(object);
+    return {fields.requiredInt64("setID"), fields.requiredInt64("requiredPieces"), fields.requiredBool("repeatable"),
+            decodeModifiers(fields.requiredArray("modifiers"), "modifiers")};
 }
 
 CapturedClanBossAura decodeCapturedClanBossAura(json::ObjectView object) {
-    return {decodeCapturedStatModifier(json::view::requiredObject(object, "modifier")),
-            json::view::optionalInt64(object, "affinityID"), json::view::optionalInt64(object, "factionID"),
-            json::view::optionalInt64(object, "rarityID")};
+    const json::view::Fields<kAuraKeys> fields(object);
+    return {decodeCapturedStatModifier(fields.requiredObject("modifier")), fields.optionalInt64("affinityID"),
+            fields.optionalInt64("factionID"), fields.optionalInt64("rarityID")};
 }
 
 CapturedClanBossStats decodeCapturedClanBossStats(json::ObjectView object) {
+    const json::view::Fields<kClanBossKeys> fields(object);
     CapturedClanBossStats stats;
-    stats.affinityID = json::view::requiredInt64(object, "affinityID");
-    stats.factionID = json::view::requiredInt64(object, "factionID");
-    stats.rarityID = json::view::optionalInt64(object, "rarityID");
-    stats.areaModifiers = decodeModifiers(object, "areaModifiers");
-    stats.areaIgnoreDefenseRaw = json::view::requiredInt64(object, "areaIgnoreDefenseRaw");
-    stats.leaderAuras = json::view::decodeObjects(object, "leaderAuras", decodeCapturedClanBossAura);
+    stats.affinityID = fields.requiredInt64("affinityID");
+    stats.factionID = fields.requiredInt64("factionID");
+    stats.rarityID = fields.optionalInt64("rarityID");
+    stats.areaModifiers = decodeModifiers(fields.requiredArray("areaModifiers"), "areaModifiers");
+    stats.areaIgnoreDefenseRaw = fields.requiredInt64("areaIgnoreDefenseRaw");
+    stats.leaderAuras =
+        json::view::decodeObjects(fields.requiredArray("leaderAuras"), "leaderAuras", decodeCapturedClanBossAura);
     return stats;
 }
 
 EquippedStatInputs decodeEquippedStatInputs(json::ObjectView object) {
+    const json::view::Fields<kInputsKeys> fields(object);
     EquippedStatInputs inputs;
-    inputs.schemaVersion = json::view::requiredInt64(object, "schemaVersion");
-    inputs.staticDataRevision = json::view::requiredInt64(object, "staticDataRevision");
-    for (const json::ValueView item : json::view::requiredArray(object, "baseRaw"))
-        inputs.baseRaw.push_back(json::view::asInt64(item, "baseRaw"));
-    inputs.rankMultiplier = json::view::requiredDouble(object, "rankMultiplier");
-    inputs.levelMultiplier = json::view::requiredDouble(object, "levelMultiplier");
-    inputs.maximumLevel = json::view::requiredInt64(object, "maximumLevel");
-    inputs.groups = json::view::decodeObjects(object, "groups", decodeCapturedStatGroup);
-    inputs.sets = json::view::decodeObjects(object, "sets", decodeCapturedSetBonus);
-    inputs.loreOfSteelRaw = json::view::requiredInt64(object, "loreOfSteelRaw");
-    if (const auto clanBoss = json::view::optionalObject(object, "clanBoss"))
-        inputs.clanBoss = decodeCapturedClanBossStats(*clanBoss);
+    inputs.schemaVersion = fields.requiredInt64("schemaVersion");
+    inputs.staticDataRevision = fields.requiredInt64("staticDataRevision");
+    const json::ArrayView base = fields.requiredArray("baseRaw");
+    inputs.baseRaw.reserve(base.size());
+    for (const json::ValueView item : base) inputs.baseRaw.push_back(json::view::asInt64(item, "baseRaw"));
+    inputs.rankMultiplier = fields.requiredDouble("rankMultiplier");
+    inputs.levelMultiplier = fields.requiredDouble("levelMultiplier");
+    inputs.maximumLevel = fields.requiredInt64("maximumLevel");
+    inputs.groups = json::view::decodeObjects(fields.requiredArray("groups"), "groups", decodeCapturedStatGroup);
+    inputs.sets = json::view::decodeObjects(fields.requiredArray("sets"), "sets", decodeCapturedSetBonus);
+    inputs.loreOfSteelRaw = fields.requiredInt64("loreOfSteelRaw");
+    if (const auto clanBoss = fields.optionalObject("clanBoss")) inputs.clanBoss = decodeCapturedClanBossStats(*clanBoss);
     return inputs;
 }
-
-namespace {
-
-constexpr json::Keys kModifierKeys{"stat", "rawValue", "isPercentage"};
-constexpr json::Keys kGroupKeys{"source", "modifiers"};
-constexpr json::Keys kSetKeys{"setID", "requiredPieces", "repeatable", "modifiers"};
-constexpr json::Keys kAuraKeys{"modifier", "affinityID", "factionID", "rarityID"};
-constexpr json::Keys kClanBossKeys{"affinityID",    "factionID",           "rarityID",
-                                   "areaModifiers", "areaIgnoreDefenseRaw", "leaderAuras"};
-constexpr json::Keys kInputsKeys{"schemaVersion",   "staticDataRevision", "baseRaw", "rankMultiplier",
-                                 "levelMultiplier", "maximumLevel",       "groups",  "sets",
-                                 "loreOfSteelRaw",  "clanBoss"};
-
-}  // namespace
 
 void encode(json::Writer& out, const CapturedStatModifier& m) {
     json::writeFields<kModifierKeys>(out, kChampionStatRaw.raw(m.stat), m.rawValue, m.isPercentage);

@@ -41,7 +41,9 @@ std::size_t hashValue(const EquippedStats& stats) {
 
 EquippedStats decodeEquippedStats(json::ObjectView object) {
     EquippedStats stats;
-    for (std::size_t i = 0; i < 8; ++i) stats.*kFields[i] = json::view::optionalDouble(object, kKeys.names[i]);
+    std::optional<json::ValueView> found[8];
+    json::detail::findFields(object, kKeys.names.data(), 8, found);
+    for (std::size_t i = 0; i < 8; ++i) stats.*kFields[i] = json::detail::optionalDouble(found[i], kKeys.names[i]);
     return stats;
 }
 

@@ -195,7 +195,10 @@ double columnSum(const std::map<std::string, EquippedStats>& entries, std::size_
     return sum;
 }
 
-Result calculate(const AccountChampion& copy, StatCalculationScope scope, const AccountChampion* leader) {
+namespace {
+
+// The whole calculation; the breakdown's entries only when asked for, every check all the same.
+Result compute(const AccountChampion& copy, StatCalculationScope scope, const AccountChampion* leader, bool breakdown) {
     if (!copy.statInputs || !copy.gear) fail("Captured base stats, bonus sources and equipped gear are required.");
     const auto& inputs = *copy.statInputs;
     const auto& gear = *copy.gear;
@@ -251,13 +254,24 @@ Result calculate(const AccountChampion& copy, StatCalculationScope scope, const 
         if (row >= rowsToTotal && row != kBaseRow) continue;
         const auto values = statValues(row == kBaseRow ? base : rows[row], true);
         for (std::size_t i = 0; i < displayed.size(); ++i) displayed[i] += values[i];
-        result.breakdown.emplace_hint(result.breakdown.end(), row == kBaseRow ? "base" : rowName(row),
-                                      equippedStatsFromValues(values));
+        if (breakdown)
+            result.breakdown.emplace_hint(result.breakdown.end(), row == kBaseRow ? "base" : rowName(row),
+                                          equippedStatsFromValues(values));
     }
     result.displayedTotals = equippedStatsFromValues(displayed);
     result.baseTotals = stats(base, false);
     result.totals = stats(totals, false);
     return result;
+}
+
+}  // namespace
+
+Result calculate(const AccountChampion& copy, StatCalculationScope scope, const AccountChampion* leader) {
+    return compute(copy, scope, leader, true);
+}
+
+EquippedStats equipmentTotals(const AccountChampion& copy) {
+    return compute(copy, StatCalculationScope::equipment, nullptr, false).totals;
 }
 
 }  // namespace EquippedStatsCalculator

@@ -46,6 +46,10 @@ struct Result {
 // leader (which may be the copy itself) is only allowed in the Clan Boss scope.
 Result calculate(const AccountChampion& copy, StatCalculationScope scope, const AccountChampion* leader = nullptr);
 
+// calculate(copy, StatCalculationScope::equipment).totals, refused alike, without building the
+// breakdown: for checking a whole capture's copies.
+EquippedStats equipmentTotals(const AccountChampion& copy);
+
 // The flat amount a bonus adds: a percentage of the base entry of its stat, except for
 // critical rate and damage, which are added as they are.
 Q32 modifierAmount(ChampionStat stat, Q32 amount, bool isPercentage, const StatRow& base);

@@ -33,19 +33,20 @@ std::string_view GearStat::displayName() const {
     return "Other bonus";
 }
 
-GearStat decodeGearStat(json::ObjectView object) {
-    GearStat stat;
-    stat.stat = json::view::requiredString(object, "stat");
-    stat.value = json::view::requiredDouble(object, "value");
-    stat.isPercentage = json::view::requiredBool(object, "isPercentage");
-    stat.glyphValue = json::view::optionalDouble(object, "glyphValue");
-    stat.rarityBonusValue = json::view::optionalDouble(object, "rarityBonusValue");
-    return stat;
-}
-
 namespace {
 constexpr json::Keys kGearStatKeys{"stat", "value", "isPercentage", "glyphValue", "rarityBonusValue"};
 }  // namespace
+
+GearStat decodeGearStat(json::ObjectView object) {
+    const json::view::Fields<kGearStatKeys> fields(object);
+    GearStat stat;
+    stat.stat = fields.requiredString("stat");
+    stat.value = fields.requiredDouble("value");
+    stat.isPercentage = fields.requiredBool("isPercentage");
+    stat.glyphValue = fields.optionalDouble("glyphValue");
+    stat.rarityBonusValue = fields.optionalDouble("rarityBonusValue");
+    return stat;
+}
 
 void encode(json::Writer& out, const GearStat& stat) {
     json::writeFields<kGearStatKeys>(out, stat.stat, stat.value, stat.isPercentage, stat.glyphValue,

@@ -1,4 +1,6 @@
 #include "json/json.hpp"
+#include "json/json_fields.hpp"
+#include "json/json_lists.hpp"
 
 #include <simdjson.h>
 
@@ -472,6 +474,34 @@ Type ValueView::type() const {
 
 bool ValueView::isNull() const { return value_ ? value_->isNull() : kindAt(tape_->words, index_) == 'n'; }
 
+namespace {
+
+// Whether `size` bytes at `a` and at `b` are equal, reading only those bytes: keys are short,
+// so words are compared, the last overlapping the one before.
+[[gnu::always_inline]] inline bool sameBytes(const char* a, const char* b, std::size_t size) {
+    const auto word = [](const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    const auto half = [](const char* p) {
+        std::uint32_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    if (size >= 8) {
+        for (std::size_t i = 0; i + 8 < size; i += 8)
+            if (word(a + i) != word(b + i)) return false;
+        return word(a + size - 8) == word(b + size - 8);
+    }
+    if (size >= 4) return half(a) == half(b) && half(a + size - 4) == half(b + size - 4);
+    for (std::size_t i = 0; i < size; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 std::optional<ValueView> ObjectView::find(std::string_view key) const {
     if (object_) {
         if (const Value* v = object_->find(key)) return ValueView(*v);
@@ -486,7 +516,7 @@ std::optional<ValueView> ObjectView::find(std::string_view key) const {
             const std::uint8_t* at = tape_->strings + (words[i] & kPayloadMask);
             std::uint32_t length;
             std::memcpy(&length, at, sizeof length);
-            if (length == key.size() && std::memcmp(at + sizeof length, key.data(), length) == 0) {
+            if (length == key.size() && sameBytes(reinterpret_cast<const char*>(at + sizeof length), key.data(), length)) {
                 next_ = after(words, i + 1);
                 return ViewAccess::value(tape_, i + 1);
             }
@@ -496,6 +526,37 @@ std::optional<ValueView> ObjectView::find(std::string_view key) const {
     // From where the last lookup ended, then from the first member: decoders mostly ask in order.
     if (auto found = scan(start, end)) return found;
     return scan(first, start);
+}
+
+
+void detail::findFields(const ObjectView& object, const std::string_view* keys, std::size_t count,
+                        std::optional<ValueView>* found) {
+    if (const Object* tree = ViewAccess::tree(object)) {
+        for (std::size_t k = 0; k < count; ++k)
+            if (const Value* value = tree->find(keys[k])) found[k] = ValueView(*value);
+        return;
+    }
+    const Tape* tape = ViewAccess::tape(object);
+    const std::uint64_t* words = tape->words;
+    const std::size_t at = ViewAccess::at(object);
+    const std::size_t end = static_cast<std::uint32_t>(words[at]) - 1;
+    std::size_t next = 0;   // writers put the members in the table's order: that key is tried first
+    for (std::size_t i = at + 1; i < end; i = after(words, i + 1)) {
+        const std::uint8_t* text = tape->strings + (words[i] & kPayloadMask);
+        std::uint32_t length;
+        std::memcpy(&length, text, sizeof length);
+        const char* key = reinterpret_cast<const char*>(text + sizeof length);
+        const auto matches = [&](std::size_t k) { return keys[k].size() == length && sameBytes(keys[k].data(), key, length); };
+        std::size_t k = next;
+        if (k >= count || !matches(k)) {
+            // Out of order, or a key the record does not know (ignored).
+            for (k = 0; k < count && !matches(k); ++k) {
+            }
+            if (k == count) continue;
+        }
+        found[k] = ViewAccess::value(tape, i + 1);
+        next = k + 1;
+    }
 }
 
 std::size_t ObjectView::size() const { return object_ ? object_->size() : countAt(tape_->words, index_); }
@@ -609,44 +670,47 @@ public:
             buffer_ = &shared;
             shared.inUse = true;
         }
+        data_ = buffer_->data.get();
+        capacity_ = buffer_->capacity;
     }
     ~Sink() { buffer_->inUse = false; }
     Sink(const Sink&) = delete;
     Sink& operator=(const Sink&) = delete;
 
-    void put(char c) {
-        if (length_ == buffer_->capacity) grow(1);
-        buffer_->data[length_++] = c;
-    }
+    void put(char c) { *tail(1) = c, ++length_; }
     void put(const char* data, std::size_t size) {
-        reserve(size);
-        char* to = buffer_->data.get() + length_;
-        // Most pieces are a few bytes: copied by fixed-size moves rather than a call.
-        if (size >= 8 && size <= 16) {
-            std::memcpy(to, data, 8);
-            std::memcpy(to + size - 8, data + size - 8, 8);
-        } else if (size >= 4 && size < 8) {
-            std::memcpy(to, data, 4);
-            std::memcpy(to + size - 4, data + size - 4, 4);
-        } else if (size > 0 && size < 4) {
-            to[0] = data[0];
-            to[size / 2] = data[size / 2];
-            to[size - 1] = data[size - 1];
-        } else if (size > 16) {
-            std::memcpy(to, data, size);
-        }
+        copySmall(tail(size), data, size);
         length_ += size;
     }
     void put(std::string_view text) { put(text.data(), text.size()); }
 
-    // Room for `more` bytes past the end, so that the bytes there can be read and written.
-    void reserve(std::size_t more) {
-        if (buffer_->capacity - length_ < more) grow(more);
+    // Room for `more` bytes past the end, which the caller fills and then passes by advance.
+    char* tail(std::size_t more) {
+        if (capacity_ - length_ < more) grow(more);
+        return data_ + length_;
     }
+    void advance(std::size_t size) { length_ += size; }
     void truncate(std::size_t size) { length_ = size; }
     std::size_t size() const { return length_; }
-    char* at(std::size_t offset) { return buffer_->data.get() + offset; }
-    std::string_view view() const { return std::string_view(buffer_->data.get(), length_); }
+    char* at(std::size_t offset) { return data_ + offset; }
+    std::string_view view() const { return std::string_view(data_, length_); }
+
+    // Most writes are a few bytes: copied by fixed-size moves rather than a call.
+    [[gnu::always_inline]] static void copySmall(char* to, const char* from, std::size_t size) {
+        if (size >= 8 && size <= 16) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size >= 4 && size < 8) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+        } else if (size > 0 && size < 4) {
+            to[0] = from[0];
+            to[size / 2] = from[size / 2];
+            to[size - 1] = from[size - 1];
+        } else if (size > 16) {
+            std::memcpy(to, from, size);
+        }
+    }
 
 private:
     struct Buffer {
@@ -660,16 +724,21 @@ private:
         return buffer;
     }
 
-    void grow(std::size_t more) {
+    [[gnu::noinline]] void grow(std::size_t more) {
         const std::size_t capacity = std::max({buffer_->capacity * 2, length_ + more, std::size_t{4096}});
-        std::unique_ptr<char[]> data(new char[capacity]());   // no unset bytes for the word reads of string()
-        if (length_) std::memcpy(data.get(), buffer_->data.get(), length_);
+        std::unique_ptr<char[]> data(new char[capacity]);
+        if (length_) std::memcpy(data.get(), data_, length_);
         buffer_->data = std::move(data);
         buffer_->capacity = capacity;
+        data_ = buffer_->data.get();
+        capacity_ = capacity;
     }
 
     Buffer own_;
     Buffer* buffer_;
+    // The buffer's own fields, kept here so that each write reads them without going through it.
+    char* data_ = nullptr;
+    std::size_t capacity_ = 0;
     std::size_t length_ = 0;
 };
 
@@ -722,29 +791,39 @@ public:
             members_.push_back({out_.size(), 0, keys_.size(), key.size()});
             keys_.append(key);
         }
-#ifndef NDEBUG
-        // A writer that promised key order must keep it, or sorted output would not be sorted.
-        if (options_.sortKeys && !container.sorted) {
-            assert(container.count == 1 || lastKeys_.back() < key);
-            lastKeys_.back() = key;
-        }
-#endif
+        checkKeyOrder(container, key);
         string(key);
         out_.put(options_.pretty ? std::string_view(" : ") : std::string_view(":"));
+        afterKey_ = true;
+    }
+
+    // A key table's key, written in one move where the output is compact and needs no sorting.
+    void key(std::string_view key, const PreparedKey& prepared) {
+        Open& container = open_.back();
+        if (container.sorted || options_.pretty || prepared.length == 0) {
+            this->key(key);
+            return;
+        }
+        const std::size_t comma = container.count++ == 0 ? 0 : 1;
+        checkKeyOrder(container, key);
+        char* to = out_.tail(1 + sizeof prepared.text);
+        *to = ',';
+        std::memcpy(to + comma, prepared.text.data(), sizeof prepared.text);
+        out_.advance(comma + prepared.length);
         afterKey_ = true;
     }
 
     void null() { scalar("null"); }
     void boolean(bool b) { scalar(b ? std::string_view("true") : std::string_view("false")); }
     void signedInteger(std::int64_t i) {
-        char buffer[24];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, i);
-        scalar(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+        beforeValue();
+        char* to = out_.tail(24);
+        out_.advance(static_cast<std::size_t>(std::to_chars(to, to + 24, i).ptr - to));
     }
     void unsignedInteger(std::uint64_t u) {
-        char buffer[24];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, u);
-        scalar(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+        beforeValue();
+        char* to = out_.tail(24);
+        out_.advance(static_cast<std::size_t>(std::to_chars(to, to + 24, u).ptr - to));
     }
     void number(double d) {
         if (!std::isfinite(d)) throw EncodeError("A number to be written as JSON is not finite.");
@@ -783,6 +862,16 @@ private:
         std::size_t keyLength;
     };
 
+    // A writer that promised key order must keep it, or sorted output would not be sorted.
+    void checkKeyOrder([[maybe_unused]] const Open& container, [[maybe_unused]] std::string_view key) {
+#ifndef NDEBUG
+        if (options_.sortKeys && !container.sorted) {
+            assert(container.count == 1 || lastKeys_.back() < key);   // counted already
+            lastKeys_.back() = key;
+        }
+#endif
+    }
+
     void scalar(std::string_view text) {
         beforeValue();
         out_.put(text);
@@ -819,18 +908,16 @@ private:
     }
 
     void string(std::string_view s) {
-        // Most texts need no escape: they are copied at once and checked eight bytes at a time
-        // where they now lie; the last word may read past them into the room reserved here,
-        // with those bytes masked. Only a text that may need an escape is written again below.
-        const std::size_t start = out_.size();
-        out_.reserve(s.size() + 2 + 8);
-        out_.put('"');
-        out_.put(s);
-        if (!mayNeedEscape(out_.at(start + 1), s.size())) {
-            out_.put('"');
+        // Most texts need no escape: they are checked eight bytes at a time where they lie and
+        // copied at once. Only a text that may need an escape is written byte by byte.
+        if (!mayNeedEscape(s)) {
+            char* to = out_.tail(s.size() + 2);
+            to[0] = '"';
+            Sink::copySmall(to + 1, s.data(), s.size());
+            to[s.size() + 1] = '"';
+            out_.advance(s.size() + 2);
             return;
         }
-        out_.truncate(start);
         out_.put('"');
         // Copy runs of plain bytes at once; only the few bytes that need an escape stop the run.
         const char* run = s.data();
@@ -864,15 +951,29 @@ private:
         return ((x - 0x20 * ones) & ~x & highs) | zeroByte(x ^ ('"' * ones)) | zeroByte(x ^ ('\\' * ones)) |
                zeroByte(x ^ ('/' * ones));
     }
-    // The same over `size` bytes that are followed by at least eight readable ones. The first
-    // byte in memory is the word's lowest.
+    // The same over a whole text, reading only its own bytes: the last word overlaps the one
+    // before it, and a text shorter than a word is read in smaller loads. The first byte in memory is
+    // a word's lowest.
     static_assert(std::endian::native == std::endian::little);
-    static bool mayNeedEscape(const char* p, std::size_t size) {
-        for (; size >= 8; p += 8, size -= 8)
-            if (mayNeedEscape(p)) return true;
+    static bool mayNeedEscape(std::string_view s) {
+        const char* p = s.data();
+        const std::size_t size = s.size();
+        if (size >= 8) {
+            for (std::size_t i = 0; i + 8 < size; i += 8)
+                if (mayNeedEscape(p + i)) return true;
+            return mayNeedEscape(p + size - 8);
+        }
         if (size == 0) return false;
         std::uint64_t x;
-        std::memcpy(&x, p, sizeof x);
+        if (size >= 4) {
+            std::uint32_t low, high;
+            std::memcpy(&low, p, 4);
+            std::memcpy(&high, p + size - 4, 4);
+            x = low | (static_cast<std::uint64_t>(high) << (8 * (size - 4)));
+        } else {
+            const auto byte = [p](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i); };
+            x = byte(0) | byte(size / 2) | byte(size - 1);
+        }
         const std::uint64_t kept = (std::uint64_t{1} << (8 * size)) - 1;   // the bytes of the text
         return mayNeedEscape((x & kept) | (0x6161616161616161ull & ~kept));
     }
@@ -1146,6 +1247,10 @@ void Writer::key(std::string_view key) {
     if (state_->text) state_->text->key(key);
     else state_->tree->key(key);
 }
+void Writer::key(std::string_view key, const PreparedKey& prepared) {
+    if (state_->text) state_->text->key(key, prepared);
+    else state_->tree->key(key);
+}
 void Writer::null() {
     if (state_->text) state_->text->null();
     else state_->tree->put(Value());
@@ -1186,6 +1291,7 @@ namespace {
 [[noreturn]] void missing(std::string_view key) {
     throw DecodeError("The key \"" + std::string(key) + "\" is missing.");
 }
+
 
 // What a value reads as when a number is asked for, wherever it lies: one set of number rules
 // for trees and tapes.
@@ -1416,5 +1522,61 @@ std::optional<double> optionalDouble(const Object& o, std::string_view k) { retu
 std::optional<double> view::optionalDouble(const ObjectView& o, std::string_view k) { return optionalAs(o, k, kAsDouble); }
 std::optional<bool> optionalBool(const Object& o, std::string_view k) { return optionalAs(o, k, kAsBool); }
 std::optional<bool> view::optionalBool(const ObjectView& o, std::string_view k) { return optionalAs(o, k, kAsBool); }
+
+// Reads of members a key table found, each in one call with the accessors' bodies inlined.
+namespace {
+
+[[gnu::always_inline]] inline ValueView requiredFound(const std::optional<ValueView>& found, std::string_view key) {
+    if (!found || found->isNull()) missing(key);
+    return *found;
+}
+
+template <class As>
+[[gnu::always_inline]] inline auto optionalFound(const std::optional<ValueView>& found, std::string_view key, As as)
+    -> std::optional<decltype(as(*found, key))> {
+    if (!found || found->isNull()) return std::nullopt;
+    return as(*found, key);
+}
+
+}  // namespace
+
+using Found = std::optional<ValueView>;
+
+ObjectView detail::requiredObject(const Found& f, std::string_view k) { return asObjectIn(requiredFound(f, k), k); }
+ArrayView detail::requiredArray(const Found& f, std::string_view k) { return asArrayIn(requiredFound(f, k), k); }
+std::string_view detail::requiredString(const Found& f, std::string_view k) { return asStringIn(requiredFound(f, k), k); }
+std::int64_t detail::requiredInt64(const Found& f, std::string_view k) { return asInt64In(requiredFound(f, k), k); }
+double detail::requiredDouble(const Found& f, std::string_view k) { return asDoubleIn(requiredFound(f, k), k); }
+bool detail::requiredBool(const Found& f, std::string_view k) { return asBoolIn(requiredFound(f, k), k); }
+
+std::optional<ObjectView> detail::optionalObject(const Found& f, std::string_view k) {
+    return optionalFound(f, k, [](ValueView v, std::string_view key) { return asObjectIn(v, key); });
+}
+std::optional<ArrayView> detail::optionalArray(const Found& f, std::string_view k) {
+    return optionalFound(f, k, [](ValueView v, std::string_view key) { return asArrayIn(v, key); });
+}
+std::optional<std::string> detail::optionalString(const Found& f, std::string_view k) { return optionalFound(f, k, kAsString); }
+std::optional<std::int64_t> detail::optionalInt64(const Found& f, std::string_view k) { return optionalFound(f, k, kAsInt64); }
+std::optional<double> detail::optionalDouble(const Found& f, std::string_view k) { return optionalFound(f, k, kAsDouble); }
+
+// Lists of texts are the longest lists of a capture (a copy's masteries): on a tape their items
+// are read word by word, without an iterator call for each.
+std::vector<std::string> view::decodeStrings(const ArrayView array, std::string_view what) {
+    std::vector<std::string> strings;
+    strings.reserve(array.size());
+    if (const Array* tree = ViewAccess::tree(array)) {
+        for (const Value& item : *tree) strings.emplace_back(asString(item, what));
+        return strings;
+    }
+    const detail::Tape* tape = ViewAccess::tape(array);
+    const std::uint64_t* words = tape->words;
+    const std::size_t at = ViewAccess::at(array);
+    const std::size_t end = static_cast<std::uint32_t>(words[at]) - 1;
+    for (std::size_t i = at + 1; i < end; i = after(words, i)) {
+        if (kindAt(words, i) != '"') wrongType(what, "a string");
+        strings.emplace_back(stringAt(*tape, i));
+    }
+    return strings;
+}
 
 }  // namespace json

@@ -2,6 +2,7 @@
 // deterministic writer. Every stored or exchanged record decodes and encodes through it.
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -140,6 +141,13 @@ struct WriteOptions {
 // doubles in their shortest form that reads back to the same value.
 std::string write(const Value& value, const WriteOptions& options = {});
 
+// A key's compact text `"key":` worked out once (by a key table, json_fields.hpp), in a slot of
+// fixed size so that writing it is one move. Only keys that need no escape have one.
+struct PreparedKey {
+    std::array<char, 32> text{};
+    std::size_t length = 0;   // 0: none, the key is written as any other
+};
+
 // Writes a document as it is produced, without building it first. In text mode the result is
 // byte for byte what `write` gives for the same document and options; in tree mode it is the
 // document itself, so one record codec written against Writer serves both.
@@ -161,6 +169,7 @@ public:
     void beginArray();
     void endArray();
     void key(std::string_view key);   // the next value's key inside an object
+    void key(std::string_view key, const PreparedKey& prepared);   // the same key, prepared
 
     void null();
     void value(bool b);

@@ -23,9 +23,11 @@ template <std::size_t N>
 struct Keys {
     std::array<std::string_view, N> names;
     std::array<std::size_t, N> order{};   // order[k]: the field whose key comes k-th
+    std::array<PreparedKey, N> prepared{};
 
     template <class... Names>
     consteval Keys(Names... keys) : names{std::string_view(keys)...} {
+        for (std::size_t i = 0; i < N; ++i) prepared[i] = prepare(names[i]);
         for (std::size_t i = 0; i < N; ++i) {
             std::size_t j = i;
             for (; j > 0 && names[i] < names[order[j - 1]]; --j) order[j] = order[j - 1];
@@ -33,6 +35,21 @@ struct Keys {
         }
         for (std::size_t k = 1; k < N; ++k)
             if (!(names[order[k - 1]] < names[order[k]])) throw "a record names one key twice";
+    }
+
+private:
+    // Keys that would need an escape, or are too long for the slot, are left to the writer.
+    static consteval PreparedKey prepare(std::string_view key) {
+        PreparedKey result;
+        if (key.size() + 3 > result.text.size()) return result;
+        for (const char c : key)
+            if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\' || c == '/') return result;
+        result.text[0] = '"';
+        for (std::size_t i = 0; i < key.size(); ++i) result.text[i + 1] = key[i];
+        result.text[key.size() + 1] = '"';
+        result.text[key.size() + 2] = ':';
+        result.length = key.size() + 3;
+        return result;
     }
 };
 
@@ -51,11 +68,11 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 
 // An absent optional leaves its key out.
 template <class T>
-void writeMember(Writer& out, std::string_view key, const T& value) {
+void writeMember(Writer& out, std::string_view key, const PreparedKey& prepared, const T& value) {
     if constexpr (IsOptional<T>::value) {
-        if (value) writeMember(out, key, *value);
+        if (value) writeMember(out, key, prepared, *value);
     } else {
-        out.key(key);
+        out.key(key, prepared);
         writeValue(out, value);
     }
 }
@@ -63,7 +80,7 @@ void writeMember(Writer& out, std::string_view key, const T& value) {
 template <const auto& keys, bool sorted, class Values, std::size_t... K>
 void writeMembers(Writer& out, const Values& values, std::index_sequence<K...>) {
     constexpr auto field = [](std::size_t k) { return sorted ? keys.order[k] : k; };
-    (writeMember(out, keys.names[field(K)], std::get<field(K)>(values)), ...);
+    (writeMember(out, keys.names[field(K)], keys.prepared[field(K)], std::get<field(K)>(values)), ...);
 }
 
 }  // namespace detail
@@ -102,5 +119,76 @@ void writeFields(Writer& out, const Values&... values) {
     else detail::writeMembers<keys, false>(out, fields, indices);
     out.endObject();
 }
+
+}  // namespace json
+
+namespace json {
+
+namespace detail {
+// Each of `keys` among the object's members in one pass: found[i] is the value of keys[i], or
+// empty when the object has no such member. A tree object is looked up key by key.
+void findFields(const ObjectView& object, const std::string_view* keys, std::size_t count,
+                std::optional<ValueView>* found);
+
+// A found member read by the rules of the accessors above, in one call: `key` names it in a
+// failure; a required one that is empty or null fails as missing.
+ObjectView requiredObject(const std::optional<ValueView>& found, std::string_view key);
+ArrayView requiredArray(const std::optional<ValueView>& found, std::string_view key);
+std::string_view requiredString(const std::optional<ValueView>& found, std::string_view key);
+std::int64_t requiredInt64(const std::optional<ValueView>& found, std::string_view key);
+double requiredDouble(const std::optional<ValueView>& found, std::string_view key);
+bool requiredBool(const std::optional<ValueView>& found, std::string_view key);
+std::optional<ObjectView> optionalObject(const std::optional<ValueView>& found, std::string_view key);
+std::optional<ArrayView> optionalArray(const std::optional<ValueView>& found, std::string_view key);
+std::optional<std::string> optionalString(const std::optional<ValueView>& found, std::string_view key);
+std::optional<std::int64_t> optionalInt64(const std::optional<ValueView>& found, std::string_view key);
+std::optional<double> optionalDouble(const std::optional<ValueView>& found, std::string_view key);
+}  // namespace detail
+
+namespace view {
+
+// A record's fields read by its key table: the object's members are matched to the table once,
+// so each field is then read without a lookup, and an absent optional field costs nothing. The
+// accessors follow the rules of the ones above (same checks, same sentences); a key names its
+// field and must be in the table, which the compiler checks.
+template <const auto& keys>
+class Fields {
+public:
+    // A key of the table, found when compiling.
+    struct Name {
+        std::size_t index;
+        template <std::size_t L>
+        consteval Name(const char (&key)[L]) : index(indexOf(std::string_view(key, L - 1))) {}
+        std::string_view text() const { return keys.names[index]; }
+    };
+
+    explicit Fields(const ObjectView& object) {
+        detail::findFields(object, keys.names.data(), keys.names.size(), found_.data());
+    }
+
+    ObjectView requiredObject(Name n) const { return detail::requiredObject(found_[n.index], n.text()); }
+    ArrayView requiredArray(Name n) const { return detail::requiredArray(found_[n.index], n.text()); }
+    std::string_view requiredString(Name n) const { return detail::requiredString(found_[n.index], n.text()); }
+    std::int64_t requiredInt64(Name n) const { return detail::requiredInt64(found_[n.index], n.text()); }
+    double requiredDouble(Name n) const { return detail::requiredDouble(found_[n.index], n.text()); }
+    bool requiredBool(Name n) const { return detail::requiredBool(found_[n.index], n.text()); }
+
+    std::optional<ObjectView> optionalObject(Name n) const { return detail::optionalObject(found_[n.index], n.text()); }
+    std::optional<ArrayView> optionalArray(Name n) const { return detail::optionalArray(found_[n.index], n.text()); }
+    std::optional<std::string> optionalString(Name n) const { return detail::optionalString(found_[n.index], n.text()); }
+    std::optional<std::int64_t> optionalInt64(Name n) const { return detail::optionalInt64(found_[n.index], n.text()); }
+    std::optional<double> optionalDouble(Name n) const { return detail::optionalDouble(found_[n.index], n.text()); }
+
+private:
+    static consteval std::size_t indexOf(std::string_view key) {
+        for (std::size_t i = 0; i < keys.names.size(); ++i)
+            if (keys.names[i] == key) return i;
+        throw "the key is not in the record's table";
+    }
+
+    std::array<std::optional<ValueView>, keys.names.size()> found_;
+};
+
+}  // namespace view
 
 }  // namespace json

@@ -10,12 +10,8 @@ std::vector<std::string> decodeStrings(const Object& object, std::string_view ke
     return view::decodeStrings(object, key);
 }
 
-std::vector<std::string> view::decodeStrings(ArrayView array, std::string_view what) {
-    std::vector<std::string> strings;
-    strings.reserve(array.size());
-    for (const ValueView item : array) strings.emplace_back(asString(item, what));
-    return strings;
-}
+// view::decodeStrings(ArrayView, ...) lives beside the reader, which walks a parsed text's items
+// in place.
 
 std::vector<std::string> view::decodeStrings(const ObjectView& object, std::string_view key) {
     return decodeStrings(requiredArray(object, key), key);

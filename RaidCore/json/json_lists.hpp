@@ -12,12 +12,24 @@
 
 namespace json {
 
+namespace detail {
+// Turns into what `make` gives: a list built with emplace_back(InPlace{...}) gets each record
+// decoded straight into its place, where push_back(decode(...)) would move every one there.
+template <class Make>
+struct InPlace {
+    Make make;
+    operator std::invoke_result_t<Make&>() { return make(); }
+};
+template <class Make>
+InPlace(Make) -> InPlace<Make>;
+}  // namespace detail
+
 // Every element must be an object; `what` names the list in a failure.
 template <class Decode>
 auto decodeObjects(const Array& array, std::string_view what, Decode&& decode) {
     std::vector<std::decay_t<std::invoke_result_t<Decode&, const Object&>>> items;
     items.reserve(array.size());
-    for (const Value& item : array) items.push_back(decode(asObject(item, what)));
+    for (const Value& item : array) items.emplace_back(detail::InPlace{[&] { return decode(asObject(item, what)); }});
     return items;
 }
 
@@ -62,7 +74,7 @@ template <class Decode>
 auto decodeObjects(ArrayView array, std::string_view what, Decode&& decode) {
     std::vector<std::decay_t<std::invoke_result_t<Decode&, ObjectView>>> items;
     items.reserve(array.size());
-    for (const ValueView item : array) items.push_back(decode(asObject(item, what)));
+    for (const ValueView item : array) items.emplace_back(detail::InPlace{[&] { return decode(asObject(item, what)); }});
     return items;
 }
 
