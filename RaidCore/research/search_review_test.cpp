@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 
+#include "common/sha256.hpp"
+#include "json/json.hpp"
 #include "recommendation/captured_roster.hpp"
 #include "research/offline_search_audit.hpp"
 #include "research/ranking_stability.hpp"
@@ -128,6 +130,16 @@ TEST(SearchReview, StabilityReviewOfTheDiagnosticCases) {
         ASSERT_EQ(half.rfind("copy-strikes-half:", 0), 0u);
         EXPECT_EQ(report.scenarios[i + 1].assumptions.id, "copy-strikes-1.5x:" + half.substr(18));
     }
+}
+
+// The whole written report, pinned: faster ranking must not move a single score, leader or rank.
+TEST(SearchReview, StabilityReportBytesStayPinned) {
+    const auto& full = roster(40);
+    const std::vector<Champion> r(full.begin(), full.begin() + 16);
+    const auto report = Stability::run(r, ClanBossDifficulty::ultraNightmare, Affinity::force, {}, someBonuses(r),
+                                       ClanBossScoringAssumptions::diagnostics(), true);
+    const std::string text = json::write(Stability::encode(report), {.sortKeys = true});
+    EXPECT_EQ(sha256Hex(text), "af3e6452a89ea5cd433ec7562baf2278436614c3386929e1640028cd814e01cd");
 }
 
 TEST(SearchReview, StabilityCaseListRules) {

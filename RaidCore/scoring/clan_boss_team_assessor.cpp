@@ -119,6 +119,7 @@ TeamAssessor::TeamAssessor(std::span<const Profile* const> given, ClanBossDiffic
         if (!shieldPlan_ && plan.kind == ClanBossSurvival::Plan::Kind::growingShields) shieldPlan_ = &plan;
         if (!rotationPlan_ && plan.kind == ClanBossSurvival::Plan::Kind::protectedRotation) rotationPlan_ = &plan;
     }
+    groundwork_.resize(n + 1);
 }
 
 double TeamAssessor::score(std::optional<std::int64_t> leaderIndex) const { return rate(leaderIndex, nullptr); }
@@ -127,6 +128,152 @@ Evaluation TeamAssessor::assess(std::optional<std::int64_t> leaderIndex) const {
     Evaluation out;
     rate(leaderIndex, &out);
     return out;
+}
+
+TeamAssessor::Groundwork TeamAssessor::layGroundwork(std::optional<std::size_t> leader) const {
+    namespace Rules = ClanBossScoringRules;
+    const std::size_t n = profiles_.size();
+    const auto profiles = profiles_;
+    Groundwork g;
+
+    // 2. Scoped stats and pace from SPD alone.
+    g.scoped.resize(n);
+    g.baseTurns.assign(n, 0.0);
+    for (std::size_t m = 0; m < n; ++m) {
+        const Profile& p = *profiles[m];
+        if (!p.stats) continue;
+        g.scoped[m] = leader ? scopedStats(*p.stats, p, *profiles[*leader]) : *p.stats;
+        g.baseTurns[m] = std::min(g.scoped[m]->speed.value_or(0) / bossSpeed(difficulty_), 3.5);
+        ++g.k;
+    }
+
+    // 4. Supplies on base turns.
+    const Team base = team(g, g.baseTurns);
+    double turnMeter = 0;
+    for (std::size_t m = 0; m < n; ++m) {
+        g.extension += teamSupply(base, Supply::buffExtension, m);
+        turnMeter += teamSupply(base, Supply::turnMeter, m);
+    }
+
+    // 5. Effective turns.
+    g.effectiveTurns.resize(n);
+    for (std::size_t m = 0; m < n; ++m) {
+        const auto& build = profiles[m]->champion.clanBossBuild;
+        const double received = build ? build->receivedTurnMeterMultiplier : 1.0;
+        const double speedBuff = buffUptime(base, EffectKind::increaseSpeed, m, true, g.extension) *
+                                 strongestBuff(base, EffectKind::increaseSpeed, m) / 100;
+        g.effectiveTurns[m] = std::min(g.baseTurns[m] * (1 + speedBuff) + turnMeter * received, 4.0);
+    }
+    const Team effective = team(g, g.effectiveTurns);
+
+    // 6. Damage amplifier.
+    g.amplifier = (1 + 0.35 * weightedDebuffCoverage(base, EffectKind::decreaseDef)) *
+                  (1 + 0.25 * weightedDebuffCoverage(base, EffectKind::weaken));
+
+    // 7. Each member's strike under its buffs.
+    g.strikes.resize(n);
+    for (std::size_t m = 0; m < n; ++m) {
+        if (!g.scoped[m]) continue;
+        const EquippedStats& s = *g.scoped[m];
+        Strike& strike = g.strikes[m];
+        auto buffed = [&](EffectKind kind) {
+            return strongestBuff(base, kind, m) * buffUptime(base, kind, m, true, g.extension);
+        };
+        strike.critRate = std::min((s.criticalRate.value_or(0) + buffed(EffectKind::increaseCritRate)) / 100, 1.0);
+        strike.critDamage = (s.criticalDamage.value_or(0) + buffed(EffectKind::increaseCritDamage)) / 100;
+        strike.crit = 1 + strike.critRate * strike.critDamage;
+        switch (profiles[m]->champion.role) {
+            case Role::hp:
+                strike.roleStat = s.hp.value_or(0) / Rules::hpReference;
+                strike.statBuff = 1;
+                break;
+            case Role::defense:
+                strike.roleStat = s.defense.value_or(0) / Rules::defenseReference;
+                strike.statBuff = 1 + buffed(EffectKind::increaseDef) / 100;
+                break;
+            default:
+                strike.roleStat = s.attack.value_or(0) / Rules::attackReference;
+                strike.statBuff = 1 + buffed(EffectKind::increaseAtk) / 100;
+                break;
+        }
+    }
+
+    // 8. Who joins each allied attack, and counterattack uptime.
+    for (std::size_t a = 0; a < n; ++a) {
+        const Profile& p = *profiles[a];
+        for (std::size_t j = 0; j < p.skills.size(); ++j) {
+            const Skill& skill = p.skills[j];
+            if (skill.isPassive() || !hasKind(skill, EffectKind::jointAttack)) continue;
+            if (!skill.allyAttack) {
+                g.unrecordedAllyAttacks.push_back(a);
+                continue;
+            }
+            AllyAttackRecipients recipients = allyAttackWeights(effective, a, *skill.allyAttack);
+            std::optional<double> share;
+            if (skill.allyAttack->selection == AllyAttack::Selection::random)
+                share = std::min(static_cast<double>(skill.allyAttack->count) /
+                                     static_cast<double>(std::max<std::size_t>(recipients.candidates, 1)),
+                                 1.0);
+            g.allyAttacks.push_back({a, std::move(recipients.weights), share, p.frequency[j] * g.effectiveTurns[a],
+                                     skill.target == SkillTarget::allyAll &&
+                                         skill.allyAttack->selection == AllyAttack::Selection::all});
+        }
+    }
+    g.counterattackUptime.resize(n);
+    for (std::size_t m = 0; m < n; ++m)
+        g.counterattackUptime[m] = buffUptime(base, EffectKind::counterattack, m, true, g.extension);
+
+    // 9. Poison and burn: poisons only count in the boss's debuff slots the others leave free.
+    double taken = 0;
+    for (EffectKind kind : {EffectKind::decreaseDef, EffectKind::decreaseAtk, EffectKind::weaken,
+                            EffectKind::poisonSensitivity, EffectKind::hpBurn})
+        taken += debuffCoverage(base, kind);
+    const double freeSlots = Rules::bossDebuffSlots - taken;
+    double poisons = 0, activation = 0;
+    for (std::size_t m = 0; m < n; ++m) {
+        poisons += poisonPlacement(effective, m);
+        activation += teamSupply(effective, Supply::burnActivation, m);
+    }
+    const double placed = freeSlots >= 0 ? std::min(poisons, freeSlots) : 0;
+    g.poisonBurn = Rules::burnWeight * debuffCoverage(base, EffectKind::hpBurn) * (1 + activation) +
+                   Rules::poisonWeight * placed *
+                       (1 + Rules::poisonSensitivityWeight * debuffCoverage(base, EffectKind::poisonSensitivity));
+
+    // 11. Survival.
+    std::vector<double> reductions(n);
+    double healing = 0;
+    double fastest = n == 0 ? 1.0 : 0.0;
+    for (std::size_t m = 0; m < n; ++m) {
+        reductions[m] = damageReduction(base, m);
+        g.minimumReduction = m == 0 ? reductions[m] : std::min(g.minimumReduction, reductions[m]);
+        g.extensionSupply += teamSupply(effective, Supply::buffExtension, m);
+        healing += teamSupply(effective, Supply::healing, m);
+        fastest = std::max(fastest, g.effectiveTurns[m]);
+        const double covered = protectionCoverage(base, m);
+        g.protection = m == 0 ? covered : std::min(g.protection, covered);
+    }
+    for (std::size_t m = 0; m < n; ++m) {
+        const double d = durability(base, m, reductions, g.extension);
+        g.durable = m == 0 ? d : std::min(g.durable, d);
+    }
+    if (shieldPlan_) {
+        g.shield = shieldAssessment(base, *shieldPlan_, reductions, survival_, g.extensionSupply,
+                                    std::max(fastest, 0.01));
+        g.credit = g.shield->survivalCredit();
+    }
+    g.sustain = std::min(healing + 0.5 * debuffCoverage(base, EffectKind::leech), 1.0);
+    g.attackDebuff = weightedDebuffCoverage(base, EffectKind::decreaseAtk);
+    return g;
+}
+
+Team TeamAssessor::team(const Groundwork& g, std::span<const double> turns) const {
+    return Team{profiles_, g.scoped, turns, difficulty_, bossAffinity_, assumptions_, effectKinds_};
+}
+
+const TeamAssessor::Groundwork& TeamAssessor::groundwork(std::optional<std::size_t> leader) const {
+    std::optional<Groundwork>& laid = groundwork_[leader ? *leader : profiles_.size()];
+    if (!laid) laid = layGroundwork(leader);
+    return *laid;
 }
 
 double TeamAssessor::rate(std::optional<std::int64_t> leaderIndex, Evaluation* record) const {
@@ -142,19 +289,11 @@ double TeamAssessor::rate(std::optional<std::int64_t> leaderIndex, Evaluation* r
     if (leaderIndex && *leaderIndex >= 0 && static_cast<std::size_t>(*leaderIndex) < n)
         leader = static_cast<std::size_t>(*leaderIndex);
 
-    Team team{profiles, {}, {}, difficulty, bossAffinity, &assumptions, effectKinds_};
-
-    // 2. Scoped stats and pace from SPD alone.
-    std::vector<std::optional<EquippedStats>> scoped(n);
-    std::vector<double> baseTurns(n, 0.0);
-    std::size_t k = 0;
-    for (std::size_t m = 0; m < n; ++m) {
-        const Profile& p = *profiles[m];
-        if (!p.stats) continue;
-        scoped[m] = leader ? scopedStats(*p.stats, p, *profiles[*leader]) : *p.stats;
-        baseTurns[m] = std::min(scoped[m]->speed.value_or(0) / bossSpeed(difficulty), 3.5);
-        ++k;
-    }
+    const Groundwork& g = groundwork(leader);
+    const std::vector<std::optional<EquippedStats>>& scoped = g.scoped;
+    const std::vector<double>& effectiveTurns = g.effectiveTurns;
+    const std::size_t k = g.k;
+    const Team base = team(g, g.baseTurns);
 
     // 3. Warnings, only for the written record.
     std::vector<std::string> warnings;
@@ -178,62 +317,22 @@ double TeamAssessor::rate(std::optional<std::int64_t> leaderIndex, Evaluation* r
             return p->champion.clanBossBuild && p->champion.clanBossBuild->fullyUpgradedSkills == false;
         }))
         warnings.emplace_back("Some skills are not fully upgraded. Booked catalog cooldowns may overstate their rotation.");
+    for (std::size_t a : g.unrecordedAllyAttacks)
+        warnings.push_back(profiles[a]->champion.name +
+                           ": ally-attack recipients are unrecorded; no unrestricted team attack is assumed.");
+    if (g.shield)
+        for (std::string& w : g.shield->warnings()) warnings.push_back(std::move(w));
     }
-
-    // 4. Supplies on base turns.
-    team.stats = scoped;
-    team.turns = baseTurns;
-    const Team& base = team;
-    double extension = 0, turnMeter = 0;
-    for (std::size_t m = 0; m < n; ++m) {
-        extension += teamSupply(base, Supply::buffExtension, m);
-        turnMeter += teamSupply(base, Supply::turnMeter, m);
-    }
-
-    // 5. Effective turns.
-    std::vector<double> effectiveTurns(n);
-    for (std::size_t m = 0; m < n; ++m) {
-        const auto& build = profiles[m]->champion.clanBossBuild;
-        const double received = build ? build->receivedTurnMeterMultiplier : 1.0;
-        const double speedBuff = buffUptime(base, EffectKind::increaseSpeed, m, true, extension) *
-                                 strongestBuff(base, EffectKind::increaseSpeed, m) / 100;
-        effectiveTurns[m] = std::min(baseTurns[m] * (1 + speedBuff) + turnMeter * received, 4.0);
-    }
-    Team effective = base;
-    effective.turns = effectiveTurns;
-
-    // 6. Damage amplifier.
-    const double amplifier = (1 + 0.35 * weightedDebuffCoverage(base, EffectKind::decreaseDef)) *
-                             (1 + 0.25 * weightedDebuffCoverage(base, EffectKind::weaken));
 
     // 7. Direct attack.
+    const double amplifier = g.amplifier;
     std::vector<double> attackIndex(n, 0.0), defaultStrike(n, 0.0);
     double directAttack = 0;
     for (std::size_t m = 0; m < n; ++m) {
         if (!scoped[m]) continue;
         const Profile& p = *profiles[m];
         const EquippedStats& s = *scoped[m];
-        auto buffed = [&](EffectKind kind) {
-            return strongestBuff(base, kind, m) * buffUptime(base, kind, m, true, extension);
-        };
-        const double critRate = std::min((s.criticalRate.value_or(0) + buffed(EffectKind::increaseCritRate)) / 100, 1.0);
-        const double critDamage = (s.criticalDamage.value_or(0) + buffed(EffectKind::increaseCritDamage)) / 100;
-        const double crit = 1 + critRate * critDamage;
-        double roleStat, statBuff;
-        switch (p.champion.role) {
-            case Role::hp:
-                roleStat = s.hp.value_or(0) / Rules::hpReference;
-                statBuff = 1;
-                break;
-            case Role::defense:
-                roleStat = s.defense.value_or(0) / Rules::defenseReference;
-                statBuff = 1 + buffed(EffectKind::increaseDef) / 100;
-                break;
-            default:
-                roleStat = s.attack.value_or(0) / Rules::attackReference;
-                statBuff = 1 + buffed(EffectKind::increaseAtk) / 100;
-                break;
-        }
+        const auto [critRate, critDamage, crit, roleStat, statBuff] = g.strikes[m];
         const double strike = dealer[m] ? assumptions.ordinaryStrikeScale * crit * statBuff * roleStat : 0;
         const bool weak = bossAffinity && isWeakAgainst(p.champion.affinity, *bossAffinity);
         const auto copyScale = assumptions.strikeScaleByInstanceID.find(p.champion.id);
@@ -258,52 +357,21 @@ double TeamAssessor::rate(std::optional<std::int64_t> leaderIndex, Evaluation* r
 
     // 8. Allied attacks.
     double allied = 0;
-    for (std::size_t a = 0; a < n; ++a) {
-        const Profile& p = *profiles[a];
-        for (std::size_t j = 0; j < p.skills.size(); ++j) {
-            const Skill& skill = p.skills[j];
-            if (skill.isPassive() || !hasKind(skill, EffectKind::jointAttack)) continue;
-            if (!skill.allyAttack) {
-                if (record)
-                    warnings.push_back(p.champion.name +
-                                       ": ally-attack recipients are unrecorded; no unrestricted team attack is assumed.");
-                continue;
-            }
-            const AllyAttackRecipients recipients = allyAttackWeights(effective, a, *skill.allyAttack);
-            double sum = 0;
-            for (std::size_t i = 0; i < n; ++i) sum += defaultStrike[i] * recipients.weights[i];
-            if (skill.allyAttack->selection == AllyAttack::Selection::random)
-                sum *= std::min(static_cast<double>(skill.allyAttack->count) /
-                                    static_cast<double>(std::max<std::size_t>(recipients.candidates, 1)),
-                                1.0);
-            const double uses = p.frequency[j] * effectiveTurns[a];
-            allied += sum * uses;
-            if (skill.target == SkillTarget::allyAll && skill.allyAttack->selection == AllyAttack::Selection::all)
-                allied += defaultStrike[a] * uses;
-        }
+    for (const AllyAttackShare& attack : g.allyAttacks) {
+        double sum = 0;
+        for (std::size_t i = 0; i < n; ++i) sum += defaultStrike[i] * attack.weights[i];
+        if (attack.randomShare) sum *= *attack.randomShare;
+        allied += sum * attack.uses;
+        if (attack.alsoOwnStrike) allied += defaultStrike[attack.member] * attack.uses;
     }
-    for (std::size_t m = 0; m < n; ++m)
-        allied += defaultStrike[m] * buffUptime(base, EffectKind::counterattack, m, true, extension) * 2.0 / 3.0;
+    for (std::size_t m = 0; m < n; ++m) allied += defaultStrike[m] * g.counterattackUptime[m] * 2.0 / 3.0;
     allied *= assumptions.alliedAttackScale;
 
-    // 9. Poison and burn: poisons only count in the boss's debuff slots the others leave free.
-    double taken = 0;
-    for (EffectKind kind : {EffectKind::decreaseDef, EffectKind::decreaseAtk, EffectKind::weaken,
-                            EffectKind::poisonSensitivity, EffectKind::hpBurn})
-        taken += debuffCoverage(base, kind);
-    const double freeSlots = Rules::bossDebuffSlots - taken;
-    double poisons = 0, activation = 0;
-    for (std::size_t m = 0; m < n; ++m) {
-        poisons += poisonPlacement(effective, m);
-        activation += teamSupply(effective, Supply::burnActivation, m);
-    }
-    const double placed = freeSlots >= 0 ? std::min(poisons, freeSlots) : 0;
-    const double poisonBurn =
-        Rules::burnWeight * debuffCoverage(base, EffectKind::hpBurn) * (1 + activation) +
-        Rules::poisonWeight * placed *
-            (1 + Rules::poisonSensitivityWeight * debuffCoverage(base, EffectKind::poisonSensitivity));
+    // 9. Poison and burn.
+    const double poisonBurn = g.poisonBurn;
 
     // 10. Retaliation.
+    const Team effective = team(g, effectiveTurns);
     double retaliation = 0;
     for (std::size_t m = 0; m < n; ++m)
         if (hasTrait(profiles[m]->champion, SynergyTrait::burnRetaliation))
@@ -312,39 +380,16 @@ double TeamAssessor::rate(std::optional<std::int64_t> leaderIndex, Evaluation* r
     // 11. Survival.
     const ClanBossSurvival::Plan* shieldPlan = shieldPlan_;
     const ClanBossSurvival::Plan* rotationPlan = rotationPlan_;
-
-    std::vector<double> reductions(n);
-    double minimumReduction = 0, extensionSupply = 0, protection = 0, durable = 0, healing = 0;
-    double fastest = n == 0 ? 1.0 : 0.0;
-    for (std::size_t m = 0; m < n; ++m) {
-        reductions[m] = damageReduction(base, m);
-        minimumReduction = m == 0 ? reductions[m] : std::min(minimumReduction, reductions[m]);
-        extensionSupply += teamSupply(effective, Supply::buffExtension, m);
-        healing += teamSupply(effective, Supply::healing, m);
-        fastest = std::max(fastest, effectiveTurns[m]);
-        const double covered = protectionCoverage(base, m);
-        protection = m == 0 ? covered : std::min(protection, covered);
-    }
-    for (std::size_t m = 0; m < n; ++m) {
-        const double d = durability(base, m, reductions, extension);
-        durable = m == 0 ? d : std::min(durable, d);
-    }
-    std::optional<ClanBossShieldAssessment> shield;
-    double credit = 0;
-    if (shieldPlan) {
-        shield = shieldAssessment(base, *shieldPlan, reductions, survival_, extensionSupply, std::max(fastest, 0.01));
-        if (record)
-            for (std::string& w : shield->warnings()) warnings.push_back(std::move(w));
-        credit = shield->survivalCredit();
-    }
-    const double sustain = std::min(healing + 0.5 * debuffCoverage(base, EffectKind::leech), 1.0);
-    const double attackDebuff = weightedDebuffCoverage(base, EffectKind::decreaseAtk);
+    const double sustain = g.sustain;
     const double survivalIndex = std::min(
-        Rules::attackDebuffWeight * attackDebuff + Rules::durabilityWeight * durable + Rules::survivalBase +
+        Rules::attackDebuffWeight * g.attackDebuff + Rules::durabilityWeight * g.durable + Rules::survivalBase +
             Rules::sustainWeight * sustain +
-            std::max(credit * assumptions.shieldCreditScale * Rules::shieldCreditWeight,
-                     protection * assumptions.protectionCreditScale * Rules::protectionCreditWeight),
+            std::max(g.credit * assumptions.shieldCreditScale * Rules::shieldCreditWeight,
+                     g.protection * assumptions.protectionCreditScale * Rules::protectionCreditWeight),
         Rules::survivalCap);
+    const double minimumReduction = g.minimumReduction;
+    const double extensionSupply = g.extensionSupply;
+    const std::optional<ClanBossShieldAssessment>& shield = g.shield;
 
     // 12. Score: members without stats scale the whole team down in proportion.
     const std::int64_t dedicated = dedicated_;
