@@ -10,21 +10,8 @@ now=1754000100
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
+source "$(dirname "$0")/cli_checks.sh"
 
-check() {  # description command...
-    local what=$1; shift
-    if ! "$@"; then echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
-expect_output() {  # expected-code description expected-stdout command...
-    local want_code=$1 what=$2 want=$3; shift 3
-    local got
-    got=$("$@" 2>/dev/null)
-    local code=$?
-    if [ "$code" != "$want_code" ] || [ "$got" != "$want" ]; then
-        echo "FAIL: $what (exit $code)"; echo "--- expected"; echo "$want"; echo "--- got"; echo "$got"
-        failures=$((failures + 1))
-    fi
-}
 differs() { ! cmp -s "$1" "$2"; }
 # The five ids of the last (or first) entry's memberIDs in a shortlist, joined with commas.
 lineup_of() {  # file last|first

@@ -7,28 +7,8 @@ make_capture=${VQ_MAKE_CAPTURE:?}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
+source "$(dirname "$0")/cli_checks.sh"
 now=1754000100
-
-check() {  # description command...
-    local what=$1; shift
-    if ! "$@"; then echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
-expect_output() {  # expected-code description expected-stdout command...
-    local want_code=$1 what=$2 want=$3; shift 3
-    local got
-    got=$("$@" 2>/dev/null)
-    local code=$?
-    if [ "$code" != "$want_code" ] || [ "$got" != "$want" ]; then
-        echo "FAIL: $what (exit $code)"; echo "--- expected"; echo "$want"; echo "--- got"; echo "$got"
-        failures=$((failures + 1))
-    fi
-}
-expect_exit() {  # expected-code description command...
-    local want=$1 what=$2; shift 2
-    "$@" >"$work/out" 2>&1
-    local got=$?
-    if [ "$got" != "$want" ]; then echo "FAIL: $what: exit $got, expected $want"; cat "$work/out"; failures=$((failures + 1)); fi
-}
 
 "$make_capture" 300 >"$work/capture.json"
 "$make_capture" 300 --sample >"$work/sample.json"

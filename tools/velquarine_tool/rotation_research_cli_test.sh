@@ -7,19 +7,8 @@ capture=${VQ_SOURCE_DIR:?}/samples/rotation_capture.json
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
+source "$(dirname "$0")/cli_checks.sh"
 
-check() {  # description command...
-    local what=$1; shift
-    if ! "$@"; then echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
-expect_exit() {  # expected-code description command...
-    local want=$1 what=$2; shift 2
-    "$@" >"$work/out" 2>&1
-    local got=$?
-    if [ "$got" != "$want" ]; then
-        echo "FAIL: $what: exit $got, expected $want"; cat "$work/out"; failures=$((failures + 1))
-    fi
-}
 members=copy-1,copy-2,copy-3,copy-4,copy-5
 setup() {
     "$tool" rotation-setup make --capture "$capture" --leader copy-1 --boss-turns 6 --affinity void \
