@@ -134,7 +134,7 @@ QWidget* AccountView::makeCaptureCard() {
     launchError_->setObjectName(QStringLiteral("gameLaunchError"));
     launchFailure->addWidget(launchError_);
     launchFailure->addWidget(makeText(
-        QStringLiteral("You can also open Plarium Play from Applications, then select RAID and click Play."),
+        QStringLiteral("You can also open Plarium Play from your applications menu, then select RAID and click Play."),
         TextStyle::callout));
     notRunning->addWidget(launchFailure_);
     auto* install = new QPushButton(QStringLiteral("Install Plarium Play"));
