@@ -16,9 +16,9 @@ using ::testing::ThrowsMessage;
 
 constexpr const char* kScope = "Invalid stat-reference area or leader scope.";
 constexpr const char* kIdentity =
-    "Stat validation requires all eight displayed totals, an exact copy and its unchanged real validationCapture.";
+    "Stat validation requires all eight displayed totals, an exact copy and its unchanged real capture.";
 
-// The small validationCapture with a copy that carries stat inputs, and the totals the game would show for it.
+// The small capture with a copy that carries stat inputs, and the totals the game would show for it.
 AccountSnapshot validationCapture() {
     AccountSnapshot snapshot = testing::smallCapture();
     AccountChampion copy = testing::plainCalculatedCopy();
@@ -45,7 +45,7 @@ TEST(EquippedStatsValidation, BindsTheShownTotalsToTheExactCapture) {
     EXPECT_EQ(v.comparisons()[0].stat, "hp");
     EXPECT_EQ(v.comparisons()[0].difference, 0);
     EXPECT_EQ(v.overallStatus(), "match");
-    EXPECT_EQ(v.scopeNotes()[0], "The validationCapture includes frozen coefficients for the supported main-form equipment calculation.");
+    EXPECT_EQ(v.scopeNotes()[0], "The capture includes frozen coefficients for the supported main-form equipment calculation.");
     EXPECT_EQ(v.scopeNotes()[1], "Main-form equipment totals; no area, aura or battle effects.");
     EXPECT_EQ(v.scopeNotes()[2], "A stat match does not validate recommendation ranking, protection timing or damage predictions.");
 }
@@ -58,7 +58,7 @@ TEST(EquippedStatsValidation, RefusesRecordsWhoseFieldsDoNotFitTogether) {
     } cases[] = {
         {"a fingerprint one character off", [](auto& v) { v.snapshotSHA256[0] = v.snapshotSHA256[0] == 'a' ? 'b' : 'a'; }, kIdentity},
         {"sample data", [](auto& v) { v.snapshot.isSample = true; v.snapshotSHA256 = canonicalSHA256(v.snapshot, kCaptureNow); }, kIdentity},
-        {"a copy the validationCapture lacks", [](auto& v) { v.instanceID = "raid-hero:2"; }, kIdentity},
+        {"a copy the capture lacks", [](auto& v) { v.instanceID = "raid-hero:2"; }, kIdentity},
         {"seven totals", [](auto& v) { v.displayedStats.accuracy.reset(); }, kIdentity},
         {"a total of 1e9 + 1", [](auto& v) { v.displayedStats.attack = 1e9 + 1; }, kIdentity},
         {"a total of exactly 1e9", [](auto& v) { v.displayedStats.attack = 1e9; }, nullptr},
@@ -68,13 +68,13 @@ TEST(EquippedStatsValidation, RefusesRecordsWhoseFieldsDoNotFitTogether) {
         {"a source of 1,024 bytes", [](auto& v) { v.source = std::string(1024, 's'); }, nullptr},
         {"a source of 1,025 bytes", [](auto& v) { v.source = std::string(1025, 's'); }, kIdentity},
         {"a source of spaces", [](auto& v) { v.source = "   \n"; }, kIdentity},
-        {"read as the validationCapture was taken", [](auto& v) { v.capturedAt = v.snapshot.capturedAt; }, nullptr},
-        {"read before the validationCapture", [](auto& v) { v.capturedAt = v.snapshot.capturedAt - 1; }, kIdentity},
+        {"read as the capture was taken", [](auto& v) { v.capturedAt = v.snapshot.capturedAt; }, nullptr},
+        {"read before the capture", [](auto& v) { v.capturedAt = v.snapshot.capturedAt - 1; }, kIdentity},
         {"read 300 s ahead", [](auto& v) { v.capturedAt = kCaptureNow + 300; }, nullptr},
         {"read 301 s ahead", [](auto& v) { v.capturedAt = kCaptureNow + 301; }, kIdentity},
         {"a leader in the equipment scope", [](auto& v) { v.leaderInstanceID = "raid-hero:1"; }, kScope},
         {"an area in the equipment scope", [](auto& v) { v.displayedAreaIgnoreDefense = 10; }, kScope},
-        {"a leader not in the validationCapture",
+        {"a leader not in the capture",
          [](auto& v) { v.scope = StatCalculationScope::clanBoss; v.leaderInstanceID = "raid-hero:9"; }, kScope},
         {"the copy itself as leader",
          [](auto& v) { v.scope = StatCalculationScope::clanBoss; v.leaderInstanceID = "raid-hero:1"; }, nullptr},
@@ -120,7 +120,7 @@ TEST(EquippedStatsValidation, WhatIsComparedWhenTheCalculationCannotRun) {
     older.instanceID = "raid-hero:1204";
     older.displayedStats = older.snapshot.champions[0].stats;
     EXPECT_EQ(older.overallStatus(), "match");
-    EXPECT_EQ(older.scopeNotes()[0], "This older validationCapture does not include complete stat-calculation inputs.");
+    EXPECT_EQ(older.scopeNotes()[0], "This older capture does not include complete stat-calculation inputs.");
     older.displayedStats.hp = *older.displayedStats.hp + 1;
     EXPECT_EQ(older.overallStatus(), "mismatch");
     older.instanceID = "raid-hero:2";

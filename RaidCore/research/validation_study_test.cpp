@@ -109,7 +109,7 @@ TEST(ValidationStudy, ValidationRefusesEachRuleWithItsSentence) {
         {"same arm ids", [](Study& s) { s.teams[1].id = "current"; }, unsupported},
         {"three arms", [](Study& s) { s.teams.push_back(s.teams[1]); s.teams[2].id = "third"; }, unsupported},
         {"not a uuid", [](Study& s) { s.id = "study-1"; }, unsupported},
-        {"changed studyCapture", [](Study& s) { s.snapshot.capturedAt -= 1; }, unsupported},
+        {"changed capture", [](Study& s) { s.snapshot.capturedAt -= 1; }, unsupported},
         {"format", [](Study& s) { s.format = "velquarine_clan_boss_experiment"; }, unsupported},
         {"four members", [](Study& s) { s.teams[0].memberInstanceIDs.pop_back(); }, arm},
         {"repeated member", [](Study& s) { s.teams[0].memberInstanceIDs[1] = s.teams[0].memberInstanceIDs[0]; }, arm},
