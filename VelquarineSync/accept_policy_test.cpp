@@ -6,7 +6,7 @@
 #include <string>
 
 namespace vqsync {
-namespace {
+namespace accept_policy_test {
 
 constexpr double kStart = 5000;
 
@@ -60,5 +60,5 @@ TEST(AcceptPolicy, AtMostTenTwentyFourHostsAreTracked) {
     EXPECT_EQ(policy.hostCount(), 1u);
 }
 
-}  // namespace
+}  // namespace accept_policy_test
 }  // namespace vqsync

@@ -17,7 +17,7 @@
 #include "testing/capture_generator.hpp"
 
 namespace vqsync {
-namespace {
+namespace local_sync_server_test {
 
 using namespace std::chrono_literals;
 constexpr double kNow = 1754000000;
@@ -356,5 +356,5 @@ TEST(LocalSyncServerRealTime, APeerSendingAByteEveryFewSecondsIsCutAtTenSeconds)
     mac.expectIntact(resident);
 }
 
-}  // namespace
+}  // namespace local_sync_server_test
 }  // namespace vqsync

@@ -12,7 +12,7 @@
 #include "testing/sync_error_kind.hpp"
 
 namespace vqsync {
-namespace {
+namespace mac_connection_test {
 
 // A fixed public key whose base64 holds a "+", so the tests see how plus signs are read.
 Bytes keyWithPlusSign() {
@@ -170,5 +170,5 @@ TEST(MacConnection, StoredFormKeepsWhatTheCodeLeavesOut) {
     EXPECT_THROW(parseMacConnection(R"({"host":"localhost","port":70000,"publicKey":"","token":""})"), json::DecodeError);
 }
 
-}  // namespace
+}  // namespace mac_connection_test
 }  // namespace vqsync

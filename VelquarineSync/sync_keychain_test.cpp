@@ -6,7 +6,7 @@
 #include "testing/fake_keychain_backend.hpp"
 
 namespace vqsync {
-namespace {
+namespace sync_keychain_test {
 
 using testing::FakeKeychainBackend;
 
@@ -85,5 +85,5 @@ TEST(SyncKeychain, FailuresCarryTheirStatusAndTellApprovalFromRealFailure) {
                  "The connection could not be saved securely in the keyring (-25308).");
 }
 
-}  // namespace
+}  // namespace sync_keychain_test
 }  // namespace vqsync

@@ -13,7 +13,7 @@
 #include "testing/sync_error_kind.hpp"
 
 namespace vqsync {
-namespace {
+namespace tcp_sync_connector_test {
 
 using namespace std::chrono_literals;
 
@@ -78,5 +78,5 @@ TEST(TcpSyncConnector, AClosedPortIsTheConnectionsOwnError) {
     }
 }
 
-}  // namespace
+}  // namespace tcp_sync_connector_test
 }  // namespace vqsync

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace raid::reader {
-namespace {
+namespace reader_error_test {
 
 TEST(ReaderError, DescribesEachCaseWithItsSentence) {
     const struct {
@@ -58,5 +58,5 @@ TEST(ReaderError, CallersSortByCase) {
     EXPECT_EQ(ReaderError::runtime("x").text(), "x");
 }
 
-}  // namespace
+}  // namespace reader_error_test
 }  // namespace raid::reader

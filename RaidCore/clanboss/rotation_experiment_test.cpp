@@ -9,7 +9,7 @@
 #include "testing/rotation_capture_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace rotation_experiment_test {
 
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
@@ -96,5 +96,5 @@ TEST(RotationExperimentFile, RunsPlainlyAndWithAShieldScenario) {
                 ThrowsMessage<AccountSnapshotError>(StrEq(sentence)));
 }
 
-}  // namespace
+}  // namespace rotation_experiment_test
 }  // namespace raid

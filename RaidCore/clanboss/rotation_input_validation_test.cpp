@@ -8,7 +8,7 @@
 #include "testing/rotation_fixtures.hpp"
 
 namespace raid::ClanBossRotation {
-namespace {
+namespace rotation_input_validation_test {
 
 using namespace testing::rotation;
 using ::testing::StrEq;
@@ -204,5 +204,5 @@ TEST(RotationInputCheck, StopsAtTheFirstStageBroken) {
 
 TEST(RotationInputCheck, AcceptsEveryListAtItsLimit) { EXPECT_NO_THROW(inputAtLimits().validate()); }
 
-}  // namespace
+}  // namespace rotation_input_validation_test
 }  // namespace raid::ClanBossRotation

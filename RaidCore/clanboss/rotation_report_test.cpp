@@ -5,14 +5,14 @@
 #include "testing/rotation_fixtures.hpp"
 
 namespace raid::ClanBossRotation {
-namespace {
+namespace rotation_report_test {
 
 using namespace testing::rotation;
 using ::testing::ElementsAre;
 
 const char* const kNoStun =
     "No stun target supplied: this scenario omits the stun. Choose a target to test its timing impact.";
-const char* const kAccuracy = "Magic Decrease ACC recipients were unspecified for some boss attacks.";
+const char* const kReportAccuracy = "Magic Decrease ACC recipients were unspecified for some boss attacks.";
 
 TEST(RotationReport, WarningsAreUniqueSortedAndSayWhatTheRunDidNotCover) {
     Input in = input({member("a", 150)}, 3, 150);
@@ -34,7 +34,7 @@ TEST(RotationReport, WarningsAreUniqueSortedAndSayWhatTheRunDidNotCover) {
     magic.stunTargetID = "a";
     EXPECT_THAT(simulate(magic).warnings, ::testing::IsEmpty());
     magic.bossTurns = 3;
-    EXPECT_THAT(simulate(magic).warnings, ElementsAre(kAccuracy));
+    EXPECT_THAT(simulate(magic).warnings, ElementsAre(kReportAccuracy));
     magic.magicAccuracyDropTargetsByBossTurn = std::map<std::int64_t, std::vector<std::string>>{{2, {}}};
     EXPECT_THAT(simulate(magic).warnings, ::testing::IsEmpty());
 }
@@ -99,5 +99,5 @@ TEST(RotationComparison, ObservedTurnsAgreeAsAPrefix) {
     }
 }
 
-}  // namespace
+}  // namespace rotation_report_test
 }  // namespace raid::ClanBossRotation

@@ -5,7 +5,7 @@
 #include "testing/rotation_fixtures.hpp"
 
 namespace raid::ClanBossRotation {
-namespace {
+namespace rotation_simulation_test {
 
 using namespace testing::rotation;
 using ::testing::ElementsAre;
@@ -240,5 +240,5 @@ TEST(RotationForecastMode, CritShieldsAndTheShadowkinPickDrawFromTheFight) {
     EXPECT_THAT(f.sim.targets(effect(Operation::allyAttack, Target::soleShadowkinAlly), 0), ElementsAre(pick));
 }
 
-}  // namespace
+}  // namespace rotation_simulation_test
 }  // namespace raid::ClanBossRotation

@@ -10,7 +10,7 @@
 #include "testing/testing.hpp"
 
 namespace raid {
-namespace {
+namespace application_folder_test {
 
 EnvironmentLookup fakeEnvironment(std::map<std::string, std::string> values) {
     return [values = std::move(values)](const char* name) -> std::optional<std::string> {
@@ -58,5 +58,5 @@ TEST(ApplicationFolder, RefusesAFileInItsPlace) {
                  ApplicationFolderError);
 }
 
-}  // namespace
+}  // namespace application_folder_test
 }  // namespace raid

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace {
+namespace json_test {
 
 using ::testing::HasSubstr;
 
@@ -360,4 +360,4 @@ TEST(JsonRoundTrip, WriteThenParseGivesAnEqualDocument) {
     EXPECT_EQ(json::parse(json::write(v, {.sortKeys = true, .pretty = true, .escapeSlash = true})).object().size(), 2u);
 }
 
-}  // namespace
+}  // namespace json_test

@@ -12,7 +12,7 @@
 #include "testing/rotation_capture_fixtures.hpp"
 
 namespace raid::ClanBossOutcome {
-namespace {
+namespace clan_boss_shortlist_test {
 
 using ::testing::ElementsAreArray;
 using ::testing::StrEq;
@@ -182,5 +182,5 @@ TEST(ClanBossShortlist, AnErrorFractionOutOfRangeMarksEveryEntry) {
                   "The experimental forecast supports Magic Ultra-Nightmare, 1\u2013" "512 samples and a 0\u2013" "1 model error.");
 }
 
-}  // namespace
+}  // namespace clan_boss_shortlist_test
 }  // namespace raid::ClanBossOutcome

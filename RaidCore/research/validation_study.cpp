@@ -27,7 +27,7 @@ constexpr const char* kInvalidPreset = "A preset has invalid, repeated or contra
 constexpr const char* kInvalidRun = "Invalid measured result or source evidence.";
 constexpr const char* kDuplicateRun =
     "A run ID and each team/block attempt must be unique. Retain failed attempts; use a new block for a repeat.";
-constexpr const char* kTooLarge = "The study exceeds its file limit.";
+constexpr const char* kStudyFileTooLarge = "The study exceeds its file limit.";
 constexpr const char* kWrongCurrentArm =
     "The current arm must contain the five exact Wixwell/Mikage/Acrizia/Hatter/Geomancer copies.";
 
@@ -379,12 +379,12 @@ std::string Study::encoded(double now) const {
     object.add("teams", json::encodeEach(teams));
     object.add("runs", json::encodeEach(runs));
     std::string bytes = json::write(object, {.sortKeys = true, .pretty = true, .escapeSlash = true});
-    if (bytes.size() > kFileLimit) refuse(kTooLarge);
+    if (bytes.size() > kFileLimit) refuse(kStudyFileTooLarge);
     return bytes;
 }
 
 Study Study::decode(std::string_view bytes, double now) {
-    if (bytes.size() > kFileLimit) refuse(kTooLarge);
+    if (bytes.size() > kFileLimit) refuse(kStudyFileTooLarge);
     const json::Value document = json::parse(bytes);
     const json::Object& object = json::asObject(document, "study");
     Study study;

@@ -27,9 +27,9 @@ void CaptureImportLink::importCurrent() {
     }
     if (importError_ != error) {
         importError_ = std::move(error);
-        emit importErrorChanged();
+        Q_EMIT importErrorChanged();
     }
-    if (!importError_) emit imported();
+    if (!importError_) Q_EMIT imported();
 }
 
 }  // namespace vq

@@ -29,7 +29,7 @@ public:
     const std::optional<std::string>& importError() const { return importError_; }
     const std::optional<std::string>& importedRevision() const { return importedRevision_; }
 
-signals:
+Q_SIGNALS:
     void importErrorChanged();
     void imported();
 

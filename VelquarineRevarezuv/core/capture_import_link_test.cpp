@@ -13,7 +13,7 @@
 #include "testing/testing.hpp"
 
 namespace vq {
-namespace {
+namespace capture_import_link_test {
 
 TEST(CaptureImportLink, ImportsEachAcceptedCaptureOnceAndSaysWhyOneIsRefused) {
     raid::testing::TemporaryDirectory folder;
@@ -56,5 +56,5 @@ TEST(CaptureImportLink, ImportsEachAcceptedCaptureOnceAndSaysWhyOneIsRefused) {
     EXPECT_EQ(store->fetch<OwnedChampion>().size(), 2u);
 }
 
-}  // namespace
+}  // namespace capture_import_link_test
 }  // namespace vq

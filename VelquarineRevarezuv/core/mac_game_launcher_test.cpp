@@ -10,7 +10,7 @@
 #include "testing/testing.hpp"
 
 namespace vq {
-namespace {
+namespace mac_game_launcher_test {
 
 namespace fs = std::filesystem;
 
@@ -107,5 +107,5 @@ TEST(GameLauncher, NoGameRunsUnderAFakeProcessTable) {
     EXPECT_FALSE(launcher.isRAIDRunning());
 }
 
-}  // namespace
+}  // namespace mac_game_launcher_test
 }  // namespace vq

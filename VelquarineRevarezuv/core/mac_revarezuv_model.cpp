@@ -75,7 +75,7 @@ template <class T>
 void MacRevarezuvModel::assign(T& field, T value, void (MacRevarezuvModel::*signal)()) {
     if (field == value) return;
     field = std::move(value);
-    emit(this->*signal)();
+    Q_EMIT(this->*signal)();
 }
 
 MacRevarezuvModel::MacRevarezuvModel(MacRevarezuvModelOptions options, QObject* parent)
@@ -275,14 +275,14 @@ void MacRevarezuvModel::finishCaptureFilePass(std::uint64_t watch, std::optional
             apply(*capture);
     }
     if (failure) assign(captureError_, failure, &MacRevarezuvModel::captureErrorChanged);
-    emit captureFilePassed();
+    Q_EMIT captureFilePassed();
     QTimer::singleShot(options_.captureFileInterval, this, [this, watch] { runCaptureFilePass(watch); });
 }
 
 void MacRevarezuvModel::apply(const raid::AccountSnapshot& snapshot) {
     if (snapshot_ != snapshot) {
         snapshot_ = snapshot;
-        emit snapshotChanged();
+        Q_EMIT snapshotChanged();
     }
     assign(captureError_, std::optional<std::string>(), &MacRevarezuvModel::captureErrorChanged);
     assign(readerNeedsAuthorization_, false, &MacRevarezuvModel::readerNeedsAuthorizationChanged);

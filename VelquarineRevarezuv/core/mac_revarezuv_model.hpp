@@ -110,7 +110,7 @@ public:
     // Makes the capture the model's snapshot and publishes it to the mailbox.
     void apply(const raid::AccountSnapshot& snapshot);
 
-signals:
+Q_SIGNALS:
     void connectionCodeChanged();
     void snapshotChanged();
     void lastTransferChanged();

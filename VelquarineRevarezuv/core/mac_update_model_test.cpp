@@ -8,7 +8,7 @@
 #include "testing/testing.hpp"
 
 namespace vq {
-namespace {
+namespace mac_update_model_test {
 
 using Status = MacUpdateModel::Status;
 
@@ -180,5 +180,5 @@ TEST(UpdateFeed, WithoutAFeedNothingIsPublished) {
     EXPECT_EQ(std::get<0>(*result), std::nullopt);
 }
 
-}  // namespace
+}  // namespace mac_update_model_test
 }  // namespace vq

@@ -19,14 +19,13 @@
 #include "ui/icons.hpp"
 #include "ui/raised_gold_button.hpp"
 #include "ui/store_links.hpp"
+#include "ui/qt_text.hpp"
 
 namespace vq {
 
 namespace {
 
 using style::TextStyle;
-
-QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
 QLabel* secondary(const QString& text, TextStyle textStyle = TextStyle::caption) {
     return makeText(text, textStyle, style::secondaryText());

@@ -19,7 +19,7 @@
 #include "ui/raised_gold_button.hpp"
 
 namespace vq {
-namespace {
+namespace account_view_test {
 
 using namespace std::chrono_literals;
 using raid::reader::ReaderError;
@@ -324,5 +324,5 @@ TEST(PairingQRCodeView, DrawsOnlyConnectionCodesAndOtherwiseSaysToCopy) {
     EXPECT_FALSE(testing::find(&notACode, QStringLiteral("pairingQRCodeImage"))->isVisibleTo(&notACode));
 }
 
-}  // namespace
+}  // namespace account_view_test
 }  // namespace vq

@@ -24,12 +24,11 @@
 #include "ui/fieldable_copy_count.hpp"
 #include "ui/icons.hpp"
 #include "ui/navigation.hpp"
+#include "ui/qt_text.hpp"
 
 namespace vq {
 
 namespace {
-
-QString qtext(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // A page for a section whose screen is not built yet: its title and nothing else.
 QWidget* titledEmptyPage(RootSection section) {
@@ -232,7 +231,7 @@ void RootView::setImportError(std::optional<std::string> error) {
     if (account_) account_->setImportError(importError_);
     if (statusCard_) statusCard_->setImportError(importError_);
     if (accountSheet_) accountSheet_->findChild<AccountView*>()->setImportError(importError_);
-    emit importErrorChanged();
+    Q_EMIT importErrorChanged();
 }
 
 void RootView::updateAccountSheet() {

@@ -49,7 +49,7 @@ public:
     // The Account and iPhone sync sheet while it is shown.
     Sheet* accountSheet() const { return accountSheet_; }
 
-signals:
+Q_SIGNALS:
     void importErrorChanged();
 
 protected:

@@ -26,7 +26,7 @@
 #include "ui/navigation.hpp"
 
 namespace vq {
-namespace {
+namespace root_view_model_test {
 
 using namespace std::chrono_literals;
 
@@ -179,5 +179,5 @@ TEST(RootViewWork, TheMainWindowHandsItsModelsToTheRootView) {
     EXPECT_FALSE(models.model->isWatchingCaptureFile());
 }
 
-}  // namespace
+}  // namespace root_view_model_test
 }  // namespace vq

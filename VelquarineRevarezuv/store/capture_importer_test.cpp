@@ -10,7 +10,7 @@
 #include "testing/testing.hpp"
 
 namespace vq {
-namespace {
+namespace capture_importer_test {
 
 using ::testing::ElementsAre;
 using ::testing::Pointee;
@@ -283,5 +283,5 @@ TEST_F(CaptureImporter, ANewCopyBeyondTheLastIndexIsRefusedBeforeWriting) {
     EXPECT_TRUE(import(capture(kAccount, "r1", kNow, {capturedCopy("old7", "elhain")}))) << "a returning copy still fits";
 }
 
-}  // namespace
+}  // namespace capture_importer_test
 }  // namespace vq

@@ -9,7 +9,7 @@
 #include "testing/testing.hpp"
 
 namespace vq {
-namespace {
+namespace roster_store_test {
 
 using ::testing::ElementsAre;
 using ::testing::Pointee;
@@ -223,5 +223,5 @@ TEST(RosterStore, ObserversHearEverySaveAndRollbackWhileTheyAreHeld) {
     EXPECT_EQ(calls, 2);
 }
 
-}  // namespace
+}  // namespace roster_store_test
 }  // namespace vq

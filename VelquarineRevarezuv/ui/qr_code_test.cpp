@@ -6,7 +6,7 @@
 #include "ui/store_links.hpp"
 
 namespace vq {
-namespace {
+namespace qr_code_test {
 
 bool whiteBorder(const QImage& image, int width) {
     for (int y = 0; y < image.height(); ++y) {
@@ -34,5 +34,5 @@ TEST(QrCode, DrawsWhiteMarginedBlocksThatScanBackToTheTextExactly) {
 
 TEST(QrCode, TextTooLongForACodeGivesNothing) { EXPECT_FALSE(qrImage(std::string(8000, 'x'))); }
 
-}  // namespace
+}  // namespace qr_code_test
 }  // namespace vq

@@ -14,7 +14,7 @@
 #include "ui/support_mail.hpp"
 
 namespace vq {
-namespace {
+namespace support_email_button_test {
 
 struct Fixture {
     std::string url = *supportMailURL("Data & stats", "\n\n---\nVelquarine 1.0 (Build 1) a=b+c #d");
@@ -74,5 +74,5 @@ TEST(IPhoneAppLink, OpensTheStorePageAndOffersItsCodeOnlyWhereAsked) {
     EXPECT_EQ(testing::decodeQr(code->pixmap().toImage()), appStoreURL("mac-account"));
 }
 
-}  // namespace
+}  // namespace support_email_button_test
 }  // namespace vq

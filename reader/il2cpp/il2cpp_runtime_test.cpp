@@ -13,7 +13,7 @@
 #include "reader/testing/reader_error_testing.hpp"
 
 namespace raid::reader {
-namespace {
+namespace il2cpp_runtime_test {
 
 using fake::FakeGame;
 using fake::FakeRemoteMemory;
@@ -437,5 +437,5 @@ TEST(IL2CPPRuntime, ReadsNamesInChunksThatNeverCrossAPage) {
     EXPECT_EQ(errorOf([&] { runtime.readCString(4095); }), ReaderError::invalidRead());
 }
 
-}  // namespace
+}  // namespace il2cpp_runtime_test
 }  // namespace raid::reader

@@ -20,7 +20,7 @@
 #include "testing/testing.hpp"
 
 namespace raid::reader {
-namespace {
+namespace running_game_test {
 
 namespace fs = std::filesystem;
 using fake::FakeGame;
@@ -155,5 +155,5 @@ TEST(RunningGame, RefusedAccessGivesTheSentenceForAnotherUsersGame) {
     EXPECT_EQ(report, refused + "\n" + refused);
 }
 
-}  // namespace
+}  // namespace running_game_test
 }  // namespace raid::reader

@@ -25,7 +25,7 @@
 extern char** environ;
 
 namespace raid::reader {
-namespace {
+namespace reader_commands_test {
 
 namespace fs = std::filesystem;
 using fake::FakeRaidProcess;
@@ -220,5 +220,5 @@ TEST(RunningGameCommands, TheOtherCommandsWriteTheirFiles) {
     EXPECT_FALSE(fs::exists(validation));
 }
 
-}  // namespace
+}  // namespace reader_commands_test
 }  // namespace raid::reader
