@@ -57,11 +57,6 @@ std::int64_t calculatedCopies(const raid::AccountSnapshot& snapshot) {
     return count;
 }
 
-void makePrivateFolder(const fs::path& folder) {
-    fs::create_directories(folder);
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
-}
-
 }  // namespace
 
 struct MacRevarezuvModel::CaptureOutcome {
@@ -357,7 +352,7 @@ void MacRevarezuvModel::enableSync(bool allowInteraction, std::function<void()> 
         std::optional<SyncIdentity> identity;
         std::optional<StartFailure> failure;
         try {
-            makePrivateFolder(folder);
+            raid::ensurePrivateFolder(folder);
             if (!backend) throw std::runtime_error(kNoSyncSentence);
             identity = backend->loadIdentity(allowInteraction);
         } catch (const std::exception& error) {

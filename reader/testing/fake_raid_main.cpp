@@ -71,6 +71,9 @@ int main(int argc, char** argv) {
     const pid_t parent = ::getppid();
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) return 1;  // the parent died before the signal was armed
+    // Under Yama's ptrace_scope 1 only a parent may read a process; the fake is read by
+    // programs that did not start it, as the game is (start-fake-raid, the tool's tests).
+    ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
     mapImage(argv[1]);
     mapMetadata(argv[2]);
     std::printf("ready %d\n", static_cast<int>(::getpid()));
