@@ -22,7 +22,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:_secret_prom
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 
 namespace vqsync {
-namespace {
+namespace secret_service_new_keyring_test {
 
 constexpr const char* kIdentity = "mac.identity.production.v2";
 
@@ -129,5 +129,5 @@ TEST_F(SecretServiceWithoutAKeyring, ADismissedPromptSaysWhatToDoAndTheNextTryAs
     EXPECT_TRUE(defaultCollection(kIdentity).value_or(std::pair{std::string(), false}).second);
 }
 
-}  // namespace
+}  // namespace secret_service_new_keyring_test
 }  // namespace vqsync

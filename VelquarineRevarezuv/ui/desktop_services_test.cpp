@@ -11,7 +11,7 @@
 #include "testing/widget_testing.hpp"
 
 namespace vq {
-namespace {
+namespace desktop_services_test {
 
 // An xdg-mime that answers only once the test lets it, and then names no mail program.
 struct SlowXdgMime {
@@ -54,5 +54,5 @@ TEST(DesktopUrlOpener, AnswersNobodyOnceTheCallerIsGone) {
     EXPECT_FALSE(answered);
 }
 
-}  // namespace
+}  // namespace desktop_services_test
 }  // namespace vq
