@@ -10,37 +10,6 @@
 
 namespace vq {
 
-SymbolLabel::SymbolLabel(std::string_view symbol, const QString& text, const QColor& symbolColor, const QFont& font,
-                         const QColor& textColor, QWidget* parent)
-    : QWidget(parent), icon_(new QLabel), text_(new QLabel(text)), symbolColor_(symbolColor) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    iconSize_ = QFontMetrics(font).height();
-    icon_->setFixedSize(iconSize_, iconSize_);
-    icon_->setAccessibleName(QString());
-    text_->setFont(font);
-    text_->setWordWrap(true);
-    style::setTextColor(text_, textColor);
-    row->addWidget(icon_, 0, Qt::AlignTop);
-    row->addWidget(text_, 1);
-    setSymbol(symbol, symbolColor);
-    setAccessibleName(text);
-}
-
-void SymbolLabel::setText(const QString& text) {
-    text_->setText(text);
-    setAccessibleName(text);
-}
-
-void SymbolLabel::setSymbol(std::string_view symbol, const QColor& color) {
-    symbol_ = QString::fromUtf8(symbol.data(), qsizetype(symbol.size()));
-    symbolColor_ = color;
-    icon_->setPixmap(symbolPixmap(symbol, iconSize_, color, devicePixelRatioF()));
-}
-
-QString SymbolLabel::text() const { return text_->text(); }
-
 BrandHeader::BrandHeader(const QString& title, const QString& subtitle, std::string_view symbol, QWidget* parent)
     : QWidget(parent) {
     auto* row = new QHBoxLayout(this);

@@ -9,31 +9,15 @@
 #include <QString>
 
 #include "ui/styles.hpp"
+#include "ui/tinted_label.hpp"
 
 class QLabel;
 class QVBoxLayout;
 
 namespace vq {
 
-// A symbol in a colour beside a title that wraps; the symbol stays on the first line.
-class SymbolLabel : public QWidget {
-    Q_OBJECT
-public:
-    SymbolLabel(std::string_view symbol, const QString& text, const QColor& symbolColor,
-                const QFont& font, const QColor& textColor = style::primaryText(), QWidget* parent = nullptr);
-    void setText(const QString& text);
-    void setSymbol(std::string_view symbol, const QColor& color);
-    QString text() const;
-    QString symbol() const { return symbol_; }
-    QColor symbolColor() const { return symbolColor_; }
-
-private:
-    QLabel* icon_;
-    QLabel* text_;
-    QString symbol_;
-    QColor symbolColor_;
-    int iconSize_;
-};
+// The tinted label under the name the shell's screens know it by.
+using SymbolLabel = TintedLabel;
 
 // A symbol tile (gold on gold at 0.12), the title in the display font and the subtitle.
 class BrandHeader : public QWidget {
