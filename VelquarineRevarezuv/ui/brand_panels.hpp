@@ -9,15 +9,38 @@
 #include <QString>
 
 #include "ui/styles.hpp"
-#include "ui/tinted_label.hpp"
 
 class QLabel;
 class QVBoxLayout;
 
 namespace vq {
 
-// The tinted label under the name the shell's screens know it by.
-using SymbolLabel = TintedLabel;
+// The tinted label style: a symbol in a colour beside a title that keeps its own font and
+// colour and wraps onto as many lines as it needs; 6 apart, the symbol standing on the first
+// line's baseline.
+class SymbolLabel : public QWidget {
+    Q_OBJECT
+public:
+    SymbolLabel(std::string_view symbol, const QString& text, const QColor& symbolColor,
+                const QFont& font, const QColor& textColor = style::primaryText(), QWidget* parent = nullptr);
+    void setText(const QString& text);
+    void setSymbol(std::string_view symbol, const QColor& color);
+    QString text() const;
+    QString symbol() const { return symbol_; }
+    QColor symbolColor() const { return symbolColor_; }
+    QLabel* symbolLabel() const { return icon_; }
+    QLabel* titleLabel() const { return text_; }
+
+private:
+    QLabel* icon_;
+    QLabel* text_;
+    QString symbol_;
+    QColor symbolColor_;
+    int iconSize_;
+};
+
+// The style's name where screens apply it to a label.
+using TintedLabel = SymbolLabel;
 
 // A symbol tile (gold on gold at 0.12), the title in the display font and the subtitle.
 class BrandHeader : public QWidget {
