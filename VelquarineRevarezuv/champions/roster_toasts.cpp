@@ -130,7 +130,6 @@ void RosterToast::present(const QString& text, const QString& undoName, bool has
     label_->setText(text);
     undo_->setVisible(hasUndo);
     undo_->setAccessibleName(undoName);
-    timer_->setInterval(int(wait.count()));
     const bool wasShowing = showing_;
     showing_ = true;
     // The latest notice answers Ctrl+Z first: application filters run newest first.
@@ -141,6 +140,7 @@ void RosterToast::present(const QString& text, const QString& undoName, bool has
     raise();
     show();
     if (!sameIdentity || !wasShowing) {
+        wait_ = wait;
         animate(true);
         startWait();
     }
@@ -159,6 +159,7 @@ void RosterToast::conceal() {
 
 void RosterToast::startWait() {
     // The wait starts once the host is on screen; showing the host starts it otherwise.
+    timer_->setInterval(int(wait_.count()));
     if (host_->isVisible()) timer_->start();
     else timer_->stop();
 }
@@ -205,7 +206,6 @@ bool RosterToast::eventFilter(QObject* watched, QEvent* event) {
     if (watched == host_) {
         if (event->type() == QEvent::Resize && isVisible()) place();
         if (event->type() == QEvent::Show && showing_ && !timer_->isActive()) timer_->start();
-        return false;
     }
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
     if (!key || !showing_ || !undo_->isVisibleTo(this)) return false;

@@ -75,6 +75,7 @@ private:
     QTimer* timer_;
     QGraphicsOpacityEffect* fade_;
     QParallelAnimationGroup* motion_ = nullptr;
+    std::chrono::milliseconds wait_{0};
     bool showing_ = false;
     bool keyFilterInstalled_ = false;
 };
