@@ -14,6 +14,7 @@
 #include "champions/champion_tile.hpp"
 #include "champions/synced_build_rows.hpp"
 #include "testing/catalogue_fixtures.hpp"
+#include "testing/champion_fixtures.hpp"
 
 namespace {
 
@@ -77,34 +78,9 @@ void BM_TileGridScrollStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TileGridScrollStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-raid::AccountChampion nineItemCopy() {
-    raid::AccountChampion copy;
-    copy.rank = 6;
-    copy.level = 60;
-    copy.stats = {45123.5, 3120, 2244, 187.6, 100, 212.5, 48, 250};
-    copy.awakening = raid::AccountAwakening{3, std::nullopt};
-    copy.empowerLevel = 2;
-    copy.relics = std::vector<raid::AccountRelic>{{"r1", 4, 5, 10, {}}, {"r2", 9, 6, 20, {}}};
-    copy.gear.emplace();
-    for (const auto& [slot, raw] : raid::kGearSlotRaw.entries) {
-        raid::AccountGear item;
-        item.instanceID = std::string(raw);
-        item.slot = slot;
-        item.rank = 6;
-        item.level = 16;
-        item.rarity = raid::GearRarity::legendary;
-        item.setName = "Speed";
-        item.mainStat = raid::GearStat{"speed", 45, false, std::nullopt, std::nullopt};
-        item.substats = {raid::GearStat{"criticalRate", 5.25, true, 2.0, 1.5}, raid::GearStat{"attack", 12, false, 0.0, 0.0},
-                         raid::GearStat{"hp", 400, false, std::nullopt, 60.0}, raid::GearStat{"accuracy", 10, false, 8.0, std::nullopt}};
-        copy.gear->push_back(item);
-    }
-    return copy;
-}
-
 // Bar: the build rows of a copy with nine gear items made and laid out in at most 2 ms.
 void BM_BuildRowsLayout(benchmark::State& state) {
-    const raid::AccountChampion copy = nineItemCopy();
+    const raid::AccountChampion copy = vq::testing::fullyBuiltCopy();
     const raid::EquippedStats displayed = copy.stats;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

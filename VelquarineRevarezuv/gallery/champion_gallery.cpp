@@ -13,6 +13,7 @@
 #include "champions/tile_legend.hpp"
 #include "store/synced_copies_data.hpp"
 #include "testing/catalogue_fixtures.hpp"
+#include "testing/champion_fixtures.hpp"
 #include "testing/widget_testing.hpp"
 #include "ui/app_background.hpp"
 #include "ui/brand_panels.hpp"
@@ -76,35 +77,6 @@ QWidget* tileGrid(const std::vector<raid::Champion>& champions, qreal size, cons
     return grid;
 }
 
-raid::AccountChampion fullCopy() {
-    raid::AccountChampion copy;
-    copy.instanceID = "raid-hero:1";
-    copy.championID = "gallery_0";
-    copy.rank = 6;
-    copy.level = 60;
-    copy.stats = {45123.5, 3120, 2244, 187.6, 100, 212.5, 48, 250};
-    copy.awakening = raid::AccountAwakening{3, std::nullopt};
-    copy.empowerLevel = 2;
-    copy.relics = std::vector<raid::AccountRelic>{{"r1", 4, 5, 10, {}}, {"r2", 9, 6, 20, {}}};
-    copy.gear.emplace();
-    const raid::GearSlot gearSlots[] = {raid::GearSlot::weapon, raid::GearSlot::helmet, raid::GearSlot::shield,
-                                    raid::GearSlot::gloves, raid::GearSlot::chest,  raid::GearSlot::boots,
-                                    raid::GearSlot::ring,   raid::GearSlot::amulet, raid::GearSlot::banner};
-    for (const auto slot : gearSlots) {
-        raid::AccountGear item;
-        item.instanceID = std::string(raid::kGearSlotRaw.raw(slot));
-        item.slot = slot;
-        item.rank = 6;
-        item.level = 16;
-        item.rarity = raid::GearRarity::legendary;
-        item.setName = "Speed";
-        item.mainStat = raid::GearStat{"speed", 45, false, std::nullopt, std::nullopt};
-        item.substats = {raid::GearStat{"criticalRate", 5.25, true, 2.0, 1.5}, raid::GearStat{"attack", 12, false, 0.0, 0.0}};
-        copy.gear->push_back(item);
-    }
-    return copy;
-}
-
 QWidget* buildRows(const raid::AccountChampion& copy) {
     auto* column = new QWidget;
     auto* layout = columnIn(column, 14);
@@ -139,7 +111,7 @@ void saveChampionPieces(const SaveScreen& save) {
     {
         ScrollPage page(false);
         auto* full = new BrandCard(QStringLiteral("Synced build: a full copy"), "person.crop.rectangle.stack");
-        full->content()->addWidget(buildRows(fullCopy()));
+        full->content()->addWidget(buildRows(testing::fullyBuiltCopy()));
         page.column()->addWidget(full);
         auto* bare = new BrandCard(QStringLiteral("Synced build: a bare copy"), "person.crop.rectangle.stack");
         raid::AccountChampion empty;

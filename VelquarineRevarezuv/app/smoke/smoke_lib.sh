@@ -178,46 +178,26 @@ smoke_window_in_snapshot() {
         END { exit !found }' "$smoke_work/snapshot"
 }
 
-# Waits until the named widget is in view: smoke_wait_widget NAME [WINDOW].
-smoke_wait_widget() {
-    local deadline=$((SECONDS + SMOKE_APPEAR_SECONDS))
+# Takes snapshots until COMMAND... holds for one, and fails saying "WHAT" after the time limit:
+# smoke_wait_until "WHAT" COMMAND...
+smoke_wait_until() {
+    local what=$1 deadline=$((SECONDS + SMOKE_APPEAR_SECONDS))
+    shift
     while :; do
         smoke_snapshot
-        smoke_widget_in_snapshot "$1" "${2:-}" >/dev/null && return 0
-        [ $SECONDS -ge $deadline ] && smoke_fail "\"$1\" did not appear within ${SMOKE_APPEAR_SECONDS} s"
+        "$@" >/dev/null && return 0
+        [ $SECONDS -ge $deadline ] && smoke_fail "$what after ${SMOKE_APPEAR_SECONDS} s"
         sleep 0.2
     done
 }
 
-smoke_wait_widget_gone() {
-    local deadline=$((SECONDS + SMOKE_APPEAR_SECONDS))
-    while :; do
-        smoke_snapshot
-        smoke_widget_in_snapshot "$1" "${2:-}" >/dev/null || return 0
-        [ $SECONDS -ge $deadline ] && smoke_fail "\"$1\" was still shown after ${SMOKE_APPEAR_SECONDS} s"
-        sleep 0.2
-    done
-}
+smoke_not() { ! "$@"; }
 
-smoke_wait_window() {
-    local deadline=$((SECONDS + SMOKE_APPEAR_SECONDS))
-    while :; do
-        smoke_snapshot
-        smoke_window_in_snapshot "$1" >/dev/null && return 0
-        [ $SECONDS -ge $deadline ] && smoke_fail "the window \"$1\" did not appear within ${SMOKE_APPEAR_SECONDS} s"
-        sleep 0.2
-    done
-}
-
-smoke_wait_window_gone() {
-    local deadline=$((SECONDS + SMOKE_APPEAR_SECONDS))
-    while :; do
-        smoke_snapshot
-        smoke_window_in_snapshot "$1" >/dev/null || return 0
-        [ $SECONDS -ge $deadline ] && smoke_fail "the window \"$1\" was still open after ${SMOKE_APPEAR_SECONDS} s"
-        sleep 0.2
-    done
-}
+# Waits until the named widget is in view (or gone): smoke_wait_widget NAME [WINDOW].
+smoke_wait_widget() { smoke_wait_until "\"$1\" did not appear" smoke_widget_in_snapshot "$1" "${2:-}"; }
+smoke_wait_widget_gone() { smoke_wait_until "\"$1\" was still shown" smoke_not smoke_widget_in_snapshot "$1" "${2:-}"; }
+smoke_wait_window() { smoke_wait_until "the window \"$1\" did not appear" smoke_window_in_snapshot "$1"; }
+smoke_wait_window_gone() { smoke_wait_until "the window \"$1\" was still open" smoke_not smoke_window_in_snapshot "$1"; }
 
 # Clicks the middle of a named widget: smoke_click NAME [WINDOW].
 smoke_click() {
@@ -251,20 +231,15 @@ smoke_type() {
 
 # Resizes a window and waits until it has that size: smoke_resize WINDOW W H.
 smoke_resize() {
-    local window=$1 width=$2 height=$3 xid deadline
+    local window=$1 width=$2 height=$3 xid
     smoke_wait_window "$window"
     read -r xid _ < <(smoke_window_in_snapshot "$window")
     xdotool windowsize "$xid" "$width" "$height"
-    deadline=$((SECONDS + SMOKE_APPEAR_SECONDS))
-    while :; do
-        smoke_snapshot
-        local shown
-        shown=$(smoke_window_in_snapshot "$window" | awk '{ print $2, $3 }')
-        [ "$shown" = "$width $height" ] && return 0
-        [ $SECONDS -ge $deadline ] && smoke_fail "the window \"$window\" is $shown, not $width $height"
-        sleep 0.2
-    done
+    smoke_wait_until "the window \"$window\" did not take the size $width x $height" \
+        smoke_window_has_size "$window" "$width" "$height"
 }
+
+smoke_window_has_size() { [ "$(smoke_window_in_snapshot "$1" | awk '{ print $2, $3 }')" = "$2 $3" ]; }
 
 smoke_run_steps() {
     local i

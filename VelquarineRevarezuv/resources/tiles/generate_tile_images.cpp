@@ -7,7 +7,8 @@
 //   generate-tile-images RAID_DATA_FOLDER --check FOLDER   compares them with FOLDER's
 //
 // --check exits 1 naming each image that is missing or differs by more than a rounding step
-// in any pixel, and 77 when the raid-data folder is absent.
+// in any pixel, and 77 when the raid-data folder is absent. As for the other data tests, the
+// environment's VQ_RAID_DATA, when set, names the data folder in place of the argument.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: generate-tile-images RAID_DATA_FOLDER (--out | --check) FOLDER\n");
         return 2;
     }
-    const QString raidData = args[1], folder = args[3];
+    const QString raidData = qEnvironmentVariableIsEmpty("VQ_RAID_DATA") ? args[1] : qEnvironmentVariable("VQ_RAID_DATA");
+    const QString folder = args[3];
     const bool check = args[2] == QStringLiteral("--check");
     if (!QFileInfo(raidData + QStringLiteral("/images/Affinity")).isDir()) {
         std::fprintf(stderr, "%s: no images/Affinity in %s\n", check ? "SKIP" : "error", qPrintable(raidData));
