@@ -18,7 +18,7 @@
 
 namespace {
 
-double secondsSinceStart(std::chrono::steady_clock::time_point start) {
+double championBenchSeconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -57,7 +57,7 @@ void BM_TileGridFirstPaint(benchmark::State& state) {
         grid.scroll.show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(grid.scroll.grab());
-        state.SetIterationTime(secondsSinceStart(start));
+        state.SetIterationTime(championBenchSeconds(start));
     }
 }
 BENCHMARK(BM_TileGridFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -73,7 +73,7 @@ void BM_TileGridScrollStep(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         bar->setValue(bar->value() + step >= bar->maximum() ? 0 : bar->value() + step);
         grid.scroll.viewport()->repaint();
-        state.SetIterationTime(secondsSinceStart(start));
+        state.SetIterationTime(championBenchSeconds(start));
     }
 }
 BENCHMARK(BM_TileGridScrollStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -92,7 +92,7 @@ void BM_BuildRowsLayout(benchmark::State& state) {
         host.resize(700, host.sizeHint().height());
         column->activate();
         benchmark::DoNotOptimize(host.sizeHint());
-        state.SetIterationTime(secondsSinceStart(start));
+        state.SetIterationTime(championBenchSeconds(start));
     }
 }
 BENCHMARK(BM_BuildRowsLayout)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

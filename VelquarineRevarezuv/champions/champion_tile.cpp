@@ -15,7 +15,7 @@ QString tileText(std::string_view text) { return QString::fromUtf8(text.data(), 
 QColor tileRgb(double r, double g, double b) { return QColor::fromRgbF(float(r), float(g), float(b)); }
 
 // The toolkit's gradient of one colour: a little lighter at the top, the colour at the bottom.
-QLinearGradient gradientOf(const QColor& color, const QRectF& rect) {
+QLinearGradient tileGradientOf(const QColor& color, const QRectF& rect) {
     QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
     const QColor top = QColor::fromRgbF(color.redF() + (1 - color.redF()) * 0.12f,
                                         color.greenF() + (1 - color.greenF()) * 0.12f,
@@ -25,7 +25,7 @@ QLinearGradient gradientOf(const QColor& color, const QRectF& rect) {
     return gradient;
 }
 
-qreal paintScale(const QPainter& painter) {
+qreal tilePaintScale(const QPainter& painter) {
     const QPaintDevice* device = painter.device();
     const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
     return ratio * painter.worldTransform().m22();
@@ -104,14 +104,14 @@ QString championTileAccessibleValue(const std::optional<raid::ChampionArtwork>& 
 void paintChampionTile(QPainter& painter, const QRectF& square, const raid::Champion& champion,
                        const std::optional<raid::ChampionArtwork>& artwork, const TileImages& images) {
     const ChampionTileGeometry g = championTileGeometry(square.width());
-    const qreal scale = paintScale(painter);
+    const qreal scale = tilePaintScale(painter);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
     QPainterPath shape;
     shape.addRoundedRect(square, g.cornerRadius, g.cornerRadius);
-    painter.fillPath(shape, gradientOf(tileRgb(0.10, 0.15, 0.23), square));
+    painter.fillPath(shape, tileGradientOf(tileRgb(0.10, 0.15, 0.23), square));
 
     const QPixmap art = artwork ? images.artworkPixmap(artwork->key, qRound(g.artworkSide * scale)) : QPixmap();
     if (!art.isNull()) {
@@ -153,7 +153,7 @@ void paintChampionTile(QPainter& painter, const QRectF& square, const raid::Cham
 
 void paintAffinityBadge(QPainter& painter, const QRectF& square, raid::Affinity affinity, const TileImages& images) {
     const qreal b = square.width();
-    const qreal scale = paintScale(painter);
+    const qreal scale = tilePaintScale(painter);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

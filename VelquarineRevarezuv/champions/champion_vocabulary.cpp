@@ -104,7 +104,7 @@ constexpr bool effectWordsFollowDeclarationOrder() {
 }
 static_assert(effectWordsFollowDeclarationOrder(), "the table is indexed by the kind's value");
 
-const EffectWords& wordsOf(EffectKind kind) { return kEffectWords[static_cast<std::size_t>(kind)]; }
+const EffectWords& effectWordsOf(EffectKind kind) { return kEffectWords[static_cast<std::size_t>(kind)]; }
 
 // Each "_"-separated word with its first letter in upper case and the rest in lower case.
 std::string capitalisedWords(std::string_view raw) {
@@ -136,9 +136,9 @@ struct CapitalisedNames {
 
 }  // namespace
 
-std::string_view displayName(EffectKind kind) { return wordsOf(kind).name; }
-std::string_view symbolName(EffectKind kind) { return wordsOf(kind).symbol; }
-EffectTint tint(EffectKind kind) { return wordsOf(kind).tint; }
+std::string_view displayName(EffectKind kind) { return effectWordsOf(kind).name; }
+std::string_view symbolName(EffectKind kind) { return effectWordsOf(kind).symbol; }
+EffectTint tint(EffectKind kind) { return effectWordsOf(kind).tint; }
 
 QColor tintColor(EffectTint tint) {
     switch (tint) {

@@ -7,15 +7,18 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <QAbstractButton>
+#include <QPainter>
+#include <QPainterPath>
+
 #include "ui/brand_panels.hpp"
-#include "ui/disclosure_group.hpp"
 
 namespace vq {
 
 namespace {
 
 // Ties go to the even neighbour, whatever the floating-point rounding mode.
-double roundHalfToEven(double value) {
+double statRoundHalfToEven(double value) {
     const double below = std::floor(value);
     const double fraction = value - below;
     if (fraction > 0.5) return below + 1;
@@ -24,7 +27,7 @@ double roundHalfToEven(double value) {
 }
 
 // `value` with `maxDigits` fraction digits, trailing zeros dropped down to `minDigits`.
-QString decimalText(double value, int minDigits, int maxDigits, const QLocale& locale) {
+QString buildRowDecimal(double value, int minDigits, int maxDigits, const QLocale& locale) {
     QString text = locale.toString(value, 'f', maxDigits);
     const QString point = locale.decimalPoint();
     const qsizetype at = text.lastIndexOf(point);
@@ -39,9 +42,9 @@ QString decimalText(double value, int minDigits, int maxDigits, const QLocale& l
     return text;
 }
 
-QString plainInteger(std::int64_t value) { return QString::number(value); }
+QString buildRowInteger(std::int64_t value) { return QString::number(value); }
 
-QString capitalisedRaw(std::string_view raw) {
+QString capitalisedGearRarity(std::string_view raw) {
     QString text = QString::fromUtf8(raw.data(), qsizetype(raw.size()));
     if (!text.isEmpty()) text[0] = text[0].toUpper();
     return text;
@@ -88,11 +91,11 @@ QWidget* buildRowGrid(const std::vector<BuildRow>& rows) {
 
 QString wholeNumberStatText(double value, const QLocale& locale) {
     // + 0.0 turns a rounded -0 into 0.
-    return locale.toString(roundHalfToEven(value) + 0.0, 'f', 0);
+    return locale.toString(statRoundHalfToEven(value) + 0.0, 'f', 0);
 }
 
 QString gearStatText(double value, bool isPercentage, const QLocale& locale) {
-    return decimalText(value, 0, 2, locale) + (isPercentage ? QStringLiteral("%") : QString());
+    return buildRowDecimal(value, 0, 2, locale) + (isPercentage ? QStringLiteral("%") : QString());
 }
 
 SyncedStatsContent syncedStatsContent(const raid::EquippedStats& stats,
@@ -119,22 +122,22 @@ SyncedStatsContent syncedStatsContent(const raid::EquippedStats& stats,
             content.rows.push_back({QString::fromLatin1(stat.label),
                                     wholeNumberStatText(*value, locale) + (stat.percent ? QStringLiteral("%") : QString())});
         if (stat.field == &raid::EquippedStats::speed && stats.speed &&
-            std::abs(*stats.speed - roundHalfToEven(*stats.speed)) > 0.000001)
-            content.rows.push_back({QStringLiteral("Unrounded speed"), decimalText(*stats.speed, 2, 4, locale), true});
+            std::abs(*stats.speed - statRoundHalfToEven(*stats.speed)) > 0.000001)
+            content.rows.push_back({QStringLiteral("Unrounded speed"), buildRowDecimal(*stats.speed, 2, 4, locale), true});
     }
     return content;
 }
 
 std::vector<BuildRow> syncedProgressionRows(const raid::AccountChampion& champion) {
     std::vector<BuildRow> rows;
-    if (champion.awakening) rows.push_back({QStringLiteral("Awakening"), plainInteger(champion.awakening->grade) + QStringLiteral("\u2605")});
-    if (champion.empowerLevel) rows.push_back({QStringLiteral("Empowerment"), QStringLiteral("+") + plainInteger(*champion.empowerLevel)});
+    if (champion.awakening) rows.push_back({QStringLiteral("Awakening"), buildRowInteger(champion.awakening->grade) + QStringLiteral("\u2605")});
+    if (champion.empowerLevel) rows.push_back({QStringLiteral("Empowerment"), QStringLiteral("+") + buildRowInteger(*champion.empowerLevel)});
     if (champion.relics) {
-        rows.push_back({QStringLiteral("Equipped relics"), plainInteger(std::int64_t(champion.relics->size()))});
+        rows.push_back({QStringLiteral("Equipped relics"), buildRowInteger(std::int64_t(champion.relics->size()))});
         for (std::size_t i = 0; i < champion.relics->size(); ++i) {
             const raid::AccountRelic& relic = (*champion.relics)[i];
-            rows.push_back({QStringLiteral("Relic ") + plainInteger(std::int64_t(i + 1)),
-                            plainInteger(relic.rank) + QStringLiteral("\u2605 \u00B7 Level ") + plainInteger(relic.level)});
+            rows.push_back({QStringLiteral("Relic ") + buildRowInteger(std::int64_t(i + 1)),
+                            buildRowInteger(relic.rank) + QStringLiteral("\u2605 \u00B7 Level ") + buildRowInteger(relic.level)});
         }
     }
     return rows;
@@ -146,8 +149,8 @@ std::vector<GearGroupContent> syncedGearGroups(const std::vector<raid::AccountGe
     for (const raid::AccountGear& item : gear) {
         GearGroupContent group;
         group.title = QString::fromStdString(raid::displayName(item.slot)) + QStringLiteral(" \u00B7 ") +
-                      plainInteger(item.rank) + QStringLiteral("\u2605 +") + plainInteger(item.level);
-        group.detail = capitalisedRaw(raid::kGearRarityRaw.raw(item.rarity));
+                      buildRowInteger(item.rank) + QStringLiteral("\u2605 +") + buildRowInteger(item.level);
+        group.detail = capitalisedGearRarity(raid::kGearRarityRaw.raw(item.rarity));
         if (item.setName) group.detail += QStringLiteral(" \u00B7 ") + QString::fromStdString(*item.setName);
         if (item.mainStat) addGearStatLine(group.rows, QStringLiteral("Main"), *item.mainStat, locale);
         for (const raid::GearStat& substat : item.substats) addGearStatLine(group.rows, QStringLiteral("Substat"), substat, locale);
@@ -187,16 +190,86 @@ SyncedGearRows::SyncedGearRows(const std::vector<raid::AccountGear>& gear, QWidg
         return;
     }
     for (GearGroupContent& content : syncedGearGroups(gear)) {
-        auto* group = new DisclosureGroup(content.title);
+        auto* group = new GearItemGroup(std::move(content));
         group->setObjectName(QStringLiteral("syncedGearItem"));
-        group->setSubtitle(content.detail);
-        // Most groups are never opened: their rows are made on the first opening.
-        connect(group, &DisclosureGroup::expandedChanged, group,
-                [group, rows = std::move(content.rows)](bool expanded) {
-                    if (expanded && group->content()->count() == 0) group->content()->addWidget(buildRowGrid(rows));
-                });
         column->addWidget(group);
     }
 }
+
+namespace {
+
+// The header of a gear group, painted in one piece: lists show many of them at once.
+class GearItemHeader : public QAbstractButton {
+public:
+    GearItemHeader(const QString& title, const QString& detail) : title_(title), detail_(detail) {
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(title + QStringLiteral(", ") + detail);
+        setFont(style::font(style::TextStyle::body));
+        captionFont_ = style::font(style::TextStyle::caption);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics title(font()), caption(captionFont_);
+        return {kGearArrowRoom + qMax(title.horizontalAdvance(title_), caption.horizontalAdvance(detail_)),
+                2 + title.height() + 3 + caption.height() + 2};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QFontMetrics title(font());
+        // The disclosure arrow: pointing right when closed, down when open.
+        const QPointF tip(6, 2 + title.height() / 2.0);
+        QPainterPath arrow;
+        if (isChecked()) {
+            arrow.moveTo(tip + QPointF(-4, -2));
+            arrow.lineTo(tip + QPointF(4, -2));
+            arrow.lineTo(tip + QPointF(0, 3));
+        } else {
+            arrow.moveTo(tip + QPointF(-2, -4));
+            arrow.lineTo(tip + QPointF(3, 0));
+            arrow.lineTo(tip + QPointF(-2, 4));
+        }
+        arrow.closeSubpath();
+        painter.fillPath(arrow, style::secondaryText());
+        painter.setPen(style::primaryText());
+        painter.drawText(QRect(kGearArrowRoom, 2, width() - kGearArrowRoom, title.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         title.elidedText(title_, Qt::ElideRight, width() - kGearArrowRoom));
+        painter.setFont(captionFont_);
+        painter.setPen(style::secondaryText());
+        const QFontMetrics caption(captionFont_);
+        painter.drawText(QRect(kGearArrowRoom, 2 + title.height() + 3, width() - kGearArrowRoom, caption.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, caption.elidedText(detail_, Qt::ElideRight, width() - kGearArrowRoom));
+    }
+
+private:
+    static constexpr int kGearArrowRoom = 18;
+    QString title_;
+    QString detail_;
+    QFont captionFont_;
+};
+
+}  // namespace
+
+GearItemGroup::GearItemGroup(GearGroupContent content, QWidget* parent) : QWidget(parent), content_(std::move(content)) {
+    auto* column = columnIn(this, 8);
+    header_ = new GearItemHeader(content_.title, content_.detail);
+    header_->setObjectName(QStringLiteral("syncedGearItemHeader"));
+    column->addWidget(header_);
+    connect(header_, &QAbstractButton::toggled, this, [this, column](bool open) {
+        if (open && !body_) {
+            body_ = buildRowGrid(content_.rows);
+            body_->setContentsMargins(18, 0, 0, 0);
+            column->addWidget(body_);
+        }
+        if (body_) body_->setVisible(open);
+        header_->update();
+    });
+}
+
+bool GearItemGroup::isExpanded() const { return header_->isChecked(); }
+void GearItemGroup::setExpanded(bool expanded) { header_->setChecked(expanded); }
 
 }  // namespace vq

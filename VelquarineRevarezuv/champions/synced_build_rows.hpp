@@ -12,6 +12,8 @@
 
 #include "account/account_champion.hpp"
 
+class QAbstractButton;
+
 namespace vq {
 
 // A labelled value: the label leading, the value trailing; `caption` rows are the small
@@ -64,7 +66,23 @@ public:
     explicit SyncedProgressionRows(const raid::AccountChampion& champion, QWidget* parent = nullptr);
 };
 
-// Each item's group starts closed; its rows are laid out when it is first opened.
+// One gear item: a header to click (the disclosure arrow, the title line and the caption line
+// under it, 3 apart) over the item's rows, which are made when the group is first opened.
+class GearItemGroup : public QWidget {
+    Q_OBJECT
+public:
+    explicit GearItemGroup(GearGroupContent content, QWidget* parent = nullptr);
+    bool isExpanded() const;
+    void setExpanded(bool expanded);
+    QAbstractButton* header() const { return header_; }
+
+private:
+    QAbstractButton* header_;
+    GearGroupContent content_;
+    QWidget* body_ = nullptr;
+};
+
+// One closed GearItemGroup per item ("syncedGearItem"), or "No equipped gear".
 class SyncedGearRows : public QWidget {
     Q_OBJECT
 public:

@@ -6,7 +6,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ui/disclosure_group.hpp"
 
 namespace vq {
 namespace {
@@ -122,7 +121,7 @@ TEST(SyncedBuildRows, WidgetsShowTheMessagesAndOpenGearGroupsOnDemand) {
     boots.slot = raid::GearSlot::boots;
     boots.substats = {raid::GearStat{"speed", 20, false, std::nullopt, std::nullopt}};
     SyncedGearRows gear({boots, boots});
-    const auto groups = gear.findChildren<DisclosureGroup*>(QStringLiteral("syncedGearItem"));
+    const auto groups = gear.findChildren<GearItemGroup*>(QStringLiteral("syncedGearItem"));
     ASSERT_EQ(groups.size(), 2);
     EXPECT_FALSE(groups[0]->isExpanded());
     EXPECT_TRUE(gear.findChildren<QLabel*>(QStringLiteral("buildRowValue")).isEmpty());

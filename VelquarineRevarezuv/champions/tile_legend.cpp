@@ -19,7 +19,7 @@ namespace {
 QString legendText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // A picture on the leading side and its text, 12 apart, vertically centred.
-QWidget* legendRow(QWidget* picture, const QString& text, const QString& objectName) {
+QWidget* legendPictureRow(QWidget* picture, const QString& text, const QString& objectName) {
     auto* row = new QWidget;
     row->setObjectName(objectName);
     auto* layout = new QHBoxLayout(row);
@@ -32,7 +32,7 @@ QWidget* legendRow(QWidget* picture, const QString& text, const QString& objectN
     return row;
 }
 
-QLabel* pictureOf(const QPixmap& pixmap, int side) {
+QLabel* legendPicture(const QPixmap& pixmap, int side) {
     auto* picture = new QLabel;
     picture->setFixedSize(side, side);
     picture->setAlignment(Qt::AlignCenter);
@@ -87,26 +87,26 @@ TileLegendView::TileLegendView(QWidget* parent, const TileImages& images, const 
         if (image.isNull()) continue;   // a theme without its image has no row
         QPixmap shown = image;
         shown.setDevicePixelRatio(ratio);
-        artwork->addRow(legendRow(pictureOf(shown, 32), legendText(raid::title(theme)),
+        artwork->addRow(legendPictureRow(legendPicture(shown, 32), legendText(raid::title(theme)),
                                   QStringLiteral("legend-artwork-") + legendText(raid::rawValue(theme))));
     }
 
     ListSection* affinity = addSection(QStringLiteral("Corner symbol shows affinity"));
     affinity->setObjectName(QStringLiteral("legendAffinity"));
     for (const auto value : raid::kAllAffinities)
-        affinity->addRow(legendRow(new AffinityBadge(value, 28, nullptr, images), legendText(displayName(value)),
+        affinity->addRow(legendPictureRow(new AffinityBadge(value, 28, nullptr, images), legendText(displayName(value)),
                                    QStringLiteral("legend-affinity-") + legendText(raid::rawValue(value))));
 
     ListSection* rarity = addSection(QStringLiteral("Border color shows rarity"));
     rarity->setObjectName(QStringLiteral("legendRarity"));
     for (const auto value : raid::kAllRarities)
-        rarity->addRow(legendRow(new RaritySwatch(value), legendText(displayName(value)),
+        rarity->addRow(legendPictureRow(new RaritySwatch(value), legendText(displayName(value)),
                                  QStringLiteral("legend-rarity-") + legendText(raid::rawValue(value))));
 
     ListSection* roles = addSection(QStringLiteral("Role symbols on tiles with initials"));
     roles->setObjectName(QStringLiteral("legendRoles"));
     for (const auto role : raid::kAllRoles)
-        roles->addRow(legendRow(pictureOf(symbolPixmap(tileSymbolName(role), 22, style::primaryText(), ratio), 28),
+        roles->addRow(legendPictureRow(legendPicture(symbolPixmap(tileSymbolName(role), 22, style::primaryText(), ratio), 28),
                                 legendText(displayName(role)), QStringLiteral("legend-role-") + legendText(raid::rawValue(role))));
 
     ListSection* about = addSection();

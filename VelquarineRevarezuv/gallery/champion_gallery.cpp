@@ -17,7 +17,6 @@
 #include "testing/widget_testing.hpp"
 #include "ui/app_background.hpp"
 #include "ui/brand_panels.hpp"
-#include "ui/disclosure_group.hpp"
 
 namespace vq::gallery {
 
@@ -59,7 +58,7 @@ std::vector<raid::Champion> galleryChampions() {
     return champions;
 }
 
-QWidget* tileGrid(const std::vector<raid::Champion>& champions, qreal size, const TileImages& images) {
+QWidget* galleryTileGrid(const std::vector<raid::Champion>& champions, qreal size, const TileImages& images) {
     auto* grid = new QWidget;
     auto* layout = new QGridLayout(grid);
     layout->setHorizontalSpacing(14);
@@ -77,14 +76,14 @@ QWidget* tileGrid(const std::vector<raid::Champion>& champions, qreal size, cons
     return grid;
 }
 
-QWidget* buildRows(const raid::AccountChampion& copy) {
+QWidget* galleryBuildRows(const raid::AccountChampion& copy) {
     auto* column = new QWidget;
     auto* layout = columnIn(column, 14);
     layout->addWidget(new SyncedProgressionRows(copy));
     layout->addWidget(new SyncedStatsRows(copy.stats, copy.stats));
     if (copy.gear) {
         auto* gear = new SyncedGearRows(*copy.gear);
-        if (auto* first = gear->findChild<DisclosureGroup*>(QStringLiteral("syncedGearItem"))) first->setExpanded(true);
+        if (auto* first = gear->findChild<GearItemGroup*>(QStringLiteral("syncedGearItem"))) first->setExpanded(true);
         layout->addWidget(gear);
     }
     return column;
@@ -97,13 +96,13 @@ void saveChampionPieces(const SaveScreen& save) {
     {
         ScrollPage page(false);
         auto* shipped = new BrandCard(QStringLiteral("Tiles with their artwork"), "square.grid.3x3.fill");
-        shipped->content()->addWidget(tileGrid(champions, 64, TileImages::shared()));
-        shipped->content()->addWidget(tileGrid(champions, 36, TileImages::shared()));
+        shipped->content()->addWidget(galleryTileGrid(champions, 64, TileImages::shared()));
+        shipped->content()->addWidget(galleryTileGrid(champions, 36, TileImages::shared()));
         page.column()->addWidget(shipped);
         static const TileImages noImages;
         auto* drawn = new BrandCard(QStringLiteral("Tiles without images (role symbol, initials, lettered badge)"),
                                     "square.grid.3x3.fill");
-        drawn->content()->addWidget(tileGrid(champions, 64, noImages));
+        drawn->content()->addWidget(galleryTileGrid(champions, 64, noImages));
         page.column()->addWidget(drawn);
         page.column()->addStretch(1);
         save(page, QStringLiteral("champion-tiles"), {1180, 820});
@@ -111,12 +110,12 @@ void saveChampionPieces(const SaveScreen& save) {
     {
         ScrollPage page(false);
         auto* full = new BrandCard(QStringLiteral("Synced build: a full copy"), "person.crop.rectangle.stack");
-        full->content()->addWidget(buildRows(testing::fullyBuiltCopy()));
+        full->content()->addWidget(galleryBuildRows(testing::fullyBuiltCopy()));
         page.column()->addWidget(full);
         auto* bare = new BrandCard(QStringLiteral("Synced build: a bare copy"), "person.crop.rectangle.stack");
         raid::AccountChampion empty;
         empty.gear.emplace();
-        bare->content()->addWidget(buildRows(empty));
+        bare->content()->addWidget(galleryBuildRows(empty));
         page.column()->addWidget(bare);
 
         auto* summary = new BrandCard(QStringLiteral("Roster summary"), "person.3.fill");

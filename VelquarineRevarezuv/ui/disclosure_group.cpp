@@ -1,7 +1,5 @@
 #include "ui/disclosure_group.hpp"
 
-#include <QEvent>
-#include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,10 +19,7 @@ DisclosureGroup::DisclosureGroup(const QString& title, QWidget* parent) : QWidge
     toggle_->setAutoRaise(true);
     toggle_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toggle_->setStyleSheet(QStringLiteral("QToolButton { border: none; text-align: left; padding: 2px 0; }"));
-    header_ = new QVBoxLayout;
-    header_->setSpacing(3);
-    header_->addWidget(toggle_);
-    column->addLayout(header_);
+    column->addWidget(toggle_);
     body_ = new QWidget;
     content_ = new QVBoxLayout(body_);
     content_->setContentsMargins(0, 0, 0, 0);
@@ -40,25 +35,5 @@ DisclosureGroup::DisclosureGroup(const QString& title, QWidget* parent) : QWidge
 
 bool DisclosureGroup::isExpanded() const { return toggle_->isChecked(); }
 void DisclosureGroup::setExpanded(bool expanded) { toggle_->setChecked(expanded); }
-
-void DisclosureGroup::setSubtitle(const QString& subtitle) {
-    if (!subtitle_) {
-        subtitle_ = new QLabel;
-        subtitle_->setObjectName(QStringLiteral("disclosureSubtitle"));
-        subtitle_->setFont(style::font(style::TextStyle::caption));
-        style::setTextColor(subtitle_, style::secondaryText());
-        subtitle_->setWordWrap(true);
-        // Under the title's text, past the disclosure arrow.
-        subtitle_->setIndent(toggle_->iconSize().width() + 8);
-        subtitle_->installEventFilter(this);
-        header_->addWidget(subtitle_);
-    }
-    subtitle_->setText(subtitle);
-}
-
-bool DisclosureGroup::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == subtitle_ && event->type() == QEvent::MouseButtonRelease) toggle_->toggle();
-    return QWidget::eventFilter(watched, event);
-}
 
 }  // namespace vq

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
@@ -18,19 +17,12 @@ public:
     bool isExpanded() const;
     void setExpanded(bool expanded);
     QToolButton* toggle() const { return toggle_; }
-    // A second title line under the first, in the caption style; clicking it toggles too.
-    void setSubtitle(const QString& subtitle);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void expandedChanged(bool expanded);
 
 private:
     QToolButton* toggle_;
-    QVBoxLayout* header_;
-    QLabel* subtitle_ = nullptr;
     QWidget* body_;
     QVBoxLayout* content_;
 };

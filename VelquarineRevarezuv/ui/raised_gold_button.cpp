@@ -17,10 +17,10 @@ constexpr qreal kRadius = 14;
 constexpr int kShadowRoom = 6;   // below the shape, for the resting shadow
 constexpr int kPressMilliseconds = 120;
 
-qreal mix(qreal from, qreal to, qreal t) { return from + (to - from) * t; }
+qreal pressMix(qreal from, qreal to, qreal t) { return from + (to - from) * t; }
 
 // The toolkit's brightness: the same amount added to each channel.
-QColor brightened(const QColor& c, qreal amount) {
+QColor pressBrightened(const QColor& c, qreal amount) {
     auto channel = [amount](float v) { return float(qBound(0.0, v + amount, 1.0)); };
     return QColor::fromRgbF(channel(c.redF()), channel(c.greenF()), channel(c.blueF()), c.alphaF());
 }
@@ -96,7 +96,7 @@ void RaisedGoldButton::paintEvent(QPaintEvent*) {
     const QRectF shape = shapeRect();
     if (!gReduceMotion && t > 0) {
         const QPointF c = shape.center();
-        const qreal scale = mix(1.0, 0.97, t);
+        const qreal scale = pressMix(1.0, 0.97, t);
         p.translate(c);
         p.scale(scale, scale);
         p.translate(-c);
@@ -106,9 +106,9 @@ void RaisedGoldButton::paintEvent(QPaintEvent*) {
 
     // Shadow: a soft offset copy of the shape, shallower while pressed (0.45, radius 8, 5 down
     // at rest; 0.25, radius 2, 1 down pressed).
-    const qreal offset = mix(5, 1, t);
-    const qreal alpha = mix(0.45, 0.25, t);
-    const qreal spread = mix(3, 1, t);
+    const qreal offset = pressMix(5, 1, t);
+    const qreal alpha = pressMix(0.45, 0.25, t);
+    const qreal spread = pressMix(3, 1, t);
     for (int i = 3; i >= 1; --i) {
         const qreal grow = spread * i / 3;
         QPainterPath shadow;
@@ -122,7 +122,7 @@ void RaisedGoldButton::paintEvent(QPaintEvent*) {
             const int grey = qGray(c.rgb());
             c = QColor(grey, grey, grey, c.alpha());
         }
-        return brightened(c, -0.08 * t);
+        return pressBrightened(c, -0.08 * t);
     };
     QLinearGradient fill(shape.topLeft(), shape.bottomLeft());
     fill.setColorAt(0, tone(style::raisedButtonTop()));
