@@ -9,6 +9,7 @@
 #include "ui/desktop_services.hpp"
 #include "ui/fonts.hpp"
 #include "ui/styles.hpp"
+#include "ui/ui_trace.hpp"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("velquarine"));
     vq::style::applyApplicationStyle(application);
     vq::registerDisplayFonts();
+    vq::installUiTraceFromEnvironment();   // only for the real-window smoke test
 
     vq::DesktopServices desktop;
     vq::StoredRosterOpener store;

@@ -68,6 +68,7 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent) : QWidget
         }
         pages_[section] = page;
         auto* stack = new NavigationStack(page);
+        stack->setObjectName(QStringLiteral("sectionStack-") + qtext(title(section)));
         stacks_[section] = stack;
         detail_->addWidget(stack);
     }

@@ -1,5 +1,6 @@
 #include "shell/velquarine_app.hpp"
 
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -35,6 +36,9 @@ void VelquarineApp::openHelp() {
         layout->setContentsMargins(0, 0, 0, 0);
         // Outside the main window's root view: only the services, the empty catalogue.
         layout->addWidget(new HelpView(services_));
+        // The desktop's close-window key, as every window of the Mac edition has one.
+        auto* close = new QShortcut(QKeySequence::Close, help_.get());
+        connect(close, &QShortcut::activated, help_.get(), &QWidget::close);
     }
     help_->show();
     help_->raise();
