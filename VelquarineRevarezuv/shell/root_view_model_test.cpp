@@ -6,7 +6,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QEventLoop>
 #include <QLabel>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,27 @@ TEST(RootViewWork, ImportsEachNewCaptureOnceAndSaysWhyOneWasRefused) {
     EXPECT_EQ(root.view->section(), RootSection::roster);
 }
 
+// The command-line tool (here its own connection to the file) imports while the window is
+// open: the sidebar shows the new roster and the window's next capture imports on top of it.
+TEST(RootViewWork, ShowsWhatAnotherProgramImportedAndImportsOnTopOfIt) {
+    RootWithModels root;
+    root.show();
+    const auto copies = [&] { return testing::find<QLabel>(root.view.get(), QStringLiteral("sidebarCopyCount"))->text(); };
+    EXPECT_EQ(copies(), QStringLiteral("0 champion copies"));
+
+    const auto tool = RosterStore::open(root.models.folder / "roster.store");
+    ASSERT_TRUE(importCapturedRoster(testing::capture("raid:a", "r1", 1754000000,
+                                                      {testing::capturedCopy("h1", "kael"), testing::capturedCopy("a1", "athel")}),
+                                     *tool, *root.env.championDataset, false, 1754000100));
+    ASSERT_TRUE(waitFor([&] { return copies() == QStringLiteral("2 champion copies"); }));
+
+    root.models.model->apply(testing::capture("raid:a", "r2", 1754000060,
+                                              {testing::capturedCopy("h1", "kael"), testing::capturedCopy("h2", "kael"),
+                                               testing::capturedCopy("a1", "athel")}));
+    EXPECT_FALSE(root.view->importError());
+    EXPECT_EQ(copies(), QStringLiteral("3 champion copies"));
+}
+
 TEST(RootViewWork, MovesOldLocksIntoContentLocksWhenFirstShown) {
     RootWithModels root;
     auto row = std::make_shared<OwnedChampion>(
@@ -177,6 +200,35 @@ TEST(RootViewWork, TheMainWindowHandsItsModelsToTheRootView) {
     EXPECT_TRUE(models.model->isWatchingCaptureFile());
     app.mainWindow().close();
     EXPECT_FALSE(models.model->isWatchingCaptureFile());
+}
+
+// No process stays behind without a way back to it: the help window goes with the main
+// window, after reading was paused and sync stopped.
+TEST(RootViewWork, ClosingTheMainWindowWithHelpOpenEndsTheProgram) {
+    testing::ModelHarness models(true);
+    models.setGameRunning(true);
+    testing::FakeServices fakes;
+    MemoryRosterStoreOpener opener;
+    StartupController::Dependencies deps;
+    deps.applicationFolder = [] { return std::filesystem::path("/nowhere"); };
+    deps.storeOpener = &opener;
+    deps.loadCatalogue = [] { return raid::ChampionDataset::parse(raid::testing::syntheticCatalogueJson(4)); };
+    deps.versionLine = [] { return std::string("Velquarine 0.1.0 (Build 1) \u00B7 Linux Test"); };
+    VelquarineApp app(std::move(deps), fakes.services());
+    app.mainWindow().setModels(models.model.get(), &models.accountSync, nullptr);
+    app.mainWindow().show();
+    ASSERT_TRUE(waitFor([&] { return app.mainWindow().rootView() && models.model->isSyncRunning(); }));
+    models.model->startLiveReading();
+    app.openHelp();
+    // A loop of its own stands for the program's: closing the window ends it.
+    QEventLoop program;
+    QTimer::singleShot(0, &app.mainWindow(), [&] { app.mainWindow().close(); });
+    QTimer::singleShot(10000, &program, [&] { program.exit(1); });
+    EXPECT_EQ(program.exec(), 0) << "the program's loop kept running";
+    EXPECT_FALSE(app.helpWindow()->isVisible());
+    for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+    EXPECT_FALSE(models.model->isLiveReading());
+    ASSERT_TRUE(waitFor([&] { return !models.model->isSyncRunning(); }));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "shell/velquarine_app.hpp"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -14,6 +15,17 @@ namespace vq {
 VelquarineApp::VelquarineApp(StartupController::Dependencies startup, AppServices services, QObject* parent)
     : QObject(parent), services_(services), startup_(std::make_unique<StartupController>(std::move(startup))) {
     main_ = std::make_unique<MainWindow>(*startup_, services_, [this] { openHelp(); });
+    connect(main_.get(), &MainWindow::closed, this, [this] {
+        if (help_) help_->close();
+        QCoreApplication::exit(0);   // leaves a running event loop; nothing when none runs
+    });
+}
+
+void VelquarineApp::raiseMainWindow() {
+    main_->show();
+    main_->setWindowState(main_->windowState() & ~Qt::WindowMinimized);
+    main_->raise();
+    main_->activateWindow();
 }
 
 VelquarineApp::~VelquarineApp() = default;
