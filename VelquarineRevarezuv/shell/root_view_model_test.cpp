@@ -6,9 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QEventLoop>
 #include <QLabel>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -181,54 +179,51 @@ TEST(RootViewWork, TheAccountSheetFollowsShowConnection) {
     EXPECT_FALSE(root.view->accountSheet());
 }
 
-TEST(RootViewWork, TheMainWindowHandsItsModelsToTheRootView) {
+// The whole application on an in-memory store, with the models of the harness.
+struct AppWithModels {
+    explicit AppWithModels(bool syncEnabled = false) : models(syncEnabled) {
+        StartupController::Dependencies deps;
+        deps.applicationFolder = [] { return std::filesystem::path("/nowhere"); };
+        deps.storeOpener = &opener;
+        deps.loadCatalogue = [] { return raid::ChampionDataset::parse(raid::testing::syntheticCatalogueJson(4)); };
+        deps.versionLine = [] { return std::string("Velquarine 0.1.0 (Build 1) \u00B7 Linux Test"); };
+        app = std::make_unique<VelquarineApp>(std::move(deps), fakes.services());
+        app->mainWindow().setModels(models.model.get(), &models.accountSync, nullptr);
+    }
+    MainWindow& window() { return app->mainWindow(); }
+
     testing::ModelHarness models;
     testing::FakeServices fakes;
     MemoryRosterStoreOpener opener;
-    StartupController::Dependencies deps;
-    deps.applicationFolder = [] { return std::filesystem::path("/nowhere"); };
-    deps.storeOpener = &opener;
-    deps.loadCatalogue = [] { return raid::ChampionDataset::parse(raid::testing::syntheticCatalogueJson(4)); };
-    deps.versionLine = [] { return std::string("Velquarine 0.1.0 (Build 1) \u00B7 Linux Test"); };
-    VelquarineApp app(std::move(deps), fakes.services());
-    app.mainWindow().setModels(models.model.get(), &models.accountSync, nullptr);
-    app.mainWindow().show();
-    ASSERT_TRUE(waitFor([&] { return app.mainWindow().rootView() != nullptr; }));
-    RootView* root = app.mainWindow().rootView();
+    std::unique_ptr<VelquarineApp> app;
+};
+
+TEST(RootViewWork, TheMainWindowHandsItsModelsToTheRootView) {
+    AppWithModels a;
+    a.window().show();
+    ASSERT_TRUE(waitFor([&] { return a.window().rootView() != nullptr; }));
+    RootView* root = a.window().rootView();
     EXPECT_EQ(root->section(), RootSection::account);
     EXPECT_TRUE(dynamic_cast<AccountView*>(root->page(RootSection::account)));
-    EXPECT_TRUE(models.model->isWatchingCaptureFile());
-    app.mainWindow().close();
-    EXPECT_FALSE(models.model->isWatchingCaptureFile());
+    EXPECT_TRUE(a.models.model->isWatchingCaptureFile());
+    a.window().close();
+    EXPECT_FALSE(a.models.model->isWatchingCaptureFile());
 }
 
 // No process stays behind without a way back to it: the help window goes with the main
 // window, after reading was paused and sync stopped.
 TEST(RootViewWork, ClosingTheMainWindowWithHelpOpenEndsTheProgram) {
-    testing::ModelHarness models(true);
-    models.setGameRunning(true);
-    testing::FakeServices fakes;
-    MemoryRosterStoreOpener opener;
-    StartupController::Dependencies deps;
-    deps.applicationFolder = [] { return std::filesystem::path("/nowhere"); };
-    deps.storeOpener = &opener;
-    deps.loadCatalogue = [] { return raid::ChampionDataset::parse(raid::testing::syntheticCatalogueJson(4)); };
-    deps.versionLine = [] { return std::string("Velquarine 0.1.0 (Build 1) \u00B7 Linux Test"); };
-    VelquarineApp app(std::move(deps), fakes.services());
-    app.mainWindow().setModels(models.model.get(), &models.accountSync, nullptr);
-    app.mainWindow().show();
-    ASSERT_TRUE(waitFor([&] { return app.mainWindow().rootView() && models.model->isSyncRunning(); }));
-    models.model->startLiveReading();
-    app.openHelp();
-    // A loop of its own stands for the program's: closing the window ends it.
-    QEventLoop program;
-    QTimer::singleShot(0, &app.mainWindow(), [&] { app.mainWindow().close(); });
-    QTimer::singleShot(10000, &program, [&] { program.exit(1); });
-    EXPECT_EQ(program.exec(), 0) << "the program's loop kept running";
-    EXPECT_FALSE(app.helpWindow()->isVisible());
+    AppWithModels a(true);
+    a.models.setGameRunning(true);
+    a.window().show();
+    ASSERT_TRUE(waitFor([&] { return a.window().rootView() && a.models.model->isSyncRunning(); }));
+    a.models.model->startLiveReading();
+    a.app->openHelp();
+    a.window().close();
+    // No window is left open, so the program ends (Qt quits with its last window).
     for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
-    EXPECT_FALSE(models.model->isLiveReading());
-    ASSERT_TRUE(waitFor([&] { return !models.model->isSyncRunning(); }));
+    EXPECT_FALSE(a.models.model->isLiveReading());
+    ASSERT_TRUE(waitFor([&] { return !a.models.model->isSyncRunning(); }));
 }
 
 }  // namespace

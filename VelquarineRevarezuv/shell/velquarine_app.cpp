@@ -17,7 +17,9 @@ VelquarineApp::VelquarineApp(StartupController::Dependencies startup, AppService
     main_ = std::make_unique<MainWindow>(*startup_, services_, [this] { openHelp(); });
     connect(main_.get(), &MainWindow::closed, this, [this] {
         if (help_) help_->close();
-        QCoreApplication::exit(0);   // leaves a running event loop; nothing when none runs
+        // With no window left Qt ends the program by itself; this also ends it when some other
+        // window stayed open. Nothing while no event loop runs (the tests).
+        QCoreApplication::quit();
     });
 }
 
