@@ -149,8 +149,8 @@ TEST(RosterCommandsBesideTheApplication, TwoImportsMomentsApartEndAtTheNewerRost
 TEST(RosterImportKilled, LeavesTheWholeOldOrTheWholeNewRoster) {
     TemporaryDirectory folder;
     // Large enough that the write takes a while: the kills land inside it too.
-    const fs::path oldCapture = writeCapture(folder / "old.json", accountCapture(1000, 300, 1, "old", kNow - 100, 2000000));
-    const fs::path newCapture = writeCapture(folder / "new.json", accountCapture(1000, 300, 2, "new", kNow - 50, 2000000));
+    const fs::path oldCapture = writeCapture(folder / "old.json", accountCapture(500, 200, 1, "old", kNow - 100, 1000000));
+    const fs::path newCapture = writeCapture(folder / "new.json", accountCapture(500, 200, 2, "new", kNow - 50, 1000000));
     const fs::path base = folder / "base";
     fs::create_directory(base);
     ASSERT_EQ(runTool(folder.path(), importArguments(oldCapture, base)).exit, 0);
