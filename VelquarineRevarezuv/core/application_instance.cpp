@@ -24,7 +24,7 @@ QString instancePath(const std::filesystem::path& folder, const char* name) {
     return QString::fromStdString((folder / name).string());
 }
 
-int remainingMilliseconds(const QDeadlineTimer& deadline) {
+int instanceRemainingMilliseconds(const QDeadlineTimer& deadline) {
     return static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0));
 }
 
@@ -87,11 +87,11 @@ bool ApplicationInstance::askRunning(std::chrono::milliseconds answerWithin) {
     while (!deadline.hasExpired()) {
         QLocalSocket socket;
         socket.connectToServer(path);
-        if (socket.waitForConnected(remainingMilliseconds(deadline))) {
+        if (socket.waitForConnected(instanceRemainingMilliseconds(deadline))) {
             socket.write(kRaiseRequest);
-            socket.waitForBytesWritten(remainingMilliseconds(deadline));
+            socket.waitForBytesWritten(instanceRemainingMilliseconds(deadline));
             while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState &&
-                   socket.waitForReadyRead(remainingMilliseconds(deadline))) {
+                   socket.waitForReadyRead(instanceRemainingMilliseconds(deadline))) {
             }
             return socket.canReadLine() && socket.readLine(kLongestInstanceMessage + 1) == kRaisedAnswer;
         }

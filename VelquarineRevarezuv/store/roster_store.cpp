@@ -419,7 +419,7 @@ void applyTableUpdate(Table<Model>& table, TableUpdate<Model>& update) {
     table.entries = std::move(kept);
 }
 
-bool isUnwritableError(const sqlite::Error& error) {
+bool isSqliteUnwritable(const sqlite::Error& error) {
     switch (error.primaryCode()) {
     case sqlite::kReadOnly:
     case sqlite::kCannotOpen:
@@ -433,26 +433,26 @@ bool isUnwritableError(const sqlite::Error& error) {
     }
 }
 
-bool isBusyError(const sqlite::Error& error) {
+bool isSqliteBusy(const sqlite::Error& error) {
     return error.primaryCode() == sqlite::kBusy || error.primaryCode() == sqlite::kLocked;
 }
 
 // The sentence for a failed save; `table` is the one the failing statement wrote to.
 StoreError saveError(const sqlite::Error& error, std::string_view table) {
-    if (isBusyError(error)) return StoreError(kStoreBusySentence, error.what());
-    if (isUnwritableError(error)) return StoreError(kStoreUnwritableSentence, error.what());
+    if (isSqliteBusy(error)) return StoreError(kStoreBusySentence, error.what());
+    if (isSqliteUnwritable(error)) return StoreError(kStoreUnwritableSentence, error.what());
     if (error.primaryCode() == sqlite::kConstraint && table == Schema<OwnedChampion>::name)
         return StoreError(kStoreDuplicateChampionSentence, error.what());
     return StoreError(kStoreSaveSentence, error.what());
 }
 
-StoreError readError(const sqlite::Error& error) {
-    if (isBusyError(error)) return StoreError(kStoreBusySentence, error.what());
-    if (isUnwritableError(error)) return StoreError(kStoreUnwritableSentence, error.what());
+StoreError storeReadError(const sqlite::Error& error) {
+    if (isSqliteBusy(error)) return StoreError(kStoreBusySentence, error.what());
+    if (isSqliteUnwritable(error)) return StoreError(kStoreUnwritableSentence, error.what());
     return StoreError(kStoreUnreadableSentence, error.what());
 }
 
-void rollbackQuietly(sqlite::Connection& db) {
+void rollbackStoreTransaction(sqlite::Connection& db) {
     try {
         db.execute("ROLLBACK");
     } catch (const sqlite::Error&) {
@@ -523,7 +523,7 @@ struct RosterStore::Impl {
             takeInFile(false);
             db.execute("COMMIT");
         } catch (...) {
-            rollbackQuietly(db);
+            rollbackStoreTransaction(db);
             throw;
         }
     }
@@ -626,7 +626,7 @@ struct RosterStore::Impl {
     void endWriting() {
         if (!writing) return;
         writing = false;
-        rollbackQuietly(db);
+        rollbackStoreTransaction(db);
     }
 
     void notify() {
@@ -665,7 +665,7 @@ sqlite::Connection emptyStoreInMemory(int busyTimeout) {
 // A connection that only reads. A folder that cannot be written cannot take the -shm file
 // SQLite reads a write-ahead log through; with no log to read, the main file alone is the
 // whole store.
-sqlite::Connection openForReading(const std::filesystem::path& file, int busyTimeout) {
+sqlite::Connection openStoreForReading(const std::filesystem::path& file, int busyTimeout) {
     std::error_code error;
     if (!std::filesystem::exists(file, error) || std::filesystem::file_size(file, error) == 0)
         return emptyStoreInMemory(busyTimeout);
@@ -689,7 +689,7 @@ std::unique_ptr<RosterStore> RosterStore::open(const std::filesystem::path& file
         if (std::filesystem::is_directory(file, error))
             throw StoreError(kStoreUnreadableSentence, "a folder stands where the store file belongs");
         auto impl = std::make_unique<Impl>(options.readOnly
-                                               ? openForReading(file, options.busyTimeoutMilliseconds)
+                                               ? openStoreForReading(file, options.busyTimeoutMilliseconds)
                                                : sqlite::Connection::open(file, options.busyTimeoutMilliseconds),
                                            options.readOnly);
         sqlite::Connection& db = impl->db;
@@ -722,8 +722,8 @@ std::unique_ptr<RosterStore> RosterStore::open(const std::filesystem::path& file
         return std::unique_ptr<RosterStore>(new RosterStore(std::move(impl)));
     } catch (const sqlite::Error& e) {
         // Reading only, nothing was to be written: whatever failed, the store was not read.
-        if (options.readOnly && !isBusyError(e)) throw StoreError(kStoreUnreadableSentence, e.what());
-        throw readError(e);
+        if (options.readOnly && !isSqliteBusy(e)) throw StoreError(kStoreUnreadableSentence, e.what());
+        throw storeReadError(e);
     } catch (const json::DecodeError& e) {
         throw StoreError(kStoreUnreadableSentence, e.what());
     }
@@ -781,13 +781,13 @@ void RosterStore::save() {
             newRowids = impl.writeChanges(table);
             impl.db.execute("COMMIT");
         } catch (const sqlite::Error& e) {
-            rollbackQuietly(impl.db);
+            rollbackStoreTransaction(impl.db);
             throw saveError(e, table);
         } catch (const json::DecodeError& e) {
-            rollbackQuietly(impl.db);
+            rollbackStoreTransaction(impl.db);
             throw StoreError(kStoreUnreadableSentence, e.what());
         } catch (...) {
-            rollbackQuietly(impl.db);
+            rollbackStoreTransaction(impl.db);
             throw;
         }
         impl.markSaved(newRowids);
@@ -834,11 +834,11 @@ bool RosterStore::refreshWithoutNotice() {
             impl.db.execute("COMMIT");
             return changed;
         } catch (...) {
-            rollbackQuietly(impl.db);
+            rollbackStoreTransaction(impl.db);
             throw;
         }
     } catch (const sqlite::Error& e) {
-        throw readError(e);
+        throw storeReadError(e);
     } catch (const json::DecodeError& e) {
         throw StoreError(kStoreUnreadableSentence, e.what());
     }

@@ -83,7 +83,7 @@ public:
 
     // Takes in what other programs saved since this context last read or wrote the file: rows
     // nobody here changed take the stored values in place (the same objects), rows added
-    // elsewhere join at the end, rows removed elsewhere leave. Unsaved changes here stay and
+    // elsewhere join in the file's order, rows removed elsewhere leave. Unsaved changes here stay and
     // are re-applied on top where save() would keep them; a clash stays for save() to refuse.
     // True, and observers called, when anything in the context changed. One cheap query when
     // nothing was saved elsewhere, so it can run on a timer. Throws StoreError.

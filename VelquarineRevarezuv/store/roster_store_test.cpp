@@ -363,7 +363,7 @@ TEST(RosterStore, ReadingOnlyWritesNothing) {
     writer->save();
     EXPECT_TRUE(reader->refresh());
     EXPECT_EQ(reader->fetch<OwnedChampion>().size(), 2u);
-    EXPECT_THROW(reader->beginWriting(), StoreError);
+    EXPECT_THROW(static_cast<void>(reader->beginWriting()), StoreError);
 }
 
 TEST(RosterStore, AFolderThatCannotTakeTheStoreIsNotCalledADamagedStore) {
