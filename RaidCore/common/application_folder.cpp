@@ -22,11 +22,16 @@ std::optional<std::filesystem::path> applicationFolderPath(const EnvironmentLook
     return std::nullopt;
 }
 
-std::filesystem::path ensureApplicationFolder(const EnvironmentLookup& environment) {
+std::filesystem::path requiredApplicationFolderPath(const EnvironmentLookup& environment) {
     const auto folder = applicationFolderPath(environment);
     if (!folder) throw ApplicationFolderError("The application folder could not be found: HOME is not set.");
-    ensurePrivateFolder(*folder);
     return *folder;
+}
+
+std::filesystem::path ensureApplicationFolder(const EnvironmentLookup& environment) {
+    const std::filesystem::path folder = requiredApplicationFolderPath(environment);
+    ensurePrivateFolder(folder);
+    return folder;
 }
 
 void ensurePrivateFolder(const std::filesystem::path& folder) {

@@ -28,6 +28,9 @@ std::optional<std::string> processEnvironment(const char* name);
 // Pure path resolution; nothing when neither XDG_DATA_HOME nor HOME is usable.
 std::optional<std::filesystem::path> applicationFolderPath(const EnvironmentLookup& environment = processEnvironment);
 
+// The path; ApplicationFolderError when neither variable is usable. Makes nothing.
+std::filesystem::path requiredApplicationFolderPath(const EnvironmentLookup& environment = processEnvironment);
+
 // Creates the folder (and missing parents) when absent, with permissions 0700 on the
 // folder itself, and returns its path. An existing folder, or a symbolic link to a folder
 // the user owns, is taken as it is. Anything else in its place, or a folder that cannot be

@@ -128,7 +128,8 @@ Q_SIGNALS:
     void captureRequiresGameChanged();
     void readerStatusChanged();
     void pairedDevicesChanged();
-    // A pass of the capture-file watch has ended (for tests and benchmarks).
+    // A pass of the capture-file watch has ended: every interval while the watch runs. The
+    // import link checks the roster store for other programs' saves on it.
     void captureFilePassed();
 
 private:

@@ -207,10 +207,10 @@ void RootView::startModelWork() {
     if (RosterStore* store = env_.store ? env_.store->rosterStore() : nullptr) {
         // Imports the current capture at once (a capture refused before is tried again),
         // then each new one.
+        rosterObservation_ = store->observe([this] { refreshRoster(); });
         importLink_ = std::make_unique<CaptureImportLink>(*model, *store, env_.championDataset);
         connect(importLink_.get(), &CaptureImportLink::importErrorChanged, this,
                 [this] { setImportError(importLink_->importError()); });
-        connect(importLink_.get(), &CaptureImportLink::imported, this, &RootView::refreshRoster);
         setImportError(importLink_->importError());
         refreshRoster();
     }
@@ -219,6 +219,7 @@ void RootView::startModelWork() {
 
 void RootView::stopModelWork() {
     importLink_.reset();
+    rosterObservation_ = {};
     MacRevarezuvModel* model = env_.revarezuv;
     if (!model) return;
     model->stopCaptureFileWatch();

@@ -1,5 +1,6 @@
 #include "shell/velquarine_app.hpp"
 
+#include <QCoreApplication>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -15,6 +16,19 @@ namespace vq {
 VelquarineApp::VelquarineApp(StartupController::Dependencies startup, AppServices services, QObject* parent)
     : QObject(parent), services_(services), startup_(std::make_unique<StartupController>(std::move(startup))) {
     main_ = std::make_unique<MainWindow>(*startup_, services_, [this] { openHelp(); });
+    connect(main_.get(), &MainWindow::closed, this, [this] {
+        if (help_) help_->close();
+        // With no window left Qt ends the program by itself; this also ends it when some other
+        // window stayed open. Nothing while no event loop runs (the tests).
+        QCoreApplication::quit();
+    });
+}
+
+void VelquarineApp::raiseMainWindow() {
+    main_->show();
+    main_->setWindowState(main_->windowState() & ~Qt::WindowMinimized);
+    main_->raise();
+    main_->activateWindow();
 }
 
 VelquarineApp::~VelquarineApp() = default;
