@@ -142,6 +142,8 @@ AccountSnapshot readAccount(const ReaderContext& context, const std::stop_token&
             return buildSnapshot(context, stop);
         } catch (const ReaderError& error) {
             if (error.kind() != ReaderError::Kind::changingAccount || attempt == 3) throw;
+            // Each attempt is a reading step: a game that ended is not read again.
+            if (context.memory) context.memory->confirmSameProcess();
         }
     }
 }

@@ -280,6 +280,11 @@ std::uint64_t IL2CPPRuntime::staticFieldValue(const Class& type, std::string_vie
 }
 
 IL2CPPRuntime::Array IL2CPPRuntime::readArray(std::uint64_t array, std::int64_t elementSize, std::int64_t maximumCount) {
+    return readArrayPrefix(array, elementSize, maximumCount, std::nullopt);
+}
+
+IL2CPPRuntime::Array IL2CPPRuntime::readArrayPrefix(std::uint64_t array, std::int64_t elementSize,
+                                                    std::int64_t maximumCount, std::optional<std::uint64_t> wanted) {
     // The header in one read: class, monitor, bounds, length. An address below one page or a
     // header past the top of the address space fails that read with invalidRead.
     // Small arrays come with their header in one read.
@@ -315,7 +320,8 @@ IL2CPPRuntime::Array IL2CPPRuntime::readArray(std::uint64_t array, std::int64_t 
     Array result;
     result.length = length;
     result.elementClass = elementClass;
-    const std::uint64_t itemBytes = length * static_cast<std::uint64_t>(elementSize);
+    const std::uint64_t itemBytes = std::min(length, wanted.value_or(length)) * static_cast<std::uint64_t>(elementSize);
+    if (itemBytes == 0) return result;
     if (itemBytes <= header.size() - kArrayHeader)
         result.bytes.assign(header.begin() + kArrayHeader, header.begin() + static_cast<std::ptrdiff_t>(kArrayHeader + itemBytes));
     else
@@ -332,7 +338,10 @@ std::vector<std::uint8_t> IL2CPPRuntime::readList(std::uint64_t list, std::int64
     const auto before = state(first);
     const auto size = static_cast<std::int32_t>(before[0]);
     if (size < 0 || size > maximumCount) runtimeError("invalid list size");
-    Array items = readArray(before[2], elementSize, std::max<std::int64_t>(maximumCount, 32));
+    // The items array grows by doubling and never shrinks, so its length says nothing of the
+    // list's: it need only be a sound array, and only the live items are read.
+    Array items = readArrayPrefix(before[2], elementSize, static_cast<std::int64_t>(kMaximumArrayLength),
+                                  static_cast<std::uint64_t>(size));
     if (items.length < static_cast<std::uint64_t>(size)) throw ReaderError::changingAccount();
     if (state(reread(first)) != before) throw ReaderError::changingAccount();
     items.bytes.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(elementSize));

@@ -163,6 +163,10 @@ private:
     // The offset of an instance field, checked to lie inside an object of `own` for `width` bytes.
     std::uint64_t checkedOffset(const Class& own, std::uint64_t object, std::string_view name, std::int64_t width);
     const Class& validateClass(std::uint64_t address);
+    // readArray() with at most `wanted` elements read (all when none is given); the array's
+    // length is checked against `maximumCount` and the byte limit all the same.
+    Array readArrayPrefix(std::uint64_t array, std::int64_t elementSize, std::int64_t maximumCount,
+                          std::optional<std::uint64_t> wanted);
     // The same object's bytes read afresh.
     Object reread(const Object& view);
     // Bytes from `address` to at most a little ahead within its page, or none (see the .cpp).

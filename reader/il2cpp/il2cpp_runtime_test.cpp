@@ -328,6 +328,35 @@ TEST(IL2CPPRuntime, ReadsListsTwiceAndNoticesChanges) {
     EXPECT_EQ(errorOf([&] { runtime.readList(g.list, 4, 40); }), ReaderError::changingAccount());
 }
 
+TEST(IL2CPPRuntime, AListIsBoundedByItsItemsAndItsArrayByTheArrayLimits) {
+    // A list's array keeps the capacity it grew to: 3 items of at most 8 in an array of 64.
+    const struct {
+        const char* name;
+        int elementSize;
+        std::uint64_t capacity;
+        bool accepted;
+    } cases[] = {
+        {"grown by doubling", 4, 64, true},
+        {"grown once and emptied since", 4, 500000, true},
+        {"past the element limit", 4, 500001, false},
+        {"past the byte limit", 16, 262145, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeGame game;
+        std::vector<std::uint8_t> items(3 * static_cast<std::size_t>(c.elementSize));
+        for (std::size_t i = 0; i < items.size(); ++i) items[i] = static_cast<std::uint8_t>(i + 1);
+        const std::uint64_t list = game.newList(game.int32Class(), c.elementSize, items, 3, c.capacity);
+        Running running(game);
+        if (c.accepted) {
+            EXPECT_EQ(running.runtime.readList(list, c.elementSize, 8), items);
+        } else {
+            EXPECT_EQ(errorOf([&] { running.runtime.readList(list, c.elementSize, 8); }),
+                      ReaderError::runtime("invalid collection array"));
+        }
+    }
+}
+
 TEST(IL2CPPRuntime, ReadsDictionariesEntryByEntry) {
     FakeGame game;
     const auto hero = game.defineClass("SharedModel.Meta.Heroes.Hero", {{"Id"}});
