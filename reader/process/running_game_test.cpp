@@ -1,6 +1,7 @@
 // Against fake_raid as a real process. CTest runs each in a PID namespace of its own
 // (reader/testing/run_with_private_pids.sh), where it sees only its own fake games.
 #include <grp.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <span>
 
 #include "reader/class_search.hpp"
 #include "reader/game_connection.hpp"
@@ -172,6 +174,64 @@ TEST(RunningGame, OpeningChecksThePidAndItsStartTime) {
     const LinuxProcessMemory self(::getpid(), *start);
     const std::uint64_t value = 0x1122334455667788;
     EXPECT_EQ(self.readValue<std::uint64_t>(reinterpret_cast<std::uint64_t>(&value)), value);
+}
+
+// Many ranges in one call: each is read whole or marked unread, whatever its neighbours are,
+// past the kernel's limit of ranges a call too.
+TEST(RunningGame, ManyRangesAreReadAtOnceAndAnUnreadableOneIsOnlyMarked) {
+    const LinuxProcessMemory self(::getpid());
+    constexpr std::size_t kPage = 4096;
+    // Three pages with the middle one given back: the first readable, the second unmapped.
+    auto* area = static_cast<std::uint8_t*>(::mmap(nullptr, 3 * kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(area, MAP_FAILED);
+    for (std::size_t i = 0; i < 3 * kPage; ++i) area[i] = static_cast<std::uint8_t>(i * 7);
+    ::munmap(area + kPage, kPage);
+    const auto at = [&](std::size_t offset) { return reinterpret_cast<std::uint64_t>(area) + offset; };
+
+    struct Case {
+        std::uint64_t address;
+        std::size_t size;
+        bool readable;
+    };
+    std::vector<Case> cases = {
+        {at(16), 32, true},
+        {at(kPage + 8), 8, false},    // unmapped
+        {at(kPage - 8), 16, false},   // runs into the unmapped page
+        {at(2 * kPage), 64, true},    // after the hole
+        {16, 8, false},               // below the lowest address: refused before reading
+        {at(0), 0, false},            // empty
+    };
+    for (std::size_t i = 0; i < 1100; ++i) cases.push_back({at(2 * kPage + i % 500), 8, true});
+    cases.push_back({at(kPage + 100), 4, false});   // a hole past the first call's ranges
+    cases.push_back({at(8), 8, true});
+    std::vector<std::vector<std::uint8_t>> buffers;
+    std::vector<RemoteMemory::Range> ranges;
+    std::vector<bool> expected;
+    buffers.reserve(cases.size());
+    for (const Case& c : cases) {
+        buffers.emplace_back(c.size);
+        ranges.push_back({c.address, std::as_writable_bytes(std::span(buffers.back()))});
+        expected.push_back(c.readable);
+    }
+    EXPECT_EQ(self.readEach(ranges), expected);
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        if (!expected[i]) continue;
+        const auto* source = reinterpret_cast<const std::uint8_t*>(ranges[i].address);
+        EXPECT_TRUE(std::equal(buffers[i].begin(), buffers[i].end(), source)) << "range " << i;
+    }
+    ::munmap(area, kPage);
+    ::munmap(area + 2 * kPage, kPage);
+}
+
+TEST(RunningGame, AReadingStepIsConfirmedOnlyWhileTheGameRuns) {
+    raid::testing::TemporaryDirectory folder;
+    const Game g;
+    std::optional<FakeRaidProcess> fakeRaid(std::in_place, g.game.build(), folder.path());
+    const LinuxProcessMemory memory(fakeRaid->pid());
+    EXPECT_EQ(memory.readValue<std::uint64_t>(g.heroObject), g.game.classAddress(g.hero));
+    EXPECT_NO_THROW(memory.confirmSameProcess());
+    fakeRaid.reset();
+    EXPECT_EQ(errorOf([&] { memory.confirmSameProcess(); }), ReaderError::memoryRead(ESRCH));
 }
 
 TEST(RunningGame, RefusedAccessGivesTheSentenceForAnotherUsersGame) {
