@@ -357,6 +357,26 @@ TEST(IL2CPPRuntime, AListIsBoundedByItsItemsAndItsArrayByTheArrayLimits) {
     }
 }
 
+TEST(IL2CPPRuntime, ListsReadTogetherGiveWhatEachGivesAndNoticeAChangeToAnyOfThem) {
+    FakeGame game;
+    const std::uint64_t lists[] = {game.newInt32List({1, 2}), game.newInt32List({3}), game.newInt32List({})};
+    const FakeGame::ClassId listClass = game.classOf(lists[1]);
+    const std::uint64_t version = lists[1] + static_cast<std::uint64_t>(game.fieldOffset(listClass, "_version"));
+    Running running(game);
+    auto& runtime = running.runtime;
+    std::vector<std::vector<std::uint8_t>> oneByOne;
+    for (const std::uint64_t list : lists) oneByOne.push_back(runtime.readList(list, 4, 8));
+    EXPECT_EQ(runtime.readLists(lists, 4, 8), oneByOne);
+    EXPECT_EQ(errorOf([&] { runtime.readLists(lists, 4, 1); }), ReaderError::runtime("invalid list size"));
+
+    // The middle list changes once its items have been read: the second look at it notices.
+    const std::uint64_t items = running.memory.peek64(lists[1] + static_cast<std::uint64_t>(game.fieldOffset(listClass, "_items")));
+    running.memory.setAfterRead([&](std::uint64_t, std::uint64_t address) {
+        if (address == items) running.memory.poke32(version, 9);
+    });
+    EXPECT_EQ(errorOf([&] { runtime.readLists(lists, 4, 8); }), ReaderError::changingAccount());
+}
+
 TEST(IL2CPPRuntime, ReadsDictionariesEntryByEntry) {
     FakeGame game;
     const auto hero = game.defineClass("SharedModel.Meta.Heroes.Hero", {{"Id"}});
