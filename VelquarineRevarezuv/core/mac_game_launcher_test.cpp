@@ -183,9 +183,10 @@ TEST(GameLauncher, StartsWinesEntryAndTheGameItLeavesBehindStaysOurDescendant) {
     EXPECT_EQ(readText(home / "fake wine" / "arguments"),
               (home / "wine prefix").string() + "\n" + R"(C:\users\Public\Desktop\Plarium Play.lnk)" + "\n");
     const pid_t game = static_cast<pid_t>(std::stol(readText(home / "fake wine" / "game")));
-    EXPECT_TRUE(isAncestor(::getpid(), game)) << "the game's parent is " << parentOf(game);
-    // Once the launcher has exited, the game belongs to the launch's keeper, a child of ours.
+    // Once the launcher has exited (until then the chain changes under a reader's eyes), the
+    // game belongs to the launch's keeper, a child of ours.
     EXPECT_TRUE(testing::waitUntil([&] { return parentOf(parentOf(game)) == ::getpid(); }, 10000));
+    EXPECT_TRUE(isAncestor(::getpid(), game)) << "the game's parent is " << parentOf(game);
 
     // Once the game ends nothing is left of the launch: no process of it, no zombie.
     const pid_t keeper = parentOf(game);
