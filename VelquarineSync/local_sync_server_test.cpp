@@ -146,7 +146,7 @@ struct IdleConnectionFrom {
 };
 
 // Whether something listens on the loopback port.
-bool listening(std::uint16_t port) {
+bool somethingListensOn(std::uint16_t port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in to{};
     to.sin_family = AF_INET;
@@ -395,7 +395,7 @@ TEST(LocalSyncServerLifecycle, StopFreesThePortAtOnceAndDropsRepliesInFlight) {
     mac->server->stop();   // again: nothing happens
 }
 
-std::unique_ptr<LocalSyncServer> idleServer() {
+std::unique_ptr<LocalSyncServer> unstartedServer() {
     return std::make_unique<LocalSyncServer>(P256PrivateKey::generate(), SyncCrypto::makeToken(),
                                              std::make_shared<SnapshotMailbox>(), nullptr);
 }
@@ -403,13 +403,13 @@ std::unique_ptr<LocalSyncServer> idleServer() {
 // A server stopped before it started stays stopped: its start fails as cancelled and leaves
 // no listener behind, and it goes away at once.
 TEST(LocalSyncServerLifecycle, StopBeforeStartLeavesNothingListening) {
-    auto server = idleServer();
+    auto server = unstartedServer();
     server->stop();
     try {
         const std::uint16_t port = server->start(0);
         ADD_FAILURE() << "a stopped server started";
         server->stop();
-        EXPECT_FALSE(listening(port)) << "a later stop left the listener running";
+        EXPECT_FALSE(somethingListensOn(port)) << "a later stop left the listener running";
     } catch (const std::system_error& error) {
         EXPECT_EQ(error.code(), std::errc::operation_canceled);
     }
@@ -421,7 +421,7 @@ TEST(LocalSyncServerLifecycle, StopBeforeStartLeavesNothingListening) {
 TEST(LocalSyncServerLifecycle, StopDuringStartNeverLeavesAListenerBehind) {
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE(round);
-        auto server = idleServer();
+        auto server = unstartedServer();
         std::atomic<int> port = -1;
         std::thread starter([&] {
             try {
@@ -433,7 +433,7 @@ TEST(LocalSyncServerLifecycle, StopDuringStartNeverLeavesAListenerBehind) {
         starter.join();
         server->stop();
         if (port >= 0) {
-            EXPECT_FALSE(listening(static_cast<std::uint16_t>(port.load())));
+            EXPECT_FALSE(somethingListensOn(static_cast<std::uint16_t>(port.load())));
         }
         ASSERT_TRUE(destroyedWithin(std::move(server), 5s));
     }

@@ -147,7 +147,7 @@ std::optional<UriParts> splitUri(std::string_view text) {
 }
 
 // A decimal number of any length (leading zeros are digits too) whose value fits 16 bits.
-std::optional<std::uint16_t> portNumber(std::string_view text) {
+std::optional<std::uint16_t> codePortNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
     std::uint32_t value = 0;
     for (const char c : text) {
@@ -183,7 +183,7 @@ MacConnection parseCode(std::string_view text) {
         values[slot] = *value;
     }
     const std::string& version = *values[0];
-    const auto port = portNumber(*values[2]);
+    const auto port = codePortNumber(*values[2]);
     auto key = base64Decode<Bytes>(*values[3]);
     auto token = base64Decode<SecretBytes>(*values[4]);
     if ((version != "1" && version != "2") || !port || !key || !token) throw SyncError::invalidCode();

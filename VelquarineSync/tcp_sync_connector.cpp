@@ -76,12 +76,12 @@ void waitFor(int socket, short events, std::chrono::steady_clock::time_point dea
     }
 }
 
-using AddressList = std::unique_ptr<addrinfo, decltype(&freeaddrinfo)>;
+using MacAddresses = std::unique_ptr<addrinfo, decltype(&freeaddrinfo)>;
 
 // One name lookup, shared by the thread that asks the resolver and the exchange that waits
 // for it. getaddrinfo cannot be interrupted: an exchange that stops waiting leaves the
 // lookup to end on its own, and whichever side is last frees what it found.
-struct NameLookup {
+struct MacNameLookup {
     std::mutex lock;
     std::condition_variable changed;
     bool finished = false;
@@ -92,7 +92,7 @@ struct NameLookup {
 
 // The addresses of `host` for `port`, found within the deadline and given up at once when the
 // exchange stops. Address literals are read without a lookup.
-AddressList resolve(const std::string& host, std::uint16_t port, std::chrono::steady_clock::time_point deadline,
+MacAddresses resolveMacHost(const std::string& host, std::uint16_t port, std::chrono::steady_clock::time_point deadline,
                     const StopSignal& stop) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -100,9 +100,9 @@ AddressList resolve(const std::string& host, std::uint16_t port, std::chrono::st
     hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
     const std::string service = std::to_string(port);
     addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) == 0) return AddressList(found, freeaddrinfo);
+    if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) == 0) return MacAddresses(found, freeaddrinfo);
 
-    auto lookup = std::make_shared<NameLookup>();
+    auto lookup = std::make_shared<MacNameLookup>();
     hints.ai_flags = AI_NUMERICSERV;
     std::thread([lookup, host, service, hints] {
         addrinfo* result = nullptr;
@@ -134,7 +134,7 @@ AddressList resolve(const std::string& host, std::uint16_t port, std::chrono::st
     if (lookup->error != 0)
         throw std::system_error(std::make_error_code(std::errc::host_unreachable),
                                 "Could not find " + host + ": " + gai_strerror(lookup->error));
-    return AddressList(std::exchange(lookup->found, nullptr), freeaddrinfo);
+    return MacAddresses(std::exchange(lookup->found, nullptr), freeaddrinfo);
 }
 
 class TcpLink : public SyncLink {
@@ -181,7 +181,7 @@ std::unique_ptr<SyncLink> TcpSyncConnector::connect(const std::string& host, std
     auto signal = std::make_unique<StopSignal>(std::move(stop));
     if (signal->requested()) throw SyncCancelled();
 
-    const AddressList addresses = resolve(host, port, deadline, *signal);
+    const MacAddresses addresses = resolveMacHost(host, port, deadline, *signal);
 
     int lastError = EHOSTUNREACH;
     for (const addrinfo* address = addresses.get(); address != nullptr; address = address->ai_next) {

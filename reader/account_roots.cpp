@@ -17,8 +17,8 @@ constexpr std::size_t kMaximumTextBytes = 64 * 1024 * 1024;
 // What one read takes of a localisation node (a dictionary node: its header, key, value, next
 // and hash, 44 bytes) and of a string (its header and the first 54 characters, more than the
 // keys and names wanted); longer ones are read again whole.
-constexpr std::uint64_t kNodeBytes = 64;
-constexpr std::uint64_t kStringBytes = 128;
+constexpr std::uint64_t kLocalizationNodeBytes = 64;
+constexpr std::uint64_t kLocalizationStringBytes = 128;
 
 }  // namespace
 
@@ -84,12 +84,12 @@ LocalizedTexts readLocalization(IL2CPPRuntime& runtime, std::uint64_t app, bool 
             throwIfCancelled(stop);
             if (visited.size() >= static_cast<std::size_t>(kMaximumNodes) || !visited.insert(node).second) throw invalid;
         }
-        runtime.prefetch(round, kNodeBytes);
+        runtime.prefetch(round, kLocalizationNodeBytes);
         for (const std::uint64_t node : round) {
             nodes.push_back(runtime.object(node));
             strings.push_back(nodes.back().uint64("_key"));
         }
-        runtime.prefetch(strings, kStringBytes);
+        runtime.prefetch(strings, kLocalizationStringBytes);
         std::vector<std::string> keys;
         keys.reserve(nodes.size());
         strings.clear();
@@ -102,7 +102,7 @@ LocalizedTexts readLocalization(IL2CPPRuntime& runtime, std::uint64_t app, bool 
             if (contributes) strings.push_back(view.uint64("_value"));
             else keys.back().clear();  // not wanted: no text is read for it
         }
-        runtime.prefetch(strings, kStringBytes);
+        runtime.prefetch(strings, kLocalizationStringBytes);
         next.clear();
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             if (!keys[i].empty()) {

@@ -11,7 +11,7 @@ namespace raid::testing {
 
 namespace {
 
-bool writeWhole(const char* path, const char* text, std::size_t length) {
+bool writeNamespaceMap(const char* path, const char* text, std::size_t length) {
     const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool written = ::write(fd, text, length) == static_cast<ssize_t>(length);
@@ -32,8 +32,9 @@ NamespaceUserMaps currentUserMaps() {
 bool enterPrivateNamespaces(int cloneFlags, const NamespaceUserMaps& maps) {
     if (::unshare(cloneFlags) != 0) {
         if (::unshare(CLONE_NEWUSER | cloneFlags) != 0) return false;
-        if (!writeWhole("/proc/self/setgroups", "deny", 4) || !writeWhole("/proc/self/uid_map", maps.uid, maps.uidLength) ||
-            !writeWhole("/proc/self/gid_map", maps.gid, maps.gidLength))
+        if (!writeNamespaceMap("/proc/self/setgroups", "deny", 4) ||
+            !writeNamespaceMap("/proc/self/uid_map", maps.uid, maps.uidLength) ||
+            !writeNamespaceMap("/proc/self/gid_map", maps.gid, maps.gidLength))
             return false;
     }
     return (cloneFlags & CLONE_NEWNS) == 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;

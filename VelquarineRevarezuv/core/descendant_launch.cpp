@@ -19,36 +19,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kHelperName = "velquarine-launch-helper";
+constexpr const char* kLaunchHelperName = "velquarine-launch-helper";
 // execvp's own choice when PATH is not set.
-constexpr const char* kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
+constexpr const char* kLaunchSearchPath = "/usr/local/bin:/usr/bin:/bin";
 
-[[noreturn]] void failWith(int error, const std::string& what) {
+[[noreturn]] void throwLaunchFailure(int error, const std::string& what) {
     throw std::system_error(error, std::generic_category(), what);
 }
 
-fs::path programPath(const std::string& program, const std::string& searchPath) {
+fs::path launchProgramPath(const std::string& program, const std::string& searchPath) {
     if (program.find('/') != std::string::npos) return program;
-    std::stringstream folders(searchPath.empty() ? kDefaultSearchPath : searchPath);
+    std::stringstream folders(searchPath.empty() ? kLaunchSearchPath : searchPath);
     std::string folder;
     while (std::getline(folders, folder, ':')) {
         const fs::path candidate = fs::path(folder.empty() ? "." : folder) / program;
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     }
-    failWith(ENOENT, program);
+    throwLaunchFailure(ENOENT, program);
 }
 
-class SpawnActions {
+class HelperSpawnActions {
 public:
-    SpawnActions() { posix_spawn_file_actions_init(&actions); }
-    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions); }
+    HelperSpawnActions() { posix_spawn_file_actions_init(&actions); }
+    ~HelperSpawnActions() { posix_spawn_file_actions_destroy(&actions); }
     posix_spawn_file_actions_t actions;
 };
 
-class SpawnAttributes {
+class HelperSpawnAttributes {
 public:
-    SpawnAttributes() { posix_spawnattr_init(&attributes); }
-    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
+    HelperSpawnAttributes() { posix_spawnattr_init(&attributes); }
+    ~HelperSpawnAttributes() { posix_spawnattr_destroy(&attributes); }
     posix_spawnattr_t attributes;
 };
 
@@ -57,15 +57,15 @@ public:
 fs::path defaultLaunchHelper() {
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path(kHelperName) : self.parent_path() / kHelperName;
+    return error ? fs::path(kLaunchHelperName) : self.parent_path() / kLaunchHelperName;
 }
 
 pid_t launchAsDescendant(const fs::path& helper, const std::vector<std::string>& arguments, const fs::path& folder,
                          const std::string& searchPath) {
-    if (arguments.empty()) failWith(EINVAL, "no program");
-    const fs::path program = programPath(arguments.front(), searchPath);
+    if (arguments.empty()) throwLaunchFailure(EINVAL, "no program");
+    const fs::path program = launchProgramPath(arguments.front(), searchPath);
     int status[2];
-    if (::pipe2(status, O_CLOEXEC) != 0) failWith(errno, "pipe");
+    if (::pipe2(status, O_CLOEXEC) != 0) throwLaunchFailure(errno, "pipe");
     // The helper's end of the status pipe, the first descriptor after the standard three
     // (a duplicate onto itself would keep its close-on-exec flag).
     const int helperStatus = status[1] == 3 ? 4 : 3;
@@ -74,14 +74,14 @@ pid_t launchAsDescendant(const fs::path& helper, const std::vector<std::string>&
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    SpawnActions files;
+    HelperSpawnActions files;
     posix_spawn_file_actions_addopen(&files.actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files.actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files.actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&files.actions, status[1], helperStatus);
     // Default signal handling and none blocked, whatever this program's threads changed; a
     // session of its own, away from the terminal Velquarine may have been started from.
-    SpawnAttributes spawn;
+    HelperSpawnAttributes spawn;
     sigset_t none, all;
     sigemptyset(&none);
     sigfillset(&all);
@@ -93,7 +93,7 @@ pid_t launchAsDescendant(const fs::path& helper, const std::vector<std::string>&
     ::close(status[1]);
     if (spawned != 0) {
         ::close(status[0]);
-        failWith(spawned, helper.string());
+        throwLaunchFailure(spawned, helper.string());
     }
     int error = 0;
     ssize_t got = 0;
@@ -103,7 +103,7 @@ pid_t launchAsDescendant(const fs::path& helper, const std::vector<std::string>&
     if (got != 0) {
         // The program did not start; the helper ends at once, having nothing left to keep.
         ::waitpid(pid, nullptr, 0);
-        failWith(got == sizeof error ? error : EIO, words[3]);
+        throwLaunchFailure(got == sizeof error ? error : EIO, words[3]);
     }
     // The helper lives as long as the game: reap it whenever that is, without holding anyone.
     std::thread([pid] {

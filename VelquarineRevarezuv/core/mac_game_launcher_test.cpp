@@ -102,40 +102,40 @@ TEST(DesktopEntrySearch, FindsTheVisibleApplicationInSubfoldersFirstFolderFirst)
                                      "/usr/share/applications"}));
 }
 
-MacGameLauncher launcherFor(const raid::testing::TemporaryDirectory& home) {
+MacGameLauncher launcherInHome(const raid::testing::TemporaryDirectory& home) {
     return MacGameLauncher(MacGameLauncher::Options{
         "/proc",
         environmentOf({{"XDG_DATA_HOME", (home / "data").string()}, {"XDG_DATA_DIRS", (home / "none").string()}}),
         VQ_LAUNCH_HELPER});
 }
 
-void writeEntry(const raid::testing::TemporaryDirectory& home, const std::string& exec) {
+void writePlariumPlayEntry(const raid::testing::TemporaryDirectory& home, const std::string& exec) {
     writeText(home / "data/applications/wine/Programs/Plarium Play.desktop",
               "[Desktop Entry]\nType=Application\nName=Plarium Play\nExec=" + exec + "\n");
 }
 
-std::string readText(const fs::path& file) {
+std::string launchRecordText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // The parent of a process, from its stat file (the field after the parenthesised name).
-pid_t parentOf(pid_t pid) {
-    const std::string stat = readText("/proc/" + std::to_string(pid) + "/stat");
+pid_t parentPidOf(pid_t pid) {
+    const std::string stat = launchRecordText("/proc/" + std::to_string(pid) + "/stat");
     const auto close = stat.rfind(')');
     if (close == std::string::npos) return 0;
     return static_cast<pid_t>(std::atoi(stat.c_str() + close + 4));
 }
 
-bool isAncestor(pid_t ancestor, pid_t pid) {
-    for (pid_t at = parentOf(pid); at > 1; at = parentOf(at))
+bool isAncestorOf(pid_t ancestor, pid_t pid) {
+    for (pid_t at = parentPidOf(pid); at > 1; at = parentPidOf(at))
         if (at == ancestor) return true;
     return false;
 }
 
 TEST(GameLauncher, SaysWhenPlariumPlayIsMissingOrItsProgramCannotStart) {
     raid::testing::TemporaryDirectory home;
-    MacGameLauncher launcher = launcherFor(home);
+    MacGameLauncher launcher = launcherInHome(home);
     try {
         launcher.openPlariumPlay();
         ADD_FAILURE() << "launched without an entry";
@@ -147,7 +147,7 @@ TEST(GameLauncher, SaysWhenPlariumPlayIsMissingOrItsProgramCannotStart) {
     for (const std::string& exec : {(home / "no-such-program").string(), std::string("no-such-program-on-the-path"),
                                     std::string("/etc/hostname")}) {
         SCOPED_TRACE(exec);
-        writeEntry(home, exec);
+        writePlariumPlayEntry(home, exec);
         try {
             launcher.openPlariumPlay();
             ADD_FAILURE() << "reported a start";
@@ -174,22 +174,22 @@ TEST(GameLauncher, StartsWinesEntryAndTheGameItLeavesBehindStaysOurDescendant) {
     const std::string folder = (home / "fake wine").string();
     std::string escapedWine;
     for (const char c : wine.string()) escapedWine += c == ' ' ? std::string("\\\\ ") : std::string(1, c);
-    writeEntry(home, "env WINEPREFIX=\"" + (home / "wine prefix").string() + "\" " + escapedWine +
+    writePlariumPlayEntry(home, "env WINEPREFIX=\"" + (home / "wine prefix").string() + "\" " + escapedWine +
                          R"( C:\\\\users\\\\Public\\\\Desktop\\\\Plarium\\ Play.lnk)");
 
-    MacGameLauncher launcher = launcherFor(home);
+    MacGameLauncher launcher = launcherInHome(home);
     launcher.openPlariumPlay();
     ASSERT_TRUE(testing::waitUntil([&] { return fs::exists(home / "fake wine" / "game"); }, 10000));
-    EXPECT_EQ(readText(home / "fake wine" / "arguments"),
+    EXPECT_EQ(launchRecordText(home / "fake wine" / "arguments"),
               (home / "wine prefix").string() + "\n" + R"(C:\users\Public\Desktop\Plarium Play.lnk)" + "\n");
-    const pid_t game = static_cast<pid_t>(std::stol(readText(home / "fake wine" / "game")));
+    const pid_t game = static_cast<pid_t>(std::stol(launchRecordText(home / "fake wine" / "game")));
     // Once the launcher has exited (until then the chain changes under a reader's eyes), the
     // game belongs to the launch's keeper, a child of ours.
-    EXPECT_TRUE(testing::waitUntil([&] { return parentOf(parentOf(game)) == ::getpid(); }, 10000));
-    EXPECT_TRUE(isAncestor(::getpid(), game)) << "the game's parent is " << parentOf(game);
+    EXPECT_TRUE(testing::waitUntil([&] { return parentPidOf(parentPidOf(game)) == ::getpid(); }, 10000));
+    EXPECT_TRUE(isAncestorOf(::getpid(), game)) << "the game's parent is " << parentPidOf(game);
 
     // Once the game ends nothing is left of the launch: no process of it, no zombie.
-    const pid_t keeper = parentOf(game);
+    const pid_t keeper = parentPidOf(game);
     ::kill(game, SIGKILL);
     EXPECT_TRUE(testing::waitUntil([&] { return !fs::exists("/proc/" + std::to_string(keeper)); }, 10000));
 }

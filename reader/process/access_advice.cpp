@@ -12,44 +12,44 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kApplicationName = "velquarine";
-constexpr const char* kToolName = "velquarine-tool";
+constexpr const char* kReaderApplicationName = "velquarine";
+constexpr const char* kReaderToolName = "velquarine-tool";
 
-std::optional<fs::path> executableAt(const fs::path& candidate) {
+std::optional<fs::path> readerProgramAt(const fs::path& candidate) {
     std::error_code error;
     const fs::path real = fs::canonical(candidate, error);
     if (error || !fs::is_regular_file(real, error) || ::access(real.c_str(), X_OK) != 0) return std::nullopt;
     return real;
 }
 
-std::optional<fs::path> onSearchPath(const std::string& searchPath, const char* name) {
+std::optional<fs::path> readerProgramOnPath(const std::string& searchPath, const char* name) {
     std::stringstream folders(searchPath);
     std::string folder;
     while (std::getline(folders, folder, ':'))
         if (!folder.empty() && fs::path(folder).is_absolute())
-            if (auto found = executableAt(fs::path(folder) / name)) return found;
+            if (auto found = readerProgramAt(fs::path(folder) / name)) return found;
     return std::nullopt;
 }
 
 // A program named `name`: beside `self`, at `buildTreeSibling` (relative to self's folder), or
 // on the search path.
-std::optional<fs::path> findProgram(const fs::path& self, const char* name, const fs::path& buildTreeSibling,
+std::optional<fs::path> findReaderProgram(const fs::path& self, const char* name, const fs::path& buildTreeSibling,
                                     const std::string& searchPath) {
-    if (self.filename() == name) return executableAt(self);
-    if (auto beside = executableAt(self.parent_path() / name)) return beside;
-    if (auto inBuildTree = executableAt(self.parent_path() / buildTreeSibling)) return inBuildTree;
-    return onSearchPath(searchPath, name);
+    if (self.filename() == name) return readerProgramAt(self);
+    if (auto beside = readerProgramAt(self.parent_path() / name)) return beside;
+    if (auto inBuildTree = readerProgramAt(self.parent_path() / buildTreeSibling)) return inBuildTree;
+    return readerProgramOnPath(searchPath, name);
 }
 
 // One word for a POSIX shell: single quotes, a quote inside written as '\''.
-std::string shellQuoted(const std::string& text) {
+std::string shellQuotedPath(const std::string& text) {
     std::string quoted = "'";
     for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
-std::string commandWord(const std::optional<fs::path>& program, const char* name) {
-    return program ? shellQuoted(program->string()) : "\"$(command -v " + std::string(name) + ")\"";
+std::string capabilityCommandWord(const std::optional<fs::path>& program, const char* name) {
+    return program ? shellQuotedPath(program->string()) : "\"$(command -v " + std::string(name) + ")\"";
 }
 
 }  // namespace
@@ -57,9 +57,9 @@ std::string commandWord(const std::optional<fs::path>& program, const char* name
 ReaderPrograms findReaderPrograms(const fs::path& self, const std::string& searchPath) {
     // The build tree keeps build/<type>/VelquarineRevarezuv/app/velquarine and
     // build/<type>/tools/velquarine-tool.
-    return {findProgram(self, kApplicationName, fs::path("..") / "VelquarineRevarezuv" / "app" / kApplicationName,
+    return {findReaderProgram(self, kReaderApplicationName, fs::path("..") / "VelquarineRevarezuv" / "app" / kReaderApplicationName,
                         searchPath),
-            findProgram(self, kToolName, fs::path("..") / ".." / "tools" / kToolName, searchPath)};
+            findReaderProgram(self, kReaderToolName, fs::path("..") / ".." / "tools" / kReaderToolName, searchPath)};
 }
 
 ReaderPrograms installedReaderPrograms() {
@@ -70,8 +70,8 @@ ReaderPrograms installedReaderPrograms() {
 }
 
 std::string capabilityCommand(const ReaderPrograms& programs) {
-    return "sudo setcap cap_sys_ptrace=ep " + commandWord(programs.velquarine, kApplicationName) + " " +
-           commandWord(programs.tool, kToolName);
+    return "sudo setcap cap_sys_ptrace=ep " + capabilityCommandWord(programs.velquarine, kReaderApplicationName) + " " +
+           capabilityCommandWord(programs.tool, kReaderToolName);
 }
 
 }  // namespace raid::reader

@@ -12,14 +12,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void program(const fs::path& file) {
+void writeReaderProgram(const fs::path& file) {
     fs::create_directories(file.parent_path());
     std::ofstream(file) << "#!/bin/sh\n";
     fs::permissions(file, fs::perms::owner_all);
 }
 
 // The words a POSIX shell makes of the command's arguments.
-std::vector<std::string> wordsOf(const std::string& command) {
+std::vector<std::string> shellWordsOf(const std::string& command) {
     const std::string prefix = "sudo setcap cap_sys_ptrace=ep ";
     EXPECT_TRUE(command.starts_with(prefix)) << command;
     FILE* shell = ::popen(("printf '%s\\n' " + command.substr(prefix.size())).c_str(), "r");
@@ -37,12 +37,12 @@ std::vector<std::string> wordsOf(const std::string& command) {
 TEST(AccessAdvice, NamesBothProgramsAtTheirRealPathsForTheShell) {
     raid::testing::TemporaryDirectory folder;
     const fs::path installed = folder / "opt/Velquarine's bin";
-    program(installed / "velquarine");
-    program(folder / "real/velquarine-tool");
+    writeReaderProgram(installed / "velquarine");
+    writeReaderProgram(folder / "real/velquarine-tool");
     fs::create_symlink(folder / "real/velquarine-tool", installed / "velquarine-tool");
-    program(folder / "build/release/VelquarineRevarezuv/app/velquarine");
-    program(folder / "build/release/tools/velquarine-tool");
-    program(folder / "path/velquarine");
+    writeReaderProgram(folder / "build/release/VelquarineRevarezuv/app/velquarine");
+    writeReaderProgram(folder / "build/release/tools/velquarine-tool");
+    writeReaderProgram(folder / "path/velquarine");
     const std::string real = fs::canonical(folder.path()).string();
 
     const struct {
@@ -65,7 +65,7 @@ TEST(AccessAdvice, NamesBothProgramsAtTheirRealPathsForTheShell) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string command = capabilityCommand(findReaderPrograms(c.self, c.searchPath));
-        auto words = wordsOf(command);
+        auto words = shellWordsOf(command);
         // A program found nowhere is left to the shell to find when the command is run.
         if (c.words.back().starts_with("$(")) {
             EXPECT_NE(command.find("\"$(command -v velquarine-tool)\""), std::string::npos) << command;

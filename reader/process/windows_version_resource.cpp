@@ -26,9 +26,9 @@ constexpr std::uint32_t kDirectoryEntryLimit = 4096;
 constexpr std::size_t kVersionTextLimit = 128;
 
 // The executable's bytes at chosen offsets, each read bounded by the file's size.
-class PortableExecutable {
+class PortableExecutableFile {
 public:
-    explicit PortableExecutable(const std::filesystem::path& path)
+    explicit PortableExecutableFile(const std::filesystem::path& path)
         : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
         struct stat info {};
         if (fd_ && ::fstat(fd_.get(), &info) == 0 && S_ISREG(info.st_mode)) size_ = static_cast<std::uint64_t>(info.st_size);
@@ -52,14 +52,14 @@ private:
     std::uint64_t size_ = 0;
 };
 
-struct Section {
+struct PeSection {
     std::uint32_t virtualAddress = 0, virtualSize = 0, rawSize = 0, rawOffset = 0;
 };
 
 // A relative virtual address of the image as an offset in the file, for `count` bytes that
 // must lie in one section's raw data.
-std::optional<std::uint64_t> fileOffset(const std::vector<Section>& sections, std::uint64_t rva, std::uint64_t count) {
-    for (const Section& s : sections) {
+std::optional<std::uint64_t> peFileOffset(const std::vector<PeSection>& sections, std::uint64_t rva, std::uint64_t count) {
+    for (const PeSection& s : sections) {
         if (rva < s.virtualAddress || rva - s.virtualAddress >= s.rawSize) continue;
         const std::uint64_t inSection = rva - s.virtualAddress;
         if (count > s.rawSize - inSection) return std::nullopt;
@@ -71,7 +71,7 @@ std::optional<std::uint64_t> fileOffset(const std::vector<Section>& sections, st
 // The offset (within the resource section) that a directory entry points to: the entry with
 // `id` when one is given, else the first entry; `directory` says whether it must be another
 // directory (the high bit) or a data entry.
-std::optional<std::uint32_t> directoryEntry(const PortableExecutable& file, std::uint64_t sectionStart,
+std::optional<std::uint32_t> directoryEntry(const PortableExecutableFile& file, std::uint64_t sectionStart,
                                             std::uint64_t sectionSize, std::uint32_t at, std::optional<std::uint16_t> id,
                                             bool directory) {
     if (at > sectionSize || sectionSize - at < 16) return std::nullopt;
@@ -92,7 +92,7 @@ std::optional<std::uint32_t> directoryEntry(const PortableExecutable& file, std:
     return std::nullopt;
 }
 
-// One block of a version resource: its key, its value and where its children lie. All
+// One block of a version resource: its key, its value and where its versionBlockChildren lie. All
 // offsets are within the resource, blocks aligned to 4 bytes from its start.
 struct VersionBlock {
     std::string key;
@@ -128,8 +128,8 @@ std::optional<VersionBlock> versionBlock(std::span<const std::uint8_t> resource,
     return block;
 }
 
-// The children of a block, in order, until the first malformed one.
-std::vector<VersionBlock> children(std::span<const std::uint8_t> resource, const VersionBlock& parent) {
+// The versionBlockChildren of a block, in order, until the first malformed one.
+std::vector<VersionBlock> versionBlockChildren(std::span<const std::uint8_t> resource, const VersionBlock& parent) {
     std::vector<VersionBlock> found;
     for (std::size_t at = parent.childrenAt; at + 6 <= parent.end;) {
         const auto child = versionBlock(resource, at, parent.end);
@@ -156,11 +156,11 @@ std::optional<std::string> usableVersionText(std::span<const std::uint8_t> units
 std::optional<std::string> versionOfResource(std::span<const std::uint8_t> resource) {
     const auto root = versionBlock(resource, 0, resource.size());
     if (!root || root->key != "VS_VERSION_INFO") return std::nullopt;
-    for (const VersionBlock& info : children(resource, *root)) {
+    for (const VersionBlock& info : versionBlockChildren(resource, *root)) {
         if (info.key != "StringFileInfo") continue;
-        const auto tables = children(resource, info);
+        const auto tables = versionBlockChildren(resource, info);
         if (tables.empty()) break;
-        for (const VersionBlock& entry : children(resource, tables.front()))
+        for (const VersionBlock& entry : versionBlockChildren(resource, tables.front()))
             if (entry.key == "ProductVersion")
                 if (auto text = usableVersionText(resource.subspan(entry.valueAt, entry.valueBytes))) return text;
         break;
@@ -174,7 +174,7 @@ std::optional<std::string> versionOfResource(std::span<const std::uint8_t> resou
 }  // namespace
 
 std::optional<std::string> windowsProductVersion(const std::filesystem::path& executable) {
-    const PortableExecutable file(executable);
+    const PortableExecutableFile file(executable);
     const auto dos = file.bytes(0, 64);
     if (!dos || (*dos)[0] != 'M' || (*dos)[1] != 'Z') return std::nullopt;
     const std::uint32_t peAt = loadU32(dos->data() + 0x3C);
@@ -195,16 +195,16 @@ std::optional<std::string> windowsProductVersion(const std::filesystem::path& ex
 
     const auto table = file.bytes(peAt + 24ull + optionalSize, 40ull * sectionCount);
     if (!table) return std::nullopt;
-    std::vector<Section> sections(sectionCount);
+    std::vector<PeSection> sections(sectionCount);
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const std::uint8_t* s = table->data() + 40 * i;
         sections[i] = {loadU32(s + 12), loadU32(s + 8), loadU32(s + 16), loadU32(s + 20)};
     }
-    const auto resourceStart = fileOffset(sections, resourceRva, 16);
+    const auto resourceStart = peFileOffset(sections, resourceRva, 16);
     if (!resourceStart) return std::nullopt;
     // The resource tree's offsets are relative to its start and must stay within its section.
     std::uint64_t sectionSize = resourceSize;
-    for (const Section& s : sections)
+    for (const PeSection& s : sections)
         if (resourceRva >= s.virtualAddress && resourceRva - s.virtualAddress < s.rawSize)
             sectionSize = std::min<std::uint64_t>(sectionSize, s.rawSize - (resourceRva - s.virtualAddress));
 
@@ -216,7 +216,7 @@ std::optional<std::string> windowsProductVersion(const std::filesystem::path& ex
     if (!leaf) return std::nullopt;
     const std::uint32_t dataRva = loadU32(leaf->data()), dataSize = loadU32(leaf->data() + 4);
     if (dataSize == 0 || dataSize > kVersionResourceLimit) return std::nullopt;
-    const auto dataAt = fileOffset(sections, dataRva, dataSize);
+    const auto dataAt = peFileOffset(sections, dataRva, dataSize);
     const auto resource = dataAt ? file.bytes(*dataAt, dataSize) : std::nullopt;
     if (!resource) return std::nullopt;
     return versionOfResource(*resource);

@@ -16,12 +16,12 @@ namespace {
 namespace fs = std::filesystem;
 using fake::VersionResource;
 
-std::vector<char> bytesOf(const fs::path& file) {
+std::vector<char> imageBytesOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void writeBytes(const fs::path& file, const std::vector<char>& bytes) {
+void writeImageBytes(const fs::path& file, const std::vector<char>& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -53,19 +53,19 @@ TEST(WindowsVersionResource, GivesNothingForFilesThatAreNoSoundImageWhereverThey
     EXPECT_EQ(windowsProductVersion(folder / "missing.exe"), std::nullopt);
     EXPECT_EQ(windowsProductVersion(folder.path()), std::nullopt);
     EXPECT_EQ(windowsProductVersion("/proc/self/exe"), std::nullopt) << "an ELF program";
-    writeBytes(file, {'M', 'Z'});
+    writeImageBytes(file, {'M', 'Z'});
     EXPECT_EQ(windowsProductVersion(file), std::nullopt);
     if (!fake::canBuildWindowsExecutables()) GTEST_SKIP() << "needs binutils-mingw-w64-x86-64 for a real image to break";
 
     fake::buildWindowsExecutable(folder / "sound.exe", VersionResource{"9.40.1", "9,40,0,0"});
-    const std::vector<char> sound = bytesOf(folder / "sound.exe");
+    const std::vector<char> sound = imageBytesOf(folder / "sound.exe");
     // Cut short anywhere, or with any one byte overwritten: never a read outside the file or
     // a resource (the sanitizers would stop the test), and a version only where one is left.
     for (std::size_t length = 0; length < sound.size(); length += 7) {
-        writeBytes(file, std::vector<char>(sound.begin(), sound.begin() + static_cast<std::ptrdiff_t>(length)));
+        writeImageBytes(file, std::vector<char>(sound.begin(), sound.begin() + static_cast<std::ptrdiff_t>(length)));
         (void)windowsProductVersion(file);
     }
-    writeBytes(file, sound);
+    writeImageBytes(file, sound);
     const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     for (std::size_t at = 0; at < sound.size(); ++at) {

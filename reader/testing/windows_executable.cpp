@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void run(std::vector<std::string> words) {
+void runBinutil(std::vector<std::string> words) {
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -53,9 +53,9 @@ void buildWindowsExecutable(const fs::path& out, const std::optional<VersionReso
     }
     rc.close();
     fs::create_directories(out.parent_path());
-    run({VQ_MINGW_WINDRES, "--preprocessor=" + preprocessor.string(), script.string(), "-O", "coff", "-o", object.string()});
+    runBinutil({VQ_MINGW_WINDRES, "--preprocessor=" + preprocessor.string(), script.string(), "-O", "coff", "-o", object.string()});
     // No code at all: the image exists to be mapped and read, never run.
-    run({VQ_MINGW_LD, "--entry=0", "-o", out.string(), object.string()});
+    runBinutil({VQ_MINGW_LD, "--entry=0", "-o", out.string(), object.string()});
     fs::remove_all(work);
 }
 
