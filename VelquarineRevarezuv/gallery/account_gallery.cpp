@@ -109,6 +109,8 @@ void saveAccountScreens(const SaveScreen& save, AppServices services) {
         models.phoneSync->needsApproval = true;
         models.enableSync();
         AccountView view(*models.model, services, [] {});
+        view.show();
+        expand(view, "captureErrorDetails");   // the commands that let the programs read RAID
         save(view, QStringLiteral("account-reading-refused-sync-approval"), kPage);
     }
     {

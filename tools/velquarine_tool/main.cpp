@@ -58,7 +58,7 @@ constexpr Command kCommands[] = {
      " [--spirit-slow ID,...] [--presets FILE] [--outcomes FILE] [--hold-opening-extensions] [--now SECONDS]",
      vqtool::rotationSetup},
     {"sync-serve", "sync-serve [--capture FILE] [--port N] [--keyring]", vqtool::syncServe},
-    {"sync-fetch", "sync-fetch CODE [--out FILE]", vqtool::syncFetch},
+    {"sync-fetch", "sync-fetch [CODE] [--out FILE] [--credential FILE]", vqtool::syncFetch},
     {"scan-roster", "scan-roster IMAGE... [--json]", vqtool::scanRoster},
     {"stat-validation", "stat-validation --out FILE [--scope equipment|clanBoss] [--catalogue FILE]", vqtool::statValidation},
     {"search-audit",
