@@ -114,19 +114,9 @@ Report decodeReport(const json::Object& o) {
 }
 
 json::Value encode(const Report& r) {
-    json::Object o;
-    o.add("modelVersion", r.modelVersion);
-    o.add("input", encode(r.input));
-    o.add("events", json::encodeEach(r.events));
-    o.add("bossWindows", json::encodeEach(r.bossWindows));
-    o.add("completedBossTurns", r.completedBossTurns);
-    o.add("horizonReached", r.horizonReached);
-    o.add("turnCounts", encodeMap(r.turnCounts));
-    o.add("assumptions", json::encodeStrings(r.assumptions));
-    o.add("warnings", json::encodeStrings(r.warnings));
-    o.add("validationStatus", r.validationStatus);
-    if (r.shieldReplay) o.add("shieldReplay", encode(*r.shieldReplay));
-    return o;
+    json::Writer out(json::Writer::Tree{});
+    writeReport(out, r);
+    return out.take();
 }
 
 ObservedTurn decodeObservedTurn(const json::Object& o) {
