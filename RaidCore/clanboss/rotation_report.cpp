@@ -28,7 +28,7 @@ void writeReport(json::Writer& out, const Report& r, const std::function<void(st
     out.key("events");
     out.beginArray();
     for (const Event& e : r.events) {
-        out.value(encode(e));
+        encode(out, e);
         if (sink && out.view().size() >= kReportPieceBytes) {
             sink(out.view());
             out.clearText();
