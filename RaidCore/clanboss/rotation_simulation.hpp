@@ -28,8 +28,9 @@ namespace raid::ClanBossRotation {
 // five members at most once, with every recorded proc, writes at most 10000 events; a run
 // that would do more, or whose events would pass the report size below, stops with a warning.
 inline constexpr std::int64_t kMaxRunActions = 10000;
-// About the pretty JSON of the events: a fight at the action bound with every member under
-// its ten buffs and the boss's debuffs stays well below it.
+// About the pretty JSON of the events. The reviewed team's events take about 6 KB each, so
+// even 10000 of them stay within it; members carrying far more statuses, or texts at their
+// bounds, stop here before the report outgrows memory.
 inline constexpr std::size_t kMaxRunEventBytes = 64u * 1024 * 1024;
 inline constexpr std::string_view kWorkLimitWarning =
     "Simulation stopped at its bounded work limit (10000 events or 64 MiB of events) before the requested horizon.";

@@ -96,7 +96,8 @@ Input everyoneJoins(int joins, const std::vector<Status>& statuses = {}) {
 // Twenty statuses whose sources are at their 256-byte limit.
 std::vector<Status> longSourcedStatuses() {
     std::vector<Status> statuses;
-    for (int i = 0; i < 20; ++i) statuses.push_back(status(StatusKind::increaseDefense, 1000, 1, std::to_string(100 + i) + std::string(253, 's')));
+    for (int i = 0; i < 20; ++i)
+        statuses.push_back(status(StatusKind::increaseDefense, 1000, 1, std::to_string(100 + i) + std::string(253, 's')));
     return statuses;
 }
 

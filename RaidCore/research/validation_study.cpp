@@ -69,18 +69,18 @@ bool hasCompleteCombatStats(const EquippedStats& stats) {
 
 // The study's identifiers compare as canonically equivalent texts: a set holds their canonical
 // forms, whose byte order is the order of Unicode scalar values.
-std::set<std::string> canonicalSet(const std::vector<std::string>& ids) {
+std::set<std::string> canonicalIdentifierSet(const std::vector<std::string>& ids) {
     std::set<std::string> set;
     for (const std::string& id : ids) set.insert(canonicalText(id));
     return set;
 }
 
-bool containsIdentifier(const std::vector<std::string>& ids, std::string_view id) {
+bool containsStudyIdentifier(const std::vector<std::string>& ids, std::string_view id) {
     return std::any_of(ids.begin(), ids.end(), [&](const std::string& entry) { return canonicallyEqual(entry, id); });
 }
 
 // The preset an arm keeps for a copy, whichever way the key spells the copy's identifier.
-const ClanBossRotation::Preset* presetOf(const Study::Team& arm, std::string_view copy) {
+const ClanBossRotation::Preset* armPresetOfCopy(const Study::Team& arm, std::string_view copy) {
     for (const auto& [key, preset] : arm.presets)
         if (canonicallyEqual(key, copy)) return &preset;
     return nullptr;
@@ -151,7 +151,7 @@ void Study::validate(double now) const {
             refuse(kUnsupportedStudy);
 
     for (const Team& arm : teams) {
-        const std::set<std::string> members = canonicalSet(arm.memberInstanceIDs);
+        const std::set<std::string> members = canonicalIdentifierSet(arm.memberInstanceIDs);
         bool armHolds = isBoundedText(arm.id, 128) && isBoundedText(arm.label, 256) &&
                         arm.memberInstanceIDs.size() == 5 && members.size() == 5 &&
                         members.contains(canonicalText(arm.leaderInstanceID)) && isUTF8Within(arm.presetEvidence, 4096);
@@ -159,8 +159,10 @@ void Study::validate(double now) const {
             armHolds = armHolds && copyWithInstanceID(snapshot, member) != nullptr;
         // Two keys that spell one copy two ways would give it two presets.
         std::set<std::string> presetKeys;
-        for (const auto& [copy, preset] : arm.presets)
-            armHolds = armHolds && members.contains(canonicalText(copy)) && presetKeys.insert(canonicalText(copy)).second;
+        for (const auto& [copy, preset] : arm.presets) {
+            const std::string key = canonicalText(copy);
+            armHolds = armHolds && members.contains(key) && presetKeys.insert(key).second;
+        }
         if (!armHolds) refuse(kInvalidArm);
         for (const auto& [copy, preset] : arm.presets)
             if (!isValidPreset(preset)) refuse(kInvalidPreset);
@@ -201,14 +203,15 @@ std::vector<std::string> Study::protocolIssues(std::optional<std::string_view> t
         // Ascending by canonical form; each named as the current arm spells it.
         std::map<std::string, std::string> shared;
         for (const std::string& member : current.memberInstanceIDs)
-            if (containsIdentifier(candidate.memberInstanceIDs, member)) shared.emplace(canonicalText(member), member);
+            if (containsStudyIdentifier(candidate.memberInstanceIDs, member))
+                shared.emplace(canonicalText(member), member);
         if (shared.size() != 4)
             issues.emplace_back("This paired study requires exactly four shared copies and one replacement.");
         if (!canonicallyEqual(current.leaderInstanceID, candidate.leaderInstanceID))
             issues.emplace_back("Keep the same shared leader in both arms.");
         for (const auto& [canonical, copy] : shared) {
-            const ClanBossRotation::Preset* a = presetOf(current, copy);
-            const ClanBossRotation::Preset* b = presetOf(candidate, copy);
+            const ClanBossRotation::Preset* a = armPresetOfCopy(current, copy);
+            const ClanBossRotation::Preset* b = armPresetOfCopy(candidate, copy);
             const bool same = (a == nullptr) == (b == nullptr) && (!a || *a == *b);
             if (!same) issues.push_back("Keep shared copy " + copy + "'s preset identical in both arms.");
         }
@@ -217,7 +220,7 @@ std::vector<std::string> Study::protocolIssues(std::optional<std::string_view> t
         if (teamID && !canonicallyEqual(arm.id, *teamID)) continue;
         std::set<std::string> keys;
         for (const auto& [copy, preset] : arm.presets) keys.insert(canonicalText(copy));
-        const std::set<std::string> members = canonicalSet(arm.memberInstanceIDs);
+        const std::set<std::string> members = canonicalIdentifierSet(arm.memberInstanceIDs);
         if (keys != members || arm.memberInstanceIDs.size() != 5 || isBlank(arm.presetEvidence))
             issues.push_back(arm.label + ": record all five actual presets and their source before measuring.");
         for (const std::string& member : arm.memberInstanceIDs) {

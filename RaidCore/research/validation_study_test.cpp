@@ -230,8 +230,8 @@ TEST(ValidationStudy, IdentifiersCompareAsCanonicallyEquivalentTexts) {
     candidate.memberInstanceIDs[4] = idOf(5);
     candidate.presets.erase("copy-" + composed);
     candidate.presets[idOf(5)] = plainPreset();
-    Study study = Study::make(accented, {ClanBossDifficulty::ultraNightmare, Affinity::force, Study::BossPhase::aboveHalf},
-                              {current, candidate}, kNow);
+    const Study::Context context{ClanBossDifficulty::ultraNightmare, Affinity::force, Study::BossPhase::aboveHalf};
+    Study study = Study::make(accented, context, {current, candidate}, kNow);
     // The member is the captured copy, and the preset keyed the other way is its preset.
     EXPECT_THAT(study.protocolIssues(), ::testing::IsEmpty());
 

@@ -19,7 +19,8 @@ TEST(CommandRunner, EachEndingGivesItsExitCodeAndText) {
         const char* err;
     } cases[] = {
         {"done", [](const Args&) { return 0; }, 0, "", ""},
-        {"refused", [](const Args&) -> int { throw std::runtime_error("The file is gone."); }, 1, "The file is gone.\n", ""},
+        {"refused", [](const Args&) -> int { throw std::runtime_error("The file is gone."); }, 1,
+         "The file is gone.\n", ""},
         // What a failed allocation says of itself ("std::bad_alloc") is no sentence.
         {"out of memory", [](const Args&) -> int { throw std::bad_alloc(); }, 1,
          "There is not enough memory to finish this command.\n", ""},

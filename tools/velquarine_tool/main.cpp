@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (const auto& command : kCommands)
-        if (command.name == name) return vqtool::runCommand(command, vqtool::Args(argv + 2, argv + argc), std::cout, std::cerr);
+        if (command.name == name)
+            return vqtool::runCommand(command, vqtool::Args(argv + 2, argv + argc), std::cout, std::cerr);
     std::cerr << "velquarine-tool: unknown command \"" << name << "\"\n";
     printUsage(std::cerr);
     return 2;
