@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Hostile but valid rotation inputs end quickly and within their memory: a 4 KB team whose
 # "a1" joins ten attacks of the whole team behind a slow boss stops at the run's work bound,
-# and a 3 MB member name is refused at the input check. Each run must end within 5 s of
+# members carrying many long statuses stop at the size bound of the events, and a 3 MB member
+# name is refused at the input check. Each run must end within 5 s of
 # processor time and 200 MB of heap: under AddressSanitizer as its allocator counts the heap
 # (its shadow left out), otherwise as the kernel counts the process's data (prlimit --data).
 set -u
@@ -57,6 +58,23 @@ check "its warning says why it stopped" \
     "$work/out"
 check "no more than the bound's events and one turn's" [ "$(grep -c '"index" :' "$work/out")" -le 10100 ]
 check "the report is whole JSON" grep -qx '}' "$work/out"
+
+# --- members carrying twenty statuses with sources at their 256-byte bound, joined by the whole
+# team every turn: each event copies them all, so the size bound of the events stops the run
+sources=$(head -c 253 /dev/zero | tr '\0' s)
+statuses=""
+for k in $(seq 100 119); do
+    statuses="$statuses${statuses:+,}{\"kind\":\"increaseDefense\",\"remaining\":1000,\"amount\":1,\"source\":\"$k$sources\"}"
+done
+join_all='{"operation":"allyAttack","target":"allAllies","amount":0,"includesCasterInAllyAttack":true}'
+members=""; for i in 1 2 3 4 5; do members="$members${members:+,}$(member "$i" "M$i" "$join_all")"; done
+team "${members//\"initialStatuses\":[]/\"initialStatuses\":[$statuses]}" >"$work/statuses.json"
+bounded_run rotation simulate "$work/statuses.json"
+code=$?
+check "the run of long-sourced statuses ends with its report (exit $code)" [ "$code" = 0 ]
+check "within 5 s (took $(cat "$work/took") ms)" within_five_seconds
+check "its warning says why it stopped" grep -q '"Simulation stopped at its bounded work limit' "$work/out"
+check "its report stays within the size bound and the input" [ "$(wc -c <"$work/out")" -lt $((65 * 1024 * 1024)) ]
 
 # --- a member name of 3 MB
 members="$(member 1 "$(head -c 3000000 /dev/zero | tr '\0' n)" '')"
