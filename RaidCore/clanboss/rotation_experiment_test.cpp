@@ -34,6 +34,8 @@ TEST(RotationExperimentFile, WritesCompactStableBytesThatReadBack) {
     EXPECT_EQ(bytes, e.encoded());
     EXPECT_EQ(bytes.find('\n'), std::string::npos);
     EXPECT_TRUE(bytes.starts_with("{\"format\":\"velquarine_clan_boss_rotation_experiment\",\"schemaVersion\":1,"));
+    // "/" escaped as the research files write it, here in the capture's source.
+    EXPECT_NE(bytes.find(R"(RAID 11.90.1 \/ metadata v39)"), std::string::npos);
     EXPECT_EQ(ClanBossRotationExperiment::decode(bytes), e);
 }
 

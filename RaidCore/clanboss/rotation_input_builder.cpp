@@ -25,8 +25,6 @@ using ClanBossRotation::Input;
 using ClanBossRotation::Member;
 
 constexpr std::size_t kEvidenceLimit = 4096;
-constexpr const char* kSetupSentence =
-    "Rotation settings must name five exact copies and their original capture, with a selected leader.";
 
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -43,10 +41,11 @@ bool hasReviewedRelicTiming(const AccountSnapshot& snapshot) {
            endsWith(snapshot.source, "RAID 11.90.1 / metadata v39");
 }
 
-void checkSetup(const ClanBossRotationSetup& s, const std::string& captureSHA256) {
-    auto refuse = [] { throw AccountSnapshotError(kSetupSentence); };
+void checkSetup(const ClanBossRotationSetup& s, const CheckedCapture& capture) {
+    auto refuse = [] { throw AccountSnapshotError(std::string(kRotationSetupSentence)); };
     if (s.format != kRotationSetupFormat || s.schemaVersion != 1) refuse();
-    if (s.snapshotSHA256 != captureSHA256) refuse();
+    if (capture.snapshot().isSample) refuse();
+    if (s.snapshotSHA256 != capture.sha256()) refuse();
     const std::vector<std::string>& ids = s.memberInstanceIDs;
     if (ids.size() != 5) refuse();
     if (std::set<std::string>(ids.begin(), ids.end()).size() != ids.size()) refuse();
@@ -145,7 +144,7 @@ Input ClanBossRotationSetup::makeInput(const AccountSnapshot& snapshot, const st
 Input ClanBossRotationSetup::makeInput(const CheckedCapture& capture, const std::vector<Champion>& champions,
                                        bool useFormulaTable) const {
     const AccountSnapshot& snapshot = capture.snapshot();
-    checkSetup(*this, capture.sha256());
+    checkSetup(*this, capture);
 
     std::vector<const AccountChampion*> copies;
     for (const std::string& id : memberInstanceIDs) {

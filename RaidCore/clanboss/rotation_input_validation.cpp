@@ -19,6 +19,9 @@ namespace raid::ClanBossRotation {
 namespace {
 
 constexpr std::size_t kMaxEvidenceBytes = 4096;
+// Names are copied into every event and note that mentions their member or skill; the bound
+// is that of copy IDs and status sources.
+constexpr std::size_t kMaxNameBytes = 256;
 
 // Inclusive; NaN fails every range.
 bool isWhole(double value) { return std::isfinite(value) && std::trunc(value) == value; }
@@ -110,6 +113,11 @@ private:
     }
 
     void member(const Member& m) const {
+        // Before the member's own sentence, which carries its name.
+        require(isBoundedText(m.name, kMaxNameBytes) &&
+                    std::all_of(m.actions.begin(), m.actions.end(),
+                                [](const Action& a) { return isBoundedText(a.name, kMaxNameBytes); }),
+                "Each rotation member and skill needs a bounded name.");
         const std::string sentence = "Invalid speed, skill or preset for " + m.name + ".";
         const auto check = [&](bool holds) {
             if (!holds) fail(sentence);
@@ -155,7 +163,8 @@ private:
     }
 
     void action(const Member& m, const std::vector<std::string>& ids, const Action& a) const {
-        require(!a.id.empty() && a.cooldown >= 0 && a.cooldown <= 20 && a.effects.size() <= 20,
+        require(!a.id.empty() && a.id.size() <= kMaxNameBytes && a.cooldown >= 0 && a.cooldown <= 20 &&
+                    a.effects.size() <= 20,
                 "Invalid rotation skill.");
         if (const auto& refresh = a.defaultAutoRefresh) {
             require(a.id != "a1" && !refresh->bossDebuffs.empty() && refresh->bossDebuffs.size() <= 10 &&

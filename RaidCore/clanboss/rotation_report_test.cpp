@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "clanboss/rotation_coding.hpp"
 #include "clanboss/rotation_simulation.hpp"
+#include "json/json.hpp"
 #include "testing/rotation_fixtures.hpp"
 
 namespace raid::ClanBossRotation {
@@ -37,6 +39,20 @@ TEST(RotationReport, WarningsAreUniqueSortedAndSayWhatTheRunDidNotCover) {
     EXPECT_THAT(simulate(magic).warnings, ElementsAre(kReportAccuracy));
     magic.magicAccuracyDropTargetsByBossTurn = std::map<std::int64_t, std::vector<std::string>>{{2, {}}};
     EXPECT_THAT(simulate(magic).warnings, ::testing::IsEmpty());
+}
+
+// A long fight's report is printed as it is written, in pieces that together are its text.
+TEST(RotationReport, WrittenInPiecesItIsTheReportsText) {
+    std::vector<Member> fast;
+    for (const char* id : {"a", "b", "c", "d", "e"}) fast.push_back(member(id, 2000));
+    const Report report = simulate(input(fast, 200, 1));   // 1500 turns, each with every member's state
+    std::vector<std::string> pieces;
+    report.write([&](std::string_view piece) { pieces.emplace_back(piece); });
+    EXPECT_GT(pieces.size(), 1u);
+    std::string joined;
+    for (const std::string& piece : pieces) joined += piece;
+    EXPECT_EQ(joined, json::write(encode(report), {.sortKeys = true, .pretty = true}));
+    EXPECT_EQ(joined, report.encoded());
 }
 
 TEST(RotationReport, UnusedRecordedOutcomesAreReported) {

@@ -7,6 +7,7 @@
 #include "account/capture_fingerprint.hpp"
 #include "catalogue/champion_dataset.hpp"
 #include "clanboss/rotation_coding.hpp"
+#include "clanboss/rotation_experiment.hpp"
 #include "testing/rotation_capture_fixtures.hpp"
 
 namespace raid {
@@ -52,6 +53,31 @@ TEST(RotationSetupFile, MakeBindsTheCaptureAndWritesSortedStableBytes) {
     future.capturedAt = fixtures::kCaptureTime + 301;
     EXPECT_THAT([&] { ClanBossRotationSetup::make(future, choices, fixtures::kCaptureTime); },
                 ThrowsMessage<AccountSnapshotError>(StrEq("The account capture has invalid identity or date information.")));
+}
+
+TEST(RotationSetupFile, EscapesSlashesAsTheResearchFilesDo) {
+    ClanBossRotationSetup::Choices choices = fixtures::reviewedTeamChoices();
+    choices.evidence = "Battle 1/2, https://example.com/clip";
+    const ClanBossRotationSetup setup = ClanBossRotationSetup::make(capture(), choices, fixtures::kCaptureTime);
+    const std::string bytes = setup.encoded();
+    EXPECT_THAT(bytes, HasSubstr(R"("evidence" : "Battle 1\/2, https:\/\/example.com\/clip")"));
+    EXPECT_EQ(ClanBossRotationSetup::decode(bytes), setup);
+}
+
+// Research files never hold sample data: neither a setup, nor an input built on a sample
+// capture (a setup file names its capture by fingerprint only), nor an experiment.
+TEST(RotationSetupFile, SampleCapturesAreRefusedWithTheSetupSentence) {
+    const auto refused = ThrowsMessage<AccountSnapshotError>(StrEq(
+        "Rotation settings must name five exact copies and their original capture, with a selected leader."));
+    AccountSnapshot sample = capture();
+    sample.isSample = true;
+    EXPECT_THAT([&] { ClanBossRotationSetup::make(sample, fixtures::reviewedTeamChoices(), fixtures::kCaptureTime); },
+                refused);
+
+    ClanBossRotationSetup setup = fixtures::reviewedTeamSetup(capture());
+    setup.snapshotSHA256 = canonicalSHA256(sample, fixtures::kCaptureTime);
+    EXPECT_THAT([&] { setup.makeInput(sample, champions(), fixtures::kCaptureTime); }, refused);
+    EXPECT_THAT([&] { ClanBossRotationExperiment::make(sample, setup); }, refused);
 }
 
 TEST(RotationSetupFile, SizeLimitHoldsOnReadingAndWriting) {

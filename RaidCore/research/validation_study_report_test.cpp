@@ -91,6 +91,22 @@ TEST(ValidationStudyReport, PairsBlocksInTextOrderAndTakesTheMedian) {
     EXPECT_EQ(report.limits.size(), 8u);
 }
 
+// A block typed with "\u00e9" as one character or as "e" and a combining acute is one block, and
+// blocks follow the scalar order of their canonical forms, in which "\u00e9" comes after "f".
+TEST(ValidationStudyReport, BlocksSpelledTwoWaysAreOneAndSortByTheirCanonicalForm) {
+    Study study = readyStudy();
+    add(study, "c1", "current", "b-\u00e9", O::completed, 100.0);
+    add(study, "g1", "gnut", "b-e\u0301", O::completed, 130.0);
+    add(study, "c2", "current", "b-f", O::completed, 100.0);
+    add(study, "g2", "gnut", "b-f", O::completed, 90.0);
+    const auto report = ValidationStudyReport::report(study, testing::shippedCatalogue(), kNow);
+    ASSERT_EQ(report.matchedPairs.size(), 2u);
+    EXPECT_EQ(report.matchedPairs[0].blockID, "b-f");
+    EXPECT_EQ(report.matchedPairs[1].blockID, "b-\u00e9");
+    EXPECT_EQ(report.matchedPairs[1].damageDifference(), 30.0);
+    EXPECT_THAT(report.unpairedRunIDs, ::testing::IsEmpty());
+}
+
 TEST(ValidationStudyReport, MedianOfAnEvenAndAnOddCount) {
     for (const auto& [differences, median] : std::vector<std::pair<std::vector<double>, double>>{
              {{10, 30}, 20}, {{5, -2, 9}, 5}, {{7}, 7}}) {

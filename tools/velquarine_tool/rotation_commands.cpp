@@ -122,17 +122,21 @@ int simulate(const Args& args) {
 
         const rotation::Report report = shields ? rotation::simulate(input, shields->scenario, shields->startingHPByCopy)
                                                 : rotation::simulate(input);
-        json::WriteOptions options;
-        options.sortKeys = true;
-        options.pretty = true;
+        // A long fight's report is printed as it is written, never held whole as text.
+        const auto print = [](std::string_view piece) { std::cout << piece; };
         if (!a.observed) {
-            std::cout << report.encoded() << '\n';
+            report.write(print);
         } else {
-            json::Object both;
-            both.add("comparison", rotation::encode(rotation::compare(report, observed)));
-            both.add("report", rotation::encode(report));
-            std::cout << json::write(both, options) << '\n';
+            json::Writer out(json::WriteOptions{.sortKeys = true, .pretty = true});
+            out.beginObjectInKeyOrder();
+            out.key("comparison");
+            out.value(rotation::encode(rotation::compare(report, observed)));
+            out.key("report");
+            rotation::writeReport(out, report, print);
+            out.endObject();
+            print(out.view());
         }
+        std::cout << '\n';
         return 0;
     } catch (const raid::UserFacingError& e) {
         return refuse(e.what());
