@@ -76,7 +76,7 @@ TEST(RotationSetupFile, SampleCapturesAreRefusedWithTheSetupSentence) {
 
     ClanBossRotationSetup setup = fixtures::reviewedTeamSetup(capture());
     setup.snapshotSHA256 = canonicalSHA256(sample, fixtures::kCaptureTime);
-    EXPECT_THAT([&] { setup.makeInput(sample, champions(), fixtures::kCaptureTime); }, refused);
+    EXPECT_THAT([&] { setup.makeInput(sample, setupChampions(), fixtures::kCaptureTime); }, refused);
     EXPECT_THAT([&] { ClanBossRotationExperiment::make(sample, setup); }, refused);
 }
 

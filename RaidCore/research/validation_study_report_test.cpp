@@ -99,7 +99,7 @@ TEST(ValidationStudyReport, BlocksSpelledTwoWaysAreOneAndSortByTheirCanonicalFor
     add(study, "g1", "gnut", "b-e\u0301", O::completed, 130.0);
     add(study, "c2", "current", "b-f", O::completed, 100.0);
     add(study, "g2", "gnut", "b-f", O::completed, 90.0);
-    const auto report = ValidationStudyReport::report(study, testing::shippedCatalogue(), kNow);
+    const auto report = ValidationStudyReport::report(study, testing::shippedCatalogue(), kReportNow);
     ASSERT_EQ(report.matchedPairs.size(), 2u);
     EXPECT_EQ(report.matchedPairs[0].blockID, "b-f");
     EXPECT_EQ(report.matchedPairs[1].blockID, "b-\u00e9");

@@ -218,7 +218,7 @@ TEST(ValidationStudy, IdentifiersCompareAsCanonicallyEquivalentTexts) {
     using O = Study::Outcome;
     const std::string composed = "\u00e9";
     const std::string decomposed = "e\u0301";
-    AccountSnapshot accented = capture();
+    AccountSnapshot accented = studyCapture();
     accented.champions[4].instanceID = "copy-" + composed;   // the Geomancer copy
     Study::Team current{"current", "Current", {idOf(0), idOf(1), idOf(2), idOf(3), "copy-" + decomposed}, idOf(0),
                         {}, "Preset screen."};
@@ -231,20 +231,20 @@ TEST(ValidationStudy, IdentifiersCompareAsCanonicallyEquivalentTexts) {
     candidate.presets.erase("copy-" + composed);
     candidate.presets[idOf(5)] = plainPreset();
     const Study::Context context{ClanBossDifficulty::ultraNightmare, Affinity::force, Study::BossPhase::aboveHalf};
-    Study study = Study::make(accented, context, {current, candidate}, kNow);
+    Study study = Study::make(accented, context, {current, candidate}, kStudyNow);
     // The member is the captured copy, and the preset keyed the other way is its preset.
     EXPECT_THAT(study.protocolIssues(), ::testing::IsEmpty());
 
-    study.record(run(study, "r" + composed, "current", "b" + composed, O::completed, 1.0), kNow);
+    study.record(run(study, "r" + composed, "current", "b" + composed, O::completed, 1.0), kStudyNow);
     const auto unique = ThrowsMessage<AccountSnapshotError>(StrEq(
         "A run ID and each team/block attempt must be unique. Retain failed attempts; use a new block for a repeat."));
-    EXPECT_THAT([&] { study.record(run(study, "r" + decomposed, "gnut", "b2", O::completed, 1.0), kNow); }, unique);
-    EXPECT_THAT([&] { study.record(run(study, "r2", "current", "b" + decomposed, O::completed, 1.0), kNow); }, unique);
+    EXPECT_THAT([&] { study.record(run(study, "r" + decomposed, "gnut", "b2", O::completed, 1.0), kStudyNow); }, unique);
+    EXPECT_THAT([&] { study.record(run(study, "r2", "current", "b" + decomposed, O::completed, 1.0), kStudyNow); }, unique);
 
     // Keys spelling one copy two ways would give it two presets.
     Study twice = study;
     twice.teams[0].presets["copy-" + decomposed] = plainPreset();
-    EXPECT_THAT([&] { twice.validate(kNow); },
+    EXPECT_THAT([&] { twice.validate(kStudyNow); },
                 ThrowsMessage<AccountSnapshotError>(StrEq(
                     "Each arm needs five distinct owned copy IDs, their selected leader and bounded preset evidence.")));
 }
