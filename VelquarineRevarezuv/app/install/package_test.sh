@@ -49,7 +49,7 @@ deb=$(ls "$work"/package/velquarine_*.deb 2>/dev/null)
 [ -f "$deb" ] || fail "cpack made no velquarine_*.deb: $(ls "$work/package")"
 echo "package: $(basename "$deb") ($(du -m "$deb" | cut -f1) MiB)"
 
-packaged=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./usr/||p' | grep -v '/$' | LC_ALL=C sort)
+packaged=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./usr/\(.*[^/]\)$|\1|p' | LC_ALL=C sort)
 if [ "$packaged" != "$(vq_expected_installed_files)" ]; then
     diff <(vq_expected_installed_files) <(echo "$packaged")
     fail "the package holds other files than an installation under /usr (- missing, + extra)"
