@@ -27,6 +27,11 @@ vq_programs_mib() {
     du -cm "$@" | awk 'END { print $1 }'
 }
 
+vq_fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
 # Parts that could not run here are said at once and end the test with 77 once the rest passed.
 vq_skipped=()
 vq_skip_part() {

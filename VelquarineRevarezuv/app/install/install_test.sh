@@ -16,11 +16,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=install_lib.sh
 source "$here/install_lib.sh"
 
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Each program is copied whole before it is stripped.
@@ -34,41 +29,41 @@ fi
 prefix=/opt/velquarine-install-test
 root=$work/stage$prefix
 DESTDIR=$work/stage "${VQ_CMAKE:-cmake}" --install "$build" --prefix "$prefix" --strip >"$work/install.log" 2>&1 ||
-    fail "cmake --install failed: $(tail -n 20 "$work/install.log")"
+    vq_fail "cmake --install failed: $(tail -n 20 "$work/install.log")"
 
 installed=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$installed" != "$(vq_expected_installed_files)" ]; then
     diff <(vq_expected_installed_files) <(echo "$installed")
-    fail "the installation holds other files than the programs, their helper, data and desktop files (- missing, + extra)"
+    vq_fail "the installation holds other files than the programs, their helper, data and desktop files (- missing, + extra)"
 fi
-[ -x "$root/libexec/velquarine/velquarine-launch-helper" ] || fail "the launch helper is not executable"
+[ -x "$root/libexec/velquarine/velquarine-launch-helper" ] || vq_fail "the launch helper is not executable"
 echo "installed: $(echo "$installed" | wc -l) files under $prefix"
 
 entry=$root/share/applications/$vq_app_id.desktop
 if command -v desktop-file-validate >/dev/null 2>&1; then
     # Hints (such as two main categories, as Game;Utility; has) are advice, not faults.
-    desktop-file-validate "$entry" | grep -v ': hint: ' | grep . && fail "desktop-file-validate found faults in $entry"
+    desktop-file-validate "$entry" | grep -v ': hint: ' | grep . && vq_fail "desktop-file-validate found faults in $entry"
     echo "desktop-file-validate: the desktop entry is valid"
 else
     vq_skip_part "desktop-file-validate is not installed (Debian package desktop-file-utils; scripts/setup installs it)"
 fi
 if command -v appstreamcli >/dev/null 2>&1; then
     appstreamcli validate --no-net "$root/share/metainfo/$vq_app_id.metainfo.xml" >"$work/appstream.log" 2>&1 ||
-        fail "appstreamcli validate: $(cat "$work/appstream.log")"
+        vq_fail "appstreamcli validate: $(cat "$work/appstream.log")"
     echo "appstreamcli: the metainfo is valid"
 else
     vq_skip_part "appstreamcli is not installed (Debian package appstream; scripts/setup installs it)"
 fi
 for key in "Type=Application" "Categories=Game;Utility;" "Exec=velquarine" "Icon=$vq_app_id"; do
-    grep -qx "$key" "$entry" || fail "the desktop entry lacks $key"
+    grep -qx "$key" "$entry" || vq_fail "the desktop entry lacks $key"
 done
 grep -q "<launchable type=\"desktop-id\">$vq_app_id.desktop</launchable>" "$root/share/metainfo/$vq_app_id.metainfo.xml" ||
-    fail "the metainfo does not launch the desktop entry $vq_app_id.desktop"
+    vq_fail "the metainfo does not launch the desktop entry $vq_app_id.desktop"
 
 # The installed tool reads the catalogue from share/velquarine: with nothing beside it and no
 # override, a name search finds the champion.
 found=$(env -u VELQUARINE_RESOURCES "$root/bin/velquarine-tool" find --name kael 2>&1)
-[ "$(printf 'kael\tKael')" = "$found" ] || fail "the installed velquarine-tool did not find its catalogue: $found"
+[ "$(printf 'kael\tKael')" = "$found" ] || vq_fail "the installed velquarine-tool did not find its catalogue: $found"
 echo "velquarine-tool: finds its catalogue in $prefix/share/velquarine"
 
 smoke_env=(VQ_APP="$root/bin/velquarine" VQ_TOOL="$root/bin/velquarine-tool" VQ_SOURCE_DIR="$source")
@@ -81,6 +76,6 @@ env -u VELQUARINE_RESOURCES "${smoke_env[@]}" bash "$source/VelquarineRevarezuv/
 case $? in
 0) ;;
 77) vq_skip_part "the smoke test of the installed program (Xvfb or xdotool missing)" ;;
-*) fail "the smoke test of the installed program" ;;
+*) vq_fail "the smoke test of the installed program" ;;
 esac
 vq_finish "the installed Velquarine works from $prefix"

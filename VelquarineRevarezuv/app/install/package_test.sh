@@ -15,11 +15,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=install_lib.sh
 source "$here/install_lib.sh"
 
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
 for tool in dpkg-deb dpkg-shlibdeps; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is not installed (Debian package dpkg-dev; scripts/setup installs it)"
@@ -43,20 +38,20 @@ if [ "$(vq_free_mib "$work")" -lt "$needed" ]; then
 fi
 
 "${VQ_CPACK:-cpack}" -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
-    fail "cpack -G DEB failed: $(tail -n 30 "$work/cpack.log")"
+    vq_fail "cpack -G DEB failed: $(tail -n 30 "$work/cpack.log")"
 rm -rf "$work/package/_CPack_Packages"
 deb=$(ls "$work"/package/velquarine_*.deb 2>/dev/null)
-[ -f "$deb" ] || fail "cpack made no velquarine_*.deb: $(ls "$work/package")"
+[ -f "$deb" ] || vq_fail "cpack made no velquarine_*.deb: $(ls "$work/package")"
 echo "package: $(basename "$deb") ($(du -m "$deb" | cut -f1) MiB)"
 
 packaged=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./usr/\(.*[^/]\)$|\1|p' | LC_ALL=C sort)
 if [ "$packaged" != "$(vq_expected_installed_files)" ]; then
     diff <(vq_expected_installed_files) <(echo "$packaged")
-    fail "the package holds other files than an installation under /usr (- missing, + extra)"
+    vq_fail "the package holds other files than an installation under /usr (- missing, + extra)"
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6widgets6 libqt6svg6 libsqlite3-0 libsecret-1-0; do
-    grep -q "\b$library\b" <<<"$depends" || fail "the package does not depend on $library: $depends"
+    grep -q "\b$library\b" <<<"$depends" || vq_fail "the package does not depend on $library: $depends"
 done
 echo "package: its files and dependencies ($depends)"
 
@@ -75,12 +70,12 @@ else
         --customize-hook="copy-in '$deb' /tmp" \
         --customize-hook="chroot \"\$1\" apt-get install -y -q --no-install-recommends /tmp/$name >'$work/apt.log' 2>&1" \
         bookworm "$debian" >"$work/mmdebstrap.log" 2>&1; then
-        [ -e "$work/base-ready" ] && fail "apt could not install the package on a fresh Debian 12: $(tail -n 30 "$work/apt.log")"
+        [ -e "$work/base-ready" ] && vq_fail "apt could not install the package on a fresh Debian 12: $(tail -n 30 "$work/apt.log")"
         vq_skip_part "no Debian 12 root could be made here: $(tail -n 3 "$work/mmdebstrap.log" | tr '\n' ' ')"
     else
         echo "Debian 12: apt installed $name and $(grep -c '^Setting up' "$work/apt.log") packages"
-        mount -t proc proc "$debian/proc" && debian_proc=1 || fail "cannot mount /proc in the Debian 12 root"
-        bash "$here/start_in_root.sh" "$debian" "$source" || fail "the packaged program on a fresh Debian 12"
+        mount -t proc proc "$debian/proc" && debian_proc=1 || vq_fail "cannot mount /proc in the Debian 12 root"
+        bash "$here/start_in_root.sh" "$debian" "$source" || vq_fail "the packaged program on a fresh Debian 12"
     fi
 fi
 vq_finish "the package installs on a fresh Debian 12 and starts"
