@@ -10,8 +10,8 @@
 #include "catalogue/text_folding.hpp"
 #include "rosterscan/imaging/image_decoding.hpp"
 #include "rosterscan/imaging/portrait_descriptor.hpp"
-#include "rosterscan/imaging/roster_card_art.hpp"
 #include "rosterscan/roster_grid_template.hpp"
+#include "roster_card_model.hpp"
 
 namespace refgen {
 
@@ -40,17 +40,6 @@ struct TemplatePrint {
 std::vector<TemplatePrint> templates() {
     return {{"11x5", *raid::RosterGridTemplateCatalog::gridTemplate(2.0)},
             {"13x8", *raid::RosterGridTemplateCatalog::gridTemplate(1.5)}};
-}
-
-raid::RgbaImage portraitPart(const raid::RgbaImage& art, const raid::RosterScanGrid& grid) {
-    const raid::RosterScanUnitRect part = raid::RosterCardArt::portraitRectInArt(grid);
-    const double W = static_cast<double>(art.width), H = static_cast<double>(art.height);
-    const auto x0 = static_cast<std::int64_t>(std::llround(part.x * W)), y0 = static_cast<std::int64_t>(std::llround(part.y * H));
-    const auto x1 = static_cast<std::int64_t>(std::llround((part.x + part.width) * W));
-    const auto y1 = static_cast<std::int64_t>(std::llround((part.y + part.height) * H));
-    auto crop = art.cropped({x0, y0, x1 - x0, y1 - y0});
-    if (!crop) throw std::runtime_error("portrait too small to crop");
-    return *crop;
 }
 
 }  // namespace
@@ -88,11 +77,13 @@ Generated generateReferences(const fs::path& avatarFolder, const std::vector<rai
             continue;
         }
         seen.push_back(art.pixels);
-        for (const TemplatePrint& t : grids) {
-            const auto print = raid::PortraitDescriptor::describe(portraitPart(art, t.grid));
-            generated.database.references.push_back(
-                {id, file + "/" + t.name, raid::PortraitDescriptor::printBytes(print), raid::PortraitDescriptor::kElementCount});
-        }
+        for (const TemplatePrint& t : grids)
+            for (const CardPlacement& placement : referencePlacements()) {
+                const auto print = raid::PortraitDescriptor::describe(portraitWindow(art, t.grid, placement));
+                generated.database.references.push_back({id, file + "/" + t.name + "/" + placement.name,
+                                                         raid::PortraitDescriptor::printBytes(print),
+                                                         raid::PortraitDescriptor::kElementCount});
+            }
     }
     return generated;
 }

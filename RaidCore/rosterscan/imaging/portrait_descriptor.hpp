@@ -18,8 +18,8 @@
 namespace raid::PortraitDescriptor {
 
 // Raised whenever the computation changes; reference files made at another revision are refused.
-inline constexpr std::int64_t kRevision = 1;
-inline constexpr std::int64_t kElementCount = 321;
+inline constexpr std::int64_t kRevision = 2;
+inline constexpr std::int64_t kElementCount = 148;
 
 // kElementCount floats; an invalid image gives the print of a blank one.
 std::vector<float> describe(const RgbaImage& image);
