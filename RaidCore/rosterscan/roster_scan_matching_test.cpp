@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <set>
+
+#include "clanboss/outcome_state.hpp"
 
 namespace raid {
 namespace {
@@ -78,6 +82,62 @@ TEST(RosterScanReferenceDatabase, TheLimitKeepsTheNearestChampions) {
     const auto matches = db.nearestMatches(bytesOf({0}), 10);
     ASSERT_EQ(matches.size(), 10u);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(matches[static_cast<std::size_t>(i)].reference.championID, "c" + std::to_string(100 + i));
+}
+
+// The nearest champions as the matching rules state them, comparison by comparison: every
+// reference's distance, a stable sort by distance and then champion id, one per champion.
+std::vector<RosterScanMatch> plainNearest(const RosterScanReferenceDatabase& db, std::span<const std::uint8_t> print, std::int64_t limit) {
+    std::vector<RosterScanMatch> all;
+    for (const auto& reference : db.references)
+        if (auto d = RosterScanFeatureVector::distance(print, reference.featurePrint, reference.elementCount)) all.push_back({reference, *d});
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.reference.championID < b.reference.championID;
+    });
+    std::vector<RosterScanMatch> kept;
+    std::set<std::string> seen;
+    for (const auto& m : all)
+        if (static_cast<std::int64_t>(kept.size()) < limit && seen.insert(m.reference.championID).second) kept.push_back(m);
+    return kept;
+}
+
+// The quick single-precision screen and the batches leave the matches exactly as the plain
+// comparison gives them: the same references, distances to the bit, the same order.
+TEST(RosterScanMatcher, MatchesThePlainComparisonExactly) {
+    ClanBossOutcome::Random random{2024};
+    auto coarse = [&] { return static_cast<float>(static_cast<int>(random.next() % 9) - 4) * 0.25f; };   // ties are common
+    RosterScanReferenceDatabase db;
+    for (int c = 0; c < 60; ++c)
+        for (int v = 0; v < 7; ++v) {
+            std::vector<float> print(24);
+            for (float& x : print) x = coarse();
+            db.references.push_back(reference("c" + std::to_string(c % 45), std::to_string(v), print));
+        }
+    db.references.push_back(reference("short", "a", {1, 2, 3}));   // another length
+    std::vector<std::vector<std::uint8_t>> prints;
+    for (int q = 0; q < 19; ++q) {
+        // Some queries lie on a reference, some between, one is not a number.
+        std::vector<float> print(24);
+        for (float& x : print) x = coarse();
+        if (q % 3 == 0) print = std::vector<float>(print.size(), 0.25f);
+        prints.push_back(bytesOf(print));
+    }
+    prints.push_back(db.references[100].featurePrint);
+    prints.push_back(bytesOf(std::vector<float>(24, std::nanf(""))));
+    prints.push_back(bytesOf({1, 2, 3}));
+    prints.push_back({1, 2});
+    const std::vector<std::span<const std::uint8_t>> views(prints.begin(), prints.end());
+    const RosterScanMatcher matcher(db);
+    for (const std::int64_t limit : {1, 3, 10, 50, 100}) {
+        SCOPED_TRACE(limit);
+        const auto batch = matcher.nearestMatches(views, limit);
+        ASSERT_EQ(batch.size(), prints.size());
+        for (std::size_t q = 0; q < prints.size(); ++q) {
+            SCOPED_TRACE(q);
+            const auto plain = plainNearest(db, prints[q], limit);
+            EXPECT_EQ(batch[q], plain);
+            EXPECT_EQ(matcher.nearestMatches(prints[q], limit), plain);
+        }
+    }
 }
 
 }  // namespace

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "common/resources.hpp"
 #include "rosterscan/imaging/image_decoding.hpp"
 #include "rosterscan/roster_grid_template.hpp"
 #include "testing/image_files.hpp"
@@ -82,12 +81,6 @@ struct Canvas {
     }
 };
 
-std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 RosterScanGrid templateOf(const RosterPageStyle& style) {
     const auto t = RosterGridTemplateCatalog::gridTemplate(static_cast<double>(style.width) / static_cast<double>(style.height));
     if (!t) throw std::invalid_argument("no grid template for this page size");
@@ -111,7 +104,9 @@ std::map<std::string, RgbaImage> loadReferencePortraits(const std::filesystem::p
     for (const auto& reference : references.references) {
         if (art.contains(reference.championID)) continue;
         const std::string file = reference.variant.substr(0, reference.variant.find('/'));
-        art.emplace(reference.championID, decodeImage(readFile(avatarFolder / file)));
+        const auto bytes = readFileAtMost(avatarFolder / file, kMaxImageFileBytes);
+        if (!bytes) throw std::runtime_error("cannot read " + (avatarFolder / file).string());
+        art.emplace(reference.championID, decodeImage({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}));
     }
     return art;
 }

@@ -60,6 +60,14 @@ struct Screen {
         }
     }
 
+    // The edge of a box, `thickness` wide, inside it.
+    void ring(double x0, double y0, double x1, double y1, double thickness, const Colour& c, double opacity, const Span* clip) {
+        box(x0, y0, x1, y0 + thickness, c, opacity, clip);
+        box(x0, y1 - thickness, x1, y1, c, opacity, clip);
+        box(x0, y0 + thickness, x0 + thickness, y1 - thickness, c, opacity, clip);
+        box(x1 - thickness, y0 + thickness, x1, y1 - thickness, c, opacity, clip);
+    }
+
     // Any shape given by an inside test, its coverage sampled 4 × 4 per pixel.
     template <class Inside>
     void shape(double x0, double y0, double x1, double y1, const Colour& c, Inside inside, double opacity = 1,
@@ -75,52 +83,79 @@ struct Screen {
     }
 };
 
-bool inStar(double px, double py, double cx, double cy, double r) {
-    // Five points, inner radius 0.45 r; even-odd test against its ten edges.
-    std::array<std::array<double, 2>, 10> v{};
-    for (int k = 0; k < 10; ++k) {
-        const double angle = -std::numbers::pi / 2 + k * std::numbers::pi / 5;
-        const double radius = k % 2 == 0 ? r : 0.45 * r;
-        v[static_cast<std::size_t>(k)] = {cx + radius * std::cos(angle), cy + radius * std::sin(angle)};
+// A five-pointed star's ten corners (inner radius 0.45 r), and the even-odd test against its edges.
+struct Star {
+    std::array<std::array<double, 2>, 10> corners{};
+
+    Star(double cx, double cy, double r) {
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            const double angle = -std::numbers::pi / 2 + static_cast<double>(k) * std::numbers::pi / 5;
+            const double radius = k % 2 == 0 ? r : 0.45 * r;
+            corners[k] = {cx + radius * std::cos(angle), cy + radius * std::sin(angle)};
+        }
     }
-    bool inside = false;
-    for (std::size_t i = 0, j = 9; i < 10; j = i++) {
-        const auto& a = v[i];
-        const auto& b = v[j];
-        if ((a[1] > py) != (b[1] > py) && px < (b[0] - a[0]) * (py - a[1]) / (b[1] - a[1]) + a[0]) inside = !inside;
+    bool contains(double px, double py) const {
+        bool inside = false;
+        for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+            const auto& a = corners[i];
+            const auto& b = corners[j];
+            if ((a[1] > py) != (b[1] > py) && px < (b[0] - a[0]) * (py - a[1]) / (b[1] - a[1]) + a[0]) inside = !inside;
+        }
+        return inside;
     }
-    return inside;
-}
+};
 
 // The portrait art drawn into `clip` with its top-left corner at (ax, ay) and the given size,
 // sampled bilinearly; shrunk art is sampled several times per pixel, as a mipmapped texture is.
 void paintArt(Screen& screen, const RgbaImage& art, double ax, double ay, double aw, double ah, const Screen::Span& clip) {
     const Screen::Span s = screen.spanOf(ax, ay, ax + aw, ay + ah, clip);
+    if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
     const double sx = static_cast<double>(art.width) / aw, sy = static_cast<double>(art.height) / ah;
     const int n = std::clamp(static_cast<int>(std::ceil(std::max(sx, sy))), 1, 4);
-    auto texel = [&](std::int64_t x, std::int64_t y, int c) {
-        x = std::clamp<std::int64_t>(x, 0, art.width - 1);
-        y = std::clamp<std::int64_t>(y, 0, art.height - 1);
-        const std::uint8_t* p = art.pixel(x, y);
-        return c < 3 ? p[c] * (p[3] / 255.0) : p[3] / 255.0;
+    // The art premultiplied by its alpha, and every sample's two texels and weight along each
+    // axis, worked out once.
+    std::vector<float> texels(static_cast<std::size_t>(art.width * art.height * 4));
+    for (std::size_t i = 0; i < texels.size(); i += 4) {
+        const float alpha = art.pixels[i + 3] / 255.0f;
+        for (int c = 0; c < 3; ++c) texels[i + static_cast<std::size_t>(c)] = art.pixels[i + static_cast<std::size_t>(c)] * alpha;
+        texels[i + 3] = alpha;
+    }
+    struct Tap {
+        std::int64_t near, far;
+        double weight;   // of `far`
     };
-    for (std::int64_t y = s.y0; y < s.y1; ++y)
-        for (std::int64_t x = s.x0; x < s.x1; ++x) {
+    auto taps = [n](std::int64_t from, std::int64_t to, double origin, double scale, std::int64_t size) {
+        std::vector<Tap> list;
+        for (std::int64_t p = from; p < to; ++p)
+            for (int k = 0; k < n; ++k) {
+                const double t = (static_cast<double>(p) + (k + 0.5) / n - origin) * scale - 0.5;
+                const auto t0 = static_cast<std::int64_t>(std::floor(t));
+                list.push_back({std::clamp<std::int64_t>(t0, 0, size - 1), std::clamp<std::int64_t>(t0 + 1, 0, size - 1),
+                                t - static_cast<double>(t0)});
+            }
+        return list;
+    };
+    const std::vector<Tap> across = taps(s.x0, s.x1, ax, sx, art.width), down = taps(s.y0, s.y1, ay, sy, art.height);
+    const double samples = n * n;
+    for (std::int64_t y = s.y0; y < s.y1; ++y) {
+        float* out = screen.at(s.x0, y);
+        for (std::int64_t x = s.x0; x < s.x1; ++x, out += 3) {
             double sum[4] = {0, 0, 0, 0};
-            for (int j = 0; j < n; ++j)
+            for (int j = 0; j < n; ++j) {
+                const Tap& v = down[static_cast<std::size_t>((y - s.y0) * n + j)];
+                const float* top = texels.data() + 4 * v.near * art.width;
+                const float* bottom = texels.data() + 4 * v.far * art.width;
                 for (int i = 0; i < n; ++i) {
-                    const double u = (x + (i + 0.5) / n - ax) * sx - 0.5, v = (y + (j + 0.5) / n - ay) * sy - 0.5;
-                    const auto u0 = static_cast<std::int64_t>(std::floor(u)), v0 = static_cast<std::int64_t>(std::floor(v));
-                    const double fu = u - static_cast<double>(u0), fv = v - static_cast<double>(v0);
+                    const Tap& u = across[static_cast<std::size_t>((x - s.x0) * n + i)];
                     for (int c = 0; c < 4; ++c)
-                        sum[c] += (1 - fv) * ((1 - fu) * texel(u0, v0, c) + fu * texel(u0 + 1, v0, c)) +
-                                  fv * ((1 - fu) * texel(u0, v0 + 1, c) + fu * texel(u0 + 1, v0 + 1, c));
+                        sum[c] += (1 - v.weight) * ((1 - u.weight) * top[4 * u.near + c] + u.weight * top[4 * u.far + c]) +
+                                  v.weight * ((1 - u.weight) * bottom[4 * u.near + c] + u.weight * bottom[4 * u.far + c]);
                 }
-            const double samples = n * n;
+            }
             const double alpha = sum[3] / samples;
-            float* p = screen.at(x, y);
-            for (int c = 0; c < 3; ++c) p[c] = static_cast<float>(p[c] * (1 - alpha) + sum[c] / samples);
+            for (int c = 0; c < 3; ++c) out[c] = static_cast<float>(out[c] * (1 - alpha) + sum[c] / samples);
         }
+    }
 }
 
 // What one page looks like: drawn once per page, as one device and game version draws it.
@@ -165,14 +200,22 @@ PageLook drawLook(Dice& dice, const RosterScreenshotOptions& options) {
 
 void paintBackdrop(Screen& screen, Dice& dice, const PageLook& look, bool wideGrid, double gridRight) {
     const double W = static_cast<double>(screen.width), H = static_cast<double>(screen.height);
+    // A faint diagonal weave, of a period unrelated to the cards: sin(a + b) from the sines and
+    // cosines of a (along the row) and b (down the page).
+    std::vector<double> sinX(static_cast<std::size_t>(screen.width)), cosX(sinX.size());
+    for (std::size_t x = 0; x < sinX.size(); ++x) {
+        sinX[x] = std::sin(static_cast<double>(x) * 0.045);
+        cosX[x] = std::cos(static_cast<double>(x) * 0.045);
+    }
     for (std::int64_t y = 0; y < screen.height; ++y) {
         const double t = static_cast<double>(y) / H;
-        for (std::int64_t x = 0; x < screen.width; ++x) {
+        const double sinY = std::sin(0.6 * static_cast<double>(y) * 0.045), cosY = std::cos(0.6 * static_cast<double>(y) * 0.045);
+        float* p = screen.at(0, y);
+        for (std::int64_t x = 0; x < screen.width; ++x, p += 3) {
             const double dx = static_cast<double>(x) / W - 0.4, dy = t - 0.5;
             const double vignette = 1 - 0.35 * (dx * dx + dy * dy);
-            // A faint diagonal weave, of a period unrelated to the cards.
-            const double weave = 3 * std::sin((static_cast<double>(x) + 0.6 * static_cast<double>(y)) * 0.045);
-            float* p = screen.at(x, y);
+            const auto i = static_cast<std::size_t>(x);
+            const double weave = 3 * (sinX[i] * cosY + cosX[i] * sinY);
             for (std::size_t c = 0; c < 3; ++c)
                 p[c] = static_cast<float>((look.backdropTop[c] * (1 - t) + look.backdropBottom[c] * t) * vignette + weave);
         }
@@ -214,9 +257,9 @@ void paintCard(Screen& screen, Dice& dice, const PageLook& look, const RgbaImage
     const double iw = ix1 - ix0, ih = iy1 - iy0;
     const Screen::Span inner = screen.spanOf(ix0, iy0, ix1, iy1, viewport);
     // The dark outline around the card and its frame in the rarity's colour, lighter at the top.
-    screen.box(x0 - 1, y0 - 1, x1 + 1, y1 + 1, {8, 6, 10}, 0.8, &viewport);
+    screen.ring(x0 - 1, y0 - 1, x1 + 1, y1 + 1, 1, {8, 6, 10}, 0.8, &viewport);
     const Colour frame = art ? rarityColour(dice.whole(0, 5)) : Colour{90, 86, 96};
-    screen.box(x0, y0, x1, y1, frame, 1, &viewport);
+    screen.ring(x0, y0, x1, y1, b, frame, 1, &viewport);
     screen.box(x0, y0, x1, y0 + b * 0.6, {std::min(255.0, frame[0] + 50), std::min(255.0, frame[1] + 50), std::min(255.0, frame[2] + 50)},
                1, &viewport);
     screen.box(ix0, iy0, ix1, iy1, {28, 26, 34}, 1, &viewport);
@@ -262,8 +305,9 @@ void paintCard(Screen& screen, Dice& dice, const PageLook& look, const RgbaImage
     const double starRadius = iw * 0.045, starY = iy1 - ih * 0.19;
     for (int s = 0; s < stars; ++s) {
         const double sx = ix0 + iw * 0.1 + s * starRadius * 2.1;
+        const Star star(sx, starY, starRadius);
         screen.shape(sx - starRadius, starY - starRadius, sx + starRadius, starY + starRadius, starColour,
-                     [&](double px, double py) { return inStar(px, py, sx, starY, starRadius); }, 1, &viewport);
+                     [&](double px, double py) { return star.contains(px, py); }, 1, &viewport);
     }
     const double lx0 = ix1 - iw * 0.36, ly0 = iy1 - ih * 0.15, lx1 = ix1 - iw * 0.04, ly1 = iy1 - ih * 0.04;
     screen.box(lx0, ly0, lx1, ly1, {20, 18, 22}, 0.75, &viewport);
@@ -282,25 +326,35 @@ void paintCard(Screen& screen, Dice& dice, const PageLook& look, const RgbaImage
     }
 }
 
-// A separable filter with the kernel given for offsets −r … r.
+// A separable filter with the kernel given for offsets −r … r, the edges repeated.
 void filterScreen(Screen& screen, const std::vector<double>& kernel) {
     const auto r = static_cast<std::int64_t>(kernel.size() / 2);
-    auto pass = [&](bool horizontal) {
-        const std::vector<float> source = screen.rgb;
-        for (std::int64_t y = 0; y < screen.height; ++y)
-            for (std::int64_t x = 0; x < screen.width; ++x)
-                for (int c = 0; c < 3; ++c) {
-                    double sum = 0;
-                    for (std::int64_t k = -r; k <= r; ++k) {
-                        const std::int64_t sx = horizontal ? std::clamp<std::int64_t>(x + k, 0, screen.width - 1) : x;
-                        const std::int64_t sy = horizontal ? y : std::clamp<std::int64_t>(y + k, 0, screen.height - 1);
-                        sum += kernel[static_cast<std::size_t>(k + r)] * source[3 * static_cast<std::size_t>(sy * screen.width + sx) + static_cast<std::size_t>(c)];
-                    }
-                    screen.rgb[3 * static_cast<std::size_t>(y * screen.width + x) + static_cast<std::size_t>(c)] = static_cast<float>(sum);
-                }
-    };
-    pass(true);
-    pass(false);
+    const std::int64_t rowFloats = 3 * screen.width;
+    // Along each row, through a copy of the row with its edges repeated.
+    std::vector<float> line(static_cast<std::size_t>(3 * (screen.width + 2 * r)));
+    for (std::int64_t y = 0; y < screen.height; ++y) {
+        float* row = screen.at(0, y);
+        for (std::int64_t p = -r; p < screen.width + r; ++p)
+            std::copy_n(row + 3 * std::clamp<std::int64_t>(p, 0, screen.width - 1), 3, line.data() + 3 * (p + r));
+        for (std::int64_t i = 0; i < rowFloats; ++i) {
+            double sum = 0;
+            for (std::size_t k = 0; k < kernel.size(); ++k) sum += kernel[k] * line[static_cast<std::size_t>(i) + 3 * k];
+            row[i] = static_cast<float>(sum);
+        }
+    }
+    // Down the columns, a whole row at a time.
+    const std::vector<float> source = screen.rgb;
+    std::vector<double> sum(static_cast<std::size_t>(rowFloats));
+    for (std::int64_t y = 0; y < screen.height; ++y) {
+        std::fill(sum.begin(), sum.end(), 0.0);
+        for (std::size_t k = 0; k < kernel.size(); ++k) {
+            const std::int64_t from = std::clamp<std::int64_t>(y + static_cast<std::int64_t>(k) - r, 0, screen.height - 1);
+            const float* in = source.data() + from * rowFloats;
+            for (std::int64_t i = 0; i < rowFloats; ++i) sum[static_cast<std::size_t>(i)] += kernel[k] * in[i];
+        }
+        float* row = screen.at(0, y);
+        for (std::int64_t i = 0; i < rowFloats; ++i) row[i] = static_cast<float>(sum[static_cast<std::size_t>(i)]);
+    }
 }
 
 std::vector<double> gaussian(double sigma) {
@@ -322,18 +376,23 @@ void finishScreen(Screen& screen, Dice& dice, const PageLook& look) {
         for (std::size_t i = 0; i < original.size(); ++i)
             screen.rgb[i] = static_cast<float>(original[i] + look.sharpenAmount * (original[i] - screen.rgb[i]));
     }
-    // Colour grading: saturation about the luma, then contrast about the middle, brightness and gamma.
+    // Colour grading: saturation about the luma, then contrast about the middle, brightness and
+    // gamma (from a table fine enough to be smooth), and a little noise.
+    constexpr int kSteps = 4096;
+    std::vector<double> gamma(kSteps + 2);
+    for (int i = 0; i <= kSteps + 1; ++i) gamma[static_cast<std::size_t>(i)] = std::pow(std::min(1.0, static_cast<double>(i) / kSteps), look.gamma);
     for (std::size_t i = 0; i < screen.rgb.size(); i += 3) {
         float* p = &screen.rgb[i];
         const double luma = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+        const std::uint64_t noise = dice.random.next();
         for (int c = 0; c < 3; ++c) {
             double v = (luma + (p[c] - luma) * look.saturation) / 255.0;
-            v = (v - 0.5) * look.contrast + 0.5 + look.brightness;
-            v = std::pow(std::clamp(v, 0.0, 1.0), look.gamma);
-            p[c] = static_cast<float>(v * 255.0);
+            v = std::clamp((v - 0.5) * look.contrast + 0.5 + look.brightness, 0.0, 1.0) * kSteps;
+            const auto at = static_cast<std::size_t>(v);
+            v = gamma[at] + (gamma[at + 1] - gamma[at]) * (v - static_cast<double>(at));
+            p[c] = static_cast<float>(v * 255.0 + static_cast<double>((noise >> (16 * c)) % 5) - 2.0);
         }
     }
-    for (float& v : screen.rgb) v += static_cast<float>(dice.between(-2, 2));
 }
 
 RgbaImage toPicture(const Screen& screen) {
@@ -341,7 +400,7 @@ RgbaImage toPicture(const Screen& screen) {
     for (std::size_t i = 0, o = 0; i < screen.rgb.size(); i += 3, o += 4) {
         for (int c = 0; c < 3; ++c)
             picture.pixels[o + static_cast<std::size_t>(c)] =
-                static_cast<std::uint8_t>(std::clamp(std::lround(screen.rgb[i + static_cast<std::size_t>(c)]), 0L, 255L));
+                static_cast<std::uint8_t>(std::clamp(screen.rgb[i + static_cast<std::size_t>(c)], 0.0f, 255.0f) + 0.5f);
         picture.pixels[o + 3] = 255;
     }
     return picture;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 
 #include "catalogue/text_folding.hpp"
+#include "common/resources.hpp"
 #include "rosterscan/imaging/image_decoding.hpp"
 #include "rosterscan/imaging/portrait_descriptor.hpp"
 #include "rosterscan/roster_grid_template.hpp"
@@ -25,10 +24,10 @@ std::string nameKey(std::string_view name) {
     return key;
 }
 
-std::vector<std::uint8_t> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::string readFile(const fs::path& path) {
+    auto text = raid::readFileAtMost(path, raid::kMaxImageFileBytes);
+    if (!text) throw std::runtime_error("cannot read " + path.string());
+    return std::move(*text);
 }
 
 // The portrait rectangle of each template, by the name its prints carry.
@@ -70,20 +69,23 @@ Generated generateReferences(const fs::path& avatarFolder, const std::vector<rai
             generated.notes.push_back(file + ": no catalogue champion of that name");
             continue;
         }
-        const raid::RgbaImage art = raid::decodeImage(readFile(avatarFolder / file));
+        const std::string bytes = readFile(avatarFolder / file);
+        const raid::RgbaImage art = raid::decodeImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
         auto& seen = pixelsSeen[id];
         if (std::find(seen.begin(), seen.end(), art.pixels) != seen.end()) {
             generated.notes.push_back(file + ": the same picture as an earlier portrait of " + id);
             continue;
         }
         seen.push_back(art.pixels);
-        for (const TemplatePrint& t : grids)
-            for (const CardPlacement& placement : referencePlacements()) {
-                const auto print = raid::PortraitDescriptor::describe(portraitWindow(art, t.grid, placement));
-                generated.database.references.push_back({id, file + "/" + t.name + "/" + placement.name,
+        for (const TemplatePrint& t : grids) {
+            const std::vector<raid::RgbaImage> windows = portraitWindows(art, t.grid);
+            for (std::size_t i = 0; i < windows.size(); ++i) {
+                const auto print = raid::PortraitDescriptor::describe(windows[i]);
+                generated.database.references.push_back({id, file + "/" + t.name + "/" + referencePlacements()[i].name,
                                                          raid::PortraitDescriptor::printBytes(print),
                                                          raid::PortraitDescriptor::kElementCount});
             }
+        }
     }
     return generated;
 }

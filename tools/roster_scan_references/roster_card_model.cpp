@@ -15,7 +15,7 @@ constexpr double kArtBottom = 0.935;
 // The art's height over the box's: the middle of the few percent of zoom screens show.
 constexpr double kZoom = 1.04;
 // What shows where the art does not reach: the card's dark backing.
-constexpr std::uint8_t kBacking[3] = {28, 26, 34};
+constexpr std::uint8_t kBacking[4] = {28, 26, 34, 255};
 // Window shifts, in pitches: every tenth of a pitch either way lies within a fortieth of one.
 constexpr double kShiftsDown[] = {-0.1, -0.05, 0.0, 0.05, 0.1};
 constexpr double kShiftsRight[] = {-0.075, -0.025, 0.025, 0.075};
@@ -45,18 +45,16 @@ const std::vector<CardPlacement>& referencePlacements() {
     return placements;
 }
 
-raid::RgbaImage portraitWindow(const raid::RgbaImage& art, const raid::RosterScanGrid& t, const CardPlacement& placement) {
+std::vector<raid::RgbaImage> portraitWindows(const raid::RgbaImage& art, const raid::RosterScanGrid& t) {
     if (!art.isValid()) throw std::invalid_argument("the portrait has no pixels");
     const ScreenShape screen = screenOf(t);
     const double cellW = t.gridRect.width * screen.width / static_cast<double>(t.columns);
     const double cellH = t.gridRect.height * screen.height / static_cast<double>(t.rows);
     const raid::RosterScanUnitRect& p = t.portraitRectInCell;
-    // The window in pixels of the cell, moved as the grid fit may move it.
-    const double wx = (p.x + placement.shiftRight) * cellW, wy = (p.y + placement.shiftDown) * cellH;
     const auto width = static_cast<std::int64_t>(std::llround(p.width * cellW));
     const auto height = static_cast<std::int64_t>(std::llround(p.height * cellH));
 
-    // The art box and the art in it, in the same pixels.
+    // The art box and the art in it, in pixels of the cell.
     const double boxTop = kArtTop * cellH, boxHeight = (kArtBottom - kArtTop) * cellH;
     const double artH = boxHeight * kZoom;
     const double artW = artH * static_cast<double>(art.width) / static_cast<double>(art.height);
@@ -64,23 +62,33 @@ raid::RgbaImage portraitWindow(const raid::RgbaImage& art, const raid::RosterSca
     const auto scaled = art.scaled(std::llround(artW), std::llround(artH));
     if (!scaled) throw std::invalid_argument("the portrait cannot be scaled");
 
-    raid::RgbaImage window = raid::blankImage(width, height);
-    for (std::int64_t y = 0; y < height; ++y) {
-        const double cellY = wy + static_cast<double>(y) + 0.5;
-        const bool inBox = cellY >= boxTop && cellY < boxTop + boxHeight;
-        const auto ay = static_cast<std::int64_t>(std::floor(cellY - artY));
-        for (std::int64_t x = 0; x < width; ++x) {
-            const auto ax = static_cast<std::int64_t>(std::floor(wx + static_cast<double>(x) + 0.5 - artX));
-            const bool onArt = inBox && ax >= 0 && ay >= 0 && ax < scaled->width && ay < scaled->height;
-            const std::uint8_t* s = onArt ? scaled->pixel(ax, ay) : nullptr;
-            const double alpha = s ? s[3] / 255.0 : 0.0;
-            std::uint8_t* out = window.pixel(x, y);
-            for (int c = 0; c < 3; ++c)
-                out[c] = static_cast<std::uint8_t>(std::clamp(std::round((s ? s[c] * alpha : 0.0) + kBacking[c] * (1 - alpha)), 0.0, 255.0));
-            out[3] = 255;
+    std::vector<raid::RgbaImage> windows;
+    for (const CardPlacement& placement : referencePlacements()) {
+        // The window moved as the grid fit may move it.
+        const double wx = (p.x + placement.shiftRight) * cellW, wy = (p.y + placement.shiftDown) * cellH;
+        raid::RgbaImage& window = windows.emplace_back(raid::blankImage(width, height));
+        for (std::int64_t y = 0; y < height; ++y) {
+            const double cellY = wy + static_cast<double>(y) + 0.5;
+            const bool inBox = cellY >= boxTop && cellY < boxTop + boxHeight;
+            const auto ay = static_cast<std::int64_t>(std::floor(cellY - artY));
+            for (std::int64_t x = 0; x < width; ++x) {
+                const auto ax = static_cast<std::int64_t>(std::floor(wx + static_cast<double>(x) + 0.5 - artX));
+                const bool onArt = inBox && ax >= 0 && ay >= 0 && ax < scaled->width && ay < scaled->height;
+                const std::uint8_t* s = onArt ? scaled->pixel(ax, ay) : kBacking;
+                std::uint8_t* out = window.pixel(x, y);
+                if (onArt && s[3] != 255) {
+                    // Art that lets the backing show through.
+                    const double alpha = s[3] / 255.0;
+                    for (int c = 0; c < 3; ++c)
+                        out[c] = static_cast<std::uint8_t>(std::clamp(std::round(s[c] * alpha + kBacking[c] * (1 - alpha)), 0.0, 255.0));
+                } else {
+                    std::copy_n(s, 3, out);
+                }
+                out[3] = 255;
+            }
         }
     }
-    return window;
+    return windows;
 }
 
 }  // namespace refgen

@@ -24,8 +24,8 @@ struct CardPlacement {
 const std::vector<CardPlacement>& referencePlacements();
 
 // The pixels the scan would cut out of a card showing `art` through the template's portrait
-// window so placed, at the size that window has on a screen of the template's usual shape.
-raid::RgbaImage portraitWindow(const raid::RgbaImage& art, const raid::RosterScanGrid& gridTemplate,
-                               const CardPlacement& placement);
+// window, at the size that window has on a screen of the template's usual shape: one picture
+// per placement, in the order of referencePlacements().
+std::vector<raid::RgbaImage> portraitWindows(const raid::RgbaImage& art, const raid::RosterScanGrid& gridTemplate);
 
 }  // namespace refgen
