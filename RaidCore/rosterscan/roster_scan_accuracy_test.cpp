@@ -11,7 +11,7 @@
 #include "testing/roster_scan_measurement.hpp"
 
 namespace raid {
-namespace {
+namespace roster_scan_accuracy_test {
 
 TEST(RosterScanAccuracy, GameDrawnPagesReadRightAndNeverConfidentlyWrong) {
     const auto folder = testing::raidDataFolder();
@@ -38,5 +38,5 @@ TEST(RosterScanAccuracy, GameDrawnPagesReadRightAndNeverConfidentlyWrong) {
     EXPECT_EQ(m.emptiesReadEmpty, m.emptyCards);
 }
 
-}  // namespace
+}  // namespace roster_scan_accuracy_test
 }  // namespace raid

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace raid {
-namespace {
+namespace roster_scan_card_builder_test {
 
 using Resolution = RosterScanCellResolver::Resolution;
 using Status = RosterScanCard::Status;
@@ -157,5 +157,5 @@ TEST(RosterScanCard, OffersTheClosestMatchesOnce) {
     }
 }
 
-}  // namespace
+}  // namespace roster_scan_card_builder_test
 }  // namespace raid

@@ -11,7 +11,7 @@
 #include "clanboss/outcome_state.hpp"
 
 namespace raid {
-namespace {
+namespace roster_scan_matching_test {
 
 std::vector<std::uint8_t> bytesOf(const std::vector<float>& values) {
     std::vector<std::uint8_t> bytes;
@@ -140,5 +140,5 @@ TEST(RosterScanMatcher, MatchesThePlainComparisonExactly) {
     }
 }
 
-}  // namespace
+}  // namespace roster_scan_matching_test
 }  // namespace raid

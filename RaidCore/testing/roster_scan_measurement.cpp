@@ -13,7 +13,7 @@ namespace raid::testing {
 
 namespace {
 
-std::string distanceText(double d) {
+std::string measuredDistanceText(double d) {
     char text[16];
     std::snprintf(text, sizeof text, "%.3f", d);
     return text;
@@ -21,7 +21,7 @@ std::string distanceText(double d) {
 
 // The roster one page shows: champions drawn without repeats, a few empty slots among them,
 // and on some pages the roster's end with empty slots after it.
-std::vector<std::optional<std::string>> pageRoster(ClanBossOutcome::Random& random, const std::vector<std::string>& ids,
+std::vector<std::optional<std::string>> measuredPageRoster(ClanBossOutcome::Random& random, const std::vector<std::string>& ids,
                                                    std::size_t slots) {
     std::vector<std::string> pool = ids;
     std::vector<std::optional<std::string>> roster;
@@ -40,29 +40,29 @@ std::vector<std::optional<std::string>> pageRoster(ClanBossOutcome::Random& rand
     return roster;
 }
 
-RosterScreenshot drawPage(std::uint64_t seed, const std::map<std::string, RgbaImage>& art, const std::vector<std::string>& ids) {
+RosterScreenshot drawMeasuredPage(std::uint64_t seed, const std::map<std::string, RgbaImage>& art, const std::vector<std::string>& ids) {
     const auto& sizes = rosterScreenSizes();
     const RosterScreenSize size = sizes[seed % sizes.size()];
     ClanBossOutcome::Random random{seed * 0x9E3779B97F4A7C15ull + 0x51};
     const std::int64_t columns = static_cast<double>(size.width) / static_cast<double>(size.height) > 1.8 ? 11 : 13;
     const std::int64_t rows = columns == 11 ? 5 : 8;
-    const auto roster = pageRoster(random, ids, static_cast<std::size_t>(columns * (rows + 3)));
+    const auto roster = measuredPageRoster(random, ids, static_cast<std::size_t>(columns * (rows + 3)));
     const double scroll = 1.6 * random.uniform();
     return drawRosterScreenshot(roster, art, {size.width, size.height, seed, scroll, std::nullopt});
 }
 
-std::vector<std::string> championsOf(const std::map<std::string, RgbaImage>& art) {
+std::vector<std::string> measuredChampions(const std::map<std::string, RgbaImage>& art) {
     std::vector<std::string> ids;
     for (const auto& [id, image] : art) ids.push_back(id);
     if (ids.empty()) throw std::invalid_argument("no portraits to draw");
     return ids;
 }
 
-RosterScanMeasurement measurePage(std::uint64_t seed, const std::map<std::string, RgbaImage>& art,
+RosterScanMeasurement measureOnePage(std::uint64_t seed, const std::map<std::string, RgbaImage>& art,
                                   const std::vector<std::string>& ids, const RosterScanReferenceDatabase& references) {
     RosterScanMeasurement m;
     m.pages = 1;
-    const RosterScreenshot shot = drawPage(seed, art, ids);
+    const RosterScreenshot shot = drawMeasuredPage(seed, art, ids);
     const RosterScreenSize size{shot.picture.width, shot.picture.height};
 
     RosterImportCaptureCheck checked = RosterImportScan::checkScreenshot(decodeImage(shot.file()));
@@ -129,8 +129,8 @@ RosterScanMeasurement measurePage(std::uint64_t seed, const std::map<std::string
         const bool amongOffered = std::find(offered.begin(), offered.end(), truth) != offered.end();
         if (amongOffered) ++m.rightAmongOffered;
         m.misreads.push_back(at + truth + " " + caseName(card.status) + " as " + card.championID.value_or("nothing") +
-                             (amongOffered ? "" : ", not offered") + " (right " + (right ? distanceText(*right) : "-") +
-                             ", best " + (read.candidates.empty() ? "-" : distanceText(read.candidates.front().distance)) + ")");
+                             (amongOffered ? "" : ", not offered") + " (right " + (right ? measuredDistanceText(*right) : "-") +
+                             ", best " + (read.candidates.empty() ? "-" : measuredDistanceText(read.candidates.front().distance)) + ")");
     }
     return m;
 }
@@ -146,37 +146,28 @@ const std::vector<RosterScreenSize>& rosterScreenSizes() {
 }
 
 void RosterScanMeasurement::add(const RosterScanMeasurement& o) {
-    pages += o.pages;
-    pagesRefused += o.pagesRefused;
-    filledCards += o.filledCards;
-    topOne += o.topOne;
-    confidentWrong += o.confidentWrong;
-    notConfident += o.notConfident;
-    rightAmongOffered += o.rightAmongOffered;
-    emptyCards += o.emptyCards;
-    emptiesReadEmpty += o.emptiesReadEmpty;
-    offGrid += o.offGrid;
-    unknownUnmatched += o.unknownUnmatched;
-    unknownCloseCall += o.unknownCloseCall;
-    unknownConfident += o.unknownConfident;
+    for (auto [to, from] : {std::pair{&pages, o.pages}, {&pagesRefused, o.pagesRefused}, {&filledCards, o.filledCards},
+                            {&topOne, o.topOne}, {&confidentWrong, o.confidentWrong}, {&notConfident, o.notConfident},
+                            {&rightAmongOffered, o.rightAmongOffered}, {&emptyCards, o.emptyCards},
+                            {&emptiesReadEmpty, o.emptiesReadEmpty}, {&offGrid, o.offGrid}, {&unknownUnmatched, o.unknownUnmatched},
+                            {&unknownCloseCall, o.unknownCloseCall}, {&unknownConfident, o.unknownConfident}})
+        *to += from;
     for (const auto& [columns, count] : o.cardsByColumns) cardsByColumns[columns] += count;
-    rightDistances.insert(rightDistances.end(), o.rightDistances.begin(), o.rightDistances.end());
-    nearestWrongDistances.insert(nearestWrongDistances.end(), o.nearestWrongDistances.begin(), o.nearestWrongDistances.end());
-    emptyDistances.insert(emptyDistances.end(), o.emptyDistances.begin(), o.emptyDistances.end());
-    rowOffsets.insert(rowOffsets.end(), o.rowOffsets.begin(), o.rowOffsets.end());
-    columnOffsets.insert(columnOffsets.end(), o.columnOffsets.begin(), o.columnOffsets.end());
+    for (auto [to, from] : {std::pair{&rightDistances, &o.rightDistances}, {&nearestWrongDistances, &o.nearestWrongDistances},
+                            {&emptyDistances, &o.emptyDistances}, {&rowOffsets, &o.rowOffsets}, {&columnOffsets, &o.columnOffsets}})
+        to->insert(to->end(), from->begin(), from->end());
     misreads.insert(misreads.end(), o.misreads.begin(), o.misreads.end());
 }
 
 RosterScreenshot drawMeasurementPage(std::uint64_t seed, const std::map<std::string, RgbaImage>& art) {
-    return drawPage(seed, art, championsOf(art));
+    return drawMeasuredPage(seed, art, measuredChampions(art));
 }
 
 RosterScanMeasurement measureRosterScan(std::uint64_t firstSeed, int pages, const std::map<std::string, RgbaImage>& art,
                                         const RosterScanReferenceDatabase& references) {
-    const std::vector<std::string> ids = championsOf(art);
+    const std::vector<std::string> ids = measuredChampions(art);
     RosterScanMeasurement total;
-    for (int n = 0; n < pages; ++n) total.add(measurePage(firstSeed + static_cast<std::uint64_t>(n), art, ids, references));
+    for (int n = 0; n < pages; ++n) total.add(measureOnePage(firstSeed + static_cast<std::uint64_t>(n), art, ids, references));
     return total;
 }
 

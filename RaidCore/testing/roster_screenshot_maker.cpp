@@ -14,9 +14,9 @@ namespace raid::testing {
 
 namespace {
 
-using Colour = std::array<double, 3>;
+using ShotColour = std::array<double, 3>;
 
-struct Dice {
+struct ShotDice {
     ClanBossOutcome::Random random;
     double between(double lo, double hi) { return lo + (hi - lo) * random.uniform(); }
     int whole(int lo, int hi) { return lo + static_cast<int>(random.next() % static_cast<std::uint64_t>(hi - lo + 1)); }
@@ -24,14 +24,14 @@ struct Dice {
 };
 
 // The page in linear floating-point RGB, 0 to 255, so that grading and filtering round once.
-struct Screen {
+struct ShotCanvas {
     std::int64_t width = 0, height = 0;
     std::vector<float> rgb;
 
-    Screen(std::int64_t w, std::int64_t h) : width(w), height(h), rgb(static_cast<std::size_t>(w * h * 3), 0.0f) {}
+    ShotCanvas(std::int64_t w, std::int64_t h) : width(w), height(h), rgb(static_cast<std::size_t>(w * h * 3), 0.0f) {}
     float* at(std::int64_t x, std::int64_t y) { return rgb.data() + 3 * static_cast<std::size_t>(y * width + x); }
 
-    void blend(std::int64_t x, std::int64_t y, const Colour& c, double a) {
+    void blend(std::int64_t x, std::int64_t y, const ShotColour& c, double a) {
         float* p = at(x, y);
         for (int k = 0; k < 3; ++k) p[k] = static_cast<float>(p[k] * (1 - a) + c[static_cast<std::size_t>(k)] * a);
     }
@@ -49,7 +49,7 @@ struct Screen {
     Span all() const { return {0, width, 0, height}; }
 
     // A box with fractional edges, edge pixels covered in part.
-    void box(double x0, double y0, double x1, double y1, const Colour& c, double opacity = 1, const Span* clip = nullptr) {
+    void box(double x0, double y0, double x1, double y1, const ShotColour& c, double opacity = 1, const Span* clip = nullptr) {
         const Span s = spanOf(x0, y0, x1, y1, clip ? *clip : all());
         for (std::int64_t y = s.y0; y < s.y1; ++y) {
             const double cy = std::clamp(std::min(y1, y + 1.0) - std::max(y0, static_cast<double>(y)), 0.0, 1.0);
@@ -61,7 +61,7 @@ struct Screen {
     }
 
     // The edge of a box, `thickness` wide, inside it.
-    void ring(double x0, double y0, double x1, double y1, double thickness, const Colour& c, double opacity, const Span* clip) {
+    void ring(double x0, double y0, double x1, double y1, double thickness, const ShotColour& c, double opacity, const Span* clip) {
         box(x0, y0, x1, y0 + thickness, c, opacity, clip);
         box(x0, y1 - thickness, x1, y1, c, opacity, clip);
         box(x0, y0 + thickness, x0 + thickness, y1 - thickness, c, opacity, clip);
@@ -70,7 +70,7 @@ struct Screen {
 
     // Any shape given by an inside test, its coverage sampled 4 × 4 per pixel.
     template <class Inside>
-    void shape(double x0, double y0, double x1, double y1, const Colour& c, Inside inside, double opacity = 1,
+    void shape(double x0, double y0, double x1, double y1, const ShotColour& c, Inside inside, double opacity = 1,
                const Span* clip = nullptr) {
         const Span s = spanOf(x0, y0, x1, y1, clip ? *clip : all());
         for (std::int64_t y = s.y0; y < s.y1; ++y)
@@ -84,10 +84,10 @@ struct Screen {
 };
 
 // A five-pointed star's ten corners (inner radius 0.45 r), and the even-odd test against its edges.
-struct Star {
+struct ShotStar {
     std::array<std::array<double, 2>, 10> corners{};
 
-    Star(double cx, double cy, double r) {
+    ShotStar(double cx, double cy, double r) {
         for (std::size_t k = 0; k < corners.size(); ++k) {
             const double angle = -std::numbers::pi / 2 + static_cast<double>(k) * std::numbers::pi / 5;
             const double radius = k % 2 == 0 ? r : 0.45 * r;
@@ -107,8 +107,8 @@ struct Star {
 
 // The portrait art drawn into `clip` with its top-left corner at (ax, ay) and the given size,
 // sampled bilinearly; shrunk art is sampled several times per pixel, as a mipmapped texture is.
-void paintArt(Screen& screen, const RgbaImage& art, double ax, double ay, double aw, double ah, const Screen::Span& clip) {
-    const Screen::Span s = screen.spanOf(ax, ay, ax + aw, ay + ah, clip);
+void paintCardArt(ShotCanvas& screen, const RgbaImage& art, double ax, double ay, double aw, double ah, const ShotCanvas::Span& clip) {
+    const ShotCanvas::Span s = screen.spanOf(ax, ay, ax + aw, ay + ah, clip);
     if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
     const double sx = static_cast<double>(art.width) / aw, sy = static_cast<double>(art.height) / ah;
     const int n = std::clamp(static_cast<int>(std::ceil(std::max(sx, sy))), 1, 4);
@@ -164,14 +164,14 @@ struct PageLook {
     double sideInset, topInset, cardBottom, border;
     double zoom, cut, driftX;
     double footStart, footDarkness;
-    Colour backdropTop, backdropBottom;
+    ShotColour backdropTop, backdropBottom;
     double brightness, contrast, gamma, saturation;
     int filter;   // 0 none, 1 blur, 2 sharpen
     double filterSigma, sharpenAmount;
     int jpegQuality;
 };
 
-PageLook drawLook(Dice& dice, const RosterScreenshotOptions& options) {
+PageLook drawPageLook(ShotDice& dice, const RosterScreenshotOptions& options) {
     PageLook look{};
     look.pitchScale = 1 + dice.between(-0.02, 0.02);
     look.shiftX = dice.between(-0.03, 0.03);
@@ -198,7 +198,7 @@ PageLook drawLook(Dice& dice, const RosterScreenshotOptions& options) {
     return look;
 }
 
-void paintBackdrop(Screen& screen, Dice& dice, const PageLook& look, bool wideGrid, double gridRight) {
+void paintShotBackdrop(ShotCanvas& screen, ShotDice& dice, const PageLook& look, bool wideGrid, double gridRight) {
     const double W = static_cast<double>(screen.width), H = static_cast<double>(screen.height);
     // A faint diagonal weave, of a period unrelated to the cards: sin(a + b) from the sines and
     // cosines of a (along the row) and b (down the page).
@@ -240,25 +240,25 @@ void paintBackdrop(Screen& screen, Dice& dice, const PageLook& look, bool wideGr
     }
 }
 
-Colour rarityColour(int rarity) {
-    static constexpr Colour colours[] = {{150, 150, 150}, {70, 170, 80}, {60, 130, 220}, {160, 80, 210}, {230, 170, 50}, {220, 60, 60}};
+ShotColour rarityColour(int rarity) {
+    static constexpr ShotColour colours[] = {{150, 150, 150}, {70, 170, 80}, {60, 130, 220}, {160, 80, 210}, {230, 170, 50}, {220, 60, 60}};
     return colours[rarity];
 }
 
-Colour affinityColour(int affinity) {
-    static constexpr Colour colours[] = {{60, 120, 230}, {60, 190, 90}, {220, 60, 50}, {150, 70, 200}};
+ShotColour affinityColour(int affinity) {
+    static constexpr ShotColour colours[] = {{60, 120, 230}, {60, 190, 90}, {220, 60, 50}, {150, 70, 200}};
     return colours[affinity];
 }
 
-void paintCard(Screen& screen, Dice& dice, const PageLook& look, const RgbaImage* art, double x0, double y0, double x1,
-               double y1, const Screen::Span& viewport) {
+void paintShotCard(ShotCanvas& screen, ShotDice& dice, const PageLook& look, const RgbaImage* art, double x0, double y0, double x1,
+               double y1, const ShotCanvas::Span& viewport) {
     const double b = std::max(1.0, (x1 - x0) * look.border);
     const double ix0 = x0 + b, iy0 = y0 + b, ix1 = x1 - b, iy1 = y1 - b;
     const double iw = ix1 - ix0, ih = iy1 - iy0;
-    const Screen::Span inner = screen.spanOf(ix0, iy0, ix1, iy1, viewport);
+    const ShotCanvas::Span inner = screen.spanOf(ix0, iy0, ix1, iy1, viewport);
     // The dark outline around the card and its frame in the rarity's colour, lighter at the top.
     screen.ring(x0 - 1, y0 - 1, x1 + 1, y1 + 1, 1, {8, 6, 10}, 0.8, &viewport);
-    const Colour frame = art ? rarityColour(dice.whole(0, 5)) : Colour{90, 86, 96};
+    const ShotColour frame = art ? rarityColour(dice.whole(0, 5)) : ShotColour{90, 86, 96};
     screen.ring(x0, y0, x1, y1, b, frame, 1, &viewport);
     screen.box(x0, y0, x1, y0 + b * 0.6, {std::min(255.0, frame[0] + 50), std::min(255.0, frame[1] + 50), std::min(255.0, frame[2] + 50)},
                1, &viewport);
@@ -277,7 +277,7 @@ void paintCard(Screen& screen, Dice& dice, const PageLook& look, const RgbaImage
     const double ah = ih * zoom, aw = ah * static_cast<double>(art->width) / static_cast<double>(art->height);
     const double ax = ix0 + (iw - aw) / 2 + (look.driftX + dice.between(-0.003, 0.003)) * iw;
     const double ay = iy0 - (ah - ih) * look.cut;
-    paintArt(screen, *art, ax, ay, aw, ah, inner);
+    paintCardArt(screen, *art, ax, ay, aw, ah, inner);
     // The foot of the art darkens towards the bottom under the marks.
     const double footTop = iy0 + ih * look.footStart;
     for (std::int64_t y = inner.y0; y < inner.y1; ++y) {
@@ -294,18 +294,18 @@ void paintCard(Screen& screen, Dice& dice, const PageLook& look, const RgbaImage
     screen.shape(mx - radius - 1, markY - radius - 1, mx + radius + 1, markY + radius + 1, {225, 215, 190},
                  [&](double px, double py) { return (px - mx) * (px - mx) + (py - markY) * (py - markY) <= radius * radius; }, 1,
                  &viewport);
-    const Colour affinity = affinityColour(dice.whole(0, 3));
+    const ShotColour affinity = affinityColour(dice.whole(0, 3));
     const double core = radius * 0.75;
     screen.shape(mx - core, markY - core, mx + core, markY + core, affinity,
                  [&](double px, double py) { return (px - mx) * (px - mx) + (py - markY) * (py - markY) <= core * core; }, 1,
                  &viewport);
     const int stars = dice.whole(1, 6);
     const bool awakened = dice.chance(0.15);
-    const Colour starColour = awakened ? Colour{230, 80, 90} : Colour{245, 205, 80};
+    const ShotColour starColour = awakened ? ShotColour{230, 80, 90} : ShotColour{245, 205, 80};
     const double starRadius = iw * 0.045, starY = iy1 - ih * 0.19;
     for (int s = 0; s < stars; ++s) {
         const double sx = ix0 + iw * 0.1 + s * starRadius * 2.1;
-        const Star star(sx, starY, starRadius);
+        const ShotStar star(sx, starY, starRadius);
         screen.shape(sx - starRadius, starY - starRadius, sx + starRadius, starY + starRadius, starColour,
                      [&](double px, double py) { return star.contains(px, py); }, 1, &viewport);
     }
@@ -315,7 +315,7 @@ void paintCard(Screen& screen, Dice& dice, const PageLook& look, const RgbaImage
     for (int d = 0; d < digits; ++d) {
         const double dx0 = lx0 + (lx1 - lx0) * (0.2 + 0.35 * d), dw = (lx1 - lx0) * 0.22, dh = (ly1 - ly0) * 0.7;
         const double dy0 = ly0 + (ly1 - ly0) * 0.15, stroke = std::max(1.0, dw * 0.22);
-        const Colour ink{235, 230, 215};
+        const ShotColour ink{235, 230, 215};
         // Seven segments, each lit or not.
         const double segments[7][4] = {{0, 0, dw, stroke},          {0, dh / 2 - stroke / 2, dw, dh / 2 + stroke / 2},
                                        {0, dh - stroke, dw, dh},    {0, 0, stroke, dh / 2},
@@ -327,7 +327,7 @@ void paintCard(Screen& screen, Dice& dice, const PageLook& look, const RgbaImage
 }
 
 // A separable filter with the kernel given for offsets −r … r, the edges repeated.
-void filterScreen(Screen& screen, const std::vector<double>& kernel) {
+void filterShot(ShotCanvas& screen, const std::vector<double>& kernel) {
     const auto r = static_cast<std::int64_t>(kernel.size() / 2);
     const std::int64_t rowFloats = 3 * screen.width;
     // Along each row, through a copy of the row with its edges repeated.
@@ -357,7 +357,7 @@ void filterScreen(Screen& screen, const std::vector<double>& kernel) {
     }
 }
 
-std::vector<double> gaussian(double sigma) {
+std::vector<double> gaussianKernel(double sigma) {
     const int r = std::max(1, static_cast<int>(std::ceil(sigma * 2.5)));
     std::vector<double> kernel;
     double total = 0;
@@ -366,17 +366,17 @@ std::vector<double> gaussian(double sigma) {
     return kernel;
 }
 
-void finishScreen(Screen& screen, Dice& dice, const PageLook& look) {
+void finishShot(ShotCanvas& screen, ShotDice& dice, const PageLook& look) {
     if (look.filter == 1) {
-        filterScreen(screen, gaussian(look.filterSigma));
+        filterShot(screen, gaussianKernel(look.filterSigma));
     } else if (look.filter == 2) {
         // Unsharp mask: the picture plus a share of its difference from a blurred copy.
         const std::vector<float> original = screen.rgb;
-        filterScreen(screen, gaussian(0.9));
+        filterShot(screen, gaussianKernel(0.9));
         for (std::size_t i = 0; i < original.size(); ++i)
             screen.rgb[i] = static_cast<float>(original[i] + look.sharpenAmount * (original[i] - screen.rgb[i]));
     }
-    // Colour grading: saturation about the luma, then contrast about the middle, brightness and
+    // ShotColour grading: saturation about the luma, then contrast about the middle, brightness and
     // gamma (from a table fine enough to be smooth), and a little noise.
     constexpr int kSteps = 4096;
     std::vector<double> gamma(kSteps + 2);
@@ -395,7 +395,7 @@ void finishScreen(Screen& screen, Dice& dice, const PageLook& look) {
     }
 }
 
-RgbaImage toPicture(const Screen& screen) {
+RgbaImage shotPicture(const ShotCanvas& screen) {
     RgbaImage picture = blankImage(screen.width, screen.height);
     for (std::size_t i = 0, o = 0; i < screen.rgb.size(); i += 3, o += 4) {
         for (int c = 0; c < 3; ++c)
@@ -427,12 +427,12 @@ RosterScreenshot drawRosterScreenshot(const std::vector<std::optional<std::strin
     const auto gridTemplate = RosterGridTemplateCatalog::gridTemplate(W / H);
     if (!gridTemplate) throw std::invalid_argument("no grid template for this page size");
     const RosterScanGrid& t = *gridTemplate;
-    Dice dice{{options.seed * 0x2545F4914F6CDD1Dull + 7}};
-    const PageLook look = drawLook(dice, options);
+    ShotDice dice{{options.seed * 0x2545F4914F6CDD1Dull + 7}};
+    const PageLook look = drawPageLook(dice, options);
     const bool wideGrid = t.columns == 11;
 
-    Screen screen(options.width, options.height);
-    paintBackdrop(screen, dice, look, wideGrid, (t.gridRect.x + t.gridRect.width) * W);
+    ShotCanvas screen(options.width, options.height);
+    paintShotBackdrop(screen, dice, look, wideGrid, (t.gridRect.x + t.gridRect.width) * W);
 
     RosterScreenshot shot;
     shot.pitchX = t.gridRect.width * W / static_cast<double>(t.columns) * look.pitchScale;
@@ -441,7 +441,7 @@ RosterScreenshot drawRosterScreenshot(const std::vector<std::optional<std::strin
     const double left = t.gridRect.x * W + look.shiftX * shot.pitchX;
     const double top = t.gridRect.y * H - options.scrollRows * shot.pitchY;
     // The list scrolls under the header: cards are cut at its lower edge.
-    const Screen::Span viewport{0, options.width, static_cast<std::int64_t>(std::ceil(wideGrid ? H * 0.11 : 0)), options.height};
+    const ShotCanvas::Span viewport{0, options.width, static_cast<std::int64_t>(std::ceil(wideGrid ? H * 0.11 : 0)), options.height};
     const auto columns = t.columns;
     const std::int64_t firstRow = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(options.scrollRows)) - 1);
     for (std::int64_t row = firstRow;; ++row) {
@@ -457,13 +457,13 @@ RosterScreenshot drawRosterScreenshot(const std::vector<std::optional<std::strin
                 index < static_cast<std::int64_t>(roster.size()) ? roster[static_cast<std::size_t>(index)] : std::nullopt;
             const auto found = id ? art.find(*id) : art.end();
             if (id && found == art.end()) throw std::invalid_argument("no art for " + *id);
-            paintCard(screen, dice, look, id ? &found->second : nullptr, x0, y0, x1, y1, viewport);
+            paintShotCard(screen, dice, look, id ? &found->second : nullptr, x0, y0, x1, y1, viewport);
             shot.cards.push_back({index, id, x0, y0, x1 - x0, y1 - y0});
         }
     }
     if (!wideGrid) screen.box(0, 0, W, H * 0.05, {20, 18, 24}, 0.55);   // the translucent title strip
-    finishScreen(screen, dice, look);
-    shot.picture = toPicture(screen);
+    finishShot(screen, dice, look);
+    shot.picture = shotPicture(screen);
     return shot;
 }
 

@@ -12,7 +12,7 @@
 #include "testing/testing.hpp"
 
 namespace refgen {
-namespace {
+namespace reference_generator_test {
 
 namespace fs = std::filesystem;
 
@@ -83,5 +83,5 @@ TEST(CommittedRosterScanReferences, MatchARegenerationFromThePortraits) {
         << "RaidCore/resources/roster_scan_references.json is stale: run the regenerate-roster-scan-references target";
 }
 
-}  // namespace
+}  // namespace reference_generator_test
 }  // namespace refgen

@@ -13,7 +13,7 @@
 #include "testing/roster_screenshot_maker.hpp"
 #include "testing/testing.hpp"
 
-namespace {
+namespace scan_command_test {
 
 namespace fs = std::filesystem;
 using raid::testing::TemporaryDirectory;
@@ -176,4 +176,4 @@ TEST(ScanRosterCommand, AFailedScanIsAnErrorAndWithJsonADocument) {
     EXPECT_EQ(tool((folder / "wide.jpg").string() + " --csv").exitCode, 2);
 }
 
-}  // namespace
+}  // namespace scan_command_test

@@ -49,19 +49,19 @@ struct JpegReading {
     }
 };
 
-JpegReading& readingOf(j_common_ptr info) { return *static_cast<JpegReading*>(info->client_data); }
+JpegReading& jpegReadingOf(j_common_ptr info) { return *static_cast<JpegReading*>(info->client_data); }
 
-[[noreturn]] void jpegFailed(j_common_ptr info) { std::longjmp(readingOf(info).failed, 1); }
+[[noreturn]] void jpegFailed(j_common_ptr info) { std::longjmp(jpegReadingOf(info).failed, 1); }
 
 // Level −1 is a warning about corrupt data: a damaged screenshot is refused rather than read
 // with grey where its data broke off. Trace messages (level ≥ 0) are ignored.
 void jpegMessage(j_common_ptr info, int level) {
-    if (level < 0) std::longjmp(readingOf(info).failed, 1);
+    if (level < 0) std::longjmp(jpegReadingOf(info).failed, 1);
 }
 
 void jpegProgress(j_common_ptr info) {
     auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-    if (decompress->input_scan_number > kMaxJpegScans) std::longjmp(readingOf(info).failed, 1);
+    if (decompress->input_scan_number > kMaxJpegScans) std::longjmp(jpegReadingOf(info).failed, 1);
 }
 
 JpegOutcome readJpeg(std::span<const std::uint8_t> bytes, JpegReading& r) {
@@ -126,7 +126,7 @@ RgbaImage decodePng(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-bool startsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::uint8_t> prefix) {
+bool imageStartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::uint8_t> prefix) {
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
@@ -134,8 +134,8 @@ bool startsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::
 
 RgbaImage decodeImage(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > kMaxImageFileBytes) throw RosterImageError::tooLarge();
-    if (startsWith(bytes, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return decodePng(bytes);
-    if (startsWith(bytes, {0xFF, 0xD8, 0xFF})) return decodeJpeg(bytes);
+    if (imageStartsWith(bytes, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return decodePng(bytes);
+    if (imageStartsWith(bytes, {0xFF, 0xD8, 0xFF})) return decodeJpeg(bytes);
     throw RosterImageError::unreadable();
 }
 

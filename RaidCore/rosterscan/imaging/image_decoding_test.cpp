@@ -11,7 +11,7 @@
 #include "testing/testing.hpp"
 
 namespace raid {
-namespace {
+namespace image_decoding_test {
 
 using ::testing::HasSubstr;
 using ::testing::StrEq;
@@ -123,5 +123,5 @@ TEST(ImageDecoding, RefusesWhatItCannotRead) {
     }
 }
 
-}  // namespace
+}  // namespace image_decoding_test
 }  // namespace raid

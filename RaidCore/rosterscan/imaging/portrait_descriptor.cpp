@@ -46,12 +46,12 @@ double gaussianWeight(double d, double spread) {
     return e;
 }
 
-using Plane = std::array<double, kThumb * kThumb>;
+using DescriptorPlane = std::array<double, kThumb * kThumb>;
 
 // Weighted means of a plane over a grid × grid of soft blocks, into `out` with `stride`. The
 // weights are separable: each row is first pooled across for every block column.
 template <int grid>
-void poolPlane(const Plane& plane, double spread, double* out, int stride) {
+void poolPlane(const DescriptorPlane& plane, double spread, double* out, int stride) {
     std::array<std::array<double, kThumb>, grid> weights{};
     std::array<double, grid> totals{};
     for (int b = 0; b < grid; ++b) {
@@ -101,7 +101,7 @@ std::vector<float> describe(const RgbaImage& image) {
     const std::optional<RgbaImage> thumb = square ? square->scaled(kThumb, kThumb) : std::nullopt;
     if (!thumb) return print;
     // Opponent channels of the thumbnail, the colour over black where it is transparent.
-    Plane intensity{}, redGreen{}, yellowBlue{};
+    DescriptorPlane intensity{}, redGreen{}, yellowBlue{};
     for (int y = 0; y < kThumb; ++y)
         for (int x = 0; x < kThumb; ++x) {
             const std::uint8_t* p = thumb->pixel(x, y);
@@ -124,7 +124,7 @@ std::vector<float> describe(const RgbaImage& image) {
 
     // Gradients of the interior pixels projected on eight directions 45° apart, each
     // projection's positive part kept: a soft orientation histogram without trigonometry.
-    std::array<Plane, kDirections> directions{};
+    std::array<DescriptorPlane, kDirections> directions{};
     for (int y = 1; y < kThumb - 1; ++y)
         for (int x = 1; x < kThumb - 1; ++x) {
             const double gx = intensity[y * kThumb + x + 1] - intensity[y * kThumb + x - 1];

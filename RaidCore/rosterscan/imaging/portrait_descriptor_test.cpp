@@ -11,7 +11,7 @@
 #include "testing/roster_page_maker.hpp"
 
 namespace raid {
-namespace {
+namespace portrait_descriptor_test {
 
 namespace D = PortraitDescriptor;
 
@@ -68,5 +68,5 @@ TEST(PortraitDescriptor, PrintsTheCentreSquare) {
     EXPECT_EQ(D::describe(widened(square, 30)), D::describe(square));
 }
 
-}  // namespace
+}  // namespace portrait_descriptor_test
 }  // namespace raid
