@@ -28,10 +28,13 @@ typedef float MatcherFloats8 __attribute__((vector_size(32)));
 typedef double MatcherDoubles4 __attribute__((vector_size(32)));
 static_assert(RosterScanMatcher::kLanes == 8);
 
+}  // namespace
+
 // The squared distances of sixteen references (two blocks of eight) to the query, each summed
 // in element order exactly as RosterScanFeatureVector::distance sums one. Four sums stay in
 // flight so that the additions need not wait on each other.
-void sumBlocks(const float* first, const float* second, const float* query, std::size_t elements, double* sums) {
+void RosterScanMatcherKernels::portableSums(const float* first, const float* second, const float* query, std::size_t elements,
+                                            double* sums) {
     MatcherDoubles4 s0 = {0, 0, 0, 0}, s1 = s0, s2 = s0, s3 = s0;
     for (std::size_t k = 0; k < elements; ++k) {
         MatcherFloats4 a, b, c, d;
@@ -54,6 +57,8 @@ void sumBlocks(const float* first, const float* second, const float* query, std:
     std::memcpy(sums + 8, &s2, sizeof s2);
     std::memcpy(sums + 12, &s3, sizeof s3);
 }
+
+namespace {
 
 // The squared distances of thirty-two references (four blocks) to the query in single
 // precision throughout: a quick bound on the exact sums (see RosterScanMatcher::kScreenSlack).
@@ -112,20 +117,21 @@ __attribute__((target("avx2"))) void sumBlocksAvx2(const float* first, const flo
     _mm256_storeu_pd(sums + 12, s3);
 }
 
-void sumBlocksHere(const float* first, const float* second, const float* query, std::size_t elements, double* sums) {
+#endif
+
+}  // namespace
+
+void RosterScanMatcherKernels::fastestSums(const float* first, const float* second, const float* query, std::size_t elements,
+                                           double* sums) {
+#if defined(__x86_64__)
     static const bool avx2 = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
-    (avx2 ? sumBlocksAvx2 : sumBlocks)(first, second, query, elements, sums);
-}
-#else
-void sumBlocksHere(const float* first, const float* second, const float* query, std::size_t elements, double* sums) {
-    sumBlocks(first, second, query, elements, sums);
-}
+    if (avx2) return sumBlocksAvx2(first, second, query, elements, sums);
 #endif
-
-}  // namespace
+    portableSums(first, second, query, elements, sums);
+}
 
 namespace RosterScanFeatureVector {
 
@@ -251,7 +257,7 @@ void RosterScanMatcher::compare(const Group& group, std::vector<Search>& searche
                 const float* first = four + 2 * pair * blockFloats;
                 // A lone last block is summed beside itself.
                 const float* second = firstBlock + 1 < blocks ? first + blockFloats : first;
-                sumBlocksHere(first, second, search.query.data(), elements, sums);
+                RosterScanMatcherKernels::fastestSums(first, second, search.query.data(), elements, sums);
                 for (std::size_t lane = 0; lane < 2 * kLanes && firstBlock * kLanes + lane < count; ++lane) {
                     if (!std::isfinite(sums[lane])) continue;
                     const std::size_t reference = group.references[firstBlock * kLanes + lane];

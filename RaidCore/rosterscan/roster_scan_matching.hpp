@@ -91,4 +91,14 @@ private:
     std::vector<const std::string*> championOfSlot_;
 };
 
+// The matcher's exact sums of two blocks of interleaved references (each block holds
+// RosterScanMatcher::kLanes prints, element by element) to one query, written to 2 × kLanes
+// sums: `portableSums` in vector code every processor runs, `fastestSums` in the widest form
+// this processor has. Both are RosterScanFeatureVector::distance's sums to the bit; they are
+// open to the test that holds them to it.
+namespace RosterScanMatcherKernels {
+void portableSums(const float* first, const float* second, const float* query, std::size_t elements, double* sums);
+void fastestSums(const float* first, const float* second, const float* query, std::size_t elements, double* sums);
+}  // namespace RosterScanMatcherKernels
+
 }  // namespace raid

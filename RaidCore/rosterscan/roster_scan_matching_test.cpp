@@ -6,9 +6,8 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <set>
-
-#include "clanboss/outcome_state.hpp"
 
 namespace raid {
 namespace roster_scan_matching_test {
@@ -103,8 +102,8 @@ std::vector<RosterScanMatch> plainNearest(const RosterScanReferenceDatabase& db,
 // The quick single-precision screen and the batches leave the matches exactly as the plain
 // comparison gives them: the same references, distances to the bit, the same order.
 TEST(RosterScanMatcher, MatchesThePlainComparisonExactly) {
-    ClanBossOutcome::Random random{2024};
-    auto coarse = [&] { return static_cast<float>(static_cast<int>(random.next() % 9) - 4) * 0.25f; };   // ties are common
+    std::mt19937_64 random(2024);   // its raw numbers are the same everywhere
+    auto coarse = [&] { return static_cast<float>(static_cast<int>(random() % 9) - 4) * 0.25f; };   // ties are common
     RosterScanReferenceDatabase db;
     for (int c = 0; c < 60; ++c)
         for (int v = 0; v < 7; ++v) {
@@ -136,6 +135,32 @@ TEST(RosterScanMatcher, MatchesThePlainComparisonExactly) {
             const auto plain = plainNearest(db, prints[q], limit);
             EXPECT_EQ(batch[q], plain);
             EXPECT_EQ(matcher.nearestMatches(prints[q], limit), plain);
+        }
+    }
+}
+
+// The matcher's two forms of the exact sums, the portable one and the one this processor runs,
+// each give every reference's sum as the plain comparison takes it, to the bit: the difference
+// in single precision, its square and the running sum in double, element by element.
+TEST(RosterScanMatcherKernels, BothFormsSumAsThePlainComparisonDoes) {
+    std::mt19937_64 random(7);
+    auto value = [&] { return std::ldexp(static_cast<float>(random() % 20001) / 10000.0f - 1.0f, static_cast<int>(random() % 40) - 20); };
+    constexpr std::size_t kElements = 37, kLanes = RosterScanMatcher::kLanes;
+    std::vector<float> blocks(2 * kElements * kLanes), query(kElements);
+    for (float& v : blocks) v = value();
+    for (float& v : query) v = value();
+    for (const auto kernel : {RosterScanMatcherKernels::portableSums, RosterScanMatcherKernels::fastestSums}) {
+        double sums[2 * kLanes];
+        kernel(blocks.data(), blocks.data() + kElements * kLanes, query.data(), kElements, sums);
+        for (std::size_t lane = 0; lane < 2 * kLanes; ++lane) {
+            SCOPED_TRACE(lane);
+            const float* reference = blocks.data() + (lane / kLanes) * kElements * kLanes + lane % kLanes;
+            double sum = 0;
+            for (std::size_t k = 0; k < kElements; ++k) {
+                const float difference = query[k] - reference[k * kLanes];
+                sum += static_cast<double>(difference) * static_cast<double>(difference);
+            }
+            EXPECT_EQ(sums[lane], sum);
         }
     }
 }

@@ -24,7 +24,7 @@ struct RosterScreenshotOptions {
     std::int64_t height = 1080;
     std::uint64_t seed = 1;
     double scrollRows = 0;                  // roster rows scrolled past the grid's top; fractions allowed
-    std::optional<int> jpegQuality;         // absent: drawn from the seed, 70 to 90; 0: PNG
+    std::optional<int> jpegQuality = std::nullopt;   // absent: drawn from the seed, 70 to 90; 0: PNG
 };
 
 // One card as drawn, in pixels of the page (it may reach past the page's edges).

@@ -35,8 +35,8 @@ constexpr double kPresenceWeight = 0.8;
 constexpr double kTextureLevel = 1.5 * kGradientFloor;
 constexpr double kHalfRoot2 = 0.70710678118654752;   // cos 45°
 
-// exp(−d² ÷ 2σ²) for the integer offsets a block's weights need, from a table computed once.
-// std::exp is not bit-identical across C libraries, so the weights come from a polynomial.
+// exp(−d² ÷ 2σ²) for the offsets a block's weights need. std::exp is not bit-identical across
+// C libraries, so the weights come from a polynomial.
 double gaussianWeight(double d, double spread) {
     // exp(−x) for x ≥ 0 by squaring a 4-term Taylor series of exp(−x ÷ 16): plain arithmetic.
     const double x = d * d / (2 * spread * spread) / 16;
