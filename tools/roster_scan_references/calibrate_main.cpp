@@ -26,6 +26,10 @@ void printRow(const char* name, const std::vector<double>& values, std::initiali
     std::printf("  (%zu)\n", values.size());
 }
 
+constexpr const char* kCalibrationUsage =
+    "usage: calibrate-roster-scan DATA_FOLDER [--pages N] [--first-seed S] [--threads N] [--references FILE] [--misreads]"
+    " [--write-pages FOLDER]\n";
+
 double share(std::int64_t part, std::int64_t whole) { return whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0; }
 
 }  // namespace
@@ -35,24 +39,24 @@ int main(int argc, char** argv) {
     int pages = 40, threads = 1;
     std::uint64_t firstSeed = raid::testing::kCalibrationSeedBase;
     bool misreads = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-        if (arg == "--pages") pages = std::stoi(value());
-        else if (arg == "--first-seed") firstSeed = std::stoull(value());
-        else if (arg == "--threads") threads = std::max(1, std::stoi(value()));
-        else if (arg == "--references") referencesFile = value();
-        else if (arg == "--misreads") misreads = true;
-        else if (arg == "--write-pages") pagesFolder = value();
-        else if (data.empty() && !arg.starts_with("--")) data = arg;
-        else {
-            std::cerr << "usage: calibrate-roster-scan DATA_FOLDER [--pages N] [--first-seed S] [--threads N]"
-                         " [--references FILE] [--misreads]\n";
-            return 2;
+    try {
+        for (int i = 1; i < argc; ++i) {
+            const std::string arg = argv[i];
+            auto value = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+            if (arg == "--pages") pages = std::stoi(value());
+            else if (arg == "--first-seed") firstSeed = std::stoull(value());
+            else if (arg == "--threads") threads = std::max(1, std::stoi(value()));
+            else if (arg == "--references") referencesFile = value();
+            else if (arg == "--misreads") misreads = true;
+            else if (arg == "--write-pages") pagesFolder = value();
+            else if (data.empty() && !arg.starts_with("--")) data = arg;
+            else throw std::invalid_argument(arg);
         }
+    } catch (const std::logic_error&) {
+        data.clear();
     }
     if (data.empty()) {
-        std::cerr << "usage: calibrate-roster-scan DATA_FOLDER [--pages N] [--first-seed S] [--threads N] [--references FILE]\n";
+        std::cerr << kCalibrationUsage;
         return 2;
     }
     if (firstSeed < raid::testing::kCalibrationSeedBase)
@@ -109,12 +113,10 @@ int main(int argc, char** argv) {
         printRow("right champion's distance", m.rightDistances, {0.5, 0.9, 0.99, 1.0});
         printRow("nearest other champion", m.nearestWrongDistances, {0.001, 0.01, 0.1, 0.5});
         printRow("empty slot, nearest reference", m.emptyDistances, {0.001, 0.01, 0.5});
-        std::vector<double> margins;
         printRow("fitted row below the drawn card", m.rowOffsets, {0.01, 0.05, 0.25, 0.5, 0.75, 0.95, 0.99});
         printRow("fitted column right of the drawn card", m.columnOffsets, {0.01, 0.05, 0.25, 0.5, 0.75, 0.95, 0.99});
         if (misreads)
             for (const auto& line : m.misreads) std::printf("  %s\n", line.c_str());
-        (void)margins;
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
         return 1;
