@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QSettings>
 
 namespace vq {
 
@@ -31,6 +32,14 @@ void SystemClipboard::setText(const QString& text) {
     clipboard->clear();
     clipboard->setText(text);
 }
+
+void SystemClipboard::setImage(const QImage& image) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(image);
+}
+
+DesktopServices::DesktopServices() : defaults(std::make_unique<QSettings>()) {}
 
 std::optional<QString> DesktopFileDialogs::openFile(QWidget* parent, const QString& title, const QString& filter) {
     const QString file = QFileDialog::getOpenFileName(parent, title, QString(), filter);

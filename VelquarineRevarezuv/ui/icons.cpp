@@ -11,7 +11,7 @@ namespace vq {
 namespace {
 
 // System symbol name → icon file under :/icons.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 26> kSymbols{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 40> kSymbols{{
     {"arrow.clockwise", "arrow-clockwise"},
     {"arrow.down.circle", "arrow-circle-down"},
     {"arrow.down.circle.fill", "arrow-circle-down-fill"},
@@ -19,6 +19,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 26> kSymbols
     {"arrow.up.forward.app", "arrow-square-out"},
     {"arrow.up.right.square", "arrow-square-up-right"},
     {"checkmark.circle", "check-circle"},
+    {"checkmark.circle.fill", "check-circle-fill"},
+    {"chevron.left", "caret-left"},
+    {"chevron.right", "caret-right"},
+    {"crown.fill", "crown-fill"},
     {"desktopcomputer", "desktop"},
     {"exclamationmark.circle", "warning-circle"},
     {"exclamationmark.triangle", "warning"},
@@ -27,17 +31,27 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 26> kSymbols
     {"gamecontroller", "game-controller"},
     {"iphone", "device-mobile"},
     {"iphone.and.arrow.forward", "device-mobile-camera"},
+    {"lightbulb", "lightbulb"},
+    {"lock.fill", "lock-fill"},
     {"lock.shield", "shield-check"},
     {"pause.circle", "pause-circle"},
     {"person.3", "users-three"},
     {"person.3.fill", "users-three-fill"},
+    {"person.badge.plus", "user-plus"},
+    {"person.crop.circle.badge.exclamationmark", "user-circle-dashed"},
     {"person.crop.rectangle.stack", "identification-card"},
+    {"photo.badge.plus", "image"},
     {"photo.stack", "images"},
+    {"plus.circle", "plus-circle"},
     {"qrcode", "qr-code"},
     {"questionmark.circle", "question"},
     {"sparkle.magnifyingglass", "magnifying-glass"},
+    {"sparkles.rectangle.stack.fill", "cards-three-fill"},
+    {"square.and.arrow.up", "export"},
     {"square.grid.3x3.fill", "grid-nine-fill"},
+    {"star.fill", "star-fill"},
     {"testtube.2", "test-tube"},
+    {"trash", "trash"},
 }};
 
 }  // namespace
