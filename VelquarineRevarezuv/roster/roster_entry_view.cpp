@@ -234,6 +234,8 @@ void RosterEntryView::tapped(const raid::Champion& champion) {
 }
 
 void RosterEntryView::reflectState() {
+    // The store said so while saving, before the state learnt what was added here.
+    rebuild();
     if (search_->text().toStdString() != state_.searchText) search_->setText(QString::fromStdString(state_.searchText));
     if (state_.removal) {
         toasts_->setRemoval(state_.removal, [this](const RosterRemoval& removal) {
