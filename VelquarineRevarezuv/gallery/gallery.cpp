@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "gallery/account_gallery.hpp"
+#include "gallery/build_gallery.hpp"
 #include "gallery/update_gallery.hpp"
 #include "shell/launch_screens.hpp"
 #include "shell/main_window.hpp"
@@ -141,5 +142,7 @@ int main(int argc, char** argv) {
         [](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); }, fakes.services());
     vq::gallery::saveAccountScreens([](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); },
                                     fakes.services());
+    vq::gallery::saveBuildScreens([](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); },
+                                  fakes.services());
     return gFailures == 0 ? 0 : 1;
 }

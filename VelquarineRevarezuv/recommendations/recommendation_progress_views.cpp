@@ -39,7 +39,6 @@ RecommendationLoadingView::RecommendationLoadingView(raid::GameContent content, 
     outer->addStretch(1);
     auto* column = new QVBoxLayout;
     column->setSpacing(18);
-    column->setAlignment(Qt::AlignHCenter);
 
     auto* symbol = new QLabel;
     symbol->setPixmap(symbolPixmap("sparkles.rectangle.stack.fill", 42, style::accentGold(), devicePixelRatioF()));

@@ -109,7 +109,7 @@ MacContentCard::MacContentCard(raid::GameContent content, QWidget* parent) : QAb
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(10);
-    column->setAlignment(Qt::AlignCenter);
+    column->addStretch(1);
 
     auto* emblem = new QLabel;
     emblem->setPixmap(roundedArtwork(emblemResource(content), 60, 30, {0.3, 5, 3}, devicePixelRatioF()));
@@ -128,6 +128,7 @@ MacContentCard::MacContentCard(raid::GameContent content, QWidget* parent) : QAb
     tagline->setObjectName(QStringLiteral("contentCardTagline"));
     texts->addWidget(tagline);
     column->addLayout(texts);
+    column->addStretch(1);
 
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setColor(QColor(0, 0, 0, 51));
