@@ -118,7 +118,8 @@ RecommendationView::RecommendationView(raid::GameContent content, const AppEnvir
     connect(state_.get(), &RecommendationScreenState::resultChanged, this, &RecommendationView::rebuildList);
     connect(state_.get(), &RecommendationScreenState::inputsChanged, this, [this] {
         loading_->setRosterCount(state_->fieldableCopyCount());
-        if (state_->run().result) rebuildList();
+        // Most changes start a run and leave the rows as they are until it completes.
+        if (state_->run().result && listInputs() != shownListInputs_) rebuildList();
     });
     connect(state_.get(), &RecommendationScreenState::calculatingChanged, this, &RecommendationView::showProgress);
     connect(state_.get(), &RecommendationScreenState::persistenceErrorChanged, this,
@@ -167,7 +168,14 @@ void RecommendationView::placeOverlay() {
     overlay_->move((results_->width() - overlay_->width()) / 2, 0);
 }
 
+std::string RecommendationView::listInputs() const {
+    const RecommendationSettings& settings = state_->settings();
+    return std::string(raid::rawValue(settings.planningMode)) + "|" + std::string(raid::rawValue(settings.dungeonDifficulty)) +
+           "|" + std::string(raid::rawValue(settings.arenaStrategy)) + "|" + state_->shortRosterMessage().value_or("");
+}
+
 void RecommendationView::rebuildList() {
+    shownListInputs_ = listInputs();
     while (QLayoutItem* item = rows_->takeAt(0)) {
         if (QWidget* row = item->widget()) row->deleteLater();
         delete item;

@@ -64,6 +64,8 @@ protected:
 
 private:
     void rebuildList();
+    // What the rows show apart from the result: the notes' settings and the short-roster message.
+    std::string listInputs() const;
     void showProgress();
     void placeOverlay();
     void showPersistenceError();
@@ -79,6 +81,7 @@ private:
     QVBoxLayout* rows_ = nullptr;
     RecommendationUpdatingOverlay* overlay_ = nullptr;
     QMessageBox* alert_ = nullptr;
+    std::string shownListInputs_;
 };
 
 }  // namespace vq
