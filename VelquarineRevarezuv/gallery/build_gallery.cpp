@@ -7,6 +7,10 @@
 #include "recommendations/recommendation_view.hpp"
 #include "roster/roster_entry_view.hpp"
 #include "shell/content_picker_view.hpp"
+#include "shell/main_window.hpp"
+#include "shell/root_view.hpp"
+#include "shell/stored_roster.hpp"
+#include "shell/velquarine_app.hpp"
 #include "teams/team_builder_view.hpp"
 #include "testing/recommendation_fixtures.hpp"
 #include "testing/widget_testing.hpp"
@@ -60,6 +64,24 @@ void saveBuildScreens(const SaveScreen& save, AppServices services) {
         save(view, QStringLiteral("build-updating"), {950, 820});
         permits->release(10);
         testing::waitUntil([&] { return !view.state().isCalculating(); });
+    }
+    {
+        // The whole window: a synced roster of 120 copies, Build → Clan Boss.
+        raid::testing::TemporaryDirectory folder("vq-gallery");
+        testing::importCatalogueCapture(*RosterStore::openInFolder(folder.path()), *catalogue, 120);
+        StoredRosterOpener opener;
+        auto startup = desktopStartup(opener);
+        startup.applicationFolder = [&] { return folder.path(); };
+        VelquarineApp app(std::move(startup), services);
+        app.mainWindow().resize(1180, 820);
+        app.mainWindow().show();
+        testing::waitUntil([&] { return app.mainWindow().rootView() != nullptr; });
+        RootView* root = app.mainWindow().rootView();
+        root->setSection(RootSection::build);
+        static_cast<ContentPickerView*>(root->page(RootSection::build))->card(raid::GameContent::clanBoss)->click();
+        auto* view = root->currentPage()->findChild<RecommendationView*>();
+        testing::waitUntil([&] { return view && view->state().run().result && !view->state().isCalculating(); });
+        save(app.mainWindow(), QStringLiteral("root-build-recommendations"), {1180, 820});
     }
 }
 

@@ -20,13 +20,13 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
-const raid::ChampionDataset& catalogue() { return *testing::shippedCatalogue(); }
-std::string catalogueID(std::size_t i) { return catalogue().champions.at(i).id; }
+const raid::ChampionDataset& requestCatalogue() { return *testing::shippedCatalogue(); }
+std::string requestChampionID(std::size_t i) { return requestCatalogue().champions.at(i).id; }
 
 // A stored roster of real rows on the shipped catalogue, and requests built from it.
 struct RosterFixture {
     testing::StoreFolder folder;
-    CatalogueIndex index{catalogue()};
+    CatalogueIndex index{requestCatalogue()};
     raid::GameContent content = raid::GameContent::clanBoss;
     RecommendationSettings settings;
     raid::EncounterContext encounter;
@@ -45,7 +45,7 @@ std::vector<std::string> idsOf(const std::vector<raid::Champion>& champions) {
 
 TEST(RecommendationRequest, TakesThePlannedCopiesOfTheStoredRowsWithTheirCapturedBuilds) {
     RosterFixture f;
-    const std::string mixed = catalogueID(0), synced = catalogueID(1), unbuilt = catalogueID(2);
+    const std::string mixed = requestChampionID(0), synced = requestChampionID(1), unbuilt = requestChampionID(2);
     testing::addOwned(f.folder.store, "champion_the_catalogue_lacks");
     auto mixedRow = testing::addOwned(f.folder.store, mixed, 2);
     mixedRow->setReadiness(BuildReadiness::unbuilt, 1);
@@ -63,7 +63,7 @@ TEST(RecommendationRequest, TakesThePlannedCopiesOfTheStoredRowsWithTheirCapture
         SCOPED_TRACE("ready now");
         const RecommendationRequest r = f.request();
         EXPECT_THAT(idsOf(r.roster), ElementsAre(mixed + "#copy1", synced + "#copy1", synced + "#copy2"));
-        EXPECT_EQ(r.roster[2].name, catalogue().champions[1].name + " #2");
+        EXPECT_EQ(r.roster[2].name, requestCatalogue().champions[1].name + " #2");
         EXPECT_EQ(r.roster[2].equippedStats, second.stats);
         EXPECT_THAT(r.battleMembers, ::testing::SizeIs(3));
         const raid::TeamBattleMember& member = r.battleMembers.at(synced + "#copy2");
@@ -76,7 +76,7 @@ TEST(RecommendationRequest, TakesThePlannedCopiesOfTheStoredRowsWithTheirCapture
         EXPECT_EQ(r.excludedDuplicateCount, 1);
         EXPECT_THAT(r.encounter.unbuiltIDs, IsEmpty());
         EXPECT_THAT(r.feedbackNudges, IsEmpty());
-        EXPECT_EQ(r.datasetVersion, catalogue().datasetVersion);
+        EXPECT_EQ(r.datasetVersion, requestCatalogue().datasetVersion);
     }
     {
         SCOPED_TRACE("plan upgrades");
@@ -97,7 +97,7 @@ TEST(RecommendationRequest, BattleSetupKeepsTheCapturedCopyOnlyOfTheChampionAsSh
     RosterFixture f;
     std::vector<std::string> ids;
     for (std::size_t i = 0; i < 5; ++i) {
-        ids.push_back(catalogueID(i));
+        ids.push_back(requestChampionID(i));
         auto row = testing::addOwned(f.folder.store, ids.back());
         row->syncAccountID = "account-1";
         row->syncedCopiesData = encodeSyncedCopies({{0, testing::capturedCopy("copy-" + ids.back(), ids.back()), true}});
@@ -136,7 +136,7 @@ struct MemoryFixture : RosterFixture {
 
     MemoryFixture() {
         for (std::size_t i = 0; i < 6; ++i) {
-            ids.push_back(catalogueID(i));
+            ids.push_back(requestChampionID(i));
             testing::addOwned(folder.store, ids.back());
         }
     }

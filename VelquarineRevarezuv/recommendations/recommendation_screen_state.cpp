@@ -68,8 +68,10 @@ void RecommendationScreenState::setShown(bool shown) {
     shown_ = shown;
     if (shown_) {
         refresh();
-    } else {
-        // The task goes with the screen: a run in flight is dropped when it ends.
+    } else if (run_.isCalculating) {
+        // The task goes with the screen: a run in flight is dropped when it ends. A result
+        // already shown stays current while nothing changes, so showing the screen again
+        // without a change starts no run.
         taskKey_.reset();
         ++generation_;
         waiting_ = false;

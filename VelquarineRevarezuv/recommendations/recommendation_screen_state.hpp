@@ -57,8 +57,9 @@ public:
     const raid::ChampionDataset& dataset() const { return *dataset_; }
 
     // --- the task: runs only while the screen is shown ---
-    // Showing starts the run task for the current key; hiding cancels it (a run in flight is
-    // dropped when it ends; `isCalculating` keeps its value).
+    // Showing starts the run task for the current key unless its result is already shown;
+    // hiding cancels a task still calculating (its run is dropped when it ends and
+    // `isCalculating` keeps its value).
     void setShown(bool shown);
     // Runs started since the state was made, cancelled ones included.
     std::int64_t runsStarted() const { return runsStarted_; }

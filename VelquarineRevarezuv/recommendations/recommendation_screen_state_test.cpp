@@ -22,7 +22,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-std::string catalogueID(std::size_t i) { return testing::shippedCatalogue()->champions.at(i).id; }
+std::string screenChampionID(std::size_t i) { return testing::shippedCatalogue()->champions.at(i).id; }
 
 // A Clan Boss screen's environment: six owned champions in a real store, the shipped
 // catalogue and fake desktop services.
@@ -35,7 +35,7 @@ struct ScreenFixture {
         env.championDataset = testing::shippedCatalogue();
         env.store = folder.context;
         env.services = fakes.services();
-        for (std::size_t i = 0; i < owned; ++i) testing::addOwned(folder.store, catalogueID(i));
+        for (std::size_t i = 0; i < owned; ++i) testing::addOwned(folder.store, screenChampionID(i));
     }
     RecommendationScreenOptions options(std::string version = "1.2.0") {
         return {&folder.store, env.championDataset, env.services, std::move(version), runRecommendation};
@@ -78,25 +78,25 @@ TEST(RecommendationScreenState, SettingsReadTheirDefaultsAndTheEncounterAsStored
 TEST(RecommendationScreenState, LockedPreferredAndOpponentChampionsComeFromTheRows) {
     ScreenFixture f(0);
     const auto content = raid::GameContent::clanBoss;
-    auto pinned = testing::addOwned(f.folder.store, catalogueID(0), 2);
+    auto pinned = testing::addOwned(f.folder.store, screenChampionID(0), 2);
     pinned->setLocked(true, content, 1);
-    auto lockedButAway = testing::addOwned(f.folder.store, catalogueID(1));
+    auto lockedButAway = testing::addOwned(f.folder.store, screenChampionID(1));
     lockedButAway->setLocked(true, content, 0);
     lockedButAway->unavailableContentRawValues = {"clan_boss"};   // as an older version may have left it
-    auto preferred = testing::addOwned(f.folder.store, catalogueID(2), 3);
+    auto preferred = testing::addOwned(f.folder.store, screenChampionID(2), 3);
     preferred->isPreferred = true;
     f.folder.store.save();
 
     RecommendationScreenState state(content, f.options());
     const auto& catalogue = *testing::shippedCatalogue();
     ASSERT_EQ(state.lockedChampions().size(), 1u);
-    EXPECT_EQ(state.lockedChampions()[0].id, catalogueID(0) + "#copy2");
+    EXPECT_EQ(state.lockedChampions()[0].id, screenChampionID(0) + "#copy2");
     EXPECT_EQ(state.lockedChampions()[0].name, catalogue.champions[0].name + " #2");
     ASSERT_EQ(state.preferredChampions().size(), 1u);
     EXPECT_EQ(state.preferredChampions()[0].name, catalogue.champions[2].name + " #1");
     EXPECT_EQ(state.ownedRecords(ContentList::unavailable).size(), 1u);
 
-    state.setOpponentIDs({catalogueID(3), "no_such_champion", catalogueID(4)});
+    state.setOpponentIDs({screenChampionID(3), "no_such_champion", screenChampionID(4)});
     auto opponents = state.opponentChampions();
     ASSERT_EQ(opponents.size(), 2u);
     EXPECT_LE(opponents[0].name, opponents[1].name);
