@@ -84,32 +84,37 @@ void BM_ApplyCompletedRun(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyCompletedRun)->Unit(benchmark::kMillisecond);
 
+// The Clan Boss screen on the 300 rows, shown with its first result.
+struct ShownScreen {
+    vq::testing::FakeServices fakes;
+    vq::AppEnvironment env;
+    vq::RecommendationView view;
+    bool ready = false;
+
+    explicit ShownScreen(Roster300& r)
+        : env{r.catalogue, r.folder.context, fakes.services()}, view(raid::GameContent::clanBoss, env) {
+        view.resize(950, 820);
+        view.show();
+        ready = vq::testing::waitUntil([&] { return view.state().run().result && !view.state().isCalculating(); });
+    }
+};
+
 // The list laid out again for a result of three teams and its notes.
 void BM_ListShowsResult(benchmark::State& state) {
-    Roster300& r = roster300();
-    vq::testing::FakeServices fakes;
-    vq::AppEnvironment env{r.catalogue, r.folder.context, fakes.services()};
-    vq::RecommendationView view(raid::GameContent::clanBoss, env);
-    view.resize(950, 820);
-    view.show();
-    if (!vq::testing::waitUntil([&] { return view.state().run().result && !view.state().isCalculating(); })) {
+    ShownScreen screen(roster300());
+    if (!screen.ready) {
         state.SkipWithError("no result");
         return;
     }
-    for (auto _ : state) view.setTeamRowFactory(vq::plainTeamRow);
+    for (auto _ : state) screen.view.setTeamRowFactory(vq::plainTeamRow);
 }
 BENCHMARK(BM_ListShowsResult)->Unit(benchmark::kMillisecond);
 
 // Each iteration starts one Clan Boss run (a new boss affinity) and records the longest time
 // between two ticks of a 1 ms timer until its result is on screen.
 void BM_GuiStallDuringClanBossRun(benchmark::State& state) {
-    Roster300& r = roster300();
-    vq::testing::FakeServices fakes;
-    vq::AppEnvironment env{r.catalogue, r.folder.context, fakes.services()};
-    vq::RecommendationView view(raid::GameContent::clanBoss, env);
-    view.resize(950, 820);
-    view.show();
-    vq::testing::waitUntil([&] { return view.state().run().result && !view.state().isCalculating(); });
+    ShownScreen screen(roster300());
+    vq::RecommendationView& view = screen.view;
     const raid::Affinity affinities[] = {raid::Affinity::magic, raid::Affinity::spirit, raid::Affinity::force,
                                          raid::Affinity::void_};
     std::size_t next = 0;

@@ -19,6 +19,7 @@
 #include "store/roster_store.hpp"
 #include "ui/app_background.hpp"
 #include "ui/brand_panels.hpp"
+#include "ui/save_failure_alert.hpp"
 #include "ui/styles.hpp"
 
 namespace vq {
@@ -96,20 +97,13 @@ RecommendationView::RecommendationView(raid::GameContent content, const AppEnvir
     results_ = new AppBackground(true);
     auto* resultsLayout = new QVBoxLayout(results_);
     resultsLayout->setContentsMargins(0, 0, 0, 0);
-    list_ = new QScrollArea;
-    list_->setObjectName(QStringLiteral("recommendationList"));
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setWidgetResizable(true);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->viewport()->setAutoFillBackground(false);
-    list_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* listContent = new QWidget;
     rows_ = new QVBoxLayout(listContent);
     rows_->setContentsMargins(0, 8, 0, 8);
     rows_->setSpacing(0);
     rows_->setAlignment(Qt::AlignTop);
-    list_->setWidget(listContent);
-    listContent->setAutoFillBackground(false);
+    list_ = backdropScrollArea(listContent);
+    list_->setObjectName(QStringLiteral("recommendationList"));
     resultsLayout->addWidget(list_);
     overlay_ = new RecommendationUpdatingOverlay(content, results_);
     overlay_->hide();
@@ -227,23 +221,18 @@ void RecommendationView::scrollToTop() {
 
 void RecommendationView::showPersistenceError() {
     const auto& error = state_->persistenceError();
-    if (!error) {
-        if (alert_) alert_->close();
+    if (alert_) {
+        // A newer failure replaces the sentence shown; none closes the alert.
+        if (!error) alert_->close();
+        else alert_->setText(error->empty() ? QStringLiteral("Please try again.") : QString::fromStdString(*error));
         return;
     }
-    if (!alert_) {
-        alert_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn't save changes"), QString(),
-                                 QMessageBox::NoButton, this);
-        alert_->setObjectName(QStringLiteral("persistenceAlert"));
-        alert_->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
-        connect(alert_, &QMessageBox::finished, this, [this] {
-            alert_->deleteLater();
-            alert_ = nullptr;
-            state_->setPersistenceError(std::nullopt);
-        });
-    }
-    alert_->setText(error->empty() ? QStringLiteral("Please try again.") : QString::fromStdString(*error));
-    alert_->open();
+    if (!error) return;
+    alert_ = openSaveFailureAlert(this, QStringLiteral("Couldn't save changes"), *error, [this] {
+        alert_ = nullptr;
+        state_->setPersistenceError(std::nullopt);
+    });
+    alert_->setObjectName(QStringLiteral("persistenceAlert"));
 }
 
 }  // namespace vq

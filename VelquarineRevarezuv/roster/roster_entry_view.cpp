@@ -15,6 +15,7 @@
 #include "store/roster_store.hpp"
 #include "ui/app_background.hpp"
 #include "ui/brand_panels.hpp"
+#include "ui/save_failure_alert.hpp"
 #include "ui/icons.hpp"
 #include "ui/styles.hpp"
 
@@ -159,20 +160,13 @@ RosterEntryView::RosterEntryView(raid::GameContent content, std::int64_t ownedCo
         rebuild();
     });
 
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("rosterEntryList"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     list_ = new QWidget;
     rows_ = new QVBoxLayout(list_);
     rows_->setContentsMargins(20, 8, 20, 70);   // room for the notices at the bottom
     rows_->setSpacing(2);
     rows_->setAlignment(Qt::AlignTop);
-    scroll->setWidget(list_);
-    list_->setAutoFillBackground(false);
+    QScrollArea* scroll = backdropScrollArea(list_);
+    scroll->setObjectName(QStringLiteral("rosterEntryList"));
     column->addWidget(scroll, 1);
 
     toasts_ = pieces_.toasts(this);
@@ -249,18 +243,11 @@ void RosterEntryView::reflectState() {
         });
     }
     if (!state_.persistenceError || alert_) return;
-    alert_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn't update roster"),
-                             state_.persistenceError->empty() ? QStringLiteral("Please try again.")
-                                                              : QString::fromStdString(*state_.persistenceError),
-                             QMessageBox::NoButton, this);
-    alert_->setObjectName(QStringLiteral("rosterUpdateAlert"));
-    alert_->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
-    connect(alert_, &QMessageBox::finished, this, [this] {
-        alert_->deleteLater();
+    alert_ = openSaveFailureAlert(this, QStringLiteral("Couldn't update roster"), *state_.persistenceError, [this] {
         alert_ = nullptr;
         state_.persistenceError.reset();
     });
-    alert_->open();
+    alert_->setObjectName(QStringLiteral("rosterUpdateAlert"));
 }
 
 }  // namespace vq

@@ -177,14 +177,19 @@ RosterSetupBanner::RosterSetupBanner(std::function<void()> onAddManually, std::f
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* add = new BannerRow("person.badge.plus", QStringLiteral("Set up your roster"),
-                              QStringLiteral("Add the champions you own and these become your real team picks."));
-    add->setObjectName(QStringLiteral("setUpRoster"));
-    add->setAccessibleDescription(QStringLiteral("Opens the Roster tab to add champions"));
-    connect(add, &QAbstractButton::clicked, this, [onAddManually = std::move(onAddManually)] {
-        if (onAddManually) onAddManually();
-    });
-    column->addWidget(add);
+    const auto addRow = [&](const char* name, std::string_view symbol, const QString& title, const QString& detail,
+                            const QString& hint, std::function<void()> action) {
+        auto* row = new BannerRow(symbol, title, detail);
+        row->setObjectName(QString::fromLatin1(name));
+        row->setAccessibleDescription(hint);
+        connect(row, &QAbstractButton::clicked, this, [action = std::move(action)] {
+            if (action) action();
+        });
+        column->addWidget(row);
+    };
+    addRow("setUpRoster", "person.badge.plus", QStringLiteral("Set up your roster"),
+           QStringLiteral("Add the champions you own and these become your real team picks."),
+           QStringLiteral("Opens the Roster tab to add champions"), std::move(onAddManually));
     auto* divider = new QFrame;
     divider->setFixedHeight(1);
     divider->setStyleSheet(QStringLiteral("background: %1;").arg(whiteAt(0.1f).name(QColor::HexArgb)));
@@ -192,14 +197,9 @@ RosterSetupBanner::RosterSetupBanner(std::function<void()> onAddManually, std::f
     dividerRow->setContentsMargins(16, 0, 16, 0);
     dividerRow->addWidget(divider);
     column->addLayout(dividerRow);
-    auto* scan = new BannerRow("photo.badge.plus", QStringLiteral("Big roster? Scan screenshots"),
-                               QStringLiteral("Import your in-game roster grid from screenshots, no typing needed."));
-    scan->setObjectName(QStringLiteral("scanRoster"));
-    scan->setAccessibleDescription(QStringLiteral("Opens the roster screenshot importer"));
-    connect(scan, &QAbstractButton::clicked, this, [onScan = std::move(onScan)] {
-        if (onScan) onScan();
-    });
-    column->addWidget(scan);
+    addRow("scanRoster", "photo.badge.plus", QStringLiteral("Big roster? Scan screenshots"),
+           QStringLiteral("Import your in-game roster grid from screenshots, no typing needed."),
+           QStringLiteral("Opens the roster screenshot importer"), std::move(onScan));
 }
 
 void RosterSetupBanner::paintEvent(QPaintEvent*) {
@@ -226,14 +226,6 @@ ContentPickerView::ContentPickerView(const AppEnvironment& environment, std::fun
     outer->addWidget(background);
     auto* backgroundLayout = new QVBoxLayout(background);
     backgroundLayout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    backgroundLayout->addWidget(scroll);
-
     auto* content = new QWidget;
     auto* centring = new QHBoxLayout(content);
     centring->setContentsMargins(0, 0, 0, 0);
@@ -244,8 +236,7 @@ ContentPickerView::ContentPickerView(const AppEnvironment& environment, std::fun
     column->setSpacing(16);
     column->setAlignment(Qt::AlignTop);
     centring->addWidget(column_, 1);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
+    backgroundLayout->addWidget(backdropScrollArea(content));
 
     auto* title = new QLabel(QStringLiteral("Optimize Champion Teams"));
     title->setObjectName(QStringLiteral("contentPickerTitle"));

@@ -20,8 +20,8 @@ TeamBuilderPage teamBuilderPage(raid::GameContent content, std::int64_t fieldabl
 TeamBuilderView::TeamBuilderView(raid::GameContent content, RosterStore& store, TeamBuilderPageMakers makers,
                                  std::function<void()> onBack, QWidget* parent)
     : QWidget(parent), content_(content), store_(store), makers_(std::move(makers)) {
-    const std::string_view title = raid::title(content);
-    setObjectName(QStringLiteral("teamBuilder-") + QString::fromUtf8(raid::rawValue(content).data()));
+    const std::string_view title = raid::title(content), raw = raid::rawValue(content);
+    setObjectName(QStringLiteral("teamBuilder-") + QString::fromUtf8(raw.data(), qsizetype(raw.size())));
     setMinimumSize(560, 540);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

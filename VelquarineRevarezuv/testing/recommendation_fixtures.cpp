@@ -8,8 +8,8 @@
 namespace vq::testing {
 
 const std::shared_ptr<const raid::ChampionDataset>& shippedCatalogue() {
-    static const std::shared_ptr<const raid::ChampionDataset> catalogue =
-        std::make_shared<const raid::ChampionDataset>(raid::ChampionDataset::load());
+    static const std::shared_ptr<const raid::ChampionDataset> catalogue = std::make_shared<const raid::ChampionDataset>(
+        raid::ChampionDataset::load(std::filesystem::path(raid::testing::sourceDir()) / "RaidCore/resources/champions.json"));
     return catalogue;
 }
 
