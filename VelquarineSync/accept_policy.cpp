@@ -2,8 +2,8 @@
 
 namespace vqsync {
 
-bool AcceptPolicy::admit(ByteView address, std::size_t openSessions, double now) {
-    if (openSessions >= kMaxSyncSessions) return false;
+bool AcceptPolicy::admit(ByteView address, std::size_t openSessions, std::size_t openFromPeer, double now) {
+    if (openSessions >= kMaxSyncSessions || openFromPeer >= kMaxSessionsPerPeer) return false;
     if (!isLocalNetworkPeer(address, listInterfaces_)) return false;
 
     std::erase_if(attempts_, [&](const auto& entry) { return now - entry.second.start >= kAttemptWindow; });

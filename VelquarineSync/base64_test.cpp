@@ -6,7 +6,7 @@
 
 
 namespace vqsync {
-namespace {
+namespace base64_test {
 
 TEST(Base64, SecretsReadIntoWipingStorageAsStrictlyAsAnyBytes) {
     const auto secret = base64Decode<SecretBytes>("+//+");
@@ -24,5 +24,5 @@ TEST(ConstantTimeEquals, ComparesLengthsThenBytes) {
     EXPECT_FALSE(constantTimeEquals(Bytes(32, 7), last));
 }
 
-}  // namespace
+}  // namespace base64_test
 }  // namespace vqsync

@@ -20,7 +20,7 @@
 extern char** environ;
 
 namespace vqsync {
-namespace {
+namespace hpke_interop_test {
 
 const std::filesystem::path kPeerDir = VQ_HPKE_INTEROP_DIR;
 
@@ -115,5 +115,5 @@ TEST(HpkeInterop, OurPhoneFetchesFromNodeMac_node) {
     EXPECT_EQ(SyncCrypto::openResponse(*box, pending).message, "Hello from Node");
 }
 
-}  // namespace
+}  // namespace hpke_interop_test
 }  // namespace vqsync

@@ -13,7 +13,7 @@
 #include "sync_error.hpp"
 
 namespace vqsync {
-namespace {
+namespace hpke_test {
 
 Bytes hex(const std::string& text) {
     Bytes bytes;
@@ -214,5 +214,5 @@ TEST(P256, PrivateScalarsLieBetweenOneAndTheOrderLessOne) {
     EXPECT_EQ(P256PublicKey::fromRaw(key.publicKey().raw()), key.publicKey());
 }
 
-}  // namespace
+}  // namespace hpke_test
 }  // namespace vqsync

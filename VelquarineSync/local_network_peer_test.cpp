@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vqsync {
-namespace {
+namespace local_network_peer_test {
 
 Bytes ip(const char* text) {
     Bytes bytes(16);
@@ -70,5 +70,5 @@ TEST(LocalNetworkPeer, SystemInterfacesIncludeTheLoopback) {
     EXPECT_EQ(addressText(ip("fe80::1")), "fe80::1");
 }
 
-}  // namespace
+}  // namespace local_network_peer_test
 }  // namespace vqsync

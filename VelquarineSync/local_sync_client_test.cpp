@@ -15,7 +15,7 @@
 #include "testing/in_process_mac.hpp"
 
 namespace vqsync {
-namespace {
+namespace local_sync_client_test {
 
 using namespace std::chrono_literals;
 
@@ -196,5 +196,5 @@ TEST(LocalSyncClient, ReplyBufferLimitCountsTheNewline) {
     }
 }
 
-}  // namespace
+}  // namespace local_sync_client_test
 }  // namespace vqsync

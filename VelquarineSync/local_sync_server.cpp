@@ -6,9 +6,11 @@
 #include <atomic>
 #include <future>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "accept_policy.hpp"
 #include "account/account_coding.hpp"
@@ -63,7 +65,12 @@ struct LocalSyncServer::Impl {
     asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(io);
     asio::thread_pool pool;
     std::thread ioThread;
-    std::atomic<bool> stopped = false;
+    // start and stop may come from two threads at once: the one that holds this runs its
+    // whole step, so a stop either finds nothing started (and start then refuses) or a
+    // listener it can shut down.
+    std::mutex lifecycle;
+    bool started = false;   // under `lifecycle`
+    bool stopped = false;   // under `lifecycle`
     std::atomic<std::size_t> sessionCount = 0;
 
     // Touched on the io thread only.
@@ -75,6 +82,8 @@ struct LocalSyncServer::Impl {
 
     void accept();
     void admit(tcp::socket socket);
+    // Sessions open from one peer address, so one machine cannot hold every place.
+    std::size_t sessionsFrom(const asio::ip::address& peer) const;
     void sessionClosed(std::uint64_t id) {
         sessions.erase(id);
         sessionCount = sessions.size();
@@ -86,11 +95,12 @@ struct LocalSyncServer::Impl {
 // reply once the workers have made it. Everything here runs on the io thread except the
 // reply's computation.
 struct LocalSyncServer::Impl::Session : std::enable_shared_from_this<Session> {
-    Session(Impl& owner, tcp::socket s, std::uint64_t number)
-        : server(owner), socket(std::move(s)), deadline(owner.io), id(number) {}
+    Session(Impl& owner, tcp::socket s, std::uint64_t number, asio::ip::address from)
+        : server(owner), socket(std::move(s)), peer(from), deadline(owner.io), id(number) {}
 
     Impl& server;
     tcp::socket socket;
+    asio::ip::address peer;   // as the accept policy keys it (IPv4-mapped addresses unmapped)
     asio::steady_timer deadline;
     std::uint64_t id;
     std::string buffer;
@@ -204,12 +214,22 @@ void LocalSyncServer::Impl::accept() {
     });
 }
 
+std::size_t LocalSyncServer::Impl::sessionsFrom(const asio::ip::address& peer) const {
+    std::size_t count = 0;
+    for (const auto& [id, session] : sessions) count += session->peer == peer ? 1 : 0;
+    return count;
+}
+
 void LocalSyncServer::Impl::admit(tcp::socket socket) {
     asio::error_code error;
-    const tcp::endpoint peer = socket.remote_endpoint(error);
+    const tcp::endpoint remote = socket.remote_endpoint(error);
+    if (error) return;
+    // One host, whether it arrives as IPv4 or IPv4-mapped, holds one share of the sessions.
+    asio::ip::address peer = remote.address();
+    if (peer.is_v6() && peer.to_v6().is_v4_mapped()) peer = asio::ip::make_address_v4(asio::ip::v4_mapped, peer.to_v6());
     // A refused connection is closed (by the socket's destructor) without a byte.
-    if (error || !policy.admit(addressBytes(peer.address()), sessions.size(), options.now())) return;
-    const auto session = std::make_shared<Session>(*this, std::move(socket), nextSession++);
+    if (!policy.admit(addressBytes(remote.address()), sessions.size(), sessionsFrom(peer), options.now())) return;
+    const auto session = std::make_shared<Session>(*this, std::move(socket), nextSession++, peer);
     sessions.emplace(session->id, session);
     sessionCount = sessions.size();
     session->start();
@@ -245,6 +265,10 @@ LocalSyncServer::~LocalSyncServer() {
 
 std::uint16_t LocalSyncServer::start(std::uint16_t port) {
     Impl& s = *impl_;
+    const std::lock_guard guard(s.lifecycle);
+    // A server is started once; one stopped before it started stays stopped.
+    if (s.stopped || s.started)
+        throw std::system_error(std::make_error_code(std::errc::operation_canceled), "the sync server was stopped");
     s.onTransfer = onTransfer;
     tcp::endpoint endpoint(asio::ip::address_v6::any(), port);
     asio::error_code noIPv6;
@@ -265,6 +289,7 @@ std::uint16_t LocalSyncServer::start(std::uint16_t port) {
         throw;
     }
     const std::uint16_t bound = s.acceptor.local_endpoint().port();
+    s.started = true;
     s.accept();
     s.ioThread = std::thread([&s] {
         for (;;) {
@@ -281,12 +306,8 @@ std::uint16_t LocalSyncServer::start(std::uint16_t port) {
 
 void LocalSyncServer::stop() {
     Impl& s = *impl_;
-    if (s.stopped.exchange(true)) return;
-    if (!s.ioThread.joinable()) {
-        asio::error_code ignored;
-        s.acceptor.close(ignored);
-        return;
-    }
+    const std::lock_guard guard(s.lifecycle);
+    if (std::exchange(s.stopped, true) || !s.started) return;
     // The listener is closed before stop returns, so a new server can bind the port at once.
     std::promise<void> done;
     asio::post(s.io, [&] {

@@ -45,11 +45,13 @@ public:
     std::function<void()> onTransfer;
 
     // Listens on the port (0: any free one) and returns the port bound. Fails with
-    // std::system_error (the port is in use, for one). A server is started once.
+    // std::system_error (the port is in use, for one). A server is started once: a second
+    // start, or one after `stop`, fails as cancelled (std::errc::operation_canceled).
     std::uint16_t start(std::uint16_t port);
 
     // Closes the listener and every open connection (a reply being computed is dropped);
-    // returns once the port is free again. Safe more than once and without `start`.
+    // returns once the port is free again. Safe more than once, before `start`, and from
+    // another thread while `start` runs.
     void stop();
 
     // Open sessions right now, as the listener counts them.

@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <future>
 #include <thread>
@@ -17,7 +22,7 @@
 #include "testing/capture_generator.hpp"
 
 namespace vqsync {
-namespace {
+namespace local_sync_server_test {
 
 using namespace std::chrono_literals;
 constexpr double kNow = 1754000000;
@@ -119,6 +124,50 @@ struct RawClient {
         return received;
     }
 };
+
+// A connection from another address of this machine's loopback (127.0.0.2), as a second
+// computer on the network would come; it sends nothing and reads nothing.
+struct IdleConnectionFrom {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    IdleConnectionFrom(const char* source, std::uint16_t port) {
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        ::inet_pton(AF_INET, source, &from.sin_addr);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    }
+    ~IdleConnectionFrom() { ::close(fd); }
+    IdleConnectionFrom(const IdleConnectionFrom&) = delete;
+    IdleConnectionFrom& operator=(const IdleConnectionFrom&) = delete;
+};
+
+// Whether something listens on the loopback port.
+bool somethingListensOn(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+    ::close(fd);
+    return connected;
+}
+
+// Destroys the server on a thread of its own and says whether that ended within the limit (a
+// server whose destructor waits for ever is left behind on that thread).
+bool destroyedWithin(std::unique_ptr<LocalSyncServer> server, std::chrono::milliseconds limit) {
+    auto done = std::make_shared<std::promise<void>>();
+    auto ended = done->get_future();
+    std::thread([server = std::move(server), done]() mutable {
+        server.reset();
+        done->set_value();
+    }).detach();
+    return ended.wait_for(limit) == std::future_status::ready;
+}
 
 std::string exchangeRaw(std::uint16_t port, std::string_view bytes) {
     RawClient client(port);
@@ -231,8 +280,10 @@ TEST(LocalSyncServerOnLoopback, ALargeReplySurvivesInputLeftUnread) {
 TEST(LocalSyncServerUnderLoad, SixteenSessionsAtOnceAndTheSeventeenthRefused) {
     Mac mac;
     const auto resident = mac.pairResident();
-    std::vector<RawClient> idle;
-    for (int i = 0; i < 16; ++i) idle.emplace_back(mac.port);
+    // Four machines with four connections each: as many as one machine may hold.
+    std::vector<std::unique_ptr<IdleConnectionFrom>> idle;
+    for (int i = 0; i < 16; ++i)
+        idle.push_back(std::make_unique<IdleConnectionFrom>(("127.0.0." + std::to_string(2 + i / 4)).c_str(), mac.port));
     mac.awaitOpenSessions(16);
 
     const auto started = std::chrono::steady_clock::now();
@@ -242,6 +293,23 @@ TEST(LocalSyncServerUnderLoad, SixteenSessionsAtOnceAndTheSeventeenthRefused) {
     idle.pop_back();   // one phone goes away
     mac.awaitOpenSessions(15);
     mac.expectIntact(resident);
+}
+
+// One machine that opens connections and leaves them idle holds at most 4 of the 16 places,
+// so a phone can still sync.
+TEST(LocalSyncServerUnderLoad, OneMachineHoldsAtMostFourSessions) {
+    Mac mac;
+    const auto resident = mac.pairResident();
+    std::vector<std::unique_ptr<IdleConnectionFrom>> idle;
+    for (int i = 0; i < 16; ++i) idle.push_back(std::make_unique<IdleConnectionFrom>("127.0.0.2", mac.port));
+    mac.awaitOpenSessions(4);
+    const auto started = std::chrono::steady_clock::now();
+    mac.expectIntact(resident);   // the phone comes from 127.0.0.1
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s) << "answered at once, not after the idle ones' deadline";
+    idle.clear();
+    mac.awaitOpenSessions(0);
+    IdleConnectionFrom again("127.0.0.2", mac.port);
+    mac.awaitOpenSessions(1);   // the machine's places came back when it closed its connections
 }
 
 TEST(LocalSyncServerUnderLoad, OneHostGetsOneHundredTwentyConnectionsPerMinute) {
@@ -327,10 +395,48 @@ TEST(LocalSyncServerLifecycle, StopFreesThePortAtOnceAndDropsRepliesInFlight) {
     mac->server->stop();   // again: nothing happens
 }
 
-TEST(LocalSyncServerLifecycle, StopBeforeStartIsHarmless) {
-    LocalSyncServer server(P256PrivateKey::generate(), SyncCrypto::makeToken(), std::make_shared<SnapshotMailbox>(),
-                           nullptr);
-    server.stop();
+std::unique_ptr<LocalSyncServer> unstartedServer() {
+    return std::make_unique<LocalSyncServer>(P256PrivateKey::generate(), SyncCrypto::makeToken(),
+                                             std::make_shared<SnapshotMailbox>(), nullptr);
+}
+
+// A server stopped before it started stays stopped: its start fails as cancelled and leaves
+// no listener behind, and it goes away at once.
+TEST(LocalSyncServerLifecycle, StopBeforeStartLeavesNothingListening) {
+    auto server = unstartedServer();
+    server->stop();
+    try {
+        const std::uint16_t port = server->start(0);
+        ADD_FAILURE() << "a stopped server started";
+        server->stop();
+        EXPECT_FALSE(somethingListensOn(port)) << "a later stop left the listener running";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), std::errc::operation_canceled);
+    }
+    EXPECT_TRUE(destroyedWithin(std::move(server), 5s));
+}
+
+// Stop from one thread while another starts: whichever comes first, no listener outlives the
+// stop and the server goes away at once.
+TEST(LocalSyncServerLifecycle, StopDuringStartNeverLeavesAListenerBehind) {
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        auto server = unstartedServer();
+        std::atomic<int> port = -1;
+        std::thread starter([&] {
+            try {
+                port = server->start(0);
+            } catch (const std::system_error&) {
+            }
+        });
+        server->stop();
+        starter.join();
+        server->stop();
+        if (port >= 0) {
+            EXPECT_FALSE(somethingListensOn(static_cast<std::uint16_t>(port.load())));
+        }
+        ASSERT_TRUE(destroyedWithin(std::move(server), 5s));
+    }
 }
 
 // Real time: the one test that waits for the full ten-second session deadline.
@@ -356,5 +462,5 @@ TEST(LocalSyncServerRealTime, APeerSendingAByteEveryFewSecondsIsCutAtTenSeconds)
     mac.expectIntact(resident);
 }
 
-}  // namespace
+}  // namespace local_sync_server_test
 }  // namespace vqsync

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base64.hpp"
+#include "clanboss/bounded_text.hpp"
 #include "json/json.hpp"
 #include "p256.hpp"
 #include "sync_error.hpp"
@@ -145,17 +146,23 @@ std::optional<UriParts> splitUri(std::string_view text) {
     return parts;
 }
 
-bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && isWhitespace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isWhitespace(text.back())) text.remove_suffix(1);
-    return text;
+// A decimal number of any length (leading zeros are digits too) whose value fits 16 bits.
+std::optional<std::uint16_t> codePortNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        if (!isAsciiDigit(c)) return std::nullopt;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        if (value > 0xFFFF) return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(value);
 }
 
 MacConnection parseCode(std::string_view text) {
     if (text.size() > kConnectionCodeLimit) throw SyncError::invalidCode();
-    const auto uri = splitUri(trim(text));
+    // A code copied out of a message or a note may come with any white space around it,
+    // such as no-break spaces or a line separator.
+    const auto uri = splitUri(raid::trimWhiteSpaceAndLineBreaks(text));
     if (!uri || uri->scheme != kConnectionScheme || uri->host != kConnectionHost) throw SyncError::invalidCode();
 
     constexpr std::array<std::string_view, 5> kNames = {"v", "host", "port", "key", "token"};
@@ -176,12 +183,11 @@ MacConnection parseCode(std::string_view text) {
         values[slot] = *value;
     }
     const std::string& version = *values[0];
-    const auto port = decimal(*values[2], 5);
+    const auto port = codePortNumber(*values[2]);
     auto key = base64Decode<Bytes>(*values[3]);
     auto token = base64Decode<SecretBytes>(*values[4]);
-    if ((version != "1" && version != "2") || !port || *port > 0xFFFF || !key || !token) throw SyncError::invalidCode();
-    return MacConnection::make(*values[1], static_cast<std::uint16_t>(*port), std::move(*key), std::move(*token),
-                               version == "2");
+    if ((version != "1" && version != "2") || !port || !key || !token) throw SyncError::invalidCode();
+    return MacConnection::make(*values[1], *port, std::move(*key), std::move(*token), version == "2");
 }
 
 }  // namespace

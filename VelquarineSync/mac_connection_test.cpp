@@ -12,7 +12,7 @@
 #include "testing/sync_error_kind.hpp"
 
 namespace vqsync {
-namespace {
+namespace mac_connection_test {
 
 // A fixed public key whose base64 holds a "+", so the tests see how plus signs are read.
 Bytes keyWithPlusSign() {
@@ -87,6 +87,11 @@ TEST(MacConnection, ParsesCodesAsPhonesReceiveThem) {
     const std::string accepted[] = {
         f.code(f.items()),
         "  " + f.code(f.items()) + " \n",
+        // Unicode white space as messages and notes carry it: no-break and ideographic spaces,
+        // a line separator, a next-line character.
+        "\u00A0\u3000" + f.code(f.items()) + "\u2028\u0085\u202F",
+        f.code(f.items("MacBook.local", "047167")),
+        f.code(f.items("MacBook.local", "00000000000000000047167")),
         f.code(reordered),
         f.code(escaped),
         "velquarine-sync://connect/?" + f.items(),
@@ -123,6 +128,11 @@ TEST(MacConnection, RefusesEveryMalformedCode) {
         {"version without value", replaced("v=1", "v")},
         {"port 0", replaced("port=47167", "port=0")},
         {"port 65536", replaced("port=47167", "port=65536")},
+        {"port 65536 after zeros", replaced("port=47167", "port=00065536")},
+        {"port overflowing 32 bits", replaced("port=47167", "port=4294967296")},
+        {"port of zeros", replaced("port=47167", "port=00000")},
+        {"no port", replaced("port=47167", "port=")},
+        {"zero-width space around", "\u200B" + f.code(items)},
         {"port with sign", replaced("port=47167", "port=+47167")},
         {"token of 31 bytes", replaced(f.tokenText, base64Encode(Bytes(31, 1)))},
         {"token without padding", replaced(f.tokenText, f.tokenText.substr(0, 43))},
@@ -170,5 +180,5 @@ TEST(MacConnection, StoredFormKeepsWhatTheCodeLeavesOut) {
     EXPECT_THROW(parseMacConnection(R"({"host":"localhost","port":70000,"publicKey":"","token":""})"), json::DecodeError);
 }
 
-}  // namespace
+}  // namespace mac_connection_test
 }  // namespace vqsync

@@ -10,7 +10,7 @@
 #include "testing/fake_keychain_backend.hpp"
 
 namespace vqsync {
-namespace {
+namespace mac_pairing_identity_store_test {
 
 using testing::FakeKeychainBackend;
 
@@ -151,5 +151,5 @@ TEST(MacPairingIdentityStore, PairedPhonesAccountDerivesFromThePrivateKey) {
     EXPECT_EQ(pairedPhonesAccount(kCurrent, identity), "mac.identity.production.v2.phones.ec4916dd28fc4c10");
 }
 
-}  // namespace
+}  // namespace mac_pairing_identity_store_test
 }  // namespace vqsync

@@ -13,10 +13,10 @@
 #include "testing/sync_error_kind.hpp"
 
 namespace vqsync {
-namespace {
+namespace pairing_authority_test {
 
 using testing::syncErrorKind;
-constexpr double kNow = 1754000000;
+constexpr double kPairingNow = 1754000000;
 
 // The registry as the keyring would hold it: every persisted document, and a switch to fail.
 struct Store {
@@ -81,13 +81,13 @@ TEST(PairingAuthority, LoadsStoredRecordsAndRefusesBrokenOnes) {
 TEST(PairingAuthority, SetupTokenLivesSixHundredSeconds) {
     Store store;
     PairingAuthority authority(SyncCrypto::makeToken(), std::nullopt, store.persist());
-    const SecretBytes setup = authority.enrollmentToken(kNow);
-    EXPECT_EQ(authority.enrollmentToken(kNow + 599), setup);
-    EXPECT_NO_THROW(authority.authorize(setup, Uuid::random(), kNow + 599));
-    EXPECT_EQ(syncErrorKind([&] { authority.authorize(setup, Uuid::random(), kNow + 600); }),
+    const SecretBytes setup = authority.enrollmentToken(kPairingNow);
+    EXPECT_EQ(authority.enrollmentToken(kPairingNow + 599), setup);
+    EXPECT_NO_THROW(authority.authorize(setup, Uuid::random(), kPairingNow + 599));
+    EXPECT_EQ(syncErrorKind([&] { authority.authorize(setup, Uuid::random(), kPairingNow + 600); }),
               SyncError::Kind::unauthorized);
-    EXPECT_NE(authority.enrollmentToken(kNow + 600), setup) << "asked for at expiry, a new one is made";
-    EXPECT_EQ(syncErrorKind([&] { authority.authorize(SyncCrypto::makeToken(), std::nullopt, kNow); }),
+    EXPECT_NE(authority.enrollmentToken(kPairingNow + 600), setup) << "asked for at expiry, a new one is made";
+    EXPECT_EQ(syncErrorKind([&] { authority.authorize(SyncCrypto::makeToken(), std::nullopt, kPairingNow); }),
               SyncError::Kind::unauthorized);
 }
 
@@ -96,11 +96,11 @@ TEST(PairingAuthority, RegistersPhonesAndIssuesTheirCredentialsAgainWithoutWriti
     const SecretBytes legacy = SyncCrypto::makeToken();
     PairingAuthority authority(legacy, std::nullopt, store.persist());
 
-    EXPECT_FALSE(authority.authorize(legacy, std::nullopt, kNow).credential) << "the Mac's token alone just fetches";
+    EXPECT_FALSE(authority.authorize(legacy, std::nullopt, kPairingNow).credential) << "the Mac's token alone just fetches";
     EXPECT_TRUE(store.writes.empty());
 
     const Uuid phone = Uuid::random();
-    const auto viaLegacy = authority.authorize(legacy, phone, kNow);
+    const auto viaLegacy = authority.authorize(legacy, phone, kPairingNow);
     ASSERT_TRUE(viaLegacy.credential);
     EXPECT_EQ(viaLegacy.credential->deviceID, phone);
     EXPECT_EQ(viaLegacy.credential->token.size(), 32u);
@@ -108,42 +108,42 @@ TEST(PairingAuthority, RegistersPhonesAndIssuesTheirCredentialsAgainWithoutWriti
     const auto stored = decodePairedDevices(store.writes.back());
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].id, phone);
-    EXPECT_EQ(stored[0].pairedAt, kNow);
+    EXPECT_EQ(stored[0].pairedAt, kPairingNow);
 
     // The credential itself: a fetch, never a new credential, never a write.
-    EXPECT_FALSE(authority.authorize(viaLegacy.credential->token, phone, kNow).credential);
+    EXPECT_FALSE(authority.authorize(viaLegacy.credential->token, phone, kPairingNow).credential);
     // The setup token again with the same id: the same credential, no write.
-    const SecretBytes setup = authority.enrollmentToken(kNow);
-    EXPECT_EQ(authority.authorize(setup, phone, kNow).credential, viaLegacy.credential);
+    const SecretBytes setup = authority.enrollmentToken(kPairingNow);
+    EXPECT_EQ(authority.authorize(setup, phone, kPairingNow).credential, viaLegacy.credential);
     EXPECT_EQ(store.writes.size(), 1u);
 
     // A new authority from the stored records (sync turned off and on) knows the phone.
     PairingAuthority reloaded(legacy, store.writes.back(), store.persist());
-    EXPECT_NO_THROW(reloaded.authorize(viaLegacy.credential->token, std::nullopt, kNow));
+    EXPECT_NO_THROW(reloaded.authorize(viaLegacy.credential->token, std::nullopt, kPairingNow));
 }
 
 TEST(PairingAuthority, SixtyFourPhonesFillTheRegistryUntilOneIsRevoked) {
     Store store;
     PairingAuthority authority(SyncCrypto::makeToken(), std::nullopt, store.persist());
-    const SecretBytes setup = authority.enrollmentToken(kNow);
+    const SecretBytes setup = authority.enrollmentToken(kPairingNow);
     std::vector<PairedCredential> credentials;
-    for (int i = 0; i < 64; ++i) credentials.push_back(*authority.authorize(setup, Uuid::random(), kNow).credential);
+    for (int i = 0; i < 64; ++i) credentials.push_back(*authority.authorize(setup, Uuid::random(), kPairingNow).credential);
 
     const Uuid sixtyFifth = Uuid::random();
-    EXPECT_THAT([&] { authority.authorize(setup, sixtyFifth, kNow); },
+    EXPECT_THAT([&] { authority.authorize(setup, sixtyFifth, kPairingNow); },
                 ::testing::ThrowsMessage<SyncError>(::testing::StrEq(
                     "Remove an unused phone in Account & Sync, then connect again.")));
-    EXPECT_EQ(authority.authorize(setup, credentials[10].deviceID, kNow).credential, credentials[10])
+    EXPECT_EQ(authority.authorize(setup, credentials[10].deviceID, kPairingNow).credential, credentials[10])
         << "a registered phone is issued its credential again while the registry is full";
-    EXPECT_NO_THROW(authority.authorize(credentials[63].token, std::nullopt, kNow));
+    EXPECT_NO_THROW(authority.authorize(credentials[63].token, std::nullopt, kPairingNow));
 
     authority.revoke(credentials[0].deviceID);
-    EXPECT_EQ(syncErrorKind([&] { authority.authorize(credentials[0].token, std::nullopt, kNow); }),
+    EXPECT_EQ(syncErrorKind([&] { authority.authorize(credentials[0].token, std::nullopt, kPairingNow); }),
               SyncError::Kind::unauthorized)
         << "a revoked credential stops at once";
-    EXPECT_EQ(syncErrorKind([&] { authority.authorize(setup, sixtyFifth, kNow); }), SyncError::Kind::unauthorized)
+    EXPECT_EQ(syncErrorKind([&] { authority.authorize(setup, sixtyFifth, kPairingNow); }), SyncError::Kind::unauthorized)
         << "the setup token shown before the revoke is dropped";
-    EXPECT_TRUE(authority.authorize(authority.enrollmentToken(kNow), sixtyFifth, kNow).credential);
+    EXPECT_TRUE(authority.authorize(authority.enrollmentToken(kPairingNow), sixtyFifth, kPairingNow).credential);
     EXPECT_EQ(decodePairedDevices(store.writes.back()).size(), 64u);
     EXPECT_EQ(authority.pairedDevices().front().id, credentials[1].deviceID) << "order of pairing kept";
 }
@@ -153,30 +153,30 @@ TEST(PairingAuthority, AFailedWriteChangesNothing) {
     const SecretBytes legacy = SyncCrypto::makeToken();
     PairingAuthority authority(legacy, std::nullopt, store.persist());
     const Uuid phone = Uuid::random();
-    const auto paired = authority.authorize(legacy, phone, kNow);
+    const auto paired = authority.authorize(legacy, phone, kPairingNow);
 
     store.fail = true;
-    EXPECT_THROW(authority.authorize(legacy, Uuid::random(), kNow), std::runtime_error);
+    EXPECT_THROW(authority.authorize(legacy, Uuid::random(), kPairingNow), std::runtime_error);
     EXPECT_THROW(authority.revoke(phone), std::runtime_error);
     EXPECT_EQ(authority.pairedDevices().size(), 1u);
-    EXPECT_NO_THROW(authority.authorize(paired.credential->token, std::nullopt, kNow)) << "the revoke did not happen";
+    EXPECT_NO_THROW(authority.authorize(paired.credential->token, std::nullopt, kPairingNow)) << "the revoke did not happen";
 
     store.fail = false;
-    EXPECT_TRUE(authority.authorize(legacy, Uuid::random(), kNow).credential) << "the phone may try again";
+    EXPECT_TRUE(authority.authorize(legacy, Uuid::random(), kPairingNow).credential) << "the phone may try again";
     EXPECT_EQ(authority.pairedDevices().size(), 2u);
 }
 
 TEST(PairingAuthority, ConcurrentRegistrationsNeverPassSixtyFourOrLoseARecord) {
     Store store;
     PairingAuthority authority(SyncCrypto::makeToken(), std::nullopt, store.persist());
-    const SecretBytes setup = authority.enrollmentToken(kNow);
+    const SecretBytes setup = authority.enrollmentToken(kPairingNow);
     std::atomic<int> accepted = 0, full = 0;
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < 10; ++i) {
                 try {
-                    authority.authorize(setup, Uuid::random(), kNow);
+                    authority.authorize(setup, Uuid::random(), kPairingNow);
                     ++accepted;
                 } catch (const SyncError&) {
                     ++full;
@@ -192,5 +192,5 @@ TEST(PairingAuthority, ConcurrentRegistrationsNeverPassSixtyFourOrLoseARecord) {
     EXPECT_EQ(stored.size(), 64u);
 }
 
-}  // namespace
+}  // namespace pairing_authority_test
 }  // namespace vqsync

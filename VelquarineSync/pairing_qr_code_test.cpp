@@ -17,7 +17,7 @@
 #include "testing/testing.hpp"
 
 namespace vqsync {
-namespace {
+namespace pairing_qr_code_test {
 
 std::string validCode() {
     return MacConnection::make("MacBook-Pro.local", 47167, P256PrivateKey::generate().publicKey().raw(),
@@ -79,5 +79,5 @@ TEST(PairingQRCode, DrawsOnlyConnectionCodes) {
         EXPECT_EQ(testing::syncErrorKind([&] { PairingQRCode::image(text); }), SyncError::Kind::invalidCode) << text;
 }
 
-}  // namespace
+}  // namespace pairing_qr_code_test
 }  // namespace vqsync

@@ -107,6 +107,35 @@ int unlockedItem(SecretService* service, SecretItem* item, bool allowInteraction
     return error ? statusOf(error.get()) : KeychainStatus::success;
 }
 
+GObjectPtr<SecretCollection> collectionForDefaultAlias(SecretService* service, int& status) {
+    GError* raw = nullptr;
+    GObjectPtr<SecretCollection> collection(
+        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &raw));
+    const ErrorPtr error(raw);
+    status = error ? statusOf(error.get()) : KeychainStatus::success;
+    return collection;
+}
+
+// The collection new items go to. A desktop whose keyring has none yet gets one made the way
+// other programs make it: the service asks the player for the new keyring's password. That
+// prompt is the service's own first-run step, not an unlock of anything saved, so it is made
+// whether or not the caller lets the store ask.
+int defaultCollection(SecretService* service, GObjectPtr<SecretCollection>& collection) {
+    int status = KeychainStatus::success;
+    collection = collectionForDefaultAlias(service, status);
+    if (status || collection) return status;
+    GError* raw = nullptr;
+    collection.reset(secret_collection_create_sync(service, "Default keyring", SECRET_COLLECTION_DEFAULT,
+                                                   SECRET_COLLECTION_CREATE_NONE, nullptr, &raw));
+    const ErrorPtr error(raw);
+    if (collection) return KeychainStatus::success;
+    // A dismissed prompt and a refusal fail alike here; asking again tells them from a service
+    // that went away.
+    collection = collectionForDefaultAlias(service, status);
+    if (status || collection) return status;
+    return KeychainStatus::noDefaultKeychain;
+}
+
 ValuePtr valueOf(ByteView data) {
     return ValuePtr(secret_value_new(reinterpret_cast<const gchar*>(data.data()), static_cast<gssize>(data.size()),
                                      "application/octet-stream"));
@@ -165,18 +194,13 @@ int SecretServiceKeychain::addItem(const std::string& account, ByteView data, co
     if (status == KeychainStatus::success) return KeychainStatus::duplicateItem;
     if (status != KeychainStatus::itemNotFound) return status;
 
-    GError* raw = nullptr;
-    const GObjectPtr<SecretCollection> collection(
-        secret_collection_for_alias_sync(service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &raw));
-    const ErrorPtr lookupError(raw);
-    if (lookupError) return statusOf(lookupError.get());
-    // Without a default collection the store would have to ask the user to make one.
-    if (!collection) return allowInteraction ? KeychainStatus::notAvailable : KeychainStatus::interactionNotAllowed;
+    GObjectPtr<SecretCollection> collection;
+    if ((status = defaultCollection(service.get(), collection))) return status;
     if (secret_collection_get_locked(collection.get())) {
         if ((status = unlock(service.get(), collection.get(), allowInteraction))) return status;
     }
     const ValuePtr value = valueOf(data);
-    raw = nullptr;
+    GError* raw = nullptr;
     const GObjectPtr<SecretItem> item(secret_item_create_sync(collection.get(), schema(),
                                                               attributes(service_, account).get(),
                                                               label.value_or(account).c_str(), value.get(),

@@ -1,8 +1,10 @@
 // The sync keyring items as Secret Service items (libsecret), under a schema named after the
 // sync service with the string attributes "service" and "account". The store asks the user
 // only when the caller allows it: a locked item or collection is otherwise reported with the
-// interaction status. Secret Service has no exclusive add, so an add looks for the account
-// and creates the item under a lock file that every process of the program shares.
+// interaction status. A keyring with no default collection gets one on the first add, the
+// service asking the player for its password as it does for other programs. Secret Service
+// has no exclusive add, so an add looks for the account and creates the item under a lock
+// file that every process of the program shares.
 #pragma once
 
 #include <filesystem>

@@ -17,7 +17,7 @@
 #include "testing/testing.hpp"
 
 namespace vqsync {
-namespace {
+namespace secret_service_keychain_test {
 
 constexpr const char* kIdentity = "mac.identity.production.v2";
 
@@ -139,5 +139,5 @@ TEST_F(SecretServiceOnGnomeKeyringDaemon, ALockedKeyringAsksForApprovalInsteadOf
     }
 }
 
-}  // namespace
+}  // namespace secret_service_keychain_test
 }  // namespace vqsync

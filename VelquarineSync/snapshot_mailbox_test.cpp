@@ -8,7 +8,7 @@
 #include "testing/capture_fixtures.hpp"
 
 namespace vqsync {
-namespace {
+namespace snapshot_mailbox_test {
 
 TEST(SnapshotMailbox, StartsWithTheNoCaptureMessageAndReplacesWholeReplies) {
     SnapshotMailbox mailbox;
@@ -50,5 +50,5 @@ TEST(SnapshotMailbox, ReadersSeeWholeRepliesWhilePublishing) {
     EXPECT_EQ(mixed, 0);
 }
 
-}  // namespace
+}  // namespace snapshot_mailbox_test
 }  // namespace vqsync

@@ -14,7 +14,7 @@
 #include "testing/sync_error_kind.hpp"
 
 namespace vqsync {
-namespace {
+namespace sync_crypto_test {
 
 using raid::testing::kCaptureNow;
 
@@ -160,5 +160,5 @@ TEST(SyncCrypto, ReplyCaptureIsValidatedOnOpening) {
     EXPECT_NO_THROW(SyncCrypto::openResponse(box, pending, kCaptureNow + 1));
 }
 
-}  // namespace
+}  // namespace sync_crypto_test
 }  // namespace vqsync

@@ -15,9 +15,35 @@ std::mutex& interactionLock() {
 
 }  // namespace
 
-KeychainError::KeychainError(int status)
-    : UserFacingError("The connection could not be saved securely in the keyring (" + std::to_string(status) + ")."),
-      status_(status) {}
+namespace {
+
+const char* keychainSentence(int status) {
+    switch (status) {
+    case KeychainStatus::interactionNotAllowed:
+        return "Your keyring is locked. Unlock it when your desktop asks, then try again.";
+    case KeychainStatus::authFailed:
+        return "Your keyring could not be unlocked. Try again with your keyring\u2019s password.";
+    case KeychainStatus::userCanceled:
+        return "Your keyring stayed locked because its password prompt was closed. Try again and enter your keyring\u2019s "
+               "password.";
+    case KeychainStatus::notAvailable:
+        return "No keyring service answered. Start your desktop\u2019s keyring (GNOME Keyring, KWallet, or KeePassXC with "
+               "Secret Service integration), then try again.";
+    case KeychainStatus::noDefaultKeychain:
+        return "Your keyring has no default collection to keep the iPhone connection in, and none was created. Try "
+               "again and choose a password for the new keyring when your desktop asks.";
+    case KeychainStatus::decode:
+        return "Your keyring returned the iPhone connection without its contents. Try again; if this keeps happening, "
+               "check the keyring with your desktop\u2019s password manager.";
+    default:
+        return "Your keyring refused to keep the iPhone connection. Check that your desktop\u2019s keyring is running and "
+               "unlocked, then try again.";
+    }
+}
+
+}  // namespace
+
+KeychainError::KeychainError(int status) : UserFacingError(keychainSentence(status)), status_(status) {}
 
 std::optional<SecretBytes> SyncKeychain::read(const std::string& account, bool allowInteraction) {
     std::optional<SecretBytes> data;

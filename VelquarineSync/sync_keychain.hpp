@@ -22,6 +22,7 @@ inline constexpr int success = 0;
 inline constexpr int userCanceled = -128;
 inline constexpr int internalComponent = -2070;     // the store failed in a way of its own
 inline constexpr int notAvailable = -25291;         // no secret store answers
+inline constexpr int noDefaultKeychain = -25307;    // no default collection, and none was made
 inline constexpr int authFailed = -25293;
 inline constexpr int duplicateItem = -25299;
 inline constexpr int itemNotFound = -25300;
@@ -29,7 +30,8 @@ inline constexpr int interactionNotAllowed = -25308;
 inline constexpr int decode = -26275;
 }  // namespace KeychainStatus
 
-// A failed keychain call; what() is the sentence, status() the number in it.
+// A failed keychain call; what() says what happened and what the player can do about it,
+// status() is the number the program tells failures apart by.
 class KeychainError : public raid::UserFacingError {
 public:
     explicit KeychainError(int status);

@@ -6,7 +6,7 @@
 #include "testing/fake_keychain_backend.hpp"
 
 namespace vqsync {
-namespace {
+namespace sync_keychain_test {
 
 using testing::FakeKeychainBackend;
 
@@ -81,9 +81,15 @@ TEST(SyncKeychain, FailuresCarryTheirStatusAndTellApprovalFromRealFailure) {
     EXPECT_FALSE(SyncKeychain::isInteractionFailure(std::runtime_error("The keyring is locked.")))
         << "recognised by status, never by sentence";
 
-    EXPECT_STREQ(SyncKeychain::statusError(-25308).what(),
-                 "The connection could not be saved securely in the keyring (-25308).");
+    // A player reads what happened and what to do, never a status number.
+    for (const int status : {KeychainStatus::userCanceled, KeychainStatus::internalComponent, KeychainStatus::notAvailable,
+                             KeychainStatus::authFailed, KeychainStatus::noDefaultKeychain,
+                             KeychainStatus::interactionNotAllowed, KeychainStatus::decode, -1}) {
+        SCOPED_TRACE(status);
+        EXPECT_THAT(SyncKeychain::statusError(status).what(),
+                    ::testing::AllOf(::testing::Not(::testing::ContainsRegex("[0-9]")), ::testing::HasSubstr("keyring")));
+    }
 }
 
-}  // namespace
+}  // namespace sync_keychain_test
 }  // namespace vqsync

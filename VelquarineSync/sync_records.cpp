@@ -6,7 +6,7 @@ namespace vqsync {
 
 namespace {
 
-std::string quoted(std::string_view text) { return json::write(json::Value(text)); }
+std::string jsonQuoted(std::string_view text) { return json::write(json::Value(text)); }
 
 // Reads the text in place, without building a tree: the records copy out what they keep
 // before the document goes.
@@ -54,7 +54,7 @@ void appendJson(std::string& out, const SyncReply& reply) {
     }
     if (reply.message) {
         separate();
-        out += "\"message\":" + quoted(*reply.message);
+        out += "\"message\":" + jsonQuoted(*reply.message);
     }
     if (reply.pairingCredential) {
         separate();
@@ -132,7 +132,7 @@ std::string toJson(const SyncReply& reply) {
 std::string toJson(const Response& response) {
     std::string out;
     out.reserve(captureSize(response.reply) + 512);
-    out += "{\"nonce\":" + quoted(response.nonce.text()) + ",\"reply\":";
+    out += "{\"nonce\":" + jsonQuoted(response.nonce.text()) + ",\"reply\":";
     appendJson(out, response.reply);
     out += '}';
     return out;

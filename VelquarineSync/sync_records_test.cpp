@@ -10,7 +10,7 @@
 #include "testing/capture_fixtures.hpp"
 
 namespace vqsync {
-namespace {
+namespace sync_records_test {
 
 const std::string kNonce = "0F8FAD5B-D9CB-469F-A165-70867728950E";
 const std::string kDevice = "6BA7B810-9DAD-11D1-80B4-00C04FD430C8";
@@ -110,5 +110,5 @@ TEST(SyncRecords, UndecodableRecordsFailWholeWithTheirSentence) {
     }
 }
 
-}  // namespace
+}  // namespace sync_records_test
 }  // namespace vqsync

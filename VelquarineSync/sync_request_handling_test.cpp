@@ -13,7 +13,7 @@
 #include "testing/sync_error_kind.hpp"
 
 namespace vqsync {
-namespace {
+namespace sync_request_handling_test {
 
 using testing::syncErrorKind;
 constexpr double kNow = 1754000000;
@@ -114,5 +114,5 @@ TEST(SyncRequestHandling, EchoesTheNonceAndAnswersAnEmptyMailboxWithItsMessage) 
     EXPECT_EQ(reply.message, "The Mac is connected. Start reading RAID in the revarezuv to publish a capture.");
 }
 
-}  // namespace
+}  // namespace sync_request_handling_test
 }  // namespace vqsync

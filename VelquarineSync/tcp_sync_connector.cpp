@@ -8,8 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "sync_error.hpp"
 
@@ -49,6 +53,7 @@ public:
         if (event_.get() < 0) failWithErrno("eventfd");
     }
     bool requested() const { return stop_.stop_requested(); }
+    const std::stop_token& token() const { return stop_; }
     int fd() const { return event_.get(); }
 
 private:
@@ -69,6 +74,67 @@ void waitFor(int socket, short events, std::chrono::steady_clock::time_point dea
         if (ready > 0 && fds[1].revents != 0) throw SyncCancelled();
         if (ready > 0 && fds[0].revents != 0) return;
     }
+}
+
+using MacAddresses = std::unique_ptr<addrinfo, decltype(&freeaddrinfo)>;
+
+// One name lookup, shared by the thread that asks the resolver and the exchange that waits
+// for it. getaddrinfo cannot be interrupted: an exchange that stops waiting leaves the
+// lookup to end on its own, and whichever side is last frees what it found.
+struct MacNameLookup {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool finished = false;
+    bool abandoned = false;
+    int error = 0;
+    addrinfo* found = nullptr;
+};
+
+// The addresses of `host` for `port`, found within the deadline and given up at once when the
+// exchange stops. Address literals are read without a lookup.
+MacAddresses resolveMacHost(const std::string& host, std::uint16_t port, std::chrono::steady_clock::time_point deadline,
+                    const StopSignal& stop) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
+    const std::string service = std::to_string(port);
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) == 0) return MacAddresses(found, freeaddrinfo);
+
+    auto lookup = std::make_shared<MacNameLookup>();
+    hints.ai_flags = AI_NUMERICSERV;
+    std::thread([lookup, host, service, hints] {
+        addrinfo* result = nullptr;
+        const int error = getaddrinfo(host.c_str(), service.c_str(), &hints, &result);
+        const std::lock_guard guard(lookup->lock);
+        if (lookup->abandoned) {
+            if (error == 0) freeaddrinfo(result);
+            return;
+        }
+        lookup->finished = true;
+        lookup->error = error;
+        lookup->found = error == 0 ? result : nullptr;
+        lookup->changed.notify_all();
+    }).detach();
+
+    // Registered before the lock is taken and dropped after it is released: the callback
+    // takes the lock itself, and may run at once or on the thread that stops the exchange.
+    const std::stop_callback wake(stop.token(), [&lookup] {
+        const std::lock_guard inner(lookup->lock);
+        lookup->changed.notify_all();
+    });
+    std::unique_lock guard(lookup->lock);
+    lookup->changed.wait_until(guard, deadline, [&] { return lookup->finished || stop.requested(); });
+    if (!lookup->finished) {
+        lookup->abandoned = true;
+        if (stop.requested()) throw SyncCancelled();
+        throw SyncError::timeout();
+    }
+    if (lookup->error != 0)
+        throw std::system_error(std::make_error_code(std::errc::host_unreachable),
+                                "Could not find " + host + ": " + gai_strerror(lookup->error));
+    return MacAddresses(std::exchange(lookup->found, nullptr), freeaddrinfo);
 }
 
 class TcpLink : public SyncLink {
@@ -115,20 +181,10 @@ std::unique_ptr<SyncLink> TcpSyncConnector::connect(const std::string& host, std
     auto signal = std::make_unique<StopSignal>(std::move(stop));
     if (signal->requested()) throw SyncCancelled();
 
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(port);
-    if (const int error = getaddrinfo(host.c_str(), service.c_str(), &hints, &found); error != 0) {
-        throw std::system_error(std::make_error_code(std::errc::host_unreachable),
-                                "Could not find " + host + ": " + gai_strerror(error));
-    }
-    const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
+    const MacAddresses addresses = resolveMacHost(host, port, deadline, *signal);
 
     int lastError = EHOSTUNREACH;
-    for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
+    for (const addrinfo* address = addresses.get(); address != nullptr; address = address->ai_next) {
         FileDescriptor socket(::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
                                        address->ai_protocol));
         if (socket.get() < 0) {

@@ -1,19 +1,30 @@
 #include "tcp_sync_connector.hpp"
 
+#include <net/if.h>
 #include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iostream>
 #include <thread>
 
 #include "sync_crypto.hpp"
 #include "sync_error.hpp"
+#include "testing/private_namespaces.hpp"
 #include "testing/sync_error_kind.hpp"
+#include "testing/testing.hpp"
 
 namespace vqsync {
-namespace {
+namespace tcp_sync_connector_test {
 
 using namespace std::chrono_literals;
 
@@ -78,5 +89,91 @@ TEST(TcpSyncConnector, AClosedPortIsTheConnectionsOwnError) {
     }
 }
 
-}  // namespace
+// Runs `scenario` in a child with a network and a mount namespace of its own, where the only
+// name server is one on loopback that takes queries and never answers (/etc/resolv.conf and
+// /etc/nsswitch.conf are bind-mounted there): a lookup of a name waits for the resolver's
+// own time-outs, 5 s a try. The scenario's result is the child's exit status.
+void withSilentNameServer(const std::function<int()>& scenario) {
+    raid::testing::TemporaryDirectory folder;
+    std::ofstream(folder / "resolv.conf") << "nameserver 127.0.0.1\noptions timeout:5 attempts:2\n";
+    std::ofstream(folder / "nsswitch.conf") << "hosts: dns\n";
+    const std::string resolv = (folder / "resolv.conf").string(), nsswitch = (folder / "nsswitch.conf").string();
+    const raid::testing::NamespaceUserMaps maps = raid::testing::currentUserMaps();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!raid::testing::enterPrivateNamespaces(CLONE_NEWNS | CLONE_NEWNET, maps)) ::_exit(raid::testing::kNoPrivateNamespaces);
+        // A new network namespace has its loopback down.
+        const int control = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        ifreq loopback{};
+        std::strcpy(loopback.ifr_name, "lo");
+        loopback.ifr_flags = IFF_UP | IFF_LOOPBACK | IFF_RUNNING;
+        const int silent = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in dns{};
+        dns.sin_family = AF_INET;
+        dns.sin_port = htons(53);
+        dns.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::ioctl(control, SIOCSIFFLAGS, &loopback) != 0 ||
+            ::bind(silent, reinterpret_cast<sockaddr*>(&dns), sizeof dns) != 0 ||
+            ::mount(resolv.c_str(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nsswitch.c_str(), "/etc/nsswitch.conf", nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(raid::testing::kNoPrivateNamespaces);
+        ::_exit(scenario());
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == raid::testing::kNoPrivateNamespaces)
+        GTEST_SKIP() << "needs a private network and mount namespace (root, or unprivileged user namespaces)";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child reported failures on standard error";
+}
+
+MacConnection localNameCode() {
+    return MacConnection::make("velquarine-test-mac.local", 47167, P256PrivateKey::generate().publicKey().raw(),
+                               SyncCrypto::makeToken(), false);
+}
+
+// How an exchange in the child ended: 0 when it failed as `expected` within `limit`.
+int endedAs(const char* expected, std::chrono::steady_clock::duration limit, const std::function<void()>& exchange) {
+    const auto started = std::chrono::steady_clock::now();
+    std::string outcome = "no failure";
+    try {
+        exchange();
+    } catch (const SyncCancelled&) {
+        outcome = "cancelled";
+    } catch (const SyncError& error) {
+        outcome = error.kind() == SyncError::Kind::timeout ? "timeout" : error.what();
+    } catch (const std::exception& error) {
+        outcome = error.what();
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    if (outcome == expected && elapsed < limit) return 0;
+    std::cerr << "expected " << expected << ", got " << outcome << " after "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms\n";
+    return 1;
+}
+
+TEST(TcpSyncConnector, ANameLookupThatHangsEndsAtTheExchangesTimeout) {
+    withSilentNameServer([] {
+        TcpSyncConnector connector;
+        return endedAs("timeout", 3s, [&] { LocalSyncClient::exchange(localNameCode(), std::nullopt, 400ms, connector); });
+    });
+}
+
+TEST(TcpSyncConnector, ANameLookupThatHangsEndsWhenTheExchangeIsCancelled) {
+    withSilentNameServer([] {
+        TcpSyncConnector connector;
+        std::stop_source stop;
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(150ms);
+            stop.request_stop();
+        });
+        const int result = endedAs("cancelled", 3s, [&] {
+            LocalSyncClient::exchange(localNameCode(), std::nullopt, 30s, connector, stop.get_token());
+        });
+        canceller.join();
+        return result;
+    });
+}
+
+}  // namespace tcp_sync_connector_test
 }  // namespace vqsync

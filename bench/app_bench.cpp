@@ -15,6 +15,8 @@
 #include "ui/memory_roster_store.hpp"
 #include "ui/styles.hpp"
 
+#include "bench_runs.hpp"
+
 namespace {
 
 // The application on an empty in-memory store with the shipped catalogue, its main window shown.
@@ -46,7 +48,7 @@ void BM_FirstWindowPainted(benchmark::State& state) {
         vq::testing::waitUntil([&] { return !started.app->startup().isLoadingCatalogue(); });
     }
 }
-BENCHMARK(BM_FirstWindowPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstWindowPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchRuns(10));
 
 // Bar: at most 500 ms from creating the application to the root view painted with the
 // shipped catalogue.
@@ -63,7 +65,7 @@ void BM_RootViewReadyWithCatalogue(benchmark::State& state) {
         state.SetIterationTime(secondsSince(start));
     }
 }
-BENCHMARK(BM_RootViewReadyWithCatalogue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RootViewReadyWithCatalogue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchRuns(10));
 
 }  // namespace
 

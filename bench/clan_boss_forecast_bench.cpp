@@ -17,6 +17,8 @@
 #include "testing/rotation_capture_fixtures.hpp"
 #include "testing/testing.hpp"
 
+#include "bench_runs.hpp"
+
 namespace raid::ClanBossOutcome {
 namespace {
 
@@ -60,7 +62,7 @@ void BM_ForecastOneFight(benchmark::State& state) {
     }
     state.counters["bossTurns"] = benchmark::Counter(static_cast<double>(bossTurns), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ForecastOneFight)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ForecastOneFight)->Unit(benchmark::kMicrosecond)->Repetitions(benchRuns(5))->ReportAggregatesOnly(true);
 
 void BM_Forecast512Fights(benchmark::State& state) {
     const PreparedFights p = sampleTeam();
@@ -87,7 +89,7 @@ void BM_Shortlist300Copies512Fights(benchmark::State& state) {
     state.counters["lineups"] = static_cast<double>(lineups);
     state.counters["forecasts"] = static_cast<double>(forecasts);
 }
-BENCHMARK(BM_Shortlist300Copies512Fights)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_Shortlist300Copies512Fights)->Unit(benchmark::kSecond)->Iterations(benchRuns(1))->Repetitions(benchRuns(3));
 
 }  // namespace
 }  // namespace raid::ClanBossOutcome

@@ -11,6 +11,8 @@
 #include "testing/rotation_capture_fixtures.hpp"
 #include "testing/rotation_fixtures.hpp"
 
+#include "bench_runs.hpp"
+
 namespace raid::ClanBossPresetComparison {
 namespace {
 
@@ -71,7 +73,7 @@ void BM_PresetComparison900Variants(benchmark::State& state) {
         benchmark::DoNotOptimize(report);
     }
 }
-BENCHMARK(BM_PresetComparison900Variants)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PresetComparison900Variants)->Unit(benchmark::kMillisecond)->Iterations(benchRuns(1))->Repetitions(benchRuns(3));
 
 }  // namespace
 }  // namespace raid::ClanBossPresetComparison

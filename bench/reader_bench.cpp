@@ -192,6 +192,8 @@ void BM_CaptureAccountInProcess(benchmark::State& state) {
 BENCHMARK(BM_CaptureAccountInProcess)->Unit(benchmark::kMillisecond);
 
 // The same through fake_raid: discovery in /proc, the metadata file, process_vm_readv.
+// Bar: at most 2 s for the whole capture. Run it through reader/testing/run_with_private_pids.sh
+// so that another test run's fake game cannot be found instead.
 void BM_CaptureAccountThroughFakeRaid(benchmark::State& state) {
     raid::testing::TemporaryDirectory folder;
     fake::FakeRaidProcess fakeRaid(largeAccountImage(), folder.path());

@@ -99,6 +99,23 @@ void BM_ImportLargeCapture(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportLargeCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Bar: the application taking in another program's import of a 10,000-copy capture into
+// 1,000 rows (every row changed), as its 2-second store check does on the GUI thread, 50 ms.
+void BM_RefreshAfterAnotherProgramsImport(benchmark::State& state) {
+    Captures c = captures(10000, 1000, raid::kAccountCaptureSizeLimit);
+    ImportedStore s(c.first, 1000);
+    const auto application = vq::RosterStore::openInFolder(s.folder.path());
+    bool second = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.next(second ? c.second : c.first);
+        second = !second;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(application->refresh());
+    }
+}
+BENCHMARK(BM_RefreshAfterAnotherProgramsImport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Bar: asking every one of 1,000 rows for its synced builds, all cached, 1 ms.
 void BM_SyncedBuildCacheHits(benchmark::State& state) {
     Captures c = captures(1000, 1000, 0);

@@ -14,6 +14,11 @@ constexpr std::int64_t kMaximumNodes = 300000;
 constexpr std::int64_t kMaximumBuckets = 500000;
 // The texts kept, keys included: a game's own hero, set and skill texts take a few MiB.
 constexpr std::size_t kMaximumTextBytes = 64 * 1024 * 1024;
+// What one read takes of a localisation node (a dictionary node: its header, key, value, next
+// and hash, 44 bytes) and of a string (its header and the first 54 characters, more than the
+// keys and names wanted); longer ones are read again whole.
+constexpr std::uint64_t kLocalizationNodeBytes = 64;
+constexpr std::uint64_t kLocalizationStringBytes = 128;
 
 }  // namespace
 
@@ -64,23 +69,51 @@ LocalizedTexts readLocalization(IL2CPPRuntime& runtime, std::uint64_t app, bool 
     std::unordered_set<std::uint64_t> visited;
     LocalizedTexts texts;
     std::size_t textBytes = 0;
-    for (std::uint64_t b = 0; b < buckets.length; ++b) {
-        for (std::uint64_t node = loadU64(buckets.bytes.data() + 8 * b); node != 0;) {
+    // The chains of all buckets are walked side by side, one link of each at a time, so that
+    // each round's nodes, then their keys, then the texts wanted are read from the game in one
+    // go each.
+    std::vector<std::uint64_t> round;
+    for (std::uint64_t b = 0; b < buckets.length; ++b)
+        if (const std::uint64_t head = loadU64(buckets.bytes.data() + 8 * b); head != 0) round.push_back(head);
+    std::vector<IL2CPPRuntime::Object> nodes;
+    std::vector<std::uint64_t> strings, next;
+    while (!round.empty()) {
+        nodes.clear();
+        strings.clear();
+        for (const std::uint64_t node : round) {
             throwIfCancelled(stop);
             if (visited.size() >= static_cast<std::size_t>(kMaximumNodes) || !visited.insert(node).second) throw invalid;
-            const auto view = runtime.object(node);
-            std::string key = runtime.readManagedString(view.uint64("_key"), 4096);
+        }
+        runtime.prefetch(round, kLocalizationNodeBytes);
+        for (const std::uint64_t node : round) {
+            nodes.push_back(runtime.object(node));
+            strings.push_back(nodes.back().uint64("_key"));
+        }
+        runtime.prefetch(strings, kLocalizationStringBytes);
+        std::vector<std::string> keys;
+        keys.reserve(nodes.size());
+        strings.clear();
+        for (const auto& view : nodes) {
+            keys.push_back(runtime.readManagedString(view.uint64("_key"), 4096));
+            const std::string& key = keys.back();
             const bool contributes = key.starts_with("l10n:hero-type/name?id=") ||
                                      key.starts_with("l10n:artifact-set/name?id=") ||
                                      (includeSkills && key.starts_with("l10n:skill/"));
-            if (contributes) {
-                std::string text = runtime.readManagedString(view.uint64("_value"), includeSkills ? 16384 : 256);
-                textBytes += key.size() + text.size();
-                if (textBytes > kMaximumTextBytes) throw invalid;
-                if (!texts.emplace(std::move(key), std::move(text)).second) throw ReaderError::changingAccount();
-            }
-            node = view.uint64("_next");
+            if (contributes) strings.push_back(view.uint64("_value"));
+            else keys.back().clear();  // not wanted: no text is read for it
         }
+        runtime.prefetch(strings, kLocalizationStringBytes);
+        next.clear();
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (!keys[i].empty()) {
+                std::string text = runtime.readManagedString(nodes[i].uint64("_value"), includeSkills ? 16384 : 256);
+                textBytes += keys[i].size() + text.size();
+                if (textBytes > kMaximumTextBytes) throw invalid;
+                if (!texts.emplace(std::move(keys[i]), std::move(text)).second) throw ReaderError::changingAccount();
+            }
+            if (const std::uint64_t following = nodes[i].uint64("_next"); following != 0) next.push_back(following);
+        }
+        round.swap(next);
     }
     if (runtime.object(storageAddress).uint64("_tables") != tables) throw ReaderError::changingAccount();
     return texts;

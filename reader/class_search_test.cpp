@@ -11,7 +11,7 @@
 #include "reader/testing/fake_memory.hpp"
 
 namespace raid::reader {
-namespace {
+namespace class_search_test {
 
 using fake::FakeGame;
 using fake::FakeRemoteMemory;
@@ -143,5 +143,5 @@ TEST(ClassSearch, RefusesAPatternOfAMetadataBaseBelowOnePageOrThatWraps) {
     }
 }
 
-}  // namespace
+}  // namespace class_search_test
 }  // namespace raid::reader

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <type_traits>
 
 #include "reader/cancellation.hpp"
 #include "reader/class_search.hpp"
@@ -23,6 +24,26 @@ bool isMetadataPath(std::string path) {
     std::transform(path.begin(), path.end(), path.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return path.ends_with("/global-metadata.dat");
+}
+
+// Runs one reading step: its outcome, a result or a failure, is used only once every byte
+// it read is known to come from the game that was opened. A game that ended meanwhile makes
+// it memoryRead(ESRCH), whatever its reads gave (its pid may already name another program).
+template <class Step>
+auto confirmedStep(const ReaderContext& context, Step&& step) -> decltype(step()) {
+    try {
+        if constexpr (std::is_void_v<decltype(step())>) {
+            step();
+            if (context.memory) context.memory->confirmSameProcess();
+        } else {
+            auto result = step();
+            if (context.memory) context.memory->confirmSameProcess();
+            return result;
+        }
+    } catch (const ReaderError&) {
+        if (context.memory) context.memory->confirmSameProcess();
+        throw;
+    }
 }
 
 // Drops the context's hold on the metadata whatever way the call ends.
@@ -115,8 +136,8 @@ AccountSnapshot RaidLiveReader::captureAccount(const std::stop_token& stop) {
     const std::lock_guard lock(mutex_);
     ReaderContext context;
     const Recycling done{[&] { recycle(context); }};
-    makeContext(context, stop);
-    return readAccount(context, stop);
+    confirmedStep(context, [&] { makeContext(context, stop); });
+    return confirmedStep(context, [&] { return readAccount(context, stop); });
 }
 
 std::string RaidLiveReader::exportStaticDefinitions(const std::stop_token& stop) {
@@ -124,8 +145,8 @@ std::string RaidLiveReader::exportStaticDefinitions(const std::stop_token& stop)
     const auto attempt = [&] {
         ReaderContext context;
         const Recycling done{[&] { recycle(context); }};
-        makeContext(context, stop);
-        return readStaticDefinitions(context, options_.now(), stop);
+        confirmedStep(context, [&] { makeContext(context, stop); });
+        return confirmedStep(context, [&] { return readStaticDefinitions(context, options_.now(), stop); });
     };
     try {
         return attempt();
@@ -143,16 +164,16 @@ RaidSkillPresetCapture RaidLiveReader::captureSkillPresets(const std::optional<s
     const std::lock_guard lock(mutex_);
     ReaderContext context;
     const Recycling done{[&] { recycle(context); }};
-    makeContext(context, stop);
-    return reader::captureSkillPresets(context, instanceIDs, stop);
+    confirmedStep(context, [&] { makeContext(context, stop); });
+    return confirmedStep(context, [&] { return reader::captureSkillPresets(context, instanceIDs, stop); });
 }
 
 EquippedStatsValidation RaidLiveReader::readDisplayedStats(StatCalculationScope scope, const std::stop_token& stop) {
     const std::lock_guard lock(mutex_);
     ReaderContext context;
     const Recycling done{[&] { recycle(context); }};
-    makeContext(context, stop);
-    return reader::readDisplayedStats(context, scope, stop);
+    confirmedStep(context, [&] { makeContext(context, stop); });
+    return confirmedStep(context, [&] { return reader::readDisplayedStats(context, scope, stop); });
 }
 
 RaidReaderInspection RaidLiveReader::inspect(bool probeMemory) {

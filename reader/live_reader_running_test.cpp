@@ -17,7 +17,7 @@
 #include "testing/testing.hpp"
 
 namespace raid::reader {
-namespace {
+namespace live_reader_running_test {
 
 using fake::FakeRaidProcess;
 using fake::WatchedConnection;
@@ -95,5 +95,5 @@ TEST(RunningGameCapture, AGameThatQuitsMidReadEndsTheCaptureWithItsSentence) {
     }
 }
 
-}  // namespace
+}  // namespace live_reader_running_test
 }  // namespace raid::reader

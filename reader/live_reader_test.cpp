@@ -9,7 +9,7 @@
 #include "reader/testing/reader_fixtures.hpp"
 
 namespace raid::reader {
-namespace {
+namespace live_reader_test {
 
 TEST(LiveReader, AFixedPointFormatOtherThan32FractionBitsStopsBeforeTheGameIsOpened) {
     fake::Account account = fake::sampleAccount();
@@ -101,5 +101,5 @@ TEST(LiveReader, NoRunningGameIsItsOwnError) {
     EXPECT_EQ(errorOf([&] { reader.captureAccount(); }), ReaderError::gameNotRunning());
 }
 
-}  // namespace
+}  // namespace live_reader_test
 }  // namespace raid::reader

@@ -1,6 +1,9 @@
 #include "reader/reader_error.hpp"
 
+#include <cerrno>
 #include <utility>
+
+#include "reader/process/access_advice.hpp"
 
 namespace raid::reader {
 
@@ -15,6 +18,25 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
+// Linux has no authorization prompt: the sentence says what the player can do, by the cause
+// the kernel gave. EPERM is Yama's ptrace scope or a game that only a capable reader may
+// read; EACCES a game of another user, whose /proc files are closed to us.
+std::string accessSentence(std::int64_t code) {
+    const std::string opening = "Linux did not allow access to RAID (" + std::to_string(code) + "). ";
+    if (code == EPERM)
+        return opening +
+               "Quit RAID and Plarium Play and open them again with Open Plarium Play in Velquarine, or let both "
+               "programs read RAID with: " +
+               capabilityCommand(installedReaderPrograms()) +
+               " (again after every rebuild or update, which removes the capability), or let every program read "
+               "others until the next restart with: sudo sysctl kernel.yama.ptrace_scope=0. Then try again.";
+    if (code == EACCES)
+        return opening + "RAID runs as another user: run RAID as the same user as Velquarine, then try again.";
+    return opening +
+           "Run RAID as the same user as Velquarine, give Velquarine CAP_SYS_PTRACE or set kernel.yama.ptrace_scope "
+           "to 0, then try again.";
+}
+
 std::string describe(ReaderError::Kind kind, const std::variant<std::monostate, std::string, std::int64_t,
                                                                 std::vector<std::string>>& payload) {
     using Kind = ReaderError::Kind;
@@ -23,11 +45,7 @@ std::string describe(ReaderError::Kind kind, const std::variant<std::monostate, 
     switch (kind) {
     case Kind::invalidMetadata: return "Invalid RAID metadata: " + text() + ".";
     case Kind::unsupportedMetadata: return "Metadata version " + number() + " needs a reader update.";
-    case Kind::processAccess:
-        // Linux has no authorization prompt: the sentence says what the player can grant.
-        return "Linux did not allow access to RAID (" + number() +
-               "). Run RAID as the same user as Velquarine, give Velquarine CAP_SYS_PTRACE or set "
-               "kernel.yama.ptrace_scope to 0, then try again.";
+    case Kind::processAccess: return accessSentence(std::get<std::int64_t>(payload));
     case Kind::memoryRead:
         return "RAID memory could not be read (" + number() + "). The game may have closed or changed.";
     case Kind::runtime: return "RAID reader: " + text() + ". Keeping the last successful capture.";

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace raid::reader {
-namespace {
+namespace reader_error_test {
 
 TEST(ReaderError, DescribesEachCaseWithItsSentence) {
     const struct {
@@ -17,6 +19,9 @@ TEST(ReaderError, DescribesEachCaseWithItsSentence) {
         {"access, negative code", ReaderError::processAccess(-1),
          "Linux did not allow access to RAID (-1). Run RAID as the same user as Velquarine, give Velquarine "
          "CAP_SYS_PTRACE or set kernel.yama.ptrace_scope to 0, then try again."},
+        {"access, another user's game", ReaderError::processAccess(EACCES),
+         "Linux did not allow access to RAID (13). RAID runs as another user: run RAID as the same user as "
+         "Velquarine, then try again."},
         {"memory read", ReaderError::memoryRead(14),
          "RAID memory could not be read (14). The game may have closed or changed."},
         {"runtime", ReaderError::runtime("invalid list size"),
@@ -35,6 +40,18 @@ TEST(ReaderError, DescribesEachCaseWithItsSentence) {
         EXPECT_STREQ(c.error.what(), c.sentence);
         EXPECT_EQ(c.error.errorDescription(), c.sentence);
     }
+}
+
+// Refused by Yama's scope or for want of the capability: the commands that let both programs
+// read, with their real paths, which a rebuild undoes.
+TEST(ReaderError, ARefusalByThePtraceScopeGivesTheCommandsThatAllowReading) {
+    const std::string sentence = ReaderError::processAccess(EPERM).what();
+    EXPECT_TRUE(sentence.starts_with("Linux did not allow access to RAID (1). ")) << sentence;
+    EXPECT_NE(sentence.find(": sudo setcap cap_sys_ptrace=ep "), std::string::npos) << sentence;
+    EXPECT_NE(sentence.find(" (again after every rebuild or update, which removes the capability)"), std::string::npos)
+        << sentence;
+    EXPECT_NE(sentence.find("sudo sysctl kernel.yama.ptrace_scope=0"), std::string::npos) << sentence;
+    EXPECT_NE(sentence.find("Open Plarium Play in Velquarine"), std::string::npos) << sentence;
 }
 
 TEST(ReaderError, EqualOnlyForTheSameCaseAndPayload) {
@@ -58,5 +75,5 @@ TEST(ReaderError, CallersSortByCase) {
     EXPECT_EQ(ReaderError::runtime("x").text(), "x");
 }
 
-}  // namespace
+}  // namespace reader_error_test
 }  // namespace raid::reader

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 #include "account/account_coding.hpp"
 #include "catalogue/text_folding.hpp"
@@ -52,8 +53,45 @@ std::string pseudonymousAccountID(std::uint64_t userId) {
     return "raid:" + AccountDigest::sha256Hex(std::string(kAccountIDPrefix) + std::to_string(userId));
 }
 
+namespace {
+
+// One pass's view of every hero and of every hero type they name, each level read from the
+// game in one go.
+struct HeroViews {
+    std::vector<IL2CPPRuntime::Object> heroes;  // in the order of the hero dictionary
+    std::unordered_map<std::int64_t, IL2CPPRuntime::Object> types;  // by type id, for the types found
+};
+
+HeroViews readHeroViews(IL2CPPRuntime& runtime, const std::vector<IL2CPPRuntime::DictionaryEntry>& heroes,
+                        const std::unordered_map<std::int64_t, std::uint64_t>& heroTypes) {
+    HeroViews views;
+    std::vector<std::uint64_t> addresses;
+    addresses.reserve(heroes.size());
+    for (const auto& entry : heroes) addresses.push_back(entry.value);
+    runtime.prefetch(addresses);
+    views.heroes.reserve(heroes.size());
+    for (const auto& entry : heroes) views.heroes.push_back(runtime.object(entry.value, "SharedModel.Meta.Heroes.Hero"));
+    std::vector<std::int64_t> typeIDs;
+    std::unordered_set<std::int64_t> seen;
+    addresses.clear();
+    for (const auto& hero : views.heroes) {
+        const std::int64_t typeID = hero.int32("TypeId");
+        const auto type = heroTypes.find(typeID);
+        if (type == heroTypes.end() || !seen.insert(typeID).second) continue;
+        typeIDs.push_back(typeID);
+        addresses.push_back(type->second);
+    }
+    runtime.prefetch(addresses);
+    for (std::size_t i = 0; i < typeIDs.size(); ++i)
+        views.types.emplace(typeIDs[i], runtime.object(addresses[i], "SharedModel.Meta.Heroes.HeroType"));
+    return views;
+}
+
+}  // namespace
+
 AccountSnapshot buildSnapshot(const ReaderContext& context, const std::stop_token& stop) {
     IL2CPPRuntime& runtime = *context.runtime;
+    runtime.dropPrefetched();
     const AccountRoots roots = readUser(runtime, *context.appClass);
     const std::vector<AccountBonusUpgrade> upgrades = readBonusUpgrades(runtime, roots.gameData);
     RaidRelicReader relics(runtime, roots.gameData);
@@ -73,14 +111,15 @@ AccountSnapshot buildSnapshot(const ReaderContext& context, const std::stop_toke
     std::set<std::string> unmapped;
     std::vector<AccountChampion> first;
     first.reserve(heroes.size());
-    for (const auto& [heroID, heroObject] : heroes) {
+    const HeroViews firstViews = readHeroViews(runtime, heroes, heroTypes);
+    for (std::size_t i = 0; i < heroes.size(); ++i) {
         throwIfCancelled(stop);
-        const auto hero = runtime.object(heroObject, "SharedModel.Meta.Heroes.Hero");
-        if (hero.int32("Id") != heroID) throw ReaderError::changingAccount();
+        const auto& hero = firstViews.heroes[i];
+        if (hero.int32("Id") != heroes[i].key) throw ReaderError::changingAccount();
         const std::int64_t typeID = hero.int32("TypeId");
         const auto type = heroTypes.find(typeID);
         if (type == heroTypes.end()) throw ReaderError::runtime("the game's hero type dictionary is incomplete");
-        const auto heroType = runtime.object(type->second, "SharedModel.Meta.Heroes.HeroType");
+        const auto& heroType = firstViews.types.at(typeID);
         if (typeID < 1 || heroType.int32("Id") != typeID) throw ReaderError::changingAccount();
         auto champion = championOfType.find(typeID);
         if (champion == championOfType.end()) {
@@ -99,16 +138,17 @@ AccountSnapshot buildSnapshot(const ReaderContext& context, const std::stop_toke
         first.push_back(readChampion(runtime, hero, heroType, champion->second, equipment, relics, stats));
     }
 
+    // The second pass reads every object afresh.
     std::vector<AccountChampion> second;
     second.reserve(first.size());
-    for (const auto& [heroID, heroObject] : heroes) {
-        const auto hero = runtime.object(heroObject, "SharedModel.Meta.Heroes.Hero");
+    const HeroViews secondViews = readHeroViews(runtime, heroes, heroTypes);
+    for (std::size_t i = 0; i < heroes.size(); ++i) {
+        const auto& hero = secondViews.heroes[i];
         const std::int64_t typeID = hero.int32("TypeId");
         const auto champion = championOfType.find(typeID);
-        const auto type = heroTypes.find(typeID);
-        if (champion == championOfType.end() || type == heroTypes.end()) continue;
-        const auto heroType = runtime.object(type->second, "SharedModel.Meta.Heroes.HeroType");
-        second.push_back(readChampion(runtime, hero, heroType, champion->second, equipment, relics, stats));
+        const auto heroType = secondViews.types.find(typeID);
+        if (champion == championOfType.end() || heroType == secondViews.types.end()) continue;
+        second.push_back(readChampion(runtime, hero, heroType->second, champion->second, equipment, relics, stats));
     }
     if (readUser(runtime, *context.appClass) != roots || second != first) throw ReaderError::changingAccount();
     if (!unmapped.empty()) throw ReaderError::unmappedChampions({unmapped.begin(), unmapped.end()});
@@ -142,6 +182,8 @@ AccountSnapshot readAccount(const ReaderContext& context, const std::stop_token&
             return buildSnapshot(context, stop);
         } catch (const ReaderError& error) {
             if (error.kind() != ReaderError::Kind::changingAccount || attempt == 3) throw;
+            // Each attempt is a reading step: a game that ended is not read again.
+            if (context.memory) context.memory->confirmSameProcess();
         }
     }
 }

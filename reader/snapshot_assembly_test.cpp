@@ -13,7 +13,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid::reader {
-namespace {
+namespace snapshot_assembly_test {
 
 using fake::q32;
 using Source = CapturedStatGroup::Source;
@@ -192,11 +192,11 @@ TEST(AccountCapture, ReadsTheSampleAccountInEveryField) {
     EXPECT_EQ(again.accountID, snapshot.accountID);
 }
 
-}  // namespace
+}  // namespace snapshot_assembly_test
 }  // namespace raid::reader
 
 namespace raid::reader {
-namespace {
+namespace snapshot_assembly_test {
 
 // The sample game with a change made to its memory before the capture.
 struct Damaged {
@@ -378,5 +378,5 @@ TEST(AccountCapture, AStopRequestEndsTheReadAsCancelledNotAsAReaderError) {
     EXPECT_THROW(reader.captureAccount(stop.get_token()), Cancelled);
 }
 
-}  // namespace
+}  // namespace snapshot_assembly_test
 }  // namespace raid::reader

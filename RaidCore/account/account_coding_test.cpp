@@ -9,7 +9,7 @@
 #include "testing/capture_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace account_coding_test {
 
 using ::testing::MatchesRegex;
 using ::testing::StrEq;
@@ -120,5 +120,5 @@ TEST(AccountDigest, IsSixtyFourLowercaseHexDigits) {
         EXPECT_THAT(AccountDigest::sha256Hex(std::string(length, 'x')), MatchesRegex("[0-9a-f]{64}")) << length;
 }
 
-}  // namespace
+}  // namespace account_coding_test
 }  // namespace raid

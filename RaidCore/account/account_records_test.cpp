@@ -5,7 +5,7 @@
 #include "testing/capture_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace account_records_test {
 
 TEST(AccountRecords, AbsentOptionalsStayAbsentAndNullReadsAsAbsent) {
     const auto copy = decodeAccountChampion(json::parse(R"({"instanceID":"raid-hero:1","championID":"x","rank":1,
@@ -65,5 +65,5 @@ TEST(AccountRecords, DisplayNames) {
     EXPECT_FALSE(isAccessory(GearSlot::boots));
 }
 
-}  // namespace
+}  // namespace account_records_test
 }  // namespace raid

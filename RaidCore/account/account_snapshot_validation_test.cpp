@@ -8,7 +8,7 @@
 #include "testing/capture_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace account_snapshot_validation_test {
 
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
@@ -288,5 +288,5 @@ TEST(CaptureValidation, CopiesAreCheckedOneAfterAnother) {
     EXPECT_THAT([&] { snapshot.validate(kCaptureNow); }, ThrowsMessage<AccountSnapshotError>(StrEq(kStone)));
 }
 
-}  // namespace
+}  // namespace account_snapshot_validation_test
 }  // namespace raid

@@ -6,7 +6,7 @@
 #include "account/account_champion.hpp"
 
 namespace raid {
-namespace {
+namespace build_assessment_test {
 
 using Rating = BuildAssessment::Rating;
 using Lines = std::vector<std::string>;
@@ -169,5 +169,5 @@ TEST(BuildAssessment, NeedsGearAndReadsRatings) {
     EXPECT_FALSE(kBuildRatingRaw.parse("Strong"));
 }
 
-}  // namespace
+}  // namespace build_assessment_test
 }  // namespace raid

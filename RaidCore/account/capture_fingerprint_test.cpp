@@ -10,7 +10,7 @@
 #include "testing/capture_generator.hpp"
 
 namespace raid {
-namespace {
+namespace capture_fingerprint_test {
 
 using ::testing::MatchesRegex;
 using ::testing::StrEq;
@@ -81,5 +81,5 @@ TEST(CaptureFingerprint, InvalidCaptureHasNone) {
                     StrEq("The account capture has invalid identity or date information.")));
 }
 
-}  // namespace
+}  // namespace capture_fingerprint_test
 }  // namespace raid

@@ -9,7 +9,7 @@
 #include "json/json.hpp"
 
 namespace raid {
-namespace {
+namespace equipped_stat_inputs_test {
 
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
@@ -157,5 +157,5 @@ TEST(CapturedClanBossAura, HashFollowsEqualityOverPresenceAndValue) {
     EXPECT_NE(hashValue(a), hashValue(b));
 }
 
-}  // namespace
+}  // namespace equipped_stat_inputs_test
 }  // namespace raid

@@ -11,7 +11,7 @@
 #include "testing/stat_printers.hpp"
 
 namespace raid {
-namespace {
+namespace equipped_stats_calculator_test {
 
 using ::testing::ElementsAre;
 using ::testing::Pair;
@@ -325,5 +325,5 @@ TEST(EquippedStatsCalculator, EffectiveStatsFallBackWithoutInputsAndHideFailures
     EXPECT_EQ(copy.effectiveStats(), copy.stats);
 }
 
-}  // namespace
+}  // namespace equipped_stats_calculator_test
 }  // namespace raid

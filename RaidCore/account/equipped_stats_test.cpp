@@ -5,7 +5,7 @@
 #include "json/json.hpp"
 
 namespace raid {
-namespace {
+namespace equipped_stats_test {
 
 TEST(EquippedStats, PresentValuesKeepFieldOrder) {
     EquippedStats stats;
@@ -34,5 +34,5 @@ TEST(EquippedStats, JsonLeavesAbsentValuesOut) {
     EXPECT_THROW(decodeEquippedStats(json::parse(R"({"hp":"many"})").object()), json::DecodeError);
 }
 
-}  // namespace
+}  // namespace equipped_stats_test
 }  // namespace raid

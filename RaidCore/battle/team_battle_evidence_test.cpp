@@ -8,7 +8,7 @@
 #include "testing/battle_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace team_battle_evidence_test {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -190,5 +190,5 @@ TEST(TeamBattleEvidence, AnUnknownOutcomeDoesNotDecode) {
     EXPECT_THROW(TeamBattleEvidence::decode(json::write(document)), json::DecodeError);
 }
 
-}  // namespace
+}  // namespace team_battle_evidence_test
 }  // namespace raid

@@ -8,7 +8,7 @@
 #include "testing/battle_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace team_battle_setup_test {
 
 using ::testing::ElementsAre;
 using ::testing::StrEq;
@@ -174,5 +174,5 @@ TEST(TeamBattleSetup, JsonRoundTripKeepsEveryField) {
     EXPECT_EQ(text.find("bossAffinity"), std::string::npos) << "absent optionals are left out";
 }
 
-}  // namespace
+}  // namespace team_battle_setup_test
 }  // namespace raid

@@ -94,6 +94,11 @@ const std::vector<SynergyTrait>& Champion::traitsOrEmpty() const {
     return traits ? *traits : kNone;
 }
 
+bool Champion::hasTrait(SynergyTrait trait) const {
+    const auto& all = traitsOrEmpty();
+    return std::find(all.begin(), all.end(), trait) != all.end();
+}
+
 bool Champion::hasDamageTag() const {
     return std::any_of(tags.begin(), tags.end(), [](ChampionTag t) {
         return t == ChampionTag::bossDamage || t == ChampionTag::nuker || t == ChampionTag::waveClear;

@@ -55,6 +55,7 @@ struct Champion {
     // Heals on allies placed by passive skills.
     std::vector<SkillEffectRef> passiveAllyHeals() const;
     const std::vector<SynergyTrait>& traitsOrEmpty() const;
+    bool hasTrait(SynergyTrait trait) const;
     // Tagged boss_damage, nuker or wave_clear.
     bool hasDamageTag() const;
     // The attack role, or a damage tag.

@@ -6,7 +6,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace champion_artwork_test {
 
 using testing::champion;
 using testing::effect;
@@ -84,5 +84,5 @@ TEST(ChampionArtwork, ThemeTableCoversThirtyFiveKinds) {
               R"({"key":"burn","title":"HP Burn","skillName":"Ignite"})");
 }
 
-}  // namespace
+}  // namespace champion_artwork_test
 }  // namespace raid

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace raid {
-namespace {
+namespace champion_copy_id_test {
 
 TEST(ChampionCopyID, BaseChampionID) {
     EXPECT_EQ(baseChampionID("kael"), "kael");
@@ -12,5 +12,5 @@ TEST(ChampionCopyID, BaseChampionID) {
     EXPECT_EQ(baseChampionID("a#copy1#copy2"), "a");
 }
 
-}  // namespace
+}  // namespace champion_copy_id_test
 }  // namespace raid

@@ -15,7 +15,7 @@
 #include "testing/testing.hpp"
 
 namespace raid {
-namespace {
+namespace champion_dataset_test {
 
 using ::testing::HasSubstr;
 using ::testing::StrEq;
@@ -138,5 +138,5 @@ TEST(ChampionDataset, ResourceLookup) {
     std::filesystem::remove_all(filled);
 }
 
-}  // namespace
+}  // namespace champion_dataset_test
 }  // namespace raid

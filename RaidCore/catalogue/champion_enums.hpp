@@ -128,4 +128,8 @@ constexpr bool isWeakAgainst(Affinity mine, Affinity theirs) {
            (mine == Affinity::force && theirs == Affinity::spirit);
 }
 
+// True when affinity `mine` has the advantage over `theirs`: magic beats spirit, spirit beats
+// force, force beats magic; void neither.
+constexpr bool beatsAffinity(Affinity mine, Affinity theirs) { return isWeakAgainst(theirs, mine); }
+
 }  // namespace raid

@@ -5,7 +5,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace champion_finder_test {
 
 using testing::champion;
 using testing::effect;
@@ -104,5 +104,5 @@ TEST(ChampionFinder, NameOrderIgnoresCaseInEveryLocaleAndKeepsTies) {
     }
 }
 
-}  // namespace
+}  // namespace champion_finder_test
 }  // namespace raid

@@ -10,7 +10,7 @@
 #include "json/json.hpp"
 
 namespace raid {
-namespace {
+namespace champion_json_test {
 
 constexpr const char* kFullChampion = R"({
   "id": "stag_knight", "name": "Stag Knight", "faction": "banner_lords", "rarity": "rare",
@@ -180,5 +180,5 @@ TEST(SkillRecords, EqualityIsFieldByField) {
     EXPECT_EQ(hashValue(zero), hashValue(negativeZero));
 }
 
-}  // namespace
+}  // namespace champion_json_test
 }  // namespace raid

@@ -5,7 +5,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace champion_search_test {
 
 TEST(ChampionSearch, TokensAndBlankQueries) {
     EXPECT_EQ(ChampionSearch::tokens("Bad-el-Kazar"), (std::vector<std::string>{"bad", "el", "kazar"}));
@@ -59,5 +59,5 @@ TEST(ChampionSearch, FirstQueryTokenAtAWordStartRanksTwo) {
     EXPECT_EQ(names, (std::vector<std::string>{"Shadowmikager", "Old Shadow Mikage"}));
 }
 
-}  // namespace
+}  // namespace champion_search_test
 }  // namespace raid

@@ -7,7 +7,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace champion_test {
 
 using testing::champion;
 using testing::effect;
@@ -157,5 +157,5 @@ TEST(Aura, FiltersIgnoreTheArea) {
     EXPECT_FALSE(dwarves.appliesTo(dwarf));
 }
 
-}  // namespace
+}  // namespace champion_test
 }  // namespace raid

@@ -5,7 +5,7 @@
 #include "json/json.hpp"
 
 namespace raid {
-namespace {
+namespace clan_boss_build_test {
 
 TEST(ClanBossBuild, MinimalDocumentReadsWithEveryOptionalAbsentAndWritesBackTheSameKeys) {
     const std::string text = R"({"areaCaptured":false,"receivedTurnMeterMultiplier":1,"stats":{"hp":40000}})";
@@ -39,5 +39,5 @@ TEST(ClanBossBuild, EmptyAuraListDiffersFromAbsentInEqualityAndHash) {
     EXPECT_EQ(hashValue(c), hashValue(d));
 }
 
-}  // namespace
+}  // namespace clan_boss_build_test
 }  // namespace raid

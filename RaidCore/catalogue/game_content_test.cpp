@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace raid {
-namespace {
+namespace game_content_test {
 
 TEST(GameContent, RawValuesAreExact) {
     EXPECT_EQ(kGameContentRaw.parse("clan_boss"), GameContent::clanBoss);
@@ -44,5 +44,5 @@ TEST(GameContent, PerContentFacts) {
     EXPECT_EQ(title(ArenaStrategy::goSecond), "Go second");
 }
 
-}  // namespace
+}  // namespace game_content_test
 }  // namespace raid

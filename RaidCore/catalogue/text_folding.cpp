@@ -30,6 +30,23 @@ std::string toUtf8(const icu::UnicodeString& text) {
 
 }  // namespace
 
+std::string canonicalText(std::string_view text) {
+    if (isAscii(text)) return std::string(text);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) throw std::runtime_error("Unicode normalisation data is missing.");
+    const icu::UnicodeString composed = nfc->normalize(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))), status);
+    if (U_FAILURE(status)) throw std::runtime_error("Unicode normalisation failed.");
+    return toUtf8(composed);
+}
+
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    if (isAscii(a) && isAscii(b)) return false;
+    return canonicalText(a) == canonicalText(b);
+}
+
 std::string foldForSearch(std::string_view text) {
     // Names are almost always ASCII; the full Unicode path costs a few microseconds.
     if (isAscii(text)) {

@@ -11,6 +11,12 @@
 
 namespace raid {
 
+// The text in Unicode canonical composition (NFC): canonically equivalent texts ("é" as one
+// character, or as "e" and a combining acute) give the same bytes, and the byte order of the
+// results is the order of their Unicode scalar values. Identifiers that users type compare so.
+std::string canonicalText(std::string_view text);
+bool canonicallyEqual(std::string_view a, std::string_view b);
+
 // Case- and diacritic-insensitive folding without a locale, then lower case: "Élan" and
 // "ELAN" both give "elan".
 std::string foldForSearch(std::string_view text);

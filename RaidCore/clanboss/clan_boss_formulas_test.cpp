@@ -10,7 +10,7 @@
 #include "testing/testing.hpp"
 
 namespace raid {
-namespace {
+namespace clan_boss_formulas_test {
 
 using Formulas = ClanBossFormulas;
 
@@ -131,5 +131,5 @@ TEST(ClanBossFormulas, ShippedTableIsLoadedOnceAndAgreesWithTheReviewedSkills) {
     }
 }
 
-}  // namespace
+}  // namespace clan_boss_formulas_test
 }  // namespace raid

@@ -6,7 +6,7 @@
 #include "testing/rotation_fixtures.hpp"
 
 namespace raid::ClanBossRotation {
-namespace {
+namespace forecast_fights_test {
 
 using namespace testing::rotation;
 using ::testing::StrEq;
@@ -83,5 +83,5 @@ TEST(ForecastFights, TotalDamageAddsInAFixedOrder) {
     EXPECT_EQ(f.totalDamage(), 1e16 + 2);
 }
 
-}  // namespace
+}  // namespace forecast_fights_test
 }  // namespace raid::ClanBossRotation

@@ -6,7 +6,7 @@
 #include "account/account_snapshot_error.hpp"
 
 namespace raid::ClanBossOpeningProtection {
-namespace {
+namespace opening_protection_test {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -202,5 +202,5 @@ TEST(OpeningProtection, WearersWithoutScopedHPStopTheWholeComputation) {
     EXPECT_EQ(opening.artifactShieldHPByCopy.at("x"), 1000 * 0.3 * ((0 + 1) + 0));
 }
 
-}  // namespace
+}  // namespace opening_protection_test
 }  // namespace raid::ClanBossOpeningProtection

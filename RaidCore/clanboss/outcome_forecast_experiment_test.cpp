@@ -13,7 +13,7 @@
 #include "testing/rotation_capture_fixtures.hpp"
 
 namespace raid::ClanBossOutcome {
-namespace {
+namespace outcome_forecast_experiment_test {
 
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
@@ -123,5 +123,5 @@ TEST(OutcomeForecastOfAnExperiment, JudgesTheRequestBeforeTheCaptureAndTheSetup)
     }
 }
 
-}  // namespace
+}  // namespace outcome_forecast_experiment_test
 }  // namespace raid::ClanBossOutcome

@@ -12,7 +12,7 @@
 #include "testing/rotation_fixtures.hpp"
 
 namespace raid::ClanBossOutcome {
-namespace {
+namespace outcome_forecast_test {
 
 using ClanBossRotation::Effect;
 using ClanBossRotation::Operation;
@@ -235,5 +235,5 @@ TEST(OutcomeForecast, PlaysTheSameForecastForTheSameSeed) {
               1);
 }
 
-}  // namespace
+}  // namespace outcome_forecast_test
 }  // namespace raid::ClanBossOutcome

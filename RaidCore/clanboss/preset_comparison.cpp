@@ -11,6 +11,7 @@
 #include "clanboss/rotation_experiment.hpp"
 #include "common/hasher.hpp"
 #include "json/json_lists.hpp"
+#include "common/value_checks.hpp"
 
 namespace raid::ClanBossPresetComparison {
 
@@ -18,10 +19,6 @@ namespace {
 
 using ClanBossRotation::Member;
 using ClanBossRotation::Preset;
-
-bool contains(const std::vector<std::string>& list, std::string_view id) {
-    return std::find(list.begin(), list.end(), id) != list.end();
-}
 
 std::vector<std::string> without(const std::vector<std::string>& list, std::string_view id) {
     std::vector<std::string> rest;
@@ -83,7 +80,7 @@ std::vector<std::string> Instruction::manualPriorities() const {
     const std::vector<std::string>& automatic = preset.defaultAutoSkills ? *preset.defaultAutoSkills : none;
     std::vector<std::string> manual;
     for (const std::string& id : preset.priorities)
-        if (id != "a1" && !contains(automatic, id) && !contains(preset.disabled, id)) manual.push_back(id);
+        if (id != "a1" && !containsText(automatic, id) && !containsText(preset.disabled, id)) manual.push_back(id);
     return manual;
 }
 
@@ -156,11 +153,11 @@ bool isComparableGamePreset(const std::vector<std::string>& priorities, const st
     const std::vector<std::string> automatic = defaultAutoSkills.value_or(std::vector<std::string>{});
     std::vector<std::string> manual;
     for (const std::string& id : priorities)
-        if (!contains(automatic, id) && !contains(disabled, id)) manual.push_back(id);
-    if (!contains(manual, "a1")) return true;
+        if (!containsText(automatic, id) && !containsText(disabled, id)) manual.push_back(id);
+    if (!containsText(manual, "a1")) return true;
     if (manual.back() != "a1") return false;
     return std::all_of(automatic.begin(), automatic.end(),
-                       [&](const std::string& id) { return id == "a1" || contains(disabled, id); });
+                       [&](const std::string& id) { return id == "a1" || containsText(disabled, id); });
 }
 
 void addVariant(std::vector<Preset> presets, std::string_view label, std::vector<Variant>& variants,
@@ -289,7 +286,7 @@ Report run(const ClanBossRotationExperiment& experiment, const ChampionDataset& 
     Search search;
     search.input = experiment.setup.makeInput(experiment.snapshot, catalogue.champions, now);
     for (const AccountChampion& copy : experiment.snapshot.champions)
-        if (contains(copy.masteries, "raid-mastery:500342")) search.cycleOfMagic.insert(copy.instanceID);
+        if (containsText(copy.masteries, "raid-mastery:500342")) search.cycleOfMagic.insert(copy.instanceID);
     return search.compare(experiment.setup.snapshotSHA256, experiment.setup.leaderInstanceID, experiment.setup.presets,
                           bossAttacks);
 }

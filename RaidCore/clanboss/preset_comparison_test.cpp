@@ -8,7 +8,7 @@
 #include "testing/rotation_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace preset_comparison_test {
 
 using ::testing::ElementsAre;
 using ::testing::StrEq;
@@ -228,5 +228,5 @@ TEST(PresetComparison, ReportJsonRoundTrips) {
     EXPECT_EQ(json::asObject(document).find("supplied"), nullptr);
 }
 
-}  // namespace
+}  // namespace preset_comparison_test
 }  // namespace raid

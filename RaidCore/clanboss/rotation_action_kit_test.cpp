@@ -14,7 +14,7 @@
 #include "testing/rotation_capture_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace rotation_action_kit_test {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -325,5 +325,5 @@ TEST(RotationActionKit, PassiveNamesAreFoundWhateverTheLocale) {
     EXPECT_THAT(notes, ElementsAre(sentence));
 }
 
-}  // namespace
+}  // namespace rotation_action_kit_test
 }  // namespace raid

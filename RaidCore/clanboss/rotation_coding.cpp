@@ -18,15 +18,17 @@ Status decodeStatus(const json::Object& o) {
     return s;
 }
 
-json::Value encode(const Status& s) {
-    json::Object o;
-    o.reserve(4);
-    o.add("kind", rawValue(s.kind));
-    o.add("remaining", s.remaining);
-    o.add("amount", s.amount);
-    o.add("source", s.source);
-    return o;
+// Keys in byte order: every event copies every member's statuses, so a report writes many.
+void encode(json::Writer& out, const Status& s) {
+    out.beginObjectInKeyOrder();
+    out.field("amount", s.amount);
+    out.field("kind", rawValue(s.kind));
+    out.field("remaining", s.remaining);
+    out.field("source", s.source);
+    out.endObject();
 }
+
+json::Value encode(const Status& s) { return json::encodeTree(s); }
 
 json::Value encode(const ShieldScaling& s) {
     json::Object o;

@@ -46,6 +46,10 @@ std::map<std::int64_t, std::vector<std::string>> decodeAccuracyDropTargets(const
 json::Value encodeAccuracyDropTargets(const std::map<std::int64_t, std::vector<std::string>>& byBossTurn);
 
 json::Value encode(const Status& status);
+// The records a report holds many of, written as they are made (keys in byte order).
+void encode(json::Writer& out, const Status& status);
+void encode(json::Writer& out, const ActorState& state);
+void encode(json::Writer& out, const Event& event);
 json::Value encode(const ShieldScaling& scaling);
 json::Value encode(const Effect& effect);
 json::Value encode(const AutoRefresh& refresh);

@@ -7,7 +7,7 @@
 #include "testing/rotation_fixtures.hpp"
 
 namespace raid::ClanBossRotation {
-namespace {
+namespace rotation_coding_test {
 
 using namespace testing::rotation;
 using ::testing::HasSubstr;
@@ -132,5 +132,5 @@ TEST(RotationCoding, ReportAndShieldRecordsRoundTrip) {
     EXPECT_EQ(decodeComparison(encode(comparison).object()), comparison);
 }
 
-}  // namespace
+}  // namespace rotation_coding_test
 }  // namespace raid::ClanBossRotation

@@ -12,6 +12,7 @@
 namespace raid {
 
 ClanBossRotationExperiment ClanBossRotationExperiment::make(AccountSnapshot snapshot, ClanBossRotationSetup setup) {
+    if (snapshot.isSample) throw AccountSnapshotError(std::string(kRotationSetupSentence));
     return {std::string(kRotationExperimentFormat), 1, std::move(snapshot), std::move(setup)};
 }
 
@@ -21,7 +22,7 @@ std::string ClanBossRotationExperiment::encoded() const {
     o.add("schemaVersion", schemaVersion);
     o.add("snapshot", encode(snapshot));
     o.add("setup", encode(setup));
-    std::string bytes = json::write(o, {.sortKeys = true});
+    std::string bytes = json::write(o, {.sortKeys = true, .escapeSlash = true});
     if (bytes.size() > kRotationExperimentSizeLimit)
         throw AccountSnapshotError("Rotation experiment exceeds the file limit.");
     return bytes;

@@ -24,10 +24,11 @@ struct ClanBossRotationExperiment {
     AccountSnapshot snapshot;
     ClanBossRotationSetup setup;
 
-    // Tests nothing: every run checks the setup against the capture through the input builder.
+    // Refuses a sample capture with the setup's sentence; tests nothing else: every run checks
+    // the setup against the capture through the input builder.
     static ClanBossRotationExperiment make(AccountSnapshot snapshot, ClanBossRotationSetup setup);
 
-    // Compact, keys sorted. Fails with "Rotation experiment exceeds the file limit." beyond
+    // Compact, keys sorted, "/" escaped. Fails with "Rotation experiment exceeds the file limit." beyond
     // the limit, so that every file written can be read back.
     std::string encoded() const;
     // Refuses more than the limit before parsing, passes json::DecodeError on unchanged, and

@@ -9,7 +9,7 @@
 #include "testing/rotation_capture_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace rotation_experiment_test {
 
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
@@ -34,6 +34,8 @@ TEST(RotationExperimentFile, WritesCompactStableBytesThatReadBack) {
     EXPECT_EQ(bytes, e.encoded());
     EXPECT_EQ(bytes.find('\n'), std::string::npos);
     EXPECT_TRUE(bytes.starts_with("{\"format\":\"velquarine_clan_boss_rotation_experiment\",\"schemaVersion\":1,"));
+    // "/" escaped as the research files write it, here in the capture's source.
+    EXPECT_NE(bytes.find(R"(RAID 11.90.1 \/ metadata v39)"), std::string::npos);
     EXPECT_EQ(ClanBossRotationExperiment::decode(bytes), e);
 }
 
@@ -96,5 +98,5 @@ TEST(RotationExperimentFile, RunsPlainlyAndWithAShieldScenario) {
                 ThrowsMessage<AccountSnapshotError>(StrEq(sentence)));
 }
 
-}  // namespace
+}  // namespace rotation_experiment_test
 }  // namespace raid

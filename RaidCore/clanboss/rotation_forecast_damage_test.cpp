@@ -7,7 +7,7 @@
 #include "testing/rotation_fixtures.hpp"
 
 namespace raid::ClanBossRotation {
-namespace {
+namespace rotation_forecast_damage_test {
 
 using namespace testing::rotation;
 
@@ -356,5 +356,5 @@ TEST(ForecastBossAttack, ExpiringDebuffMayFillItsOwnersMeterWithArcaneCelerity) 
     EXPECT_TRUE(f.fight.sim.bossStatuses.empty());
 }
 
-}  // namespace
+}  // namespace rotation_forecast_damage_test
 }  // namespace raid::ClanBossRotation

@@ -15,6 +15,7 @@
 #include "clanboss/rotation_simulation.hpp"
 #include "clanboss/rotation_skill_identities.hpp"
 #include "teams/equipped_timing_modifiers.hpp"
+#include "common/value_checks.hpp"
 
 namespace raid {
 
@@ -24,8 +25,6 @@ using ClanBossRotation::Input;
 using ClanBossRotation::Member;
 
 constexpr std::size_t kEvidenceLimit = 4096;
-constexpr const char* kSetupSentence =
-    "Rotation settings must name five exact copies and their original capture, with a selected leader.";
 
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -42,21 +41,18 @@ bool hasReviewedRelicTiming(const AccountSnapshot& snapshot) {
            endsWith(snapshot.source, "RAID 11.90.1 / metadata v39");
 }
 
-bool contains(const std::vector<std::string>& list, std::string_view id) {
-    return std::find(list.begin(), list.end(), id) != list.end();
-}
-
-void checkSetup(const ClanBossRotationSetup& s, const std::string& captureSHA256) {
-    auto refuse = [] { throw AccountSnapshotError(kSetupSentence); };
+void checkSetup(const ClanBossRotationSetup& s, const CheckedCapture& capture) {
+    auto refuse = [] { throw AccountSnapshotError(std::string(kRotationSetupSentence)); };
     if (s.format != kRotationSetupFormat || s.schemaVersion != 1) refuse();
-    if (s.snapshotSHA256 != captureSHA256) refuse();
+    if (capture.snapshot().isSample) refuse();
+    if (s.snapshotSHA256 != capture.sha256()) refuse();
     const std::vector<std::string>& ids = s.memberInstanceIDs;
     if (ids.size() != 5) refuse();
     if (std::set<std::string>(ids.begin(), ids.end()).size() != ids.size()) refuse();
-    if (!contains(ids, s.leaderInstanceID)) refuse();
+    if (!containsText(ids, s.leaderInstanceID)) refuse();
     for (const auto& entry : s.presets)
-        if (!contains(ids, entry.first)) refuse();
-    if (s.interceptTargetID && !contains(ids, *s.interceptTargetID)) refuse();
+        if (!containsText(ids, entry.first)) refuse();
+    if (s.interceptTargetID && !containsText(ids, *s.interceptTargetID)) refuse();
     if (s.evidence.empty() || s.evidence.size() > kEvidenceLimit) refuse();
 }
 
@@ -122,8 +118,8 @@ Member makeMember(const AccountChampion& copy, const EquippedStats& totals, cons
     m.accuracy = totals.accuracy;
     m.defense = totals.defense;
     if (c.currentVersion) {
-        m.outgoingShieldBonus = contains(copy.masteries, "raid-mastery:500322") ? 0.05 : 0.0;
-        m.incomingShieldBonus = contains(copy.masteries, "raid-mastery:500222") ? 0.05 : 0.0;
+        m.outgoingShieldBonus = containsText(copy.masteries, "raid-mastery:500322") ? 0.05 : 0.0;
+        m.incomingShieldBonus = containsText(copy.masteries, "raid-mastery:500222") ? 0.05 : 0.0;
         m.shieldGemBonus = ClanBossOpeningProtection::shieldGemBonus(copy);
         if (EquippedTimingModifiers::hasMercilessSet(copy)) m.hasMercilessCooldown = true;
     }
@@ -148,7 +144,7 @@ Input ClanBossRotationSetup::makeInput(const AccountSnapshot& snapshot, const st
 Input ClanBossRotationSetup::makeInput(const CheckedCapture& capture, const std::vector<Champion>& champions,
                                        bool useFormulaTable) const {
     const AccountSnapshot& snapshot = capture.snapshot();
-    checkSetup(*this, capture.sha256());
+    checkSetup(*this, capture);
 
     std::vector<const AccountChampion*> copies;
     for (const std::string& id : memberInstanceIDs) {

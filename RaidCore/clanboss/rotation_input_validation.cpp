@@ -12,18 +12,21 @@
 #include "account/account_snapshot_error.hpp"
 #include "clanboss/bounded_text.hpp"
 #include "clanboss/rotation_input.hpp"
+#include "common/value_checks.hpp"
 
 namespace raid::ClanBossRotation {
 
 namespace {
 
 constexpr std::size_t kMaxEvidenceBytes = 4096;
+// Names are copied into every event and note that mentions their member or skill; the bound
+// is that of copy IDs and status sources.
+constexpr std::size_t kMaxNameBytes = 256;
 
 // Inclusive; NaN fails every range.
-bool inRange(double value, double low, double high) { return value >= low && value <= high; }
 bool isWhole(double value) { return std::isfinite(value) && std::trunc(value) == value; }
 bool optionalInRange(const std::optional<double>& value, double low, double high) {
-    return !value || inRange(*value, low, high);
+    return !value || inClosedRange(*value, low, high);
 }
 
 template <class Range>
@@ -57,10 +60,6 @@ private:
     std::unordered_set<CastKey, CastKeyHash> seen_;
 };
 
-bool contains(const std::vector<std::string>& list, std::string_view id) {
-    return std::find(list.begin(), list.end(), id) != list.end();
-}
-
 [[noreturn]] void fail(const std::string& sentence) { throw AccountSnapshotError(sentence); }
 
 void require(bool holds, const char* sentence) {
@@ -91,10 +90,10 @@ private:
         const std::vector<std::string> ids = memberIDs(input_.members);
         require(!ids.empty() && ids.size() <= 5, sentence);
         require(!hasDuplicates(ids), sentence);
-        require(!contains(ids, kBossID), sentence);
+        require(!containsText(ids, kBossID), sentence);
         require(hasValidCopyIDs(ids), sentence);
         require(input_.bossTurns >= 1 && input_.bossTurns <= 200, sentence);
-        require(inRange(input_.bossSpeed, 1, 2000), sentence);
+        require(inClosedRange(input_.bossSpeed, 1, 2000), sentence);
         require(!input_.stunTargetID || isTeamCopy(*input_.stunTargetID), sentence);
         require(!hasDuplicates(input_.spiritSlowTargetIDs), sentence);
         for (const std::string& id : input_.spiritSlowTargetIDs) require(isTeamCopy(id), sentence);
@@ -114,11 +113,16 @@ private:
     }
 
     void member(const Member& m) const {
+        // Before the member's own sentence, which carries its name.
+        require(isBoundedText(m.name, kMaxNameBytes) &&
+                    std::all_of(m.actions.begin(), m.actions.end(),
+                                [](const Action& a) { return isBoundedText(a.name, kMaxNameBytes); }),
+                "Each rotation member and skill needs a bounded name.");
         const std::string sentence = "Invalid speed, skill or preset for " + m.name + ".";
         const auto check = [&](bool holds) {
             if (!holds) fail(sentence);
         };
-        check(inRange(m.speed, 1, 2000));
+        check(inClosedRange(m.speed, 1, 2000));
         check(std::isfinite(m.attack) && m.attack >= 0);
         check(std::isfinite(m.criticalDamage) && m.criticalDamage >= 0);
         check(optionalInRange(m.turnMeterFillBonusPercent, 0, 1000));
@@ -134,12 +138,12 @@ private:
         check(hasUsableA1(m.actions));
 
         const Preset& preset = m.preset;
-        check(!contains(preset.disabled, "a1"));
+        check(!containsText(preset.disabled, "a1"));
         check(!hasDuplicates(preset.disabled));
         const auto a1Delay = preset.delays.find("a1");
         check(a1Delay == preset.delays.end() || a1Delay->second == 0);
         check(!hasDuplicates(preset.priorities));
-        const auto isAction = [&](std::string_view id) { return contains(ids, id); };
+        const auto isAction = [&](std::string_view id) { return containsText(ids, id); };
         check(std::all_of(preset.priorities.begin(), preset.priorities.end(), isAction) &&
               std::all_of(preset.disabled.begin(), preset.disabled.end(), isAction) &&
               std::all_of(preset.delays.begin(), preset.delays.end(), [&](const auto& d) { return isAction(d.first); }));
@@ -148,7 +152,7 @@ private:
         check(hasValidDelays(preset.delays));
         if (preset.opener) {
             const auto delay = preset.delays.find(*preset.opener);
-            check(isAction(*preset.opener) && !contains(preset.disabled, *preset.opener) &&
+            check(isAction(*preset.opener) && !containsText(preset.disabled, *preset.opener) &&
                   (delay == preset.delays.end() || delay->second == 0));
         }
         check(!m.selectedAllyID || isTeamCopy(*m.selectedAllyID));
@@ -159,7 +163,8 @@ private:
     }
 
     void action(const Member& m, const std::vector<std::string>& ids, const Action& a) const {
-        require(!a.id.empty() && a.cooldown >= 0 && a.cooldown <= 20 && a.effects.size() <= 20,
+        require(!a.id.empty() && a.id.size() <= kMaxNameBytes && a.cooldown >= 0 && a.cooldown <= 20 &&
+                    a.effects.size() <= 20,
                 "Invalid rotation skill.");
         if (const auto& refresh = a.defaultAutoRefresh) {
             require(a.id != "a1" && !refresh->bossDebuffs.empty() && refresh->bossDebuffs.size() <= 10 &&
@@ -168,7 +173,7 @@ private:
                     "Invalid Default Auto condition.");
         }
         if (const auto& threshold = a.defaultAutoMinimumBossMeterPercent)
-            require(a.id != "a1" && inRange(*threshold, 0, 100), "Invalid Default Auto boss Turn Meter threshold.");
+            require(a.id != "a1" && inClosedRange(*threshold, 0, 100), "Invalid Default Auto boss Turn Meter threshold.");
         if (const auto& rank = a.defaultAutoRank)
             require(*rank >= 1 && *rank <= 10 && a.id != "a1", "Invalid Default Auto skill rank.");
         for (const Effect& e : a.effects) effect(m, ids, e);
@@ -176,7 +181,7 @@ private:
 
     static void effect(const Member& m, const std::vector<std::string>& ids, const Effect& e) {
         const char* invalid = "Invalid rotation effect.";
-        require(inRange(e.amount, 0, 100), invalid);
+        require(inClosedRange(e.amount, 0, 100), invalid);
         const bool countsTurns = e.operation == Operation::extendBuffs || e.operation == Operation::reduceDebuffs ||
                                  e.operation == Operation::reduceCooldowns ||
                                  e.operation == Operation::extendBossDebuffs;
@@ -185,7 +190,7 @@ private:
         require(!placesStatus || e.status, invalid);
         if (e.forecastChance)
             require((e.operation == Operation::placeBossStatus || e.operation == Operation::removeBossBuffs) &&
-                        inRange(*e.forecastChance, 0, 1),
+                        inClosedRange(*e.forecastChance, 0, 1),
                     invalid);
         if (e.requiresRecordedBossDebuffOutcome == true)
             require(e.operation == Operation::placeBossStatus && e.status && isBossDebuffKind(e.status->kind),
@@ -194,19 +199,19 @@ private:
             require(e.operation == Operation::allyAttack, "The Shadowkin ally selector is for joined attacks.");
         if (e.cooldownSkillID)
             require(e.operation == Operation::reduceCooldowns && e.target == Target::selfOnly &&
-                        contains(ids, *e.cooldownSkillID),
+                        containsText(ids, *e.cooldownSkillID),
                     "A named cooldown reduction must identify one of the caster's skills.");
         if (e.status) {
             require(e.status->kind != StatusKind::magmaShield, "Supply Magma Shield as a battle-start capacity.");
             e.status->validate();
         }
         if (e.shieldScaling)
-            require(inRange(e.shieldScaling->multiplier, 0.01, 100) &&
+            require(inClosedRange(e.shieldScaling->multiplier, 0.01, 100) &&
                         (e.shieldScaling->stat != ShieldStat::defense || m.defense) &&
                         e.operation == Operation::placeStatus && e.status && e.status->kind == StatusKind::shield,
                     "Invalid shield scaling formula or missing scoped stats.");
         if (e.growthPercentPerExtendedTurn)
-            require(inRange(*e.growthPercentPerExtendedTurn, 0.01, 100) && e.operation == Operation::growShields,
+            require(inClosedRange(*e.growthPercentPerExtendedTurn, 0.01, 100) && e.operation == Operation::growShields,
                     "Invalid growth per extended buff turn.");
     }
 
@@ -221,7 +226,7 @@ private:
             require(p.operation == Operation::fillTurnMeter || p.operation == Operation::reduceCooldowns ||
                         p.operation == Operation::extraTurn,
                     invalid);
-            require(inRange(p.amount, 0, 100), invalid);
+            require(inClosedRange(p.amount, 0, 100), invalid);
             require(!p.evidence.empty(), invalid);
             require(p.operation != Operation::reduceCooldowns || isWhole(p.amount), invalid);
             require(!p.skillID || (target->hasAction(*p.skillID) && p.operation != Operation::extraTurn), invalid);

@@ -8,7 +8,7 @@
 #include "testing/rotation_fixtures.hpp"
 
 namespace raid::ClanBossRotation {
-namespace {
+namespace rotation_input_validation_test {
 
 using namespace testing::rotation;
 using ::testing::StrEq;
@@ -31,6 +31,7 @@ const char* const kChoice = "Invalid or duplicate selected-ally choice.";
 const char* const kOutcome = "A boss debuff outcome must identify one modeled effect on a scheduled cast.";
 const char* const kObservation =
     "A buff slot observation must identify a modeled buff cast, ally and occupied slot count.";
+const char* const kName = "Each rotation member and skill needs a bounded name.";
 
 Member& caster(Input& in) { return in.members[0]; }
 Action& a2(Input& in) { return in.members[0].actions[1]; }
@@ -73,6 +74,13 @@ const Case kCases[] = {
     {"ACC entry on a Void boss", [](Input& in) { in.affinity = Affinity::void_; }, kAccuracy},
     {"ACC recipient twice", [](Input& in) { (*in.magicAccuracyDropTargetsByBossTurn)[2] = {"copy-1", "copy-1"}; }, kAccuracy},
     {"ACC recipient not a member", [](Input& in) { (*in.magicAccuracyDropTargetsByBossTurn)[2] = {"copy-9"}; }, kAccuracy},
+    // names, copied into every event and note that mentions them
+    {"member name of 256 bytes", [](Input& in) { in.members[1].name = std::string(254, 'n') + "\xC3\xA9"; }, nullptr},
+    {"member name of 257 bytes", [](Input& in) { in.members[1].name = std::string(255, 'n') + "\xC3\xA9"; }, kName},
+    {"blank member name", [](Input& in) { caster(in).name = " \n"; }, kName},
+    {"skill name of 257 bytes", [](Input& in) { a2(in).name = std::string(257, 'n'); }, kName},
+    {"empty skill name", [](Input& in) { caster(in).actions[0].name = ""; }, kName},
+    {"skill id of 257 bytes", [](Input& in) { caster(in).actions.push_back(skill(std::string(257, 'a'))); caster(in).actions.back().name = "Long"; }, kSkill},
     // member and preset
     {"attack -0", [](Input& in) { caster(in).attack = -0.0; }, nullptr},
     {"infinite critical damage", [](Input& in) { caster(in).criticalDamage = kInfinity; }, kCaster},
@@ -204,5 +212,5 @@ TEST(RotationInputCheck, StopsAtTheFirstStageBroken) {
 
 TEST(RotationInputCheck, AcceptsEveryListAtItsLimit) { EXPECT_NO_THROW(inputAtLimits().validate()); }
 
-}  // namespace
+}  // namespace rotation_input_validation_test
 }  // namespace raid::ClanBossRotation

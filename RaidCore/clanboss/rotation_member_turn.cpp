@@ -131,9 +131,11 @@ void Simulation::playMemberTurn(int member) {
     }
 
     for (int j : acc.allyAttackQueue) {
+        if (workLimitReached) break;
         const State& ally = states[static_cast<std::size_t>(j)];
         const Action* a1 = ally.member->action("a1");
         if (ally.has(StatusKind::stun) || !a1) continue;
+        ++actions;
         TurnAccumulators joined;
         if (!forecast) joined.notes.push_back("Joined " + m.name + "; no owner clock advanced.");
         const bool weak = forecastSkillDamage(j, "a1", false);

@@ -4,14 +4,65 @@
 
 #include "clanboss/rotation_coding.hpp"
 #include "json/json.hpp"
+#include "json/json_lists.hpp"
 
 namespace raid::ClanBossRotation {
 
+namespace {
+
+// Text handed on once this much has gathered: large enough that the sink is seldom called.
+constexpr std::size_t kReportPieceBytes = 1 << 20;
+
+}  // namespace
+
+void writeReport(json::Writer& out, const Report& r, const std::function<void(std::string_view)>& sink) {
+    // Members in key order, so that a sorting writer never holds the events to sort them.
+    out.beginObjectInKeyOrder();
+    out.key("assumptions");
+    json::writeStrings(out, r.assumptions);
+    out.key("bossWindows");
+    out.beginArray();
+    for (const BossWindow& w : r.bossWindows) out.value(encode(w));
+    out.endArray();
+    out.field("completedBossTurns", r.completedBossTurns);
+    out.key("events");
+    out.beginArray();
+    for (const Event& e : r.events) {
+        encode(out, e);
+        if (sink && out.view().size() >= kReportPieceBytes) {
+            sink(out.view());
+            out.clearText();
+        }
+    }
+    out.endArray();
+    out.field("horizonReached", r.horizonReached);
+    out.key("input");
+    out.value(encode(r.input));
+    out.field("modelVersion", r.modelVersion);
+    if (r.shieldReplay) {
+        out.key("shieldReplay");
+        out.value(encode(*r.shieldReplay));
+    }
+    out.key("turnCounts");
+    out.beginObjectInKeyOrder();
+    for (const auto& [id, turns] : r.turnCounts) out.field(id, turns);
+    out.endObject();
+    out.field("validationStatus", r.validationStatus);
+    out.key("warnings");
+    json::writeStrings(out, r.warnings);
+    out.endObject();
+}
+
+void Report::write(const std::function<void(std::string_view)>& sink) const {
+    json::Writer out(json::WriteOptions{.sortKeys = true, .pretty = true});
+    writeReport(out, *this, sink);
+    sink(out.view());
+}
+
 std::string Report::encoded() const {
-    json::WriteOptions options;
-    options.sortKeys = true;
-    options.pretty = true;
-    return json::write(encode(*this), options);
+    std::string text;
+    write([&](std::string_view piece) { text += piece; });
+    return text;
 }
 
 Comparison compare(const Report& report, const std::vector<ObservedTurn>& observed) {

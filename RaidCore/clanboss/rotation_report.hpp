@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@
 #include "clanboss/rotation_input.hpp"
 #include "clanboss/shield_scenario.hpp"
 #include "clanboss/skill_cooldowns.hpp"
+
+namespace json {
+class Writer;
+}
 
 namespace raid::ClanBossRotation {
 
@@ -84,6 +89,9 @@ struct Report {
 
     // Pretty-printed JSON with sorted keys.
     std::string encoded() const;
+    // The same text handed to `sink` in pieces, so that the events of a long fight are never
+    // held as one text beside their records.
+    void write(const std::function<void(std::string_view)>& sink) const;
 
     friend bool operator==(const Report&, const Report&) = default;
 };
@@ -105,6 +113,12 @@ struct Comparison {
 
     friend bool operator==(const Comparison&, const Comparison&) = default;
 };
+
+// Writes the report into `out` (its pretty JSON with sorted keys when `out` is a text writer
+// with those options whose open objects began in key order); between events the text so far
+// goes to `sink`, when one is given. A tree writer gets the report's document.
+void writeReport(json::Writer& out, const Report& report,
+                 const std::function<void(std::string_view)>& sink = nullptr);
 
 // How far the observed turns agree with the report's turns and lost turns, in order.
 Comparison compare(const Report& report, const std::vector<ObservedTurn>& observed);

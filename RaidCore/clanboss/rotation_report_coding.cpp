@@ -22,20 +22,30 @@ ActorState decodeActorState(const json::Object& o) {
     return s;
 }
 
-json::Value encode(const ActorState& s) {
-    json::Object o;
-    o.reserve(9);
-    o.add("instanceID", s.instanceID);
-    o.add("turnCount", s.turnCount);
-    o.add("turnMeterPercent", s.turnMeterPercent);
-    o.add("effectiveSpeed", s.effectiveSpeed);
-    json::addOptional(o, "effectiveAccuracy", s.effectiveAccuracy);
-    o.add("cooldowns", encodeMap(s.cooldowns));
-    o.add("statuses", json::encodeEach(s.statuses));
-    json::addOptional(o, "hp", s.hp);
-    if (s.shieldHPBySource) o.add("shieldHPBySource", encodeMap(*s.shieldHPBySource));
-    return o;
+void encode(json::Writer& out, const ActorState& s) {
+    out.beginObjectInKeyOrder();
+    out.key("cooldowns");
+    out.beginObjectInKeyOrder();   // the table is sorted by skill id
+    for (const auto& [id, turns] : s.cooldowns) out.field(id, turns);
+    out.endObject();
+    out.optionalField("effectiveAccuracy", s.effectiveAccuracy);
+    out.field("effectiveSpeed", s.effectiveSpeed);
+    out.optionalField("hp", s.hp);
+    out.field("instanceID", s.instanceID);
+    if (s.shieldHPBySource) {
+        out.key("shieldHPBySource");
+        out.beginObjectInKeyOrder();
+        for (const auto& [source, hp] : *s.shieldHPBySource) out.field(source, hp);
+        out.endObject();
+    }
+    out.key("statuses");
+    json::writeEach(out, s.statuses);
+    out.field("turnCount", s.turnCount);
+    out.field("turnMeterPercent", s.turnMeterPercent);
+    out.endObject();
 }
+
+json::Value encode(const ActorState& s) { return json::encodeTree(s); }
 
 Event decodeEvent(const json::Object& o) {
     Event e;
@@ -57,25 +67,31 @@ Event decodeEvent(const json::Object& o) {
     return e;
 }
 
-json::Value encode(const Event& e) {
-    json::Object o;
-    o.reserve(14);
-    o.add("index", e.index);
-    o.add("turn", e.turn);
-    o.add("tick", e.tick);
-    o.add("bossTurn", e.bossTurn);
-    o.add("actorID", e.actorID);
-    o.add("actorName", e.actorName);
-    o.add("kind", e.kind);
-    o.add("skillID", e.skillID);
-    o.add("skillName", e.skillName);
-    o.add("meterBeforeReset", e.meterBeforeReset);
-    o.add("notes", json::encodeStrings(e.notes));
-    o.add("states", json::encodeEach(e.states));
-    if (e.bossStatuses) o.add("bossStatuses", json::encodeEach(*e.bossStatuses));
-    json::addOptional(o, "selectedAllyID", e.selectedAllyID);
-    return o;
+void encode(json::Writer& out, const Event& e) {
+    out.beginObjectInKeyOrder();
+    out.field("actorID", e.actorID);
+    out.field("actorName", e.actorName);
+    if (e.bossStatuses) {
+        out.key("bossStatuses");
+        json::writeEach(out, *e.bossStatuses);
+    }
+    out.field("bossTurn", e.bossTurn);
+    out.field("index", e.index);
+    out.field("kind", e.kind);
+    out.field("meterBeforeReset", e.meterBeforeReset);
+    out.key("notes");
+    json::writeStrings(out, e.notes);
+    out.optionalField("selectedAllyID", e.selectedAllyID);
+    out.field("skillID", e.skillID);
+    out.field("skillName", e.skillName);
+    out.key("states");
+    json::writeEach(out, e.states);
+    out.field("tick", e.tick);
+    out.field("turn", e.turn);
+    out.endObject();
 }
+
+json::Value encode(const Event& e) { return json::encodeTree(e); }
 
 BossWindow decodeBossWindow(const json::Object& o) {
     BossWindow w;
@@ -114,19 +130,9 @@ Report decodeReport(const json::Object& o) {
 }
 
 json::Value encode(const Report& r) {
-    json::Object o;
-    o.add("modelVersion", r.modelVersion);
-    o.add("input", encode(r.input));
-    o.add("events", json::encodeEach(r.events));
-    o.add("bossWindows", json::encodeEach(r.bossWindows));
-    o.add("completedBossTurns", r.completedBossTurns);
-    o.add("horizonReached", r.horizonReached);
-    o.add("turnCounts", encodeMap(r.turnCounts));
-    o.add("assumptions", json::encodeStrings(r.assumptions));
-    o.add("warnings", json::encodeStrings(r.warnings));
-    o.add("validationStatus", r.validationStatus);
-    if (r.shieldReplay) o.add("shieldReplay", encode(*r.shieldReplay));
-    return o;
+    json::Writer out(json::Writer::Tree{});
+    writeReport(out, r);
+    return out.take();
 }
 
 ObservedTurn decodeObservedTurn(const json::Object& o) {

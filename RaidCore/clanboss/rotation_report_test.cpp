@@ -1,18 +1,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "clanboss/rotation_coding.hpp"
 #include "clanboss/rotation_simulation.hpp"
+#include "json/json.hpp"
 #include "testing/rotation_fixtures.hpp"
 
 namespace raid::ClanBossRotation {
-namespace {
+namespace rotation_report_test {
 
 using namespace testing::rotation;
 using ::testing::ElementsAre;
 
 const char* const kNoStun =
     "No stun target supplied: this scenario omits the stun. Choose a target to test its timing impact.";
-const char* const kAccuracy = "Magic Decrease ACC recipients were unspecified for some boss attacks.";
+const char* const kReportAccuracy = "Magic Decrease ACC recipients were unspecified for some boss attacks.";
 
 TEST(RotationReport, WarningsAreUniqueSortedAndSayWhatTheRunDidNotCover) {
     Input in = input({member("a", 150)}, 3, 150);
@@ -34,9 +36,23 @@ TEST(RotationReport, WarningsAreUniqueSortedAndSayWhatTheRunDidNotCover) {
     magic.stunTargetID = "a";
     EXPECT_THAT(simulate(magic).warnings, ::testing::IsEmpty());
     magic.bossTurns = 3;
-    EXPECT_THAT(simulate(magic).warnings, ElementsAre(kAccuracy));
+    EXPECT_THAT(simulate(magic).warnings, ElementsAre(kReportAccuracy));
     magic.magicAccuracyDropTargetsByBossTurn = std::map<std::int64_t, std::vector<std::string>>{{2, {}}};
     EXPECT_THAT(simulate(magic).warnings, ::testing::IsEmpty());
+}
+
+// A long fight's report is printed as it is written, in pieces that together are its text.
+TEST(RotationReport, WrittenInPiecesItIsTheReportsText) {
+    std::vector<Member> fast;
+    for (const char* id : {"a", "b", "c", "d", "e"}) fast.push_back(member(id, 2000));
+    const Report report = simulate(input(fast, 200, 1));   // 1500 turns, each with every member's state
+    std::vector<std::string> pieces;
+    report.write([&](std::string_view piece) { pieces.emplace_back(piece); });
+    EXPECT_GT(pieces.size(), 1u);
+    std::string joined;
+    for (const std::string& piece : pieces) joined += piece;
+    EXPECT_EQ(joined, json::write(encode(report), {.sortKeys = true, .pretty = true}));
+    EXPECT_EQ(joined, report.encoded());
 }
 
 TEST(RotationReport, UnusedRecordedOutcomesAreReported) {
@@ -99,5 +115,5 @@ TEST(RotationComparison, ObservedTurnsAgreeAsAPrefix) {
     }
 }
 
-}  // namespace
+}  // namespace rotation_report_test
 }  // namespace raid::ClanBossRotation

@@ -17,6 +17,7 @@ ClanBossRotationSetup ClanBossRotationSetup::make(const AccountSnapshot& snapsho
     s.format = std::string(kRotationSetupFormat);
     s.schemaVersion = 1;
     s.snapshotSHA256 = canonicalSHA256(snapshot, now);
+    if (snapshot.isSample) throw AccountSnapshotError(std::string(kRotationSetupSentence));
     s.memberInstanceIDs = std::move(c.memberInstanceIDs);
     s.leaderInstanceID = std::move(c.leaderInstanceID);
     s.presets = std::move(c.presets);
@@ -36,7 +37,7 @@ ClanBossRotationSetup ClanBossRotationSetup::make(const AccountSnapshot& snapsho
 }
 
 std::string ClanBossRotationSetup::encoded() const {
-    std::string bytes = json::write(encode(*this), {.sortKeys = true, .pretty = true});
+    std::string bytes = json::write(encode(*this), {.sortKeys = true, .pretty = true, .escapeSlash = true});
     if (bytes.size() > kRotationSetupSizeLimit) throw AccountSnapshotError("Rotation settings exceed the file limit.");
     return bytes;
 }

@@ -24,6 +24,9 @@ class CheckedCapture;
 inline constexpr std::string_view kRotationSetupFormat = "velquarine_clan_boss_rotation";
 // A setup file holds at most this many bytes, on reading and on writing.
 inline constexpr std::size_t kRotationSetupSizeLimit = 262144;
+// Every refusal of a setup that does not fit its capture, a sample capture among them.
+inline constexpr std::string_view kRotationSetupSentence =
+    "Rotation settings must name five exact copies and their original capture, with a selected leader.";
 
 struct ClanBossRotationSetup {
     // What the player chose and observed; make() adds the format and the fingerprint.
@@ -64,11 +67,12 @@ struct ClanBossRotationSetup {
     bool holdOpeningExtensionsForShields = false;
     std::string evidence;
 
-    // Fingerprints the capture as of `now` (its validation error passes unchanged) and keeps
-    // an empty list of target choices as absent. Nothing else is checked until the setup is used.
+    // Fingerprints the capture as of `now` (its validation error passes unchanged), refuses a
+    // sample capture, and keeps an empty list of target choices as absent. Nothing else is
+    // checked until the setup is used.
     static ClanBossRotationSetup make(const AccountSnapshot& snapshot, Choices choices, double now);
 
-    // The file's bytes: pretty-printed, keys sorted. Fails with "Rotation settings exceed the
+    // The file's bytes: pretty-printed, keys sorted, "/" escaped. Fails with "Rotation settings exceed the
     // file limit." beyond the limit, so that every file written can be read back.
     std::string encoded() const;
     // Refuses more than the limit before parsing; passes json::DecodeError on unchanged. The
@@ -76,7 +80,8 @@ struct ClanBossRotationSetup {
     static ClanBossRotationSetup decode(std::string_view bytes);
 
     // The simulation input of this setup on its frozen capture, judged as of `now`: the setup
-    // must name five distinct copies of exactly that capture and a leader among them. Only the
+    // must name five distinct copies of exactly that capture, which is no sample, and a leader
+    // among them. Only the
     // outcome forecast turns `useFormulaTable` on. Every gap of the model becomes a warning.
     ClanBossRotation::Input makeInput(const AccountSnapshot& snapshot, const std::vector<Champion>& champions,
                                       double now, bool useFormulaTable = false) const;

@@ -7,10 +7,11 @@
 #include "account/capture_fingerprint.hpp"
 #include "catalogue/champion_dataset.hpp"
 #include "clanboss/rotation_coding.hpp"
+#include "clanboss/rotation_experiment.hpp"
 #include "testing/rotation_capture_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace rotation_setup_test {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -23,7 +24,7 @@ const AccountSnapshot& capture() {
     return snapshot;
 }
 
-const std::vector<Champion>& champions() {
+const std::vector<Champion>& setupChampions() {
     static const ChampionDataset dataset = ChampionDataset::load();
     return dataset.champions;
 }
@@ -52,6 +53,31 @@ TEST(RotationSetupFile, MakeBindsTheCaptureAndWritesSortedStableBytes) {
     future.capturedAt = fixtures::kCaptureTime + 301;
     EXPECT_THAT([&] { ClanBossRotationSetup::make(future, choices, fixtures::kCaptureTime); },
                 ThrowsMessage<AccountSnapshotError>(StrEq("The account capture has invalid identity or date information.")));
+}
+
+TEST(RotationSetupFile, EscapesSlashesAsTheResearchFilesDo) {
+    ClanBossRotationSetup::Choices choices = fixtures::reviewedTeamChoices();
+    choices.evidence = "Battle 1/2, https://example.com/clip";
+    const ClanBossRotationSetup setup = ClanBossRotationSetup::make(capture(), choices, fixtures::kCaptureTime);
+    const std::string bytes = setup.encoded();
+    EXPECT_THAT(bytes, HasSubstr(R"("evidence" : "Battle 1\/2, https:\/\/example.com\/clip")"));
+    EXPECT_EQ(ClanBossRotationSetup::decode(bytes), setup);
+}
+
+// Research files never hold sample data: neither a setup, nor an input built on a sample
+// capture (a setup file names its capture by fingerprint only), nor an experiment.
+TEST(RotationSetupFile, SampleCapturesAreRefusedWithTheSetupSentence) {
+    const auto refused = ThrowsMessage<AccountSnapshotError>(StrEq(
+        "Rotation settings must name five exact copies and their original capture, with a selected leader."));
+    AccountSnapshot sample = capture();
+    sample.isSample = true;
+    EXPECT_THAT([&] { ClanBossRotationSetup::make(sample, fixtures::reviewedTeamChoices(), fixtures::kCaptureTime); },
+                refused);
+
+    ClanBossRotationSetup setup = fixtures::reviewedTeamSetup(capture());
+    setup.snapshotSHA256 = canonicalSHA256(sample, fixtures::kCaptureTime);
+    EXPECT_THAT([&] { setup.makeInput(sample, setupChampions(), fixtures::kCaptureTime); }, refused);
+    EXPECT_THAT([&] { ClanBossRotationExperiment::make(sample, setup); }, refused);
 }
 
 TEST(RotationSetupFile, SizeLimitHoldsOnReadingAndWriting) {
@@ -96,7 +122,7 @@ TEST(RotationSetupFile, RequiredAndOptionalKeys) {
 
 TEST(RotationInputBuilder, TheReviewedTeamFromACapturedRosterPassesTheCheckAndRuns) {
     const ClanBossRotationSetup setup = fixtures::reviewedTeamSetup(capture());
-    const ClanBossRotation::Input input = setup.makeInput(capture(), champions(), fixtures::kCaptureTime);
+    const ClanBossRotation::Input input = setup.makeInput(capture(), setupChampions(), fixtures::kCaptureTime);
     EXPECT_NO_THROW(input.validate());
     ASSERT_EQ(input.members.size(), 5u);
     EXPECT_EQ(input.bossSpeed, 190.0);
@@ -122,7 +148,7 @@ TEST(RotationInputBuilder, TheReviewedTeamFromACapturedRosterPassesTheCheckAndRu
     EXPECT_THAT(input.warnings, ::testing::Contains("Vault Keeper Wixwell · Intercept uses the supplied fallback unless "
                                                     "a per-cast target is recorded."));
 
-    const ClanBossRotation::Report report = setup.simulate(capture(), champions(), fixtures::kCaptureTime);
+    const ClanBossRotation::Report report = setup.simulate(capture(), setupChampions(), fixtures::kCaptureTime);
     EXPECT_EQ(report.completedBossTurns, 6);
     EXPECT_EQ(report.input, input);
 }
@@ -152,13 +178,13 @@ TEST(RotationInputBuilder, RefusesSetupsThatDoNotNameFiveExactCopies) {
         SCOPED_TRACE(c.name);
         ClanBossRotationSetup setup = fixtures::reviewedTeamSetup(capture());
         c.breakIt(setup);
-        EXPECT_THAT([&] { setup.makeInput(capture(), champions(), fixtures::kCaptureTime); },
+        EXPECT_THAT([&] { setup.makeInput(capture(), setupChampions(), fixtures::kCaptureTime); },
                     ThrowsMessage<AccountSnapshotError>(StrEq(c.sentence)));
     }
 
     ClanBossRotationSetup longest = fixtures::reviewedTeamSetup(capture());
     longest.evidence = std::string(4094, 'x') + "é";   // exactly 4096 bytes
-    EXPECT_NO_THROW(longest.makeInput(capture(), champions(), fixtures::kCaptureTime));
+    EXPECT_NO_THROW(longest.makeInput(capture(), setupChampions(), fixtures::kCaptureTime));
 }
 
 TEST(RotationInputBuilder, CatalogueAndVersionRules) {
@@ -167,14 +193,14 @@ TEST(RotationInputBuilder, CatalogueAndVersionRules) {
     AccountSnapshot unknown = capture();
     unknown.champions[3].championID = "nobody_known";
     const ClanBossRotationSetup forUnknown = ClanBossRotationSetup::make(unknown, fixtures::reviewedTeamChoices(), fixtures::kCaptureTime);
-    EXPECT_THAT([&] { forUnknown.makeInput(unknown, champions(), fixtures::kCaptureTime); },
+    EXPECT_THAT([&] { forUnknown.makeInput(unknown, setupChampions(), fixtures::kCaptureTime); },
                 ThrowsMessage<AccountSnapshotError>(StrEq("nobody_known: no champion definition in the catalog.")));
 
     // An older reviewed version: no current-version member fields, and no Pinpoint status.
     AccountSnapshot older = capture();
     older.source = "velquarine test reader; RAID 11.85.5 / metadata v39";
     const ClanBossRotationSetup forOlder = ClanBossRotationSetup::make(older, fixtures::reviewedTeamChoices(), fixtures::kCaptureTime);
-    const ClanBossRotation::Input input = forOlder.makeInput(older, champions(), fixtures::kCaptureTime);
+    const ClanBossRotation::Input input = forOlder.makeInput(older, setupChampions(), fixtures::kCaptureTime);
     for (const auto& m : input.members) {
         EXPECT_EQ(m.outgoingShieldBonus, std::nullopt);
         EXPECT_EQ(m.incomingShieldBonus, std::nullopt);
@@ -187,7 +213,7 @@ TEST(RotationInputBuilder, CatalogueAndVersionRules) {
     AccountSnapshot twice = capture();
     fixtures::makeCopyOf(twice.champions[4], "acrizia", {47201, 47202, 47203});
     const ClanBossRotationSetup forTwice = ClanBossRotationSetup::make(twice, fixtures::reviewedTeamChoices(), fixtures::kCaptureTime);
-    const ClanBossRotation::Input twiceInput = forTwice.makeInput(twice, champions(), fixtures::kCaptureTime);
+    const ClanBossRotation::Input twiceInput = forTwice.makeInput(twice, setupChampions(), fixtures::kCaptureTime);
     EXPECT_EQ(twiceInput.members[0].preset.opener, std::nullopt);
     EXPECT_THAT(twiceInput.warnings,
                 ::testing::Not(::testing::Contains(HasSubstr("The historical opening defaults"))));
@@ -195,9 +221,9 @@ TEST(RotationInputBuilder, CatalogueAndVersionRules) {
     // A stun target outside the team builds, and the input check refuses the run.
     ClanBossRotationSetup strayStun = setup;
     strayStun.stunTargetID = "copy-6";
-    EXPECT_NO_THROW(strayStun.makeInput(capture(), champions(), fixtures::kCaptureTime));
-    EXPECT_THROW(strayStun.simulate(capture(), champions(), fixtures::kCaptureTime), AccountSnapshotError);
+    EXPECT_NO_THROW(strayStun.makeInput(capture(), setupChampions(), fixtures::kCaptureTime));
+    EXPECT_THROW(strayStun.simulate(capture(), setupChampions(), fixtures::kCaptureTime), AccountSnapshotError);
 }
 
-}  // namespace
+}  // namespace rotation_setup_test
 }  // namespace raid

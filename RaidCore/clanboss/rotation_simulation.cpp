@@ -25,6 +25,29 @@ double largestAmount(const std::vector<TimedStatus>& statuses, StatusKind kind) 
     return largest;
 }
 
+std::size_t statusListReportBytes(const std::vector<Status>& statuses) {
+    std::size_t bytes = 0;
+    for (const Status& s : statuses) bytes += 160 + s.source.size();
+    return bytes;
+}
+
+// About the length of an event in the report's pretty JSON: the keys and indentation of each
+// record plus the texts it carries. Meant to be near, and rather above, the written length.
+std::size_t eventReportBytes(const Event& e) {
+    std::size_t bytes =
+        400 + e.actorID.size() + e.actorName.size() + e.kind.size() + e.skillID.size() + e.skillName.size();
+    for (const std::string& note : e.notes) bytes += 16 + note.size();
+    for (const ActorState& s : e.states) {
+        bytes += 300 + s.instanceID.size() + statusListReportBytes(s.statuses);
+        for (const auto& [id, turns] : s.cooldowns) bytes += 32 + id.size();
+        if (s.shieldHPBySource)
+            for (const auto& [source, hp] : *s.shieldHPBySource) bytes += 40 + source.size();
+    }
+    if (e.bossStatuses) bytes += 24 + statusListReportBytes(*e.bossStatuses);
+    if (e.selectedAllyID) bytes += 32 + e.selectedAllyID->size();
+    return bytes;
+}
+
 }  // namespace
 
 bool State::has(StatusKind kind) const {
@@ -166,6 +189,13 @@ void Simulation::appendEvent(std::string_view kind, int actor, std::string skill
     if (snapshotMemberEvents || actor == bossIndex()) e.states = actorStates();
     e.bossStatuses = bossStatuses;
     e.selectedAllyID = std::move(selectedAllyID);
+    // An event that would pass the size bound is left out and ends the run at the next turn.
+    const std::size_t bytes = eventReportBytes(e);
+    if (workLimitReached || eventBytes + bytes > kMaxRunEventBytes) {
+        workLimitReached = true;
+        return;
+    }
+    eventBytes += bytes;
     events.push_back(std::move(e));
 }
 
@@ -175,6 +205,8 @@ void Simulation::run() {
     for (;;) {
         if (!forecast && bossTurn >= input.bossTurns) return;
         if (turn > kLastTurn || tick > kLastTick) return;
+        if (actions >= kMaxRunActions) workLimitReached = true;
+        if (workLimitReached) return;
         if (forecast) {
             candidates.clear();
             for (std::size_t i = 0; i < states.size(); ++i)
@@ -212,6 +244,7 @@ void Simulation::run() {
         }
 
         ++turn;
+        ++actions;
         const std::size_t firstEvent = events.size();
         if (actor == bossIndex())
             playBossTurn();
@@ -236,6 +269,7 @@ void Simulation::applyProcs(std::size_t firstEventOfTurn) {
     for (const Proc& proc : input.procs) {
         const bool due = proc.afterTurn ? *proc.afterTurn == turn : done && proc.afterAction == done;
         if (!due) continue;
+        if (workLimitReached) return;
         const int target = indexOf(proc.targetID);
         State& s = states[static_cast<std::size_t>(target)];
         const auto activeCooldown = [&](const std::optional<std::string>& skill) {
@@ -276,6 +310,7 @@ void Simulation::applyProcs(std::size_t firstEventOfTurn) {
             skillName = std::string(rawValue(proc.operation));
             note = "Explicit outcome: " + proc.evidence;
         }
+        ++actions;
         appendEvent(kProcEvent, target, proc.skillID.value_or(std::string(rawValue(proc.operation))), skillName,
                     s.meter.percent(), {std::move(note)}, std::nullopt);
     }
@@ -300,6 +335,8 @@ Report Simulation::makeReport() {
     if (firstDeathBossTurn)
         warnings.push_back("Shield replay stopped at the first death on boss turn " + std::to_string(*firstDeathBossTurn) +
                            ".");
+    else if (workLimitReached)
+        warnings.emplace_back(kWorkLimitWarning);
     else if (bossTurn < input.bossTurns)
         warnings.push_back("Simulation stopped at its bounded turn/tick limit before the requested horizon.");
     const auto recorded = [](const auto& list) { return list ? list->size() : std::size_t{0}; };

@@ -22,6 +22,19 @@
 
 namespace raid::ClanBossRotation {
 
+// The work of one run. Joined attacks and recorded procs are no turns, so the turn and tick
+// bounds alone do not bound a run: a skill may queue many joined attacks, and each event
+// copies every member's state. Within 1500 turns a fight in which every skill joins each of
+// five members at most once, with every recorded proc, writes at most 10000 events; a run
+// that would do more, or whose events would pass the report size below, stops with a warning.
+inline constexpr std::int64_t kMaxRunActions = 10000;
+// About the pretty JSON of the events. The reviewed team's events take about 6 KB each, so
+// even 10000 of them stay within it; members carrying far more statuses, or texts at their
+// bounds, stop here before the report outgrows memory.
+inline constexpr std::size_t kMaxRunEventBytes = 64u * 1024 * 1024;
+inline constexpr std::string_view kWorkLimitWarning =
+    "Simulation stopped at its bounded work limit (10000 events or 64 MiB of events) before the requested horizon.";
+
 struct TimedStatus {
     Status value;
     // The bearer's own turn number when it placed the status on itself in that turn: the
@@ -90,6 +103,9 @@ public:
     std::int64_t appliedMercilessOutcomes = 0;
     std::int64_t appliedAnchoredCooldowns = 0;
     std::vector<Event> events;
+    std::int64_t actions = 0;     // turns, joined attacks and recorded procs played
+    std::size_t eventBytes = 0;   // about the report's JSON of `events`
+    bool workLimitReached = false;
     std::vector<BossWindow> windows;
     std::vector<ShieldReplay::BossAttack> resolvedAttacks;
     std::optional<std::int64_t> firstDeathBossTurn;

@@ -5,7 +5,7 @@
 #include "testing/rotation_fixtures.hpp"
 
 namespace raid::ClanBossRotation {
-namespace {
+namespace rotation_simulation_test {
 
 using namespace testing::rotation;
 using ::testing::ElementsAre;
@@ -78,6 +78,76 @@ TEST(RotationTickLoop, StopsAtItsTickAndTurnBoundsAndWarns) {
     const Report done = simulate(input({member("a", 150)}, 3, 150));
     EXPECT_TRUE(done.horizonReached);
     EXPECT_THAT(done.warnings, ::testing::Not(::testing::Contains(bounded)));
+}
+
+// Five members at 2000 SPD behind a 1 SPD boss, each of whose "a1" carries `joins` joined
+// attacks of the whole team and the given statuses from the start.
+Input everyoneJoins(int joins, const std::vector<Status>& statuses = {}) {
+    Effect join = effect(Operation::allyAttack, Target::allAllies);
+    join.includesCasterInAllyAttack = true;
+    std::vector<Member> team;
+    for (const char* id : {"a", "b", "c", "d", "e"}) {
+        team.push_back(member(id, 2000, {skill("a1", 0, std::vector<Effect>(static_cast<std::size_t>(joins), join))}));
+        team.back().initialStatuses = statuses;
+    }
+    return input(team, 200, 1);
+}
+
+// Twenty statuses whose sources are at their 256-byte limit.
+std::vector<Status> longSourcedStatuses() {
+    std::vector<Status> statuses;
+    for (int i = 0; i < 20; ++i)
+        statuses.push_back(status(StatusKind::increaseDefense, 1000, 1, std::to_string(100 + i) + std::string(253, 's')));
+    return statuses;
+}
+
+TEST(RotationWorkBound, JoinedAttacksCountAsWorkYetEveryTurnJoinedByAllStaysWhole) {
+    const char* turnBound = "Simulation stopped at its bounded turn/tick limit before the requested horizon.";
+    // Every turn joined by the whole team once: 1500 turns and their 7500 joined attacks.
+    const Report whole = simulate(everyoneJoins(1));
+    EXPECT_EQ(whole.events.size(), 9000u);
+    EXPECT_THAT(whole.warnings, ::testing::Contains(turnBound));
+    EXPECT_THAT(whole.warnings, ::testing::Not(::testing::Contains(std::string(kWorkLimitWarning))));
+
+    // Ten joins a turn would be 75000 events within the turn bound.
+    const Report stopped = simulate(everyoneJoins(10));
+    EXPECT_THAT(stopped.warnings, ::testing::Contains(std::string(kWorkLimitWarning)));
+    EXPECT_THAT(stopped.warnings, ::testing::Not(::testing::Contains(turnBound)));
+    EXPECT_FALSE(stopped.horizonReached);
+    EXPECT_GE(stopped.events.size(), 10000u);
+    EXPECT_LE(stopped.events.size(), 10000u + 50);   // the last turn finishes its joined attacks
+}
+
+TEST(RotationWorkBound, EventsStopAtTheirSizeBound) {
+    // About 40 KB an event: the size bound comes long before the event bound.
+    Fight fight(everyoneJoins(1, longSourcedStatuses()));
+    const Report report = fight.sim.makeReport();
+    EXPECT_THAT(report.warnings, ::testing::Contains(std::string(kWorkLimitWarning)));
+    EXPECT_LE(fight.sim.eventBytes, kMaxRunEventBytes);
+    EXPECT_LT(report.events.size(), 2000u);
+}
+
+TEST(RotationWorkBound, TheEventSizeIsNearAndNotBelowTheReportsText) {
+    const struct {
+        const char* name;
+        Input in;
+    } cases[] = {
+        {"plain members", everyoneJoins(1)},
+        {"long status sources", everyoneJoins(0, longSourcedStatuses())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input in = c.in;
+        in.bossTurns = 1;
+        in.bossSpeed = 400;   // a few dozen turns
+        Fight fight(in);
+        const Report report = fight.sim.makeReport();
+        Report bare = report;
+        bare.events.clear();
+        const std::size_t written = report.encoded().size() - bare.encoded().size();
+        EXPECT_GE(fight.sim.eventBytes, written);
+        EXPECT_LE(fight.sim.eventBytes, written + written / 2);
+    }
 }
 
 TEST(RotationProcs, ExtraTurnsAreTakenInQueueOrderWithoutATick) {
@@ -240,5 +310,5 @@ TEST(RotationForecastMode, CritShieldsAndTheShadowkinPickDrawFromTheFight) {
     EXPECT_THAT(f.sim.targets(effect(Operation::allyAttack, Target::soleShadowkinAlly), 0), ElementsAre(pick));
 }
 
-}  // namespace
+}  // namespace rotation_simulation_test
 }  // namespace raid::ClanBossRotation

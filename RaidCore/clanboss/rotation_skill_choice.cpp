@@ -8,14 +8,11 @@
 
 #include "clanboss/note_text.hpp"
 #include "clanboss/rotation_simulation.hpp"
+#include "common/value_checks.hpp"
 
 namespace raid::ClanBossRotation {
 
 namespace {
-
-bool contains(const std::vector<std::string>& list, std::string_view id) {
-    return std::find(list.begin(), list.end(), id) != list.end();
-}
 
 }  // namespace
 
@@ -23,7 +20,7 @@ std::optional<std::string> Simulation::defaultAutoHoldReason(const Action& actio
     const State& s = states[static_cast<std::size_t>(member)];
     const Preset& preset = s.member->preset;
     if (s.actionsTaken == 0 && preset.opener == action.id) return std::nullopt;
-    if (!preset.defaultAutoSkills || !contains(*preset.defaultAutoSkills, action.id)) return std::nullopt;
+    if (!preset.defaultAutoSkills || !containsText(*preset.defaultAutoSkills, action.id)) return std::nullopt;
     if (const auto& threshold = action.defaultAutoMinimumBossMeterPercent;
         threshold && bossMeter.compareToPercent(*threshold) < 0)
         return "boss Turn Meter is below the modeled " + decimalText(*threshold) + "% threshold.";
@@ -43,7 +40,7 @@ std::optional<std::string> Simulation::defaultAutoHoldReason(const Action& actio
 bool Simulation::isActionAvailable(const Action& action, const std::vector<std::string>& disabled,
                                    const std::map<std::string, std::int64_t>& delays, int member) const {
     const State& s = states[static_cast<std::size_t>(member)];
-    if (contains(disabled, action.id)) return false;
+    if (containsText(disabled, action.id)) return false;
     if (const auto cooldown = s.cooldowns.find(action.id); cooldown != s.cooldowns.end() && cooldown->second != 0)
         return false;
     const auto delay = delays.find(action.id);
@@ -88,7 +85,7 @@ const Action& Simulation::chooseSkill(int member) {
     if (s.actionsTaken == 0 && preset.opener)
         if (const Action* a = m.action(*preset.opener); usable(a)) return *a;
     for (const std::string& id : preset.priorities)
-        if (!contains(autoSkills, id))
+        if (!containsText(autoSkills, id))
             if (const Action* a = m.action(id); usable(a)) return *a;
 
     // The Default Auto list: the base order (priorities, the other skills from the last to the
@@ -96,13 +93,13 @@ const Action& Simulation::chooseSkill(int member) {
     std::array<const Action*, 32> automatic{};
     std::size_t count = 0;
     const auto addIfAuto = [&](const std::string& id) {
-        if (count < automatic.size() && contains(autoSkills, id)) automatic[count++] = m.action(id);
+        if (count < automatic.size() && containsText(autoSkills, id)) automatic[count++] = m.action(id);
     };
     if (!autoSkills.empty()) {
         for (const std::string& id : preset.priorities) addIfAuto(id);
         for (auto a = m.actions.rbegin(); a != m.actions.rend(); ++a)
-            if (a->id != "a1" && !contains(preset.priorities, a->id)) addIfAuto(a->id);
-        if (!contains(preset.priorities, "a1")) addIfAuto("a1");
+            if (a->id != "a1" && !containsText(preset.priorities, a->id)) addIfAuto(a->id);
+        if (!containsText(preset.priorities, "a1")) addIfAuto("a1");
         std::stable_sort(automatic.begin(), automatic.begin() + static_cast<std::ptrdiff_t>(count),
                          [](const Action* a, const Action* b) { return rankOf(a) < rankOf(b); });
     }

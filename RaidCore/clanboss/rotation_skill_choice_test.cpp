@@ -5,7 +5,7 @@
 #include "testing/rotation_fixtures.hpp"
 
 namespace raid::ClanBossRotation {
-namespace {
+namespace rotation_skill_choice_test {
 
 using namespace testing::rotation;
 using ::testing::ElementsAre;
@@ -181,5 +181,5 @@ TEST(RotationForecastPick, LowestHPFractionThenWeaknessThenHPThenSlot) {
     EXPECT_EQ(f.sim.forecastTarget(), 1);
 }
 
-}  // namespace
+}  // namespace rotation_skill_choice_test
 }  // namespace raid::ClanBossRotation

@@ -5,7 +5,7 @@
 #include "testing/rotation_fixtures.hpp"
 
 namespace raid::ClanBossRotation {
-namespace {
+namespace rotation_skill_effects_test {
 
 using namespace testing::rotation;
 using ::testing::ElementsAre;
@@ -233,5 +233,5 @@ TEST(RotationEffectTargets, SkillShieldHPFromRecordedCapacitiesOrTheFormula) {
     EXPECT_FALSE(f.sim.skillShieldHP(shield, "a2", 0, 1).has_value());
 }
 
-}  // namespace
+}  // namespace rotation_skill_effects_test
 }  // namespace raid::ClanBossRotation

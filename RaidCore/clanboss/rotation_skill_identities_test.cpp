@@ -6,7 +6,7 @@
 #include "account/account_champion.hpp"
 
 namespace raid {
-namespace {
+namespace rotation_skill_identities_test {
 
 using ::testing::ElementsAre;
 
@@ -81,5 +81,5 @@ TEST(RotationSkillIdentities, DefaultPresets) {
     EXPECT_TRUE(defaultPreset(copyOf("kael", std::vector<std::int64_t>{7}), false).priorities.empty());
 }
 
-}  // namespace
+}  // namespace rotation_skill_identities_test
 }  // namespace raid

@@ -5,7 +5,7 @@
 #include "testing/rotation_fixtures.hpp"
 
 namespace raid::ClanBossRotation {
-namespace {
+namespace rotation_turns_test {
 
 using namespace testing::rotation;
 using ::testing::ElementsAre;
@@ -213,5 +213,5 @@ TEST(RotationBossTurn, WindowListsShieldTurnsAtTheAttack) {
     EXPECT_THAT(w.unshieldedCopyIDs, ElementsAre("c"));
 }
 
-}  // namespace
+}  // namespace rotation_turns_test
 }  // namespace raid::ClanBossRotation

@@ -5,12 +5,11 @@
 
 #include "account/account_snapshot_error.hpp"
 #include "clanboss/bounded_text.hpp"
+#include "common/value_checks.hpp"
 
 namespace raid::ClanBossRotation {
 
 namespace {
-
-bool inRange(double value, double low, double high) { return value >= low && value <= high; }
 
 void require(bool holds, const std::string& sentence) {
     if (!holds) throw AccountSnapshotError(sentence);
@@ -34,14 +33,14 @@ void ShieldScenario::validate(const Input& input, const std::map<std::string, do
                 std::all_of(startingHPByCopy.begin(), startingHPByCopy.end(),
                             [&](const auto& entry) { return ids.count(entry.first) != 0; }),
             invalid);
-    for (const auto& [id, hp] : startingHPByCopy) require(inRange(hp, 1, 1e12), invalid);
-    require(inRange(shieldHPCap, 1, 1e12), invalid);
-    require(!growthPercent || inRange(*growthPercent, 0, 100), invalid);
+    for (const auto& [id, hp] : startingHPByCopy) require(inClosedRange(hp, 1, 1e12), invalid);
+    require(inClosedRange(shieldHPCap, 1, 1e12), invalid);
+    require(!growthPercent || inClosedRange(*growthPercent, 0, 100), invalid);
     require(isBoundedText(evidence, 4096), invalid);
     if (openingShieldsByCopy) {
         for (const auto& [id, shield] : *openingShieldsByCopy) require(ids.count(id) != 0, invalid);
         for (const auto& [id, shield] : *openingShieldsByCopy)
-            require(shield.turns >= 1 && shield.turns <= 1000 && inRange(shield.hp, 1, shieldHPCap), invalid);
+            require(shield.turns >= 1 && shield.turns <= 1000 && inClosedRange(shield.hp, 1, shieldHPCap), invalid);
     }
     for (const auto& [id, capacities] : skillShieldHPByCaster) require(ids.count(id) != 0, invalid);
 
@@ -71,7 +70,7 @@ void ShieldScenario::validate(const Input& input, const std::map<std::string, do
             const Action* a = m.action(skillID);
             require(a && isShieldAction(*a), capacitiesSentence);
         }
-        for (const auto& [skillID, hp] : capacities) require(inRange(hp, 1, shieldHPCap), capacitiesSentence);
+        for (const auto& [skillID, hp] : capacities) require(inClosedRange(hp, 1, shieldHPCap), capacitiesSentence);
         for (const Action& a : m.actions) {
             if (!isShieldAction(a)) continue;
             for (const Effect& e : a.effects)
@@ -91,7 +90,7 @@ void ShieldScenario::validate(const Input& input, const std::map<std::string, do
         const auto& damage = incomingDamage[row];
         const bool valid = !targets.empty() && damage.size() == targets.size() &&
                            std::all_of(damage.begin(), damage.end(), [&](const auto& entry) {
-                               return targets.count(entry.first) != 0 && inRange(entry.second, 0, 1e12);
+                               return targets.count(entry.first) != 0 && inClosedRange(entry.second, 0, 1e12);
                            });
         require(valid, "Boss turn " + std::to_string(bossTurn) +
                            " requires explicit net damage for each target, including zero when applicable.");

@@ -6,7 +6,7 @@
 #include "testing/rotation_fixtures.hpp"
 
 namespace raid::ClanBossRotation {
-namespace {
+namespace shield_scenario_test {
 
 using namespace testing::rotation;
 using ::testing::Contains;
@@ -174,5 +174,5 @@ TEST(ShieldReplay, ForecastHitsRespectBlockDamageAndUnkillableAndCreditMagma) {
     EXPECT_EQ(f.state(2).hp, 0);
 }
 
-}  // namespace
+}  // namespace shield_scenario_test
 }  // namespace raid::ClanBossRotation

@@ -1,6 +1,7 @@
 #include "common/application_folder.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -21,22 +22,49 @@ std::optional<std::filesystem::path> applicationFolderPath(const EnvironmentLook
     return std::nullopt;
 }
 
-std::filesystem::path ensureApplicationFolder(const EnvironmentLookup& environment) {
+std::filesystem::path requiredApplicationFolderPath(const EnvironmentLookup& environment) {
     const auto folder = applicationFolderPath(environment);
     if (!folder) throw ApplicationFolderError("The application folder could not be found: HOME is not set.");
+    return *folder;
+}
+
+std::filesystem::path ensureApplicationFolder(const EnvironmentLookup& environment) {
+    const std::filesystem::path folder = requiredApplicationFolderPath(environment);
+    ensurePrivateFolder(folder);
+    return folder;
+}
+
+void ensurePrivateFolder(const std::filesystem::path& folder) {
     std::error_code error;
-    std::filesystem::create_directories(folder->parent_path(), error);
+    if (!folder.parent_path().empty()) std::filesystem::create_directories(folder.parent_path(), error);
     if (error) throw ApplicationFolderError("The application folder could not be created: " + error.message() + ".");
-    if (::mkdir(folder->c_str(), 0700) != 0 && errno != EEXIST)
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+        // Made here: private whatever the umask took away or left.
+        if (::chmod(folder.c_str(), 0700) != 0)
+            throw ApplicationFolderError("The application folder's permissions could not be set.");
+        return;
+    }
+    if (errno != EEXIST)
         throw ApplicationFolderError("The application folder could not be created: " +
                                      std::generic_category().message(errno) + ".");
-    struct stat info {};
-    if (::lstat(folder->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        throw ApplicationFolderError("The application folder is not a folder: " + folder->string());
-    // An existing folder made by an older build keeps nothing readable by others either.
-    if ((info.st_mode & 0777) != 0700 && ::chmod(folder->c_str(), 0700) != 0)
-        throw ApplicationFolderError("The application folder's permissions could not be set.");
-    return *folder;
+    // An existing folder is taken as it is, permissions included; the player may have moved
+    // it elsewhere and left a symbolic link, which counts when it leads to a folder of theirs.
+    struct stat entry {};
+    if (::lstat(folder.c_str(), &entry) != 0)
+        throw ApplicationFolderError("The application folder could not be read: " +
+                                     std::generic_category().message(errno) + ".");
+    if (S_ISDIR(entry.st_mode)) return;
+    struct stat target {};
+    if (S_ISLNK(entry.st_mode)) {
+        if (::stat(folder.c_str(), &target) != 0 || !S_ISDIR(target.st_mode))
+            throw ApplicationFolderError("The application folder is a link that does not lead to a folder: " +
+                                         folder.string());
+        if (target.st_uid != ::geteuid())
+            throw ApplicationFolderError("The application folder is a link to a folder of another user: " +
+                                         folder.string());
+        return;
+    }
+    throw ApplicationFolderError("The application folder is not a folder: " + folder.string());
 }
 
 }  // namespace raid

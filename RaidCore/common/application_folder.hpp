@@ -28,9 +28,15 @@ std::optional<std::string> processEnvironment(const char* name);
 // Pure path resolution; nothing when neither XDG_DATA_HOME nor HOME is usable.
 std::optional<std::filesystem::path> applicationFolderPath(const EnvironmentLookup& environment = processEnvironment);
 
+// The path; ApplicationFolderError when neither variable is usable. Makes nothing.
+std::filesystem::path requiredApplicationFolderPath(const EnvironmentLookup& environment = processEnvironment);
+
 // Creates the folder (and missing parents) when absent, with permissions 0700 on the
-// folder itself, and returns its path. A path that exists but is not a directory, or a
-// folder that cannot be made, fails with ApplicationFolderError.
+// folder itself, and returns its path. An existing folder, or a symbolic link to a folder
+// the user owns, is taken as it is. Anything else in its place, or a folder that cannot be
+// made, fails with ApplicationFolderError.
 std::filesystem::path ensureApplicationFolder(const EnvironmentLookup& environment = processEnvironment);
+// The same rules for the application folder at a given place (a model's files moved by tests).
+void ensurePrivateFolder(const std::filesystem::path& folder);
 
 }  // namespace raid

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace raid {
-namespace {
+namespace base64_test {
 
 std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
@@ -34,5 +34,5 @@ TEST(Base64, RefusesAnythingButCanonicalPaddedText) {
     }
 }
 
-}  // namespace
+}  // namespace base64_test
 }  // namespace raid

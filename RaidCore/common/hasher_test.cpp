@@ -5,7 +5,7 @@
 #include <optional>
 
 namespace raid {
-namespace {
+namespace hasher_test {
 
 TEST(Hasher, FieldBoundariesAndSignedZeroes) {
     EXPECT_NE(Hasher().addString("ab").addString("c").value(), Hasher().addString("a").addString("bc").value());
@@ -16,5 +16,5 @@ TEST(Hasher, FieldBoundariesAndSignedZeroes) {
               Hasher().addOptional(std::optional<std::int64_t>{0}, feedInt).value());
 }
 
-}  // namespace
+}  // namespace hasher_test
 }  // namespace raid

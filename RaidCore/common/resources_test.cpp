@@ -7,7 +7,7 @@
 #include "testing/testing.hpp"
 
 namespace raid {
-namespace {
+namespace resources_test {
 
 TEST(ReadFileAtMost, ReadsUpToTheLimitAndRefusesTheRest) {
     testing::TemporaryDirectory folder;
@@ -20,5 +20,5 @@ TEST(ReadFileAtMost, ReadsUpToTheLimitAndRefusesTheRest) {
     EXPECT_EQ(readFileAtMost(folder.path(), 1 << 20), std::nullopt);   // a folder is no file
 }
 
-}  // namespace
+}  // namespace resources_test
 }  // namespace raid

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace raid {
-namespace {
+namespace uuid_test {
 
 TEST(Uuid, ReadsEitherCaseAndWritesUpperCase) {
     const auto lower = Uuid::parse("0f8fad5b-d9cb-469f-a165-70867728950e");
@@ -29,5 +29,5 @@ TEST(Uuid, RandomOnesAreFreshVersionFourWithTheStandardVariant) {
     EXPECT_EQ(Uuid::parse(a)->text(), a);
 }
 
-}  // namespace
+}  // namespace uuid_test
 }  // namespace raid

@@ -845,6 +845,11 @@ public:
     }
 
     std::string_view view() const { return out_.view(); }
+    // Text laid out so far can be handed on only while no open object waits to sort it.
+    void clear() {
+        if (!members_.empty()) throw std::logic_error("an open object still sorts its members");
+        out_.truncate(0);
+    }
 
 private:
     struct Open {
@@ -1276,6 +1281,38 @@ void Writer::unsignedInteger(std::uint64_t u) {
     else state_->tree->put(Value(u));
 }
 
+void Writer::value(const Value& document) {
+    if (state_->tree) {
+        state_->tree->put(document);
+        return;
+    }
+    switch (document.type()) {
+        case Type::null: null(); break;
+        case Type::boolean: value(document.boolean()); break;
+        case Type::integer: signedInteger(document.integer()); break;
+        case Type::number:
+            if (const auto u = document.unsignedInteger()) unsignedInteger(*u);
+            else value(document.number());
+            break;
+        case Type::string: value(std::string_view(document.string())); break;
+        case Type::array:
+            beginArray();
+            for (const Value& item : document.array()) value(item);
+            endArray();
+            break;
+        case Type::object:
+            beginObject();
+            for (const auto& [name, member] : document.object().members()) {
+                key(name);
+                value(member);
+            }
+            endObject();
+            break;
+    }
+}
+void Writer::clearText() {
+    if (state_->text) state_->text->clear();
+}
 std::string Writer::text() const { return std::string(view()); }
 std::string_view Writer::view() const { return state_->text ? state_->text->view() : std::string_view(); }
 Value Writer::take() { return state_->tree ? state_->tree->take() : Value(); }

@@ -177,6 +177,7 @@ public:
     void value(std::string_view s);
     void value(const char* s) { value(std::string_view(s)); }
     void value(const std::string& s) { value(std::string_view(s)); }
+    void value(const Value& document);   // a whole document, laid out as `write` lays it out
     template <std::integral T>
         requires(!std::same_as<T, bool>)
     void value(T i) {
@@ -199,6 +200,11 @@ public:
 
     std::string text() const;        // text mode: the finished text
     std::string_view view() const;   // the same, valid until the writer is used again or destroyed
+    // Text mode: forgets the text so far, which the caller has taken through view(), so that a
+    // document too large to hold whole can be handed on in pieces. Only between values while
+    // no open object sorts its members on closing (each began in key order, or keys are not
+    // sorted); fails with std::logic_error otherwise.
+    void clearText();
     Value take();               // tree mode: the finished document
 
 private:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace json_fields_test {
 
 // Keys the table cannot prepare (a slash, a quote, one longer than the slot) among plain ones:
 // in every mode the table's object must come out as the writer of documents lays it out.
@@ -87,4 +87,4 @@ TEST(JsonFields, TableReadsAsLookupsByKeyInAnyMemberOrder) {
     }
 }
 
-}  // namespace
+}  // namespace json_fields_test

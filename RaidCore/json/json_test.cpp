@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace {
+namespace json_test {
 
 using ::testing::HasSubstr;
 
@@ -348,6 +348,45 @@ TEST(JsonWriter, StreamedTextIsTheTextOfTheSameDocument) {
               R"("z":16294208416658607535})");
 }
 
+// A large document is written as it is made and its text handed on in pieces: a whole document
+// written into a writer, and text let go between values, add up to the text of the same document.
+TEST(JsonWriter, DocumentsWrittenWholeAndTextTakenInPiecesAddUpToTheSameText) {
+    const json::Value inner =
+        json::parse(R"({"m/":[{"b":1.5,"a":"x"},null],"a":{"y":true,"x":-3},"u":16294208416658607535})");
+    json::Object whole;
+    whole.add("first", inner);
+    whole.add("second", json::Array{inner, 2});
+    for (const bool sortKeys : {false, true})
+        for (const bool pretty : {false, true}) {
+            const json::WriteOptions options{.sortKeys = sortKeys, .pretty = pretty, .escapeSlash = true};
+            SCOPED_TRACE(testing::Message() << sortKeys << pretty);
+            json::Writer out(options);
+            std::string pieces;
+            const auto takePiece = [&] {
+                pieces += out.view();
+                out.clearText();
+            };
+            out.beginObjectInKeyOrder();
+            out.key("first");
+            out.value(inner);
+            takePiece();
+            out.key("second");
+            out.beginArray();
+            out.value(inner);
+            takePiece();
+            out.value(json::Value(2));
+            out.endArray();
+            out.endObject();
+            takePiece();
+            EXPECT_EQ(pieces, json::write(whole, options));
+        }
+    // An object that sorts its members on closing still holds their text.
+    json::Writer sorting(json::WriteOptions{.sortKeys = true});
+    sorting.beginObject();
+    sorting.field("b", 1);
+    EXPECT_THROW(sorting.clearText(), std::logic_error);
+}
+
 TEST(JsonWrite, RefusesNonFiniteNumbers) {
     EXPECT_THROW(json::write(json::Value(std::nan(""))), json::EncodeError);
     EXPECT_THROW(json::write(json::Value(json::Array{std::numeric_limits<double>::infinity()})), json::EncodeError);
@@ -360,4 +399,4 @@ TEST(JsonRoundTrip, WriteThenParseGivesAnEqualDocument) {
     EXPECT_EQ(json::parse(json::write(v, {.sortKeys = true, .pretty = true, .escapeSlash = true})).object().size(), 2u);
 }
 
-}  // namespace
+}  // namespace json_test

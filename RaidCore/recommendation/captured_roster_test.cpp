@@ -8,7 +8,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace captured_roster_test {
 
 EquippedStats withHP(double hp) {
     EquippedStats stats;
@@ -52,5 +52,5 @@ TEST(CapturedRoster, OneChampionPerCopyNumberedPerChampionInCaptureOrder) {
     EXPECT_EQ(built[0].clanBossBuild, makeClanBossBuild(snapshot.champions[0]));
 }
 
-}  // namespace
+}  // namespace captured_roster_test
 }  // namespace raid

@@ -26,7 +26,6 @@ constexpr EffectKindSet kReviveCounters{EffectKind::blockRevive};
 constexpr EffectKindSet kControlCounters{EffectKind::cleanseDebuffs, EffectKind::blockDebuffs,
                                          EffectKind::increaseResistance};
 
-bool beats(Affinity champion, Affinity boss) { return isWeakAgainst(boss, champion); }
 
 bool leadsWithSpeedAura(const Champion& c) {
     return c.aura && c.aura->stat == AuraStat::speed &&
@@ -240,9 +239,9 @@ double RecommendationEngine::rubricFit(const Champion& champion, const Rubric& r
             break;
         }
     if (rubric.bossAffinity) {
-        if (beats(champion.affinity, *rubric.bossAffinity))
+        if (beatsAffinity(champion.affinity, *rubric.bossAffinity))
             total += rubric.affinityWeight;
-        else if (beats(*rubric.bossAffinity, champion.affinity))
+        else if (beatsAffinity(*rubric.bossAffinity, champion.affinity))
             total -= weakAffinityPenalty;
     }
     for (const Liability& liability : rubric.liabilities)

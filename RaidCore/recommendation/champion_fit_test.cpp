@@ -6,7 +6,7 @@
 #include "testing/fake_content_scorers.hpp"
 
 namespace raid {
-namespace {
+namespace champion_fit_test {
 
 using Engine = RecommendationEngine;
 using ::testing::ElementsAre;
@@ -190,5 +190,5 @@ TEST(Fit, AddsPreferenceInvestmentAndTheHydraProfileFit) {
     EXPECT_DOUBLE_EQ(e.fit(c, hydra, {"h"}, {}, {{"h", 8}, {"other", 5}}), 30 + 10 + 8);
 }
 
-}  // namespace
+}  // namespace champion_fit_test
 }  // namespace raid

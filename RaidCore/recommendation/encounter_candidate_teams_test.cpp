@@ -7,7 +7,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace encounter_candidate_teams_test {
 
 using E = EffectKind;
 
@@ -120,5 +120,5 @@ TEST(EncounterCandidateTeams, OnlyActiveEffectsBringAGroup) {
     EXPECT_TRUE(candidates(pool, GameContent::sandDevil, DungeonDifficulty::normal).empty());
 }
 
-}  // namespace
+}  // namespace encounter_candidate_teams_test
 }  // namespace raid

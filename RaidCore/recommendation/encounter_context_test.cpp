@@ -13,7 +13,7 @@
 #include "json/json.hpp"
 
 namespace raid {
-namespace {
+namespace encounter_context_test {
 
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
@@ -200,5 +200,5 @@ TEST(EncounterContext, RefusesMalformedJson) {
     EXPECT_NO_THROW(decodeEncounterContext(json::parse(head + R"({"a":{"disabled":[],"priorities":[],"cooldowns":{"-1":3},"opener":null}}})").object()));
 }
 
-}  // namespace
+}  // namespace encounter_context_test
 }  // namespace raid

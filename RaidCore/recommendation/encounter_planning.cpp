@@ -15,11 +15,6 @@ bool teamHas(const std::vector<Champion>& team, EffectKind kind) {
     return std::any_of(team.begin(), team.end(), [kind](const Champion& c) { return c.hasActiveEffect(kind); });
 }
 
-bool hasTrait(const Champion& champion, SynergyTrait trait) {
-    const auto& traits = champion.traitsOrEmpty();
-    return std::find(traits.begin(), traits.end(), trait) != traits.end();
-}
-
 double mean(const std::vector<double>& values) {
     double sum = 0;
     for (double v : values) sum += v;
@@ -60,7 +55,7 @@ double headFactor(const std::vector<const Profile*>& profiles, const EncounterCo
         double uncovered = 1;
         for (const Profile* p : profiles) {
             double e = p->strongestOf(answer.kinds);
-            if (answer.head == HydraHead::torment && hasTrait(p->champion, SynergyTrait::fearCleanser)) e = 1;
+            if (answer.head == HydraHead::torment && p->champion.hasTrait(SynergyTrait::fearCleanser)) e = 1;
             const double share = affinity && isWeakAgainst(p->champion.affinity, *affinity) ? 0.65 : 1;
             uncovered *= 1 - share * e;
         }
@@ -119,7 +114,7 @@ std::string strategy(const std::vector<Champion>& team, GameContent content, Dun
         }
         case GameContent::sandDevil:
             if (std::any_of(team.begin(), team.end(),
-                            [](const Champion& c) { return hasTrait(c, SynergyTrait::selfSavingReviver); }))
+                            [](const Champion& c) { return c.hasTrait(SynergyTrait::selfSavingReviver); }))
                 return "Revive cycle";
             if (teamHas(team, EffectKind::sleep)) return "Sleep window";
             break;

@@ -5,7 +5,7 @@
 #include "testing/planning_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace encounter_planning_profile_test {
 
 using testing::planning::attack;
 using testing::planning::champion;
@@ -73,5 +73,5 @@ TEST(EncounterPlanningProfile, TeamCoverageCombinesStrongestEffects) {
     EXPECT_EQ(EncounterPlanning::teamCoverage({EffectKind::heal}, {}), 0);
 }
 
-}  // namespace
+}  // namespace encounter_planning_profile_test
 }  // namespace raid

@@ -7,7 +7,7 @@
 #include "testing/planning_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace encounter_planning_test {
 
 using ::testing::Contains;
 using ::testing::DoubleEq;
@@ -200,5 +200,5 @@ TEST(EncounterPlanning, UsesCachedProfilesAsTheyStand) {
     EXPECT_DOUBLE_EQ(a.survivalFit, 0.5 * 0.3 + 0.4);
 }
 
-}  // namespace
+}  // namespace encounter_planning_test
 }  // namespace raid

@@ -7,7 +7,7 @@
 #include "testing/fake_content_scorers.hpp"
 
 namespace raid {
-namespace {
+namespace encounter_preset_test {
 
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
@@ -101,5 +101,5 @@ TEST(EncounterContext, ApplyPresetLeavesChampionsWithoutAPresetAlone) {
     EXPECT_EQ(context.applyPreset(champion, GameContent::clanBoss, FixedUsage()), champion);
 }
 
-}  // namespace
+}  // namespace encounter_preset_test
 }  // namespace raid

@@ -4,7 +4,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace evaluation_context_test {
 
 using Engine = RecommendationEngine;
 
@@ -68,5 +68,5 @@ TEST(EvaluationContext, KeepsTheFirstOccurrenceOfAnIDAndOnlyWhatTheContentUses) 
     EXPECT_DOUBLE_EQ(damage->value, 1.0);
 }
 
-}  // namespace
+}  // namespace evaluation_context_test
 }  // namespace raid

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace raid {
-namespace {
+namespace feedback_nudge_test {
 
 TEST(FeedbackNudge, SumsVerdictsPerContentWithinTheLimit) {
     using Record = FeedbackNudge::Record;
@@ -16,5 +16,5 @@ TEST(FeedbackNudge, SumsVerdictsPerContentWithinTheLimit) {
     EXPECT_TRUE(FeedbackNudge::nudges(GameContent::spider, records).empty());
 }
 
-}  // namespace
+}  // namespace feedback_nudge_test
 }  // namespace raid

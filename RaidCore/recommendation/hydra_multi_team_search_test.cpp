@@ -11,7 +11,7 @@
 #include "testing/fake_content_scorers.hpp"
 
 namespace raid {
-namespace {
+namespace hydra_multi_team_search_test {
 
 // Team scores are the sum of the members' values, so every move's effect is plain.
 struct MultiTeam {
@@ -138,5 +138,5 @@ TEST(HydraMultiTeamSearch, AtMostEightMoves) {
         for (const std::string& id : ids(team)) EXPECT_TRUE(seen.insert(id).second) << id;
 }
 
-}  // namespace
+}  // namespace hydra_multi_team_search_test
 }  // namespace raid

@@ -6,7 +6,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace multi_hit_usage_test {
 
 using T = SkillTarget;
 
@@ -88,5 +88,5 @@ TEST(SkillDamageIndex, WeighsStatsByCoefficients) {
     EXPECT_DOUBLE_EQ(statDamageIndex(mechanics, attackOnly, 1.75), 0.75);
 }
 
-}  // namespace
+}  // namespace multi_hit_usage_test
 }  // namespace raid

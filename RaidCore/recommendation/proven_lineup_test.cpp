@@ -11,7 +11,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace proven_lineup_test {
 
 using ProvenLineup::Choice;
 using ProvenLineup::Record;
@@ -121,5 +121,5 @@ TEST(ProvenLineupSearch, LineupsThatCannotApplyGiveOnePlainSearch) {
     EXPECT_EQ(idsOf(hydra.teams[0]), six);
 }
 
-}  // namespace
+}  // namespace proven_lineup_test
 }  // namespace raid

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace raid {
-namespace {
+namespace reason_formatter_test {
 
 using Kind = Reason::Kind;
 using std::nullopt;
@@ -413,5 +413,5 @@ TEST(ReasonFormatter, JoinsNames) {
     EXPECT_EQ(ReasonFormatter::joinNames(Names{"Kael", "Seeker", "Apothecary"}), "Kael, Seeker and Apothecary");
 }
 
-}  // namespace
+}  // namespace reason_formatter_test
 }  // namespace raid

@@ -7,19 +7,19 @@
 #include <vector>
 
 namespace raid {
-namespace {
+namespace reason_lines_test {
 
 using Kind = Reason::Kind;
 using ReasonFormatter::GroupedLine;
 using std::nullopt;
 using Lines = std::vector<std::string>;
 
-Reason reason(Kind kind, std::string label, std::optional<std::string> champion = nullopt,
+Reason lineReason(Kind kind, std::string label, std::optional<std::string> champion = nullopt,
               std::optional<std::string> skill = nullopt, std::optional<EffectKind> effect = nullopt) {
     return Reason{kind, std::move(label), std::move(champion), std::move(skill), effect};
 }
 
-struct LabelCase {
+struct LineLabelCase {
     const char* label;
     const char* text;
 };
@@ -27,7 +27,7 @@ struct LabelCase {
 TEST(ReasonLines, GroupTitleForEveryNeed) {
     // Titles that follow the effects text read it from these two effects.
     const std::vector<EffectKind> effects{EffectKind::poison, EffectKind::hpBurn};
-    const LabelCase cases[] = {
+    const LineLabelCase cases[] = {
         {"decrease_def", "Decrease DEF: more damage from everyone"},
         {"defense_strip", "Decrease DEF: more damage from everyone"},
         {"weaken", "Weaken: the boss takes more damage"},
@@ -135,7 +135,7 @@ TEST(ReasonLines, GroupTitleEffectsTextAndCleanseChoice) {
 }
 
 TEST(ReasonLines, SynergyTitles) {
-    const LabelCase cases[] = {
+    const LineLabelCase cases[] = {
         {"poison_detonation", "Poison detonation combo"},
         {"shield_payoff", "Shield-scaling damage"},
         {"debuff_payoff", "Debuff-scaling damage"},
@@ -155,7 +155,7 @@ TEST(ReasonLines, SynergyTitles) {
 }
 
 TEST(ReasonLines, TurnOrderPhrases) {
-    const LabelCase cases[] = {
+    const LineLabelCase cases[] = {
         {"captured_speed", "captured Speed"},
         {"opener", "boosts the team before anyone commits"},
         {"head_control", "controls the heads (Provoke on Decay, Block Buffs) before they act"},
@@ -181,15 +181,15 @@ TEST(ReasonLines, TurnOrderPhrases) {
 
 TEST(ReasonLines, GroupsCoverageByNeedThenSynergiesThenAuras) {
     const std::vector<Reason> reasons{
-        reason(Kind::synergy, "debuff_extension", "Kael"),
-        reason(Kind::coverage, "x", "Kael", "Dark Bolt"),
-        reason(Kind::aura, "speed_lead", "Seeker"),
-        reason(Kind::gap, "sustain"),
-        reason(Kind::coverage, "sustain", "Apothecary", "Herbal Remedy"),
-        reason(Kind::liability, "breaks_slumber"),
-        reason(Kind::coverage, "x", "Seeker"),
-        reason(Kind::rosterAdvice, "roster_too_small"),
-        reason(Kind::synergy, "brand_new_rule", "Kael", "Seeker"),
+        lineReason(Kind::synergy, "debuff_extension", "Kael"),
+        lineReason(Kind::coverage, "x", "Kael", "Dark Bolt"),
+        lineReason(Kind::aura, "speed_lead", "Seeker"),
+        lineReason(Kind::gap, "sustain"),
+        lineReason(Kind::coverage, "sustain", "Apothecary", "Herbal Remedy"),
+        lineReason(Kind::liability, "breaks_slumber"),
+        lineReason(Kind::coverage, "x", "Seeker"),
+        lineReason(Kind::rosterAdvice, "roster_too_small"),
+        lineReason(Kind::synergy, "brand_new_rule", "Kael", "Seeker"),
     };
     const std::vector<GroupedLine> expected{
         {"x", "Support", {"Kael's Dark Bolt", "Seeker's ?"}},
@@ -199,8 +199,8 @@ TEST(ReasonLines, GroupsCoverageByNeedThenSynergiesThenAuras) {
         {"aura", "Leader slot", {"Seeker's aura applies to this battle"}},
     };
     EXPECT_EQ(ReasonFormatter::groupedLines(reasons), expected);
-    EXPECT_TRUE(ReasonFormatter::groupedLines({reason(Kind::gap, "sustain"), reason(Kind::liability, "x"),
-                                               reason(Kind::rosterAdvice, "roster_too_small")})
+    EXPECT_TRUE(ReasonFormatter::groupedLines({lineReason(Kind::gap, "sustain"), lineReason(Kind::liability, "x"),
+                                               lineReason(Kind::rosterAdvice, "roster_too_small")})
                     .empty());
 }
 
@@ -211,19 +211,19 @@ TEST(ReasonLines, EffectsAreNamedOnlyWhenTheyTellSourcesApart) {
         GroupedLine line;
     } cases[] = {
         {"one distinct effect",
-         {reason(Kind::coverage, "poison_damage", "Kael", "Dark Bolt", EffectKind::poison),
-          reason(Kind::coverage, "poison_damage", "Seeker", nullopt, EffectKind::poison)},
+         {lineReason(Kind::coverage, "poison_damage", "Kael", "Dark Bolt", EffectKind::poison),
+          lineReason(Kind::coverage, "poison_damage", "Seeker", nullopt, EffectKind::poison)},
          {"poison_damage", "Poison: steady damage every turn", {"Kael's Dark Bolt", "Seeker's ?"}}},
         {"two distinct effects",
-         {reason(Kind::coverage, "poison_damage", "Kael", "Dark Bolt", EffectKind::poison),
-          reason(Kind::coverage, "poison_damage", "Vrask", "Hellfire", EffectKind::hpBurn),
-          reason(Kind::coverage, "poison_damage", "Seeker", "Wing Rider"),
-          reason(Kind::coverage, "poison_damage", nullopt, nullopt, EffectKind::poison)},
+         {lineReason(Kind::coverage, "poison_damage", "Kael", "Dark Bolt", EffectKind::poison),
+          lineReason(Kind::coverage, "poison_damage", "Vrask", "Hellfire", EffectKind::hpBurn),
+          lineReason(Kind::coverage, "poison_damage", "Seeker", "Wing Rider"),
+          lineReason(Kind::coverage, "poison_damage", nullopt, nullopt, EffectKind::poison)},
          {"poison_damage",
           "Poison and HP Burn: steady damage every turn",
           {"Kael's Dark Bolt (Poison)", "Vrask's Hellfire (HP Burn)", "Seeker's Wing Rider", "?'s ? (Poison)"}}},
         {"no effects",
-         {reason(Kind::coverage, "poison_damage", "Kael", "Dark Bolt")},
+         {lineReason(Kind::coverage, "poison_damage", "Kael", "Dark Bolt")},
          {"poison_damage", "Support: steady damage every turn", {"Kael's Dark Bolt"}}},
     };
     for (const auto& c : cases) {
@@ -246,5 +246,5 @@ TEST(ReasonLines, EqualLinesHashAlike) {
     EXPECT_NE(hashValue(line), hashValue(GroupedLine{"x", "t", {"ab"}}));
 }
 
-}  // namespace
+}  // namespace reason_lines_test
 }  // namespace raid

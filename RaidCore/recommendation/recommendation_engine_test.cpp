@@ -5,7 +5,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace recommendation_engine_test {
 
 using Engine = RecommendationEngine;
 
@@ -73,5 +73,5 @@ TEST(RejectedLineups, CloseLineupsAreTieredButOnlyExactOnesRejected) {
     EXPECT_EQ(open.rejectionCloseness(team({"a", "b", "c"})), 0);
 }
 
-}  // namespace
+}  // namespace recommendation_engine_test
 }  // namespace raid

@@ -5,7 +5,7 @@
 #include "json/json.hpp"
 
 namespace raid {
-namespace {
+namespace recommendation_result_test {
 
 TeamRecommendation team() {
     Champion c;
@@ -88,5 +88,5 @@ TEST(RecommendationResult, MissingListsFailWhileNullOptionalsRead) {
     EXPECT_FALSE(decodeTeamRecommendation(nullPlanning).planningAssessment);
 }
 
-}  // namespace
+}  // namespace recommendation_result_test
 }  // namespace raid

@@ -11,7 +11,7 @@
 #include "testing/fake_content_scorers.hpp"
 
 namespace raid {
-namespace {
+namespace recommendation_run_test {
 
 RecommendationEngine makeEngine(EncounterContext encounter = {}, std::set<ChampionIDSet> rejected = {},
                                 bool captured = false, const ContentScorers& scorers = contentScorers()) {
@@ -216,5 +216,5 @@ TEST(RecommendationRun, ClanBossAuditFollowsEveryStage) {
     EXPECT_FALSE(plain.generatedTeamIDsBeforeDamageFilter);
 }
 
-}  // namespace
+}  // namespace recommendation_run_test
 }  // namespace raid

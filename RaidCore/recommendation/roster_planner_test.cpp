@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace raid {
-namespace {
+namespace roster_planner_test {
 
 using RosterPlanner::Copy;
 using RosterPlanner::Entry;
@@ -93,5 +93,5 @@ TEST(TeamPlanningMode, RawValuesMatchExactly) {
     EXPECT_EQ(rawValue(TeamPlanningMode::planUpgrades), "plan_upgrades");
 }
 
-}  // namespace
+}  // namespace roster_planner_test
 }  // namespace raid

@@ -6,7 +6,7 @@
 #include <map>
 
 namespace raid {
-namespace {
+namespace rubric_test {
 
 std::string camel(std::string_view raw) {
     std::string text;
@@ -340,5 +340,5 @@ TEST(Rubric, NeedTitles) {
     EXPECT_EQ(allied.title(), "Poison Damage");
 }
 
-}  // namespace
+}  // namespace rubric_test
 }  // namespace raid

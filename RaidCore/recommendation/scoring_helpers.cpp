@@ -32,8 +32,6 @@ bool targetFits(RecommendationEngine::TargetMode mode, SkillTarget target) {
     return false;
 }
 
-// (champion, boss): magic beats spirit, spirit beats force, force beats magic; void neither.
-bool beats(Affinity champion, Affinity boss) { return isWeakAgainst(boss, champion); }
 
 }  // namespace
 
@@ -157,14 +155,14 @@ bool RecommendationEngine::hasReviver(const std::vector<Champion>& champions) {
 std::vector<Champion> RecommendationEngine::strongAgainstBoss(const std::vector<Champion>& champions, Affinity boss) {
     std::vector<Champion> strong;
     for (const Champion& c : champions)
-        if (beats(c.affinity, boss)) strong.push_back(c);
+        if (beatsAffinity(c.affinity, boss)) strong.push_back(c);
     return strong;
 }
 
 std::vector<Champion> RecommendationEngine::weakAgainstBoss(const std::vector<Champion>& champions, Affinity boss) {
     std::vector<Champion> weak;
     for (const Champion& c : champions)
-        if (beats(boss, c.affinity)) weak.push_back(c);
+        if (beatsAffinity(boss, c.affinity)) weak.push_back(c);
     return weak;
 }
 

@@ -5,7 +5,7 @@
 #include "testing/fake_content_scorers.hpp"
 
 namespace raid {
-namespace {
+namespace scoring_helpers_test {
 
 using Engine = RecommendationEngine;
 
@@ -122,5 +122,5 @@ TEST(Playout, TurnsClanBossDamageOverTimeIntoACappedBonus) {
     EXPECT_EQ(engine.applyPlayout(judged, {}, GameContent::clanBoss), judged);
 }
 
-}  // namespace
+}  // namespace scoring_helpers_test
 }  // namespace raid

@@ -9,9 +9,9 @@
 #include "testing/fake_content_scorers.hpp"
 
 namespace raid {
-namespace {
+namespace swap_option_test {
 
-RecommendationEngine makeEngine(EncounterContext encounter = {}, bool captured = false,
+RecommendationEngine swapEngine(EncounterContext encounter = {}, bool captured = false,
                                 const ContentScorers& scorers = contentScorers()) {
     return RecommendationEngine(ClanBossDifficulty::ultraNightmare, captured, captured, DungeonDifficulty::normal,
                                 ArenaStrategy::speed, std::move(encounter), captured, {}, scorers);
@@ -34,7 +34,7 @@ std::vector<SwapOption> swaps(const RecommendationEngine& engine, const std::vec
 TEST(SwapOptions, BestReplacementsFirstUpToTheLimit) {
     const auto all = testing::syntheticChampions(25);
     const std::vector<Champion> team(all.begin(), all.begin() + 5);
-    const auto engine = makeEngine();
+    const auto engine = swapEngine();
 
     const auto options = swaps(engine, team, all, GameContent::dragon);
     ASSERT_EQ(options.size(), 8u);   // 20 candidates
@@ -59,13 +59,13 @@ TEST(SwapOptions, NothingToOffer) {
     for (std::size_t i = 5; i < all.size(); ++i) rest.insert(all[i].id);
     EncounterContext stageZero;
     stageZero.stage = 0;
-    const auto engine = makeEngine();
+    const auto engine = swapEngine();
 
     EXPECT_TRUE(swaps(engine, team, {}, GameContent::dragon).empty());
     EXPECT_TRUE(swaps(engine, team, all, GameContent::dragon, 8, "", rest).empty());
     EXPECT_TRUE(swaps(engine, team, all, GameContent::dragon, 0).empty());
     EXPECT_TRUE(swaps(engine, team, all, GameContent::dragon, 8, "stranger").empty());
-    EXPECT_TRUE(swaps(makeEngine(stageZero), team, all, GameContent::dragon).empty());
+    EXPECT_TRUE(swaps(swapEngine(stageZero), team, all, GameContent::dragon).empty());
     EXPECT_TRUE(swaps(engine, team, all, GameContent::dragon, 8, "", {}, true).empty());
     EXPECT_EQ(swaps(engine, team, all, GameContent::dragon).size(), 3u);
 }
@@ -114,9 +114,9 @@ TEST(SwapOptions, SurvivalRiskOrdersUnlessTheGoalIsDamage) {
 
     EncounterContext balanced, damage;
     damage.goal = SelectionGoal::damage;
-    EXPECT_THAT(replacements(swaps(makeEngine(balanced, true, scorers), team, roster, GameContent::clanBoss)),
+    EXPECT_THAT(replacements(swaps(swapEngine(balanced, true, scorers), team, roster, GameContent::clanBoss)),
                 ::testing::ElementsAre("safe", "weak", "risky"));
-    const auto byScore = swaps(makeEngine(damage, true, scorers), team, roster, GameContent::clanBoss);
+    const auto byScore = swaps(swapEngine(damage, true, scorers), team, roster, GameContent::clanBoss);
     EXPECT_THAT(replacements(byScore), ::testing::ElementsAre("risky", "safe", "weak"));
     EXPECT_GT(byScore[0].scoreChange, 0);   // weighted by the damage goal
     EXPECT_LT(byScore[2].scoreChange, 0);
@@ -133,10 +133,10 @@ TEST(SwapOptions, KeepsTheLastDamageSlotWithCapturedBuilds) {
     EncounterContext reliability;
     reliability.goal = SelectionGoal::reliability;
 
-    EXPECT_THAT(replacements(swaps(makeEngine(reliability, true, scorers), team, roster, GameContent::clanBoss)),
+    EXPECT_THAT(replacements(swaps(swapEngine(reliability, true, scorers), team, roster, GameContent::clanBoss)),
                 ::testing::ElementsAre("hitter"));
     // Without captured builds the rule does not apply.
-    EXPECT_EQ(swaps(makeEngine(reliability, false, scorers), team, roster, GameContent::clanBoss).size(), 2u);
+    EXPECT_EQ(swaps(swapEngine(reliability, false, scorers), team, roster, GameContent::clanBoss).size(), 2u);
 }
 
 TEST(SwapOptions, LineChangesNameTheGroupsOnlyOneSideShows) {
@@ -150,5 +150,5 @@ TEST(SwapOptions, LineChangesNameTheGroupsOnlyOneSideShows) {
     EXPECT_TRUE(changes.lost.empty());
 }
 
-}  // namespace
+}  // namespace swap_option_test
 }  // namespace raid

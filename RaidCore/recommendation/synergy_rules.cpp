@@ -55,14 +55,9 @@ EffectReach reach(const Champion& champion, EffectKindSet ignored) {
     return r;
 }
 
-bool hasTrait(const Champion& champion, SynergyTrait trait) {
-    const auto& traits = champion.traitsOrEmpty();
-    return std::find(traits.begin(), traits.end(), trait) != traits.end();
-}
-
 bool satisfies(const C& condition, const Champion& champion, const EffectReach& r) {
     switch (condition.kind) {
-    case C::Kind::trait: return hasTrait(champion, condition.trait);
+    case C::Kind::trait: return champion.hasTrait(condition.trait);
     case C::Kind::effect: return r.onEnemies.intersects(condition.kindSet);
     case C::Kind::alliedEffect: return r.onAllies.intersects(condition.kindSet);
     case C::Kind::debuffBreadth: return r.debuffOnEnemies;
@@ -80,7 +75,7 @@ std::vector<const Champion*> byID(std::span<const Champion* const> members) {
 
 bool SynergyRule::Condition::isSatisfied(const Champion& champion, GameContent content,
                                          DungeonDifficulty difficulty) const {
-    if (kind == Kind::trait) return hasTrait(champion, trait);
+    if (kind == Kind::trait) return champion.hasTrait(trait);
     return satisfies(*this, champion, reach(champion, SynergyRules::ignoredEffects(content, difficulty)));
 }
 

@@ -7,7 +7,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace synergy_rules_test {
 
 using testing::champion;
 using testing::skill;
@@ -197,5 +197,5 @@ TEST(SynergyRules, TraitsAndAnchorChoice) {
     EXPECT_EQ(holding({shielder, second, first}, GameContent::hydra, DungeonDifficulty::normal), Labels{"shield_payoff"});
 }
 
-}  // namespace
+}  // namespace synergy_rules_test
 }  // namespace raid

@@ -30,8 +30,6 @@ constexpr std::string_view affinityName(Affinity a) {
     return {};
 }
 
-// (champion, boss): magic beats spirit, spirit beats force, force beats magic; void neither.
-bool beats(Affinity champion, Affinity boss) { return isWeakAgainst(boss, champion); }
 
 // Builds the reason in its place at the end of the list: one evaluation makes a dozen of them.
 void addReason(std::vector<Reason>& list, Reason::Kind kind, std::string_view label,
@@ -337,9 +335,9 @@ private:
         std::string weakNames;
         for (std::size_t p = 0; p < members_.size(); ++p) {
             const ChampionFacts& f = factAt(p);
-            if (beats(f.affinity, boss)) {
+            if (beatsAffinity(f.affinity, boss)) {
                 if (strong++ == 0) firstStrong = p;
-            } else if (beats(boss, f.affinity)) {
+            } else if (beatsAffinity(boss, f.affinity)) {
                 if (weak++) weakNames += ", ";
                 weakNames += f.name;
             }

@@ -8,7 +8,7 @@
 #include "testing/fake_content_scorers.hpp"
 
 namespace raid {
-namespace {
+namespace team_evaluation_test {
 
 using ::testing::ElementsAre;
 using testing::FakeContentScorers;
@@ -265,5 +265,5 @@ TEST(TeamEvaluation, ContextAndNoContextAgreeOnEveryRubricContent) {
     }
 }
 
-}  // namespace
+}  // namespace team_evaluation_test
 }  // namespace raid

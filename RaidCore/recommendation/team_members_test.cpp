@@ -7,12 +7,12 @@
 #include "testing/fake_content_scorers.hpp"
 
 namespace raid {
-namespace {
+namespace team_members_test {
 
 using testing::effect;
 using testing::skill;
 
-RecommendationEngine makeEngine(bool captured = false, const ContentScorers& scorers = contentScorers()) {
+RecommendationEngine membersEngine(bool captured = false, const ContentScorers& scorers = contentScorers()) {
     return RecommendationEngine(ClanBossDifficulty::ultraNightmare, captured, captured, DungeonDifficulty::normal,
                                 ArenaStrategy::speed, EncounterContext{}, captured, {}, scorers);
 }
@@ -21,7 +21,7 @@ Rubric rubricFor(GameContent content, DungeonDifficulty difficulty = DungeonDiff
     return Rubric::init(content, std::nullopt, difficulty, ArenaStrategy::speed);
 }
 
-Champion member(std::string id, Role role, std::vector<SkillEffect> effects, SkillTarget target = SkillTarget::enemyAll) {
+Champion teamMember(std::string id, Role role, std::vector<SkillEffect> effects, SkillTarget target = SkillTarget::enemyAll) {
     Champion c = testing::champion(id, id, {skill(id + " A1", SkillTarget::enemySingle),
                                             skill(id + " A2", target, std::move(effects))});
     c.skills[1].cooldown = 3;
@@ -36,20 +36,20 @@ std::vector<std::string> order(const std::vector<TurnOrderEntry>& turns) {
 }
 
 TEST(TurnOrder, SlotsByContentThenByChampionID) {
-    const Champion speeder = member("speeder", Role::support, {effect(EffectKind::increaseSpeed)}, SkillTarget::allyAll);
-    const Champion breaker = member("breaker", Role::support, {effect(EffectKind::decreaseDef)});
-    const Champion poisoner = member("poisoner", Role::support, {effect(EffectKind::poison)});
-    const Champion hitter = member("hitter", Role::attack, {});
-    const Champion healer = member("healer", Role::hp, {effect(EffectKind::heal)}, SkillTarget::allyAll);
-    Champion activator = member("activator", Role::support, {effect(EffectKind::poison)});
+    const Champion speeder = teamMember("speeder", Role::support, {effect(EffectKind::increaseSpeed)}, SkillTarget::allyAll);
+    const Champion breaker = teamMember("breaker", Role::support, {effect(EffectKind::decreaseDef)});
+    const Champion poisoner = teamMember("poisoner", Role::support, {effect(EffectKind::poison)});
+    const Champion hitter = teamMember("hitter", Role::attack, {});
+    const Champion healer = teamMember("healer", Role::hp, {effect(EffectKind::heal)}, SkillTarget::allyAll);
+    Champion activator = teamMember("activator", Role::support, {effect(EffectKind::poison)});
     activator.traits = std::vector<SynergyTrait>{SynergyTrait::poisonActivator};
     const Champion controller =
-        member("controller", Role::defense, {effect(EffectKind::provoke), effect(EffectKind::blockBuffs)});
-    const Champion provoker = member("provoker", Role::defense, {effect(EffectKind::provoke)});
-    const Champion sleeper = member("sleeper", Role::support, {effect(EffectKind::sleep)});
-    const Champion stripper = member("stripper", Role::support, {effect(EffectKind::removeBuffs)});
-    const Champion freezer = member("freezer", Role::support, {effect(EffectKind::freeze)});
-    const Champion burner = member("burner", Role::support, {effect(EffectKind::hpBurn)});
+        teamMember("controller", Role::defense, {effect(EffectKind::provoke), effect(EffectKind::blockBuffs)});
+    const Champion provoker = teamMember("provoker", Role::defense, {effect(EffectKind::provoke)});
+    const Champion sleeper = teamMember("sleeper", Role::support, {effect(EffectKind::sleep)});
+    const Champion stripper = teamMember("stripper", Role::support, {effect(EffectKind::removeBuffs)});
+    const Champion freezer = teamMember("freezer", Role::support, {effect(EffectKind::freeze)});
+    const Champion burner = teamMember("burner", Role::support, {effect(EffectKind::hpBurn)});
 
     const struct {
         const char* name;
@@ -78,7 +78,7 @@ TEST(TurnOrder, SlotsByContentThenByChampionID) {
         {"hard Spider burns no nest", GameContent::spider, DungeonDifficulty::hard, {burner, hitter},
          {"hitter:damage", "burner:support"}},
     };
-    const RecommendationEngine engine = makeEngine();
+    const RecommendationEngine engine = membersEngine();
     for (const auto& c : cases)
         EXPECT_EQ(order(engine.turnOrder(c.team, rubricFor(c.content, c.difficulty))), c.expected) << c.name;
 }
@@ -88,12 +88,12 @@ TEST(TurnOrder, CapturedSpeedOnlyWhenEveryMemberHasCompleteStats) {
         c.equippedStats = EquippedStats{20000, 1000, 1000, speed, 15, 50, 40, 40};
         return c;
     };
-    const Champion slow = withSpeed(member("slow", Role::attack, {}), 150);
-    Champion fast = withSpeed(member("fast", Role::support, {effect(EffectKind::decreaseDef)}), 210);
+    const Champion slow = withSpeed(teamMember("slow", Role::attack, {}), 150);
+    Champion fast = withSpeed(teamMember("fast", Role::support, {effect(EffectKind::decreaseDef)}), 210);
     fast.clanBossBuild = ClanBossBuild{};
     fast.clanBossBuild->stats.speed = 90;   // the Clan Boss build's speed counts first
-    const Champion quick = withSpeed(member("quick", Role::support, {}), 180);
-    const RecommendationEngine engine = makeEngine(true);
+    const Champion quick = withSpeed(teamMember("quick", Role::support, {}), 180);
+    const RecommendationEngine engine = membersEngine(true);
     const Rubric rubric = rubricFor(GameContent::clanBoss);
 
     EXPECT_THAT(order(engine.turnOrder({slow, fast, quick}, rubric)),
@@ -105,18 +105,18 @@ TEST(TurnOrder, CapturedSpeedOnlyWhenEveryMemberHasCompleteStats) {
 }
 
 TEST(TeamMembers, RolesLeaderAndHealer) {
-    Champion lead = member("lead", Role::support, {effect(EffectKind::decreaseDef)});
+    Champion lead = teamMember("lead", Role::support, {effect(EffectKind::decreaseDef)});
     lead.aura = Aura{.stat = AuraStat::speed, .amount = 24, .area = AuraArea::all};
-    Champion tank = member("tank", Role::defense, {effect(EffectKind::shield)}, SkillTarget::allyAll);
+    Champion tank = teamMember("tank", Role::defense, {effect(EffectKind::shield)}, SkillTarget::allyAll);
     tank.aura = Aura{.stat = AuraStat::hp, .amount = 30, .area = AuraArea::all};
-    const Champion healer = member("healer", Role::hp, {effect(EffectKind::heal)}, SkillTarget::allyAll);
-    Champion nuker = member("nuker", Role::attack, {effect(EffectKind::heal)}, SkillTarget::allyAll);
+    const Champion healer = teamMember("healer", Role::hp, {effect(EffectKind::heal)}, SkillTarget::allyAll);
+    Champion nuker = teamMember("nuker", Role::attack, {effect(EffectKind::heal)}, SkillTarget::allyAll);
     nuker.tags = {ChampionTag::nuker};
     Champion debuffer =
-        member("debuffer", Role::support, {effect(EffectKind::decreaseAtk), effect(EffectKind::weaken)});
+        teamMember("debuffer", Role::support, {effect(EffectKind::decreaseAtk), effect(EffectKind::weaken)});
     for (SkillEffect& e : debuffer.skills[1].effects) e.type = EffectType::debuff;
 
-    const RecommendationEngine engine = makeEngine();
+    const RecommendationEngine engine = membersEngine();
     const Rubric dragon = rubricFor(GameContent::dragon);
     const auto roles = [&](const std::vector<Champion>& team, const std::optional<std::string>& leader) {
         std::vector<std::string> result;
@@ -140,12 +140,12 @@ TEST(TeamMembers, OneHydraHealerByHealCoverage) {
         profile->coverage[EffectKind::heal] = c.id == "strong" ? 0.8 : 0.5;
         return HydraTeamScoring::SharedProfile(profile);
     };
-    const Champion weak = member("weak", Role::hp, {effect(EffectKind::heal)}, SkillTarget::allyAll);
-    const Champion strong = member("strong", Role::hp, {effect(EffectKind::heal)}, SkillTarget::allyAll);
-    const auto team = makeEngine(false, scorers).members({weak, strong}, rubricFor(GameContent::hydra), std::nullopt);
+    const Champion weak = teamMember("weak", Role::hp, {effect(EffectKind::heal)}, SkillTarget::allyAll);
+    const Champion strong = teamMember("strong", Role::hp, {effect(EffectKind::heal)}, SkillTarget::allyAll);
+    const auto team = membersEngine(false, scorers).members({weak, strong}, rubricFor(GameContent::hydra), std::nullopt);
     EXPECT_EQ(team[0].role, TeamRole::flex);
     EXPECT_EQ(team[1].role, TeamRole::healer);
 }
 
-}  // namespace
+}  // namespace team_members_test
 }  // namespace raid

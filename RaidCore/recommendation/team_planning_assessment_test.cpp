@@ -7,7 +7,7 @@
 #include "json/json.hpp"
 
 namespace raid {
-namespace {
+namespace team_planning_assessment_test {
 
 TeamPlanningAssessment assessment(SelectionGoal goal, double survival, double damage, double build, std::int64_t unbuilt,
                                   double context) {
@@ -68,5 +68,5 @@ TEST(TeamPlanningAssessment, JsonRoundTripNeedsEveryKey) {
     EXPECT_THROW(decodeTeamPlanningAssessment(object), json::DecodeError);
 }
 
-}  // namespace
+}  // namespace team_planning_assessment_test
 }  // namespace raid

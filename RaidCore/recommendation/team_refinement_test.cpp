@@ -8,7 +8,7 @@
 #include "testing/fake_content_scorers.hpp"
 
 namespace raid {
-namespace {
+namespace team_refinement_test {
 
 using WeightedClanBoss = testing::WeightedClanBossScorers;
 
@@ -132,5 +132,5 @@ TEST(TeamRefinement, VariedChoiceFillsUpWithoutRepeatingATeam) {
     EXPECT_THAT(keys, ::testing::ElementsAre(ranked[0].key, ranked[1].key, ranked[3].key));
 }
 
-}  // namespace
+}  // namespace team_refinement_test
 }  // namespace raid

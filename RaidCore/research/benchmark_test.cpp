@@ -12,7 +12,7 @@
 #include "testing/research_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace benchmark_test {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -243,5 +243,5 @@ TEST(BenchmarkExperiment, RefusesEachRuleWithItsSentence) {
                 ThrowsMessage<AccountSnapshotError>(StrEq("The experiment exceeds the local file limit.")));
 }
 
-}  // namespace
+}  // namespace benchmark_test
 }  // namespace raid

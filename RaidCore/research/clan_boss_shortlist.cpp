@@ -87,6 +87,11 @@ std::vector<ShortlistEntry> rankLineups(const CheckedCapture& capture, const Cla
         throw AccountSnapshotError("The shortlist needs its original frozen capture.");
 
     const std::vector<Champion> roster = eligibleRoster(capture.snapshot(), dataset, proven);
+    // Fewer make no team: said so, rather than an empty list.
+    if (roster.size() < 5)
+        throw AccountSnapshotError("The shortlist needs five eligible copies (in the catalogue, with complete Clan Boss "
+                                   "stats, not rated unbuilt); the capture has " +
+                                   std::to_string(roster.size()) + ".");
     if (!proven.empty()) {
         const bool allEligible = std::all_of(proven.begin(), proven.end(), [&](const std::string& id) {
             return std::any_of(roster.begin(), roster.end(), [&](const Champion& c) { return c.id == id; });

@@ -57,8 +57,8 @@ using LineupForecast = std::function<Forecast(const ShortlistLineup&)>;
 void checkShortlistRequest(int samples, Affinity bossAffinity);
 
 // The shortlist's steps around the forecasts: the range check, the setup's fingerprint
-// against the checked capture's, eligibility, the proven lineup, the engine's teams, one
-// forecast per five-member team, the ranking.
+// against the checked capture's, eligibility (fewer than five eligible copies are refused),
+// the proven lineup, the engine's teams, one forecast per five-member team, the ranking.
 std::vector<ShortlistEntry> rankLineups(const CheckedCapture& capture, const ClanBossRotationSetup& setup,
                                         const ChampionDataset& dataset, int samples,
                                         const std::set<std::string>& provenInstanceIDs,

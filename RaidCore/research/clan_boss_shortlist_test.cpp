@@ -12,7 +12,7 @@
 #include "testing/rotation_capture_fixtures.hpp"
 
 namespace raid::ClanBossOutcome {
-namespace {
+namespace clan_boss_shortlist_test {
 
 using ::testing::ElementsAreArray;
 using ::testing::StrEq;
@@ -68,6 +68,18 @@ TEST(ClanBossShortlist, RefusesBeforeTheEngineRuns) {
         EXPECT_THAT([&] { rankLineups(f.checked, *c.setup, f.dataset, c.samples, c.proven, count); },
                     ThrowsMessage<AccountSnapshotError>(StrEq(c.sentence)));
     }
+
+    // A catalogue that knows only three of the copies leaves fewer than five eligible: no team
+    // can be proposed, and the shortlist says so rather than listing nothing.
+    ChampionDataset threeKnown = f.dataset;
+    std::erase_if(threeKnown.champions, [&](const Champion& champion) {
+        return std::none_of(f.capture.champions.begin(), f.capture.champions.begin() + 3,
+                            [&](const AccountChampion& copy) { return copy.championID == champion.id; });
+    });
+    EXPECT_THAT([&] { rankLineups(f.checked, f.setup, threeKnown, 8, {}, count); },
+                ThrowsMessage<AccountSnapshotError>(::testing::StartsWith(
+                    "The shortlist needs five eligible copies (in the catalogue, with complete Clan Boss stats, not "
+                    "rated unbuilt); the capture has ")));
     EXPECT_EQ(forecasts, 0);
 }
 
@@ -182,5 +194,5 @@ TEST(ClanBossShortlist, AnErrorFractionOutOfRangeMarksEveryEntry) {
                   "The experimental forecast supports Magic Ultra-Nightmare, 1\u2013" "512 samples and a 0\u2013" "1 model error.");
 }
 
-}  // namespace
+}  // namespace clan_boss_shortlist_test
 }  // namespace raid::ClanBossOutcome

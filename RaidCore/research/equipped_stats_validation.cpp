@@ -15,7 +15,7 @@ constexpr const char* kFormat = "velquarine_equipped_stats_validation";
 constexpr const char* kScopeSentence = "Invalid stat-reference area or leader scope.";
 constexpr const char* kIdentitySentence =
     "Stat validation requires all eight displayed totals, an exact copy and its unchanged real capture.";
-constexpr const char* kTooLarge = "The stat validation file is too large.";
+constexpr const char* kValidationFileTooLarge = "The stat validation file is too large.";
 constexpr double kClockTolerance = 300;
 
 const AccountChampion* copyNamed(const AccountSnapshot& snapshot, std::string_view instanceID) {
@@ -172,12 +172,12 @@ json::Value encode(const EquippedStatsValidation& v) {
 std::string EquippedStatsValidation::encodeFile(double now) const {
     validate(now);
     std::string bytes = json::write(encode(*this), {.sortKeys = true, .pretty = true, .escapeSlash = true});
-    if (bytes.size() > kStatValidationSizeLimit) throw AccountSnapshotError(kTooLarge);
+    if (bytes.size() > kStatValidationSizeLimit) throw AccountSnapshotError(kValidationFileTooLarge);
     return bytes;
 }
 
 EquippedStatsValidation EquippedStatsValidation::decodeFile(std::string_view bytes, double now) {
-    if (bytes.size() > kStatValidationSizeLimit) throw AccountSnapshotError(kTooLarge);
+    if (bytes.size() > kStatValidationSizeLimit) throw AccountSnapshotError(kValidationFileTooLarge);
     const json::Value document = json::parse(bytes);
     const json::Object& object = json::asObject(document, "stat validation");
     EquippedStatsValidation v;

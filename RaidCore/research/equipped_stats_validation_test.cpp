@@ -8,7 +8,7 @@
 #include "testing/capture_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace equipped_stats_validation_test {
 
 using testing::kCaptureNow;
 using ::testing::StrEq;
@@ -19,7 +19,7 @@ constexpr const char* kIdentity =
     "Stat validation requires all eight displayed totals, an exact copy and its unchanged real capture.";
 
 // The small capture with a copy that carries stat inputs, and the totals the game would show for it.
-AccountSnapshot capture() {
+AccountSnapshot validationCapture() {
     AccountSnapshot snapshot = testing::smallCapture();
     AccountChampion copy = testing::plainCalculatedCopy();
     copy.stats = EquippedStatsCalculator::calculate(copy, StatCalculationScope::equipment).totals;
@@ -33,13 +33,13 @@ EquippedStats shown() {
 }
 
 EquippedStatsValidation record() {
-    return EquippedStatsValidation::make(capture(), "raid-hero:1", shown(), "RAID Total Stats tab", kCaptureNow - 50,
+    return EquippedStatsValidation::make(validationCapture(), "raid-hero:1", shown(), "RAID Total Stats tab", kCaptureNow - 50,
                                          std::nullopt, std::nullopt, std::nullopt, kCaptureNow);
 }
 
 TEST(EquippedStatsValidation, BindsTheShownTotalsToTheExactCapture) {
     const EquippedStatsValidation v = record();
-    EXPECT_EQ(v.snapshotSHA256, canonicalSHA256(capture(), kCaptureNow));
+    EXPECT_EQ(v.snapshotSHA256, canonicalSHA256(validationCapture(), kCaptureNow));
     EXPECT_EQ(v.effectiveScope(), StatCalculationScope::equipment);
     ASSERT_EQ(v.comparisons().size(), 8u);
     EXPECT_EQ(v.comparisons()[0].stat, "hp");
@@ -137,5 +137,5 @@ TEST(EquippedStatsValidation, TheFileRoundTripsWithinEightMebibytes) {
                 ThrowsMessage<AccountSnapshotError>(StrEq(tooLarge)));
 }
 
-}  // namespace
+}  // namespace equipped_stats_validation_test
 }  // namespace raid

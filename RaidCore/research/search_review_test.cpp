@@ -15,7 +15,7 @@
 #include "testing/research_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace search_review_test {
 
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
@@ -168,5 +168,5 @@ TEST(SearchReview, StabilityCaseListRules) {
                     StrEq("Invalid diagnostic assumptions or unknown exact-copy strike adjustment.")));
 }
 
-}  // namespace
+}  // namespace search_review_test
 }  // namespace raid

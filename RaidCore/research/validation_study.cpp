@@ -6,6 +6,7 @@
 #include <set>
 
 #include "account/capture_fingerprint.hpp"
+#include "catalogue/text_folding.hpp"
 #include "clanboss/bounded_text.hpp"
 #include "clanboss/rotation_coding.hpp"
 #include "common/sha256.hpp"
@@ -27,7 +28,7 @@ constexpr const char* kInvalidPreset = "A preset has invalid, repeated or contra
 constexpr const char* kInvalidRun = "Invalid measured result or source evidence.";
 constexpr const char* kDuplicateRun =
     "A run ID and each team/block attempt must be unique. Retain failed attempts; use a new block for a repeat.";
-constexpr const char* kTooLarge = "The study exceeds its file limit.";
+constexpr const char* kStudyFileTooLarge = "The study exceeds its file limit.";
 constexpr const char* kWrongCurrentArm =
     "The current arm must contain the five exact Wixwell/Mikage/Acrizia/Hatter/Geomancer copies.";
 
@@ -66,9 +67,28 @@ bool hasCompleteCombatStats(const EquippedStats& stats) {
     return *stats.hp > 0 && *stats.speed > 0;
 }
 
+// The study's identifiers compare as canonically equivalent texts: a set holds their canonical
+// forms, whose byte order is the order of Unicode scalar values.
+std::set<std::string> canonicalIdentifierSet(const std::vector<std::string>& ids) {
+    std::set<std::string> set;
+    for (const std::string& id : ids) set.insert(canonicalText(id));
+    return set;
+}
+
+bool containsStudyIdentifier(const std::vector<std::string>& ids, std::string_view id) {
+    return std::any_of(ids.begin(), ids.end(), [&](const std::string& entry) { return canonicallyEqual(entry, id); });
+}
+
+// The preset an arm keeps for a copy, whichever way the key spells the copy's identifier.
+const ClanBossRotation::Preset* armPresetOfCopy(const Study::Team& arm, std::string_view copy) {
+    for (const auto& [key, preset] : arm.presets)
+        if (canonicallyEqual(key, copy)) return &preset;
+    return nullptr;
+}
+
 const AccountChampion* copyWithInstanceID(const AccountSnapshot& snapshot, std::string_view instanceID) {
     for (const AccountChampion& copy : snapshot.champions)
-        if (copy.instanceID == instanceID) return &copy;
+        if (canonicallyEqual(copy.instanceID, instanceID)) return &copy;
     return nullptr;
 }
 
@@ -111,7 +131,7 @@ bool isUUIDText(std::string_view text) {
 
 const Study::Team* Study::team(std::string_view teamID) const {
     for (const Team& t : teams)
-        if (t.id == teamID) return &t;
+        if (canonicallyEqual(t.id, teamID)) return &t;
     return nullptr;
 }
 
@@ -121,21 +141,28 @@ void Study::validate(double now) const {
                             std::isfinite(createdAt) && snapshot.isComplete;
     if (!shapeHolds) refuse(kUnsupportedStudy);
     if (snapshotSHA256 != canonicalSHA256(snapshot, now)) refuse(kUnsupportedStudy);
-    if (teams.size() != 2 || teams[0].id == teams[1].id || runs.size() > kMaxRuns) refuse(kUnsupportedStudy);
+    if (teams.size() != 2 || canonicallyEqual(teams[0].id, teams[1].id) || runs.size() > kMaxRuns)
+        refuse(kUnsupportedStudy);
     std::set<std::string> runIDs;
     std::set<std::pair<std::string, std::string>> attempts;
     for (const Run& run : runs)
-        if (!runIDs.insert(run.id).second || !attempts.emplace(run.teamID, run.blockID).second)
+        if (!runIDs.insert(canonicalText(run.id)).second ||
+            !attempts.emplace(canonicalText(run.teamID), canonicalText(run.blockID)).second)
             refuse(kUnsupportedStudy);
 
     for (const Team& arm : teams) {
-        const std::set<std::string> members(arm.memberInstanceIDs.begin(), arm.memberInstanceIDs.end());
+        const std::set<std::string> members = canonicalIdentifierSet(arm.memberInstanceIDs);
         bool armHolds = isBoundedText(arm.id, 128) && isBoundedText(arm.label, 256) &&
                         arm.memberInstanceIDs.size() == 5 && members.size() == 5 &&
-                        members.contains(arm.leaderInstanceID) && isUTF8Within(arm.presetEvidence, 4096);
+                        members.contains(canonicalText(arm.leaderInstanceID)) && isUTF8Within(arm.presetEvidence, 4096);
         for (const std::string& member : arm.memberInstanceIDs)
             armHolds = armHolds && copyWithInstanceID(snapshot, member) != nullptr;
-        for (const auto& [copy, preset] : arm.presets) armHolds = armHolds && members.contains(copy);
+        // Two keys that spell one copy two ways would give it two presets.
+        std::set<std::string> presetKeys;
+        for (const auto& [copy, preset] : arm.presets) {
+            const std::string key = canonicalText(copy);
+            armHolds = armHolds && members.contains(key) && presetKeys.insert(key).second;
+        }
         if (!armHolds) refuse(kInvalidArm);
         for (const auto& [copy, preset] : arm.presets)
             if (!isValidPreset(preset)) refuse(kInvalidPreset);
@@ -173,29 +200,27 @@ std::vector<std::string> Study::protocolIssues(std::optional<std::string_view> t
     if (teams.size() == 2) {
         const Team& current = teams[0];
         const Team& candidate = teams[1];
-        std::set<std::string> shared;
+        // Ascending by canonical form; each named as the current arm spells it.
+        std::map<std::string, std::string> shared;
         for (const std::string& member : current.memberInstanceIDs)
-            if (std::find(candidate.memberInstanceIDs.begin(), candidate.memberInstanceIDs.end(), member) !=
-                candidate.memberInstanceIDs.end())
-                shared.insert(member);
+            if (containsStudyIdentifier(candidate.memberInstanceIDs, member))
+                shared.emplace(canonicalText(member), member);
         if (shared.size() != 4)
             issues.emplace_back("This paired study requires exactly four shared copies and one replacement.");
-        if (current.leaderInstanceID != candidate.leaderInstanceID)
+        if (!canonicallyEqual(current.leaderInstanceID, candidate.leaderInstanceID))
             issues.emplace_back("Keep the same shared leader in both arms.");
-        for (const std::string& copy : shared) {
-            const auto a = current.presets.find(copy);
-            const auto b = candidate.presets.find(copy);
-            const bool aPresent = a != current.presets.end();
-            const bool bPresent = b != candidate.presets.end();
-            const bool same = aPresent == bPresent && (!aPresent || a->second == b->second);
+        for (const auto& [canonical, copy] : shared) {
+            const ClanBossRotation::Preset* a = armPresetOfCopy(current, copy);
+            const ClanBossRotation::Preset* b = armPresetOfCopy(candidate, copy);
+            const bool same = (a == nullptr) == (b == nullptr) && (!a || *a == *b);
             if (!same) issues.push_back("Keep shared copy " + copy + "'s preset identical in both arms.");
         }
     }
     for (const Team& arm : teams) {
-        if (teamID && arm.id != *teamID) continue;
+        if (teamID && !canonicallyEqual(arm.id, *teamID)) continue;
         std::set<std::string> keys;
-        for (const auto& [copy, preset] : arm.presets) keys.insert(copy);
-        const std::set<std::string> members(arm.memberInstanceIDs.begin(), arm.memberInstanceIDs.end());
+        for (const auto& [copy, preset] : arm.presets) keys.insert(canonicalText(copy));
+        const std::set<std::string> members = canonicalIdentifierSet(arm.memberInstanceIDs);
         if (keys != members || arm.memberInstanceIDs.size() != 5 || isBlank(arm.presetEvidence))
             issues.push_back(arm.label + ": record all five actual presets and their source before measuring.");
         for (const std::string& member : arm.memberInstanceIDs) {
@@ -214,8 +239,8 @@ void Study::checkNewRun(const Run& run, double now) const {
     validateRun(run);
     bool duplicate = runs.size() >= kMaxRuns;
     for (const Run& existing : runs)
-        duplicate = duplicate || existing.id == run.id ||
-                    (existing.teamID == run.teamID && existing.blockID == run.blockID);
+        duplicate = duplicate || canonicallyEqual(existing.id, run.id) ||
+                    (canonicallyEqual(existing.teamID, run.teamID) && canonicallyEqual(existing.blockID, run.blockID));
     if (duplicate) refuse(kDuplicateRun);
     if (run.protocolSHA256 != protocolSHA256(run.teamID))
         refuse("The result must reference this study's exact frozen protocol.");
@@ -284,8 +309,9 @@ Study Study::makeGnutReplacement(AccountSnapshot snapshot, Context context,
 
     Team current{"current", "Current \u00b7 Geomancer", *currentInstanceIDs, leader->instanceID, {}, ""};
     Team candidate{"gnut", "Candidate \u00b7 Gnut", *currentInstanceIDs, leader->instanceID, {}, ""};
-    std::replace(candidate.memberInstanceIDs.begin(), candidate.memberInstanceIDs.end(), replaced->instanceID,
-                 gnut->instanceID);
+    std::replace_if(
+        candidate.memberInstanceIDs.begin(), candidate.memberInstanceIDs.end(),
+        [&](const std::string& id) { return canonicallyEqual(id, replaced->instanceID); }, gnut->instanceID);
     return make(std::move(snapshot), context, {std::move(current), std::move(candidate)}, now);
 }
 
@@ -379,12 +405,12 @@ std::string Study::encoded(double now) const {
     object.add("teams", json::encodeEach(teams));
     object.add("runs", json::encodeEach(runs));
     std::string bytes = json::write(object, {.sortKeys = true, .pretty = true, .escapeSlash = true});
-    if (bytes.size() > kFileLimit) refuse(kTooLarge);
+    if (bytes.size() > kFileLimit) refuse(kStudyFileTooLarge);
     return bytes;
 }
 
 Study Study::decode(std::string_view bytes, double now) {
-    if (bytes.size() > kFileLimit) refuse(kTooLarge);
+    if (bytes.size() > kFileLimit) refuse(kStudyFileTooLarge);
     const json::Value document = json::parse(bytes);
     const json::Object& object = json::asObject(document, "study");
     Study study;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "catalogue/champion_dataset.hpp"
+#include "catalogue/text_folding.hpp"
 #include "json/json.hpp"
 #include "json/json_lists.hpp"
 #include "scoring/clan_boss_build_capture.hpp"
@@ -45,7 +46,7 @@ ArmReport armReport(const Study& study, const Study::Team& team, const ChampionD
     for (const std::string& instanceID : team.memberInstanceIDs) {
         const AccountChampion* copy = nullptr;
         for (const AccountChampion& c : study.snapshot.champions)
-            if (c.instanceID == instanceID) {
+            if (canonicallyEqual(c.instanceID, instanceID)) {
                 copy = &c;
                 break;
             }
@@ -57,7 +58,9 @@ ArmReport armReport(const Study& study, const Study::Team& team, const ChampionD
         member.clanBossBuild = makeClanBossBuild(*copy);
         members.push_back(std::move(member));
     }
-    std::stable_sort(members.begin(), members.end(), [](const Champion& a, const Champion& b) { return a.id < b.id; });
+    // Ascending by the canonical form of the copy identifier.
+    std::stable_sort(members.begin(), members.end(),
+                     [](const Champion& a, const Champion& b) { return canonicalText(a.id) < canonicalText(b.id); });
 
     std::vector<ClanBossTeamScoring::Profile> profiles;
     profiles.reserve(members.size());
@@ -70,7 +73,7 @@ ArmReport armReport(const Study& study, const Study::Team& team, const ChampionD
     if (anyStats) {
         std::optional<std::int64_t> leader;
         for (std::size_t i = 0; i < profiles.size(); ++i)
-            if (profiles[i].champion.id == team.leaderInstanceID) {
+            if (canonicallyEqual(profiles[i].champion.id, team.leaderInstanceID)) {
                 leader = static_cast<std::int64_t>(i);
                 break;
             }
@@ -83,7 +86,7 @@ ArmReport armReport(const Study& study, const Study::Team& team, const ChampionD
     }
     arm.protocolSHA256 = study.protocolSHA256(team.id);
     for (const Study::Run& run : study.runs) {
-        if (run.teamID != team.id) continue;
+        if (!canonicallyEqual(run.teamID, team.id)) continue;
         ++arm.attempts;
         switch (run.outcome) {
             case Study::Outcome::completed: ++arm.completed; break;
@@ -104,21 +107,22 @@ Report report(const Study& study, const ChampionDataset& dataset, double now) {
     r.datasetVersion = dataset.datasetVersion;
     for (const Study::Team& team : study.teams) r.arms.push_back(armReport(study, team, dataset));
 
-    // Each arm's issues and fingerprint once, not once per run.
+    // Each arm's issues and fingerprint once, not once per run; arms by canonical identifier.
     std::map<std::string, bool, std::less<>> armHasIssues;
     std::map<std::string, std::string, std::less<>> armFingerprint;
     std::vector<const Study::Run*> eligible;
     for (const Study::Run& run : study.runs) {
-        auto issues = armHasIssues.find(run.teamID);
+        const std::string arm = canonicalText(run.teamID);
+        auto issues = armHasIssues.find(arm);
         if (issues == armHasIssues.end())
-            issues = armHasIssues.emplace(run.teamID, !study.protocolIssues(run.teamID).empty()).first;
+            issues = armHasIssues.emplace(arm, !study.protocolIssues(run.teamID).empty()).first;
         const char* reason = nullptr;
         if (issues->second) {
             reason = "This arm's protocol is incomplete or changed.";
         } else {
-            auto fingerprint = armFingerprint.find(run.teamID);
+            auto fingerprint = armFingerprint.find(arm);
             if (fingerprint == armFingerprint.end())
-                fingerprint = armFingerprint.emplace(run.teamID, study.protocolSHA256(run.teamID)).first;
+                fingerprint = armFingerprint.emplace(arm, study.protocolSHA256(run.teamID)).first;
             if (run.protocolSHA256 != fingerprint->second)
                 reason = "Frozen encounter, builds, leader or presets differ from this run's protocol.";
             else if (!run.confirmedFrozenSetup)
@@ -130,17 +134,20 @@ Report report(const Study& study, const ChampionDataset& dataset, double now) {
         else eligible.push_back(&run);
     }
 
-    std::map<std::string, std::vector<const Study::Run*>> blocks;   // block id in byte order
-    for (const Study::Run* run : eligible) blocks[run->blockID].push_back(run);
+    // Blocks by canonical identifier, in the byte order of those forms (Unicode scalar order);
+    // a pair names its block as the block's first run spells it.
+    std::map<std::string, std::vector<const Study::Run*>> blocks;
+    for (const Study::Run* run : eligible) blocks[canonicalText(run->blockID)].push_back(run);
     std::set<std::string> paired;
-    for (const auto& [blockID, runs] : blocks) {
+    for (const auto& [block, runs] : blocks) {
         std::vector<const Study::Run*> current, candidate;
         for (const Study::Run* run : runs) {
-            if (run->teamID == study.teams[0].id) current.push_back(run);
-            else if (run->teamID == study.teams[1].id) candidate.push_back(run);
+            if (canonicallyEqual(run->teamID, study.teams[0].id)) current.push_back(run);
+            else if (canonicallyEqual(run->teamID, study.teams[1].id)) candidate.push_back(run);
         }
         if (current.size() != 1 || candidate.size() != 1 || !current[0]->damage || !candidate[0]->damage) continue;
-        r.matchedPairs.push_back({blockID, current[0]->id, candidate[0]->id, *current[0]->damage, *candidate[0]->damage});
+        r.matchedPairs.push_back(
+            {runs.front()->blockID, current[0]->id, candidate[0]->id, *current[0]->damage, *candidate[0]->damage});
         paired.insert(current[0]->id);
         paired.insert(candidate[0]->id);
     }

@@ -9,7 +9,7 @@
 #include "testing/research_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace validation_study_report_test {
 
 using ::testing::ElementsAre;
 using ::testing::StrEq;
@@ -17,13 +17,13 @@ using ::testing::ThrowsMessage;
 using Study = ClanBossValidationStudy;
 using O = Study::Outcome;
 
-constexpr double kNow = testing::kCaptureNow;
+constexpr double kReportNow = testing::kCaptureNow;
 
 Study readyStudy() {
     Study study = Study::makeGnutReplacement(testing::researchCapture(12),
                                              {ClanBossDifficulty::ultraNightmare, Affinity::force,
                                               Study::BossPhase::aboveHalf},
-                                             std::nullopt, std::nullopt, kNow);
+                                             std::nullopt, std::nullopt, kReportNow);
     for (Study::Team& team : study.teams) {
         for (const std::string& member : team.memberInstanceIDs)
             team.presets[member] = {std::nullopt, {"a3", "a2", "a1"}, {}, {}, std::nullopt};
@@ -40,7 +40,7 @@ void add(Study& study, std::string id, std::string team, std::string block, O ou
     r.teamID = team;
     r.blockID = std::move(block);
     r.protocolSHA256 = study.protocolSHA256(team);
-    r.recordedAt = kNow;
+    r.recordedAt = kReportNow;
     r.outcome = outcome;
     r.damage = damage;
     r.bossTurns = bossTurns;
@@ -62,7 +62,7 @@ TEST(ValidationStudyReport, PairsBlocksInTextOrderAndTakesTheMedian) {
     add(study, "g3", "gnut", "b3", O::completed, 75.0, false);   // unconfirmed: excluded, no pair
     add(study, "g4", "gnut", "b4", O::interrupted, std::nullopt, true, std::nullopt);
     add(study, "c5", "current", "b5", O::completed, 60.0, false, std::nullopt);
-    const auto report = ValidationStudyReport::report(study, testing::shippedCatalogue(), kNow);
+    const auto report = ValidationStudyReport::report(study, testing::shippedCatalogue(), kReportNow);
 
     ASSERT_EQ(report.matchedPairs.size(), 3u);
     EXPECT_EQ(report.matchedPairs[0].blockID, "b10");
@@ -91,6 +91,22 @@ TEST(ValidationStudyReport, PairsBlocksInTextOrderAndTakesTheMedian) {
     EXPECT_EQ(report.limits.size(), 8u);
 }
 
+// A block typed with "\u00e9" as one character or as "e" and a combining acute is one block, and
+// blocks follow the scalar order of their canonical forms, in which "\u00e9" comes after "f".
+TEST(ValidationStudyReport, BlocksSpelledTwoWaysAreOneAndSortByTheirCanonicalForm) {
+    Study study = readyStudy();
+    add(study, "c1", "current", "b-\u00e9", O::completed, 100.0);
+    add(study, "g1", "gnut", "b-e\u0301", O::completed, 130.0);
+    add(study, "c2", "current", "b-f", O::completed, 100.0);
+    add(study, "g2", "gnut", "b-f", O::completed, 90.0);
+    const auto report = ValidationStudyReport::report(study, testing::shippedCatalogue(), kReportNow);
+    ASSERT_EQ(report.matchedPairs.size(), 2u);
+    EXPECT_EQ(report.matchedPairs[0].blockID, "b-f");
+    EXPECT_EQ(report.matchedPairs[1].blockID, "b-\u00e9");
+    EXPECT_EQ(report.matchedPairs[1].damageDifference(), 30.0);
+    EXPECT_THAT(report.unpairedRunIDs, ::testing::IsEmpty());
+}
+
 TEST(ValidationStudyReport, MedianOfAnEvenAndAnOddCount) {
     for (const auto& [differences, median] : std::vector<std::pair<std::vector<double>, double>>{
              {{10, 30}, 20}, {{5, -2, 9}, 5}, {{7}, 7}}) {
@@ -99,7 +115,7 @@ TEST(ValidationStudyReport, MedianOfAnEvenAndAnOddCount) {
             add(study, "c" + std::to_string(i), "current", "b" + std::to_string(i), O::completed, 100.0);
             add(study, "g" + std::to_string(i), "gnut", "b" + std::to_string(i), O::completed, 100.0 + differences[i]);
         }
-        EXPECT_EQ(ValidationStudyReport::report(study, testing::shippedCatalogue(), kNow).medianPairedDamageDifference,
+        EXPECT_EQ(ValidationStudyReport::report(study, testing::shippedCatalogue(), kReportNow).medianPairedDamageDifference,
                   median);
     }
 }
@@ -109,14 +125,14 @@ TEST(ValidationStudyReport, StudyWideIssuesExcludeEveryRunOnceWithTheFirstReason
     add(study, "c1", "current", "b1", O::completed, 100.0);
     add(study, "g1", "gnut", "b1", O::completed, 100.0, false);
     study.context.bossPhase = Study::BossPhase::unknown;   // also changes both fingerprints
-    const auto report = ValidationStudyReport::report(study, testing::shippedCatalogue(), kNow);
+    const auto report = ValidationStudyReport::report(study, testing::shippedCatalogue(), kReportNow);
     EXPECT_EQ(report.status, "protocol_incomplete");
     EXPECT_TRUE(report.matchedPairs.empty());
     ASSERT_EQ(report.excludedRuns.size(), 2u);
     for (const auto& exclusion : report.excludedRuns)
         EXPECT_EQ(exclusion.reason, "This arm's protocol is incomplete or changed.");
 
-    const auto empty = ValidationStudyReport::report(readyStudy(), testing::shippedCatalogue(), kNow);
+    const auto empty = ValidationStudyReport::report(readyStudy(), testing::shippedCatalogue(), kReportNow);
     EXPECT_EQ(empty.status, "awaiting_matched_results");
     EXPECT_FALSE(empty.medianPairedDamageDifference);
     EXPECT_EQ(json::write(ValidationStudyReport::encode(empty)).find("medianPairedDamageDifference"), std::string::npos);
@@ -125,9 +141,9 @@ TEST(ValidationStudyReport, StudyWideIssuesExcludeEveryRunOnceWithTheFirstReason
 TEST(ValidationStudyReport, AMemberMissingFromTheCatalogueFailsTheWholeReport) {
     ChampionDataset catalogue = testing::shippedCatalogue();
     std::erase_if(catalogue.champions, [](const Champion& c) { return c.id == "gnut"; });
-    EXPECT_THAT([&] { ValidationStudyReport::report(readyStudy(), catalogue, kNow); },
+    EXPECT_THAT([&] { ValidationStudyReport::report(readyStudy(), catalogue, kReportNow); },
                 ThrowsMessage<AccountSnapshotError>(StrEq("A selected champion is absent from the current dataset.")));
 }
 
-}  // namespace
+}  // namespace validation_study_report_test
 }  // namespace raid

@@ -11,29 +11,29 @@
 #include "testing/research_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace validation_study_test {
 
 using ::testing::HasSubstr;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 using Study = ClanBossValidationStudy;
 
-constexpr double kNow = testing::kCaptureNow;
+constexpr double kStudyNow = testing::kCaptureNow;
 
-const AccountSnapshot& capture() {
+const AccountSnapshot& studyCapture() {
     static const AccountSnapshot snapshot = testing::researchCapture(12);
     return snapshot;
 }
 
-std::string idOf(std::size_t copy) { return capture().champions[copy].instanceID; }
+std::string idOf(std::size_t copy) { return studyCapture().champions[copy].instanceID; }
 
 ClanBossRotation::Preset plainPreset() { return {std::nullopt, {"a3", "a2", "a1"}, {}, {}, std::nullopt}; }
 
 // The Gnut study with every preset and its source recorded, above half HP: no protocol issues.
-Study readyStudy() {
-    Study study = Study::makeGnutReplacement(capture(), {ClanBossDifficulty::ultraNightmare, Affinity::force,
+Study readyValidationStudy() {
+    Study study = Study::makeGnutReplacement(studyCapture(), {ClanBossDifficulty::ultraNightmare, Affinity::force,
                                                          Study::BossPhase::aboveHalf},
-                                             std::nullopt, std::nullopt, kNow);
+                                             std::nullopt, std::nullopt, kStudyNow);
     for (Study::Team& team : study.teams) {
         for (const std::string& member : team.memberInstanceIDs) team.presets[member] = plainPreset();
         team.presetEvidence = "Read from the in-game preset screen.";
@@ -48,7 +48,7 @@ Study::Run run(const Study& study, std::string id, std::string teamID, std::stri
     r.teamID = teamID;
     r.blockID = std::move(block);
     r.protocolSHA256 = study.protocolSHA256(teamID);
-    r.recordedAt = kNow;
+    r.recordedAt = kStudyNow;
     r.outcome = outcome;
     r.damage = damage;
     r.bossTurns = 300;
@@ -59,7 +59,7 @@ Study::Run run(const Study& study, std::string id, std::string teamID, std::stri
 }
 
 TEST(ValidationStudy, GnutStudyArmsShareFourCopiesAndTheLeader) {
-    const Study study = readyStudy();
+    const Study study = readyValidationStudy();
     ASSERT_EQ(study.teams.size(), 2u);
     EXPECT_EQ(study.teams[0].label, "Current \u00b7 Geomancer");
     EXPECT_EQ(study.teams[1].memberInstanceIDs[4], idOf(5));   // Gnut in the Geomancer's place
@@ -67,31 +67,31 @@ TEST(ValidationStudy, GnutStudyArmsShareFourCopiesAndTheLeader) {
     EXPECT_TRUE(isUUIDText(study.id));
     EXPECT_THAT(study.protocolIssues(), ::testing::IsEmpty());
     // Fresh from the maker the presets are missing, which the protocol says.
-    const Study fresh = Study::makeGnutReplacement(capture(), study.context, std::nullopt, std::nullopt, kNow);
+    const Study fresh = Study::makeGnutReplacement(studyCapture(), study.context, std::nullopt, std::nullopt, kStudyNow);
     EXPECT_THAT(fresh.protocolIssues("gnut"),
                 ::testing::ElementsAre("Candidate \u00b7 Gnut: record all five actual presets and their source before "
                                        "measuring."));
 }
 
 TEST(ValidationStudy, GnutStudyRefusals) {
-    AccountSnapshot twoGeomancers = capture();
+    AccountSnapshot twoGeomancers = studyCapture();
     twoGeomancers.champions[7].championID = "geomancer";
     const Study::Context context{ClanBossDifficulty::nightmare, Affinity::void_, Study::BossPhase::belowHalf};
-    EXPECT_THAT([&] { Study::makeGnutReplacement(twoGeomancers, context, std::nullopt, std::nullopt, kNow); },
+    EXPECT_THAT([&] { Study::makeGnutReplacement(twoGeomancers, context, std::nullopt, std::nullopt, kStudyNow); },
                 ThrowsMessage<AccountSnapshotError>(StrEq("Select an exact geomancer copy; 2 captured copies exist.")));
-    EXPECT_THAT([&] { Study::makeGnutReplacement(capture(), context, std::nullopt, idOf(3), kNow); },
+    EXPECT_THAT([&] { Study::makeGnutReplacement(studyCapture(), context, std::nullopt, idOf(3), kStudyNow); },
                 ThrowsMessage<AccountSnapshotError>(StrEq("Select an owned Gnut copy.")));
     EXPECT_THAT(
         [&] {
-            Study::makeGnutReplacement(capture(), context,
+            Study::makeGnutReplacement(studyCapture(), context,
                                        std::vector<std::string>{idOf(0), idOf(1), idOf(2), idOf(3), idOf(5)},
-                                       std::nullopt, kNow);
+                                       std::nullopt, kStudyNow);
         },
         ThrowsMessage<AccountSnapshotError>(
             StrEq("The current arm must contain the five exact Wixwell/Mikage/Acrizia/Hatter/Geomancer copies.")));
-    AccountSnapshot sample = capture();
+    AccountSnapshot sample = studyCapture();
     sample.isSample = true;
-    EXPECT_THAT([&] { Study::makeGnutReplacement(sample, context, std::nullopt, std::nullopt, kNow); },
+    EXPECT_THAT([&] { Study::makeGnutReplacement(sample, context, std::nullopt, std::nullopt, kStudyNow); },
                 ThrowsMessage<AccountSnapshotError>(StrEq(
                     "Use a supported study with one complete frozen account, two unique arms and unique runs.")));
 }
@@ -128,14 +128,14 @@ TEST(ValidationStudy, ValidationRefusesEachRuleWithItsSentence) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Study study = readyStudy();
+        Study study = readyValidationStudy();
         c.breakIt(study);
-        EXPECT_THAT([&] { study.validate(kNow); }, ThrowsMessage<AccountSnapshotError>(StrEq(c.sentence)));
+        EXPECT_THAT([&] { study.validate(kStudyNow); }, ThrowsMessage<AccountSnapshotError>(StrEq(c.sentence)));
     }
-    Study accepted = readyStudy();
+    Study accepted = readyValidationStudy();
     presetOf(accepted).opener = "a1";
     presetOf(accepted).delays = {{"a1", 0}};
-    EXPECT_NO_THROW(accepted.validate(kNow));
+    EXPECT_NO_THROW(accepted.validate(kStudyNow));
 }
 
 TEST(ValidationStudy, RunRulesAndHowRunsAreAdded) {
@@ -145,8 +145,8 @@ TEST(ValidationStudy, RunRulesAndHowRunsAreAdded) {
     const char* needReason = "Retain a reason for every failed or interrupted attempt.";
     const char* unique =
         "A run ID and each team/block attempt must be unique. Retain failed attempts; use a new block for a repeat.";
-    Study base = readyStudy();
-    base.record(run(base, "r1", "current", "b1", O::completed, 0.0), kNow);   // zero damage is a measurement
+    Study base = readyValidationStudy();
+    base.record(run(base, "r1", "current", "b1", O::completed, 0.0), kStudyNow);   // zero damage is a measurement
     const struct {
         const char* name;
         std::function<Study::Run(const Study&)> make;
@@ -178,10 +178,10 @@ TEST(ValidationStudy, RunRulesAndHowRunsAreAdded) {
         SCOPED_TRACE(c.name);
         Study study = base;
         if (c.sentence) {
-            EXPECT_THAT([&] { study.record(c.make(study), kNow); }, ThrowsMessage<AccountSnapshotError>(StrEq(c.sentence)));
+            EXPECT_THAT([&] { study.record(c.make(study), kStudyNow); }, ThrowsMessage<AccountSnapshotError>(StrEq(c.sentence)));
             EXPECT_EQ(study, base);
         } else {
-            study.record(c.make(study), kNow);
+            study.record(c.make(study), kStudyNow);
             EXPECT_EQ(study.runs.size(), 2u);
         }
     }
@@ -190,34 +190,71 @@ TEST(ValidationStudy, RunRulesAndHowRunsAreAdded) {
     Study unknownPhase = base;
     unknownPhase.context.bossPhase = Study::BossPhase::unknown;
     unknownPhase.teams[1].presetEvidence = "";
-    EXPECT_THAT([&] { unknownPhase.record(run(unknownPhase, "r2", "gnut", "b1", O::completed, 1.0), kNow); },
+    EXPECT_THAT([&] { unknownPhase.record(run(unknownPhase, "r2", "gnut", "b1", O::completed, 1.0), kStudyNow); },
                 ThrowsMessage<AccountSnapshotError>(
                     StrEq("Use a known, stable boss HP phase for a controlled comparison. Candidate \u00b7 Gnut: record "
                           "all five actual presets and their source before measuring.")));
     Study::Run observed = run(unknownPhase, "r2", "gnut", "b1", O::completed, 1.0);
-    EXPECT_THAT([&] { unknownPhase.retainObservation(observed, kNow); },
+    EXPECT_THAT([&] { unknownPhase.retainObservation(observed, kStudyNow); },
                 ThrowsMessage<AccountSnapshotError>(StrEq("Use record for a setup-confirmed result.")));
     observed.confirmedFrozenSetup = false;
-    unknownPhase.retainObservation(observed, kNow);
+    unknownPhase.retainObservation(observed, kStudyNow);
     EXPECT_EQ(unknownPhase.runs.size(), 2u);
 
     // 500 runs are the most a study holds.
-    Study full = readyStudy();
+    Study full = readyValidationStudy();
     for (int i = 0; i < 500; ++i) {
         auto r = run(full, "r" + std::to_string(i), i % 2 ? "gnut" : "current", "b" + std::to_string(i / 2),
                      O::completed, 1.0);
         full.runs.push_back(r);
     }
-    EXPECT_THAT([&] { full.record(run(full, "new", "gnut", "new-block", O::completed, 1.0), kNow); },
+    EXPECT_THAT([&] { full.record(run(full, "new", "gnut", "new-block", O::completed, 1.0), kStudyNow); },
                 ThrowsMessage<AccountSnapshotError>(StrEq(unique)));
 }
 
+// An identifier typed with "\u00e9" as one character or as "e" and a combining acute names one
+// copy, run or block.
+TEST(ValidationStudy, IdentifiersCompareAsCanonicallyEquivalentTexts) {
+    using O = Study::Outcome;
+    const std::string composed = "\u00e9";
+    const std::string decomposed = "e\u0301";
+    AccountSnapshot accented = studyCapture();
+    accented.champions[4].instanceID = "copy-" + composed;   // the Geomancer copy
+    Study::Team current{"current", "Current", {idOf(0), idOf(1), idOf(2), idOf(3), "copy-" + decomposed}, idOf(0),
+                        {}, "Preset screen."};
+    for (const std::string& member : {idOf(0), idOf(1), idOf(2), idOf(3), "copy-" + composed})
+        current.presets[member] = plainPreset();
+    Study::Team candidate = current;
+    candidate.id = "gnut";
+    candidate.label = "Candidate";
+    candidate.memberInstanceIDs[4] = idOf(5);
+    candidate.presets.erase("copy-" + composed);
+    candidate.presets[idOf(5)] = plainPreset();
+    const Study::Context context{ClanBossDifficulty::ultraNightmare, Affinity::force, Study::BossPhase::aboveHalf};
+    Study study = Study::make(accented, context, {current, candidate}, kStudyNow);
+    // The member is the captured copy, and the preset keyed the other way is its preset.
+    EXPECT_THAT(study.protocolIssues(), ::testing::IsEmpty());
+
+    study.record(run(study, "r" + composed, "current", "b" + composed, O::completed, 1.0), kStudyNow);
+    const auto unique = ThrowsMessage<AccountSnapshotError>(StrEq(
+        "A run ID and each team/block attempt must be unique. Retain failed attempts; use a new block for a repeat."));
+    EXPECT_THAT([&] { study.record(run(study, "r" + decomposed, "gnut", "b2", O::completed, 1.0), kStudyNow); }, unique);
+    EXPECT_THAT([&] { study.record(run(study, "r2", "current", "b" + decomposed, O::completed, 1.0), kStudyNow); }, unique);
+
+    // Keys spelling one copy two ways would give it two presets.
+    Study twice = study;
+    twice.teams[0].presets["copy-" + decomposed] = plainPreset();
+    EXPECT_THAT([&] { twice.validate(kStudyNow); },
+                ThrowsMessage<AccountSnapshotError>(StrEq(
+                    "Each arm needs five distinct owned copy IDs, their selected leader and bounded preset evidence.")));
+}
+
 TEST(ValidationStudy, ProtocolFingerprintCoversTheArmContextAndCaptureOnly) {
-    const Study study = readyStudy();
+    const Study study = readyValidationStudy();
     const std::string current = study.protocolSHA256("current");
     EXPECT_THAT(current, ::testing::MatchesRegex("[0-9a-f]{64}"));
     Study withRun = study;
-    withRun.record(run(study, "r1", "gnut", "b1", Study::Outcome::completed, 10.0), kNow);
+    withRun.record(run(study, "r1", "gnut", "b1", Study::Outcome::completed, 10.0), kStudyNow);
     EXPECT_EQ(withRun.protocolSHA256("current"), current);
     const std::function<void(Study&)> changes[] = {
         [](Study& s) { s.teams[0].label += "!"; },
@@ -235,7 +272,7 @@ TEST(ValidationStudy, ProtocolFingerprintCoversTheArmContextAndCaptureOnly) {
 }
 
 TEST(ValidationStudy, ProtocolIssuesComparePairedArms) {
-    Study study = readyStudy();
+    Study study = readyValidationStudy();
     study.teams[1].memberInstanceIDs[0] = idOf(6);   // now three shared copies
     study.teams[1].presets.erase(idOf(0));
     study.teams[1].presets[idOf(6)] = plainPreset();
@@ -252,25 +289,25 @@ TEST(ValidationStudy, ProtocolIssuesComparePairedArms) {
 }
 
 TEST(ValidationStudy, FileRoundTripAndItsLimit) {
-    Study study = readyStudy();
-    study.record(run(study, "r1", "current", "b1", Study::Outcome::completed, 1234.5), kNow);
+    Study study = readyValidationStudy();
+    study.record(run(study, "r1", "current", "b1", Study::Outcome::completed, 1234.5), kStudyNow);
     Study::Run interrupted = run(study, "r2", "gnut", "b1", Study::Outcome::interrupted, std::nullopt);
     interrupted.bossTurns.reset();
-    study.record(interrupted, kNow);
-    const std::string bytes = study.encoded(kNow);
+    study.record(interrupted, kStudyNow);
+    const std::string bytes = study.encoded(kStudyNow);
     EXPECT_THAT(bytes, HasSubstr("\"format\" : \"velquarine_clan_boss_validation_study\""));
     EXPECT_THAT(bytes, ::testing::Not(HasSubstr("\"damage\" : null")));
-    EXPECT_EQ(Study::decode(bytes, kNow), study);
+    EXPECT_EQ(Study::decode(bytes, kStudyNow), study);
 
     std::string padded = bytes;
     padded.resize(Study::kFileLimit, ' ');
-    EXPECT_EQ(Study::decode(padded, kNow), study);
+    EXPECT_EQ(Study::decode(padded, kStudyNow), study);
     padded.push_back(' ');
-    EXPECT_THAT([&] { Study::decode(padded, kNow); },
+    EXPECT_THAT([&] { Study::decode(padded, kStudyNow); },
                 ThrowsMessage<AccountSnapshotError>(StrEq("The study exceeds its file limit.")));
-    EXPECT_THROW(Study::decode(std::string(bytes).replace(bytes.find("\"runs\""), 6, "\"rune\""), kNow),
+    EXPECT_THROW(Study::decode(std::string(bytes).replace(bytes.find("\"runs\""), 6, "\"rune\""), kStudyNow),
                  json::DecodeError);
 }
 
-}  // namespace
+}  // namespace validation_study_test
 }  // namespace raid

@@ -11,7 +11,7 @@
 #include "testing/roster_page_maker.hpp"
 
 namespace raid {
-namespace {
+namespace roster_grid_aligner_test {
 
 using Kind = RosterGridCheckFailure::Kind;
 
@@ -20,7 +20,7 @@ const std::map<std::string, RgbaImage>& art() {
     return portraits;
 }
 
-std::vector<std::optional<std::string>> roster(std::size_t count) {
+std::vector<std::optional<std::string>> alignerRoster(std::size_t count) {
     std::vector<std::optional<std::string>> cards;
     auto it = art().begin();
     for (std::size_t i = 0; i < count; ++i, ++it) {
@@ -32,8 +32,8 @@ std::vector<std::optional<std::string>> roster(std::size_t count) {
 
 // Through the JPEG encoder and decoder when the style asks for JPEG.
 RgbaImage page(const testing::RosterPageStyle& style) {
-    if (style.jpegQuality > 0) return decodeImage(testing::makeRosterPage(roster(13 * 12), art(), style));
-    return testing::composeRosterPage(roster(13 * 12), art(), style);
+    if (style.jpegQuality > 0) return decodeImage(testing::makeRosterPage(alignerRoster(13 * 12), art(), style));
+    return testing::composeRosterPage(alignerRoster(13 * 12), art(), style);
 }
 
 RosterScanGrid templateFor(const testing::RosterPageStyle& style) {
@@ -227,5 +227,5 @@ TEST(RosterGridCheckTexts, TitleAndAdviceByOutcome) {
               (RosterGridCheckTexts{"No full row of cards", "Scroll so at least one full row of cards shows. This one will be skipped."}));
 }
 
-}  // namespace
+}  // namespace roster_grid_aligner_test
 }  // namespace raid

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace raid {
-namespace {
+namespace roster_grid_periodicity_test {
 
 namespace P = RosterGridPeriodicity;
 
@@ -62,5 +62,5 @@ TEST(RosterGridPeriodicity, Median) {
     EXPECT_EQ(P::median({4, 1, 3, 2}), 2.5);
 }
 
-}  // namespace
+}  // namespace roster_grid_periodicity_test
 }  // namespace raid

@@ -6,7 +6,7 @@
 #include <limits>
 
 namespace raid {
-namespace {
+namespace roster_grid_template_test {
 
 TEST(RosterGridTemplateCatalog, PicksByAspectRatioWithStrictBounds) {
     const double inf = std::numeric_limits<double>::infinity();
@@ -28,5 +28,5 @@ TEST(RosterGridTemplateCatalog, PicksByAspectRatioWithStrictBounds) {
     EXPECT_EQ(tall, (RosterScanGrid{13, 8, {0.014, 0.014, 0.972, 0.97}, {0.08, 0.06, 0.8, 0.64}}));
 }
 
-}  // namespace
+}  // namespace roster_grid_template_test
 }  // namespace raid

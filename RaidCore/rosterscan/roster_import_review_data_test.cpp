@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace raid {
-namespace {
+namespace roster_import_review_data_test {
 
 std::vector<RosterScanCellRead> reads(std::int64_t page, std::int64_t count) {
     std::vector<RosterScanCellRead> result;
@@ -46,5 +46,5 @@ TEST(RosterImportReviewData, ScreenshotNumbersAndCardImages) {
     EXPECT_EQ(data.cardImage(card), nullptr);
 }
 
-}  // namespace
+}  // namespace roster_import_review_data_test
 }  // namespace raid

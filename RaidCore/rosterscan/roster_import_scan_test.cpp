@@ -11,7 +11,7 @@
 #include "testing/roster_page_maker.hpp"
 
 namespace raid {
-namespace {
+namespace roster_import_scan_test {
 
 using Status = RosterScanCard::Status;
 
@@ -133,5 +133,5 @@ TEST(RosterImportScan, OverlappingScreenshotsBecomeOneRosterOfCards) {
     EXPECT_EQ(crop->width, pages[0].grid.cardRects(2400, 1080)[0].width);
 }
 
-}  // namespace
+}  // namespace roster_import_scan_test
 }  // namespace raid

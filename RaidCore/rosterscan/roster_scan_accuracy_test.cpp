@@ -11,7 +11,7 @@
 #include "testing/roster_page_maker.hpp"
 
 namespace raid {
-namespace {
+namespace roster_scan_accuracy_test {
 
 using Status = RosterScanCard::Status;
 
@@ -83,5 +83,5 @@ TEST(RosterScanAccuracy, ComposedPagesReadAtLeast99PercentTopOneAndNeverConfiden
     EXPECT_EQ(emptiesRead, empties);
 }
 
-}  // namespace
+}  // namespace roster_scan_accuracy_test
 }  // namespace raid

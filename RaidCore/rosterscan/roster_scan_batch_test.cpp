@@ -6,7 +6,7 @@
 #include "rosterscan/roster_import_merge_planner.hpp"
 
 namespace raid {
-namespace {
+namespace roster_scan_batch_test {
 
 using ::testing::ThrowsMessage;
 using ::testing::StrEq;
@@ -54,5 +54,5 @@ TEST(RosterImportMergePlanner, AddsAndRaisesInIdOrderNeverLowers) {
     }
 }
 
-}  // namespace
+}  // namespace roster_scan_batch_test
 }  // namespace raid

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace raid {
-namespace {
+namespace roster_scan_card_builder_test {
 
 using Resolution = RosterScanCellResolver::Resolution;
 using Status = RosterScanCard::Status;
@@ -132,5 +132,5 @@ TEST(RosterScanCardBuilder, BuildsRowsJoinsCardsAndDuplicates) {
     EXPECT_EQ(separate.cards[3].otherCardsWithSameChampion, 1);   // "d" on both pages
 }
 
-}  // namespace
+}  // namespace roster_scan_card_builder_test
 }  // namespace raid

@@ -9,7 +9,7 @@
 #include "rosterscan/roster_grid_template.hpp"
 
 namespace raid {
-namespace {
+namespace roster_scan_grid_test {
 
 using Rect = RosterScanPixelRect;
 
@@ -73,5 +73,5 @@ TEST(RosterScanGrid, JsonUsesTheFieldNamesAndRequiresEveryKey) {
                  json::DecodeError);
 }
 
-}  // namespace
+}  // namespace roster_scan_grid_test
 }  // namespace raid

@@ -7,7 +7,7 @@
 #include <limits>
 
 namespace raid {
-namespace {
+namespace roster_scan_matching_test {
 
 std::vector<std::uint8_t> bytesOf(const std::vector<float>& values) {
     std::vector<std::uint8_t> bytes;
@@ -80,5 +80,5 @@ TEST(RosterScanReferenceDatabase, TheLimitKeepsTheNearestChampions) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(matches[static_cast<std::size_t>(i)].reference.championID, "c" + std::to_string(100 + i));
 }
 
-}  // namespace
+}  // namespace roster_scan_matching_test
 }  // namespace raid

@@ -11,7 +11,7 @@
 #include "testing/testing.hpp"
 
 namespace raid {
-namespace {
+namespace roster_scan_reference_test {
 
 using ::testing::ThrowsMessage;
 using ::testing::StrEq;
@@ -75,5 +75,5 @@ TEST(RosterScanReferenceDatabase, BundledFileLoadsOrIsReportedMissing) {
     else ::unsetenv(kResourcesEnvironmentVariable);
 }
 
-}  // namespace
+}  // namespace roster_scan_reference_test
 }  // namespace raid

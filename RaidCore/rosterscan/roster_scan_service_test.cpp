@@ -7,7 +7,7 @@
 #include "rosterscan/roster_grid_template.hpp"
 
 namespace raid {
-namespace {
+namespace roster_scan_service_test {
 
 using Kind = RosterScanServiceError::Kind;
 
@@ -75,5 +75,5 @@ TEST(RosterScanService, StopsBeforeTheNextCard) {
                  RosterScanCancelled);
 }
 
-}  // namespace
+}  // namespace roster_scan_service_test
 }  // namespace raid

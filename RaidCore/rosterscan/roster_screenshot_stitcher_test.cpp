@@ -5,7 +5,7 @@
 #include <sstream>
 
 namespace raid {
-namespace {
+namespace roster_screenshot_stitcher_test {
 
 using Confidence = RosterScreenshotJoinConfidence;
 
@@ -79,5 +79,5 @@ TEST(RosterScreenshotStitcher, UncertainUnlessEveryJoinIsAutomatic) {
     EXPECT_TRUE(result.hasUncertainJoins());
 }
 
-}  // namespace
+}  // namespace roster_screenshot_stitcher_test
 }  // namespace raid

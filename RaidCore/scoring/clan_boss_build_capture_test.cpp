@@ -7,7 +7,7 @@
 #include "testing/capture_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace clan_boss_build_capture_test {
 
 constexpr std::int64_t kOne = Q32::kOneRaw;
 
@@ -96,5 +96,5 @@ TEST(ClanBossBuildCapture, FullyUpgradedSkillsComparesLevelsWithTheirMaximum) {
     }
 }
 
-}  // namespace
+}  // namespace clan_boss_build_capture_test
 }  // namespace raid

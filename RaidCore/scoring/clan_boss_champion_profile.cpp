@@ -14,11 +14,6 @@ constexpr int kModelledTurns = 60;
 
 bool hasTag(const Champion& c, ChampionTag tag) { return std::find(c.tags.begin(), c.tags.end(), tag) != c.tags.end(); }
 
-bool hasTrait(const Champion& c, SynergyTrait trait) {
-    const auto& traits = c.traitsOrEmpty();
-    return std::find(traits.begin(), traits.end(), trait) != traits.end();
-}
-
 // Main-form skills in catalogue order. Mythicals whose data carries no form marks list both
 // forms one after the other; the first form ends at its first passive when an active follows.
 std::vector<Skill> mainFormSkills(const Champion& c) {
@@ -130,7 +125,7 @@ bool isBossDamageDealer(const Champion& c) {
     });
     if (!attacks) return false;
     return c.role == Role::attack || hasTag(c, ChampionTag::nuker) || hasTag(c, ChampionTag::bossDamage) ||
-           c.hasActiveEffect(EffectKind::enemyMaxHpDamage) || hasTrait(c, SynergyTrait::burnRetaliation);
+           c.hasActiveEffect(EffectKind::enemyMaxHpDamage) || c.hasTrait(SynergyTrait::burnRetaliation);
 }
 
 std::int64_t dedicatedDamageSlotCount(const std::vector<Champion>& team) {
@@ -138,7 +133,7 @@ std::int64_t dedicatedDamageSlotCount(const std::vector<Champion>& team) {
     bool retaliation = false;
     for (const Champion& c : team) {
         if (!isBossDamageDealer(c)) continue;
-        if (hasTrait(c, SynergyTrait::burnRetaliation))
+        if (c.hasTrait(SynergyTrait::burnRetaliation))
             retaliation = true;
         else
             ++slots;

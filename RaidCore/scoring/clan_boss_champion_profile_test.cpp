@@ -8,7 +8,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid::ClanBossTeamScoring {
-namespace {
+namespace clan_boss_champion_profile_test {
 
 using raid::testing::champion;
 using raid::testing::effect;
@@ -217,5 +217,5 @@ TEST(ClanBossChampionProfile, DamagePotentialWorkedValues) {
     }
 }
 
-}  // namespace
+}  // namespace clan_boss_champion_profile_test
 }  // namespace raid::ClanBossTeamScoring

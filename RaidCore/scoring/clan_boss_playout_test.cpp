@@ -9,7 +9,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace clan_boss_playout_test {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -201,5 +201,5 @@ TEST(ClanBossPlayout, ReportReadsBackFromItsJsonAndLeavesOutAnAbsentFullHpTurn) 
     EXPECT_THROW(decodeClanBossPlayoutReport(missing), json::DecodeError);
 }
 
-}  // namespace
+}  // namespace clan_boss_playout_test
 }  // namespace raid

@@ -11,7 +11,7 @@
 #include "scoring/clan_boss_shield_assessment.hpp"
 
 namespace raid {
-namespace {
+namespace clan_boss_scoring_assumptions_test {
 
 using A = ClanBossScoringAssumptions;
 
@@ -146,5 +146,5 @@ TEST(ClanBossShieldAssessment, WarningsListOnlyWhatFallsShort) {
     EXPECT_THAT(all[4], ::testing::StartsWith("The weakest starting HP/DEF build"));
 }
 
-}  // namespace
+}  // namespace clan_boss_scoring_assumptions_test
 }  // namespace raid

@@ -9,7 +9,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace clan_boss_strategy_search_test {
 
 namespace search = ClanBossStrategySearch;
 using Kind = ClanBossSurvival::Plan::Kind;
@@ -185,5 +185,5 @@ TEST(ClanBossStrategySearch, FillerGroupsTakeOneCopyOfEachChampion) {
     EXPECT_FALSE(second);
 }
 
-}  // namespace
+}  // namespace clan_boss_strategy_search_test
 }  // namespace raid

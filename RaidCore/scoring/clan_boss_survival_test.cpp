@@ -9,7 +9,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid::ClanBossSurvival {
-namespace {
+namespace clan_boss_survival_test {
 
 using ::testing::ElementsAre;
 
@@ -190,5 +190,5 @@ TEST(ClanBossSurvival, BothPlansComeProtectedRotationFirstWithOneReasonPerSource
     EXPECT_TRUE(plan({}).empty());
 }
 
-}  // namespace
+}  // namespace clan_boss_survival_test
 }  // namespace raid::ClanBossSurvival

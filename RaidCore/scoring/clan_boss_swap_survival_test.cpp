@@ -7,7 +7,7 @@
 #include "teams/reason.hpp"
 
 namespace raid {
-namespace {
+namespace clan_boss_swap_survival_test {
 
 using Risk = ClanBossSwapSurvival::Risk;
 using ::testing::ElementsAre;
@@ -126,5 +126,5 @@ TEST(ClanBossSwapSurvival, RisksReadBackOnlyFromTheirFourRawValuesWithTheirTitle
     EXPECT_EQ(title(Risk::noDetectedLoss), "Candidate to test");
 }
 
-}  // namespace
+}  // namespace clan_boss_swap_survival_test
 }  // namespace raid

@@ -5,7 +5,7 @@
 #include "json/json.hpp"
 
 namespace raid {
-namespace {
+namespace clan_boss_team_assessment_test {
 
 ClanBossTeamAssessment sample() {
     ClanBossTeamAssessment a;
@@ -81,5 +81,5 @@ TEST(ClanBossTeamAssessment, ReadsLeniently) {
     EXPECT_THROW(decodeClanBossTeamAssessment(object(noArea, "nightmare")), json::DecodeError);
 }
 
-}  // namespace
+}  // namespace clan_boss_team_assessment_test
 }  // namespace raid

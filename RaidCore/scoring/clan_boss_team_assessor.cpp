@@ -16,18 +16,13 @@ namespace raid::ClanBossTeamScoring {
 
 namespace {
 
-bool hasTrait(const Champion& c, SynergyTrait trait) {
-    const auto& traits = c.traitsOrEmpty();
-    return std::find(traits.begin(), traits.end(), trait) != traits.end();
-}
-
 // Each dealer counts one slot, except that all burn-retaliation dealers share one.
 std::int64_t dedicatedSlots(std::span<const Profile* const> profiles, const std::vector<char>& dealer) {
     std::int64_t slots = 0;
     bool retaliation = false;
     for (std::size_t m = 0; m < profiles.size(); ++m) {
         if (!dealer[m]) continue;
-        if (hasTrait(profiles[m]->champion, SynergyTrait::burnRetaliation))
+        if (profiles[m]->champion.hasTrait(SynergyTrait::burnRetaliation))
             retaliation = true;
         else
             ++slots;
@@ -59,7 +54,7 @@ Reason coverage(std::string label, std::optional<std::string> champion, std::opt
 
 // The skill shown as a dealer's source of boss damage.
 std::string damageSkillName(const Profile& p) {
-    const bool retaliates = hasTrait(p.champion, SynergyTrait::burnRetaliation);
+    const bool retaliates = p.champion.hasTrait(SynergyTrait::burnRetaliation);
     for (const Skill& s : p.skills)
         if (retaliates ? s.isPassive()
                        : hasKind(s, EffectKind::enemyMaxHpDamage) || hasKind(s, EffectKind::activateHpBurn))
@@ -374,7 +369,7 @@ double TeamAssessor::rate(std::optional<std::int64_t> leaderIndex, Evaluation* r
     const Team effective = team(g, effectiveTurns);
     double retaliation = 0;
     for (std::size_t m = 0; m < n; ++m)
-        if (hasTrait(profiles[m]->champion, SynergyTrait::burnRetaliation))
+        if (profiles[m]->champion.hasTrait(SynergyTrait::burnRetaliation))
             retaliation = std::max(retaliation, retaliationValue(effective, m));
 
     // 11. Survival.
@@ -485,7 +480,7 @@ double TeamAssessor::rate(std::optional<std::int64_t> leaderIndex, Evaluation* r
                                    "extra default attacks with this team's captured damage builds"));
     if (retaliation > 0)
         reasons.push_back(coverage("cb_burn_retaliation", joinedNames(profiles, [](const Profile& p) {
-                                       return hasTrait(p.champion, SynergyTrait::burnRetaliation);
+                                       return p.champion.hasTrait(SynergyTrait::burnRetaliation);
                                    }),
                                    "own-burn uptime; competing burns reduce credit"));
     if (leader)

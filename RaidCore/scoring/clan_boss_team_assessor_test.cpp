@@ -6,7 +6,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid::ClanBossTeamScoring {
-namespace {
+namespace clan_boss_team_assessor_test {
 
 using raid::testing::champion;
 using raid::testing::skill;
@@ -241,5 +241,5 @@ TEST(ClanBossAssess, GrowingShieldsOutrankAProtectedRotation) {
     EXPECT_EQ(e.assessment.warnings.size(), 4u);
 }
 
-}  // namespace
+}  // namespace clan_boss_team_assessor_test
 }  // namespace raid::ClanBossTeamScoring

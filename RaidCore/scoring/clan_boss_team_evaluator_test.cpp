@@ -5,7 +5,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid::ClanBossTeamScoring {
-namespace {
+namespace clan_boss_team_evaluator_test {
 
 using raid::testing::champion;
 using raid::testing::skill;
@@ -17,7 +17,7 @@ Champion member(std::string id, bool withStats, std::optional<Aura> aura = std::
     return c;
 }
 
-std::optional<Evaluation> run(const std::vector<Champion>& team, const ClanBossProfiles* cache = nullptr,
+std::optional<Evaluation> evaluateTeam(const std::vector<Champion>& team, const ClanBossProfiles* cache = nullptr,
                               const std::optional<std::string>& leader = std::nullopt) {
     return evaluate(team, ClanBossDifficulty::ultraNightmare, std::nullopt, cache, leader,
                     ClanBossScoringAssumptions::baseline(), 2);
@@ -26,7 +26,7 @@ std::optional<Evaluation> run(const std::vector<Champion>& team, const ClanBossP
 // Ranking many teams relies on rank deciding exactly what evaluate decides.
 void expectRankAgrees(const std::vector<Champion>& team, const ClanBossProfiles* cache = nullptr,
                       const std::optional<std::string>& leader = std::nullopt) {
-    const auto full = run(team, cache, leader);
+    const auto full = evaluateTeam(team, cache, leader);
     const auto ranking = rank(team, ClanBossDifficulty::ultraNightmare, std::nullopt, cache, leader,
                               ClanBossScoringAssumptions::baseline(), 2);
     ASSERT_EQ(full.has_value(), ranking.has_value());
@@ -50,22 +50,22 @@ void expectRankAgrees(const std::vector<Champion>& team, const ClanBossProfiles*
 
 TEST(ClanBossEvaluate, ScoresOnlyWhenTheTeamOrTheAccountHasCapturedStats) {
     const std::vector<Champion> blind{member("a", false), member("b", false)};
-    EXPECT_FALSE(run(blind));
-    EXPECT_FALSE(run({}));
+    EXPECT_FALSE(evaluateTeam(blind));
+    EXPECT_FALSE(evaluateTeam({}));
 
     ClanBossProfiles cache;
     cache.emplace("x", contentScorers().clanBossProfile(member("x", false), true));
-    EXPECT_FALSE(run(blind, &cache));
+    EXPECT_FALSE(evaluateTeam(blind, &cache));
     expectRankAgrees(blind, &cache);
     cache.emplace("y", contentScorers().clanBossProfile(member("y", true), true));
-    const auto e = run(blind, &cache);
+    const auto e = evaluateTeam(blind, &cache);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->score, 0);
     EXPECT_EQ(e->assessment.members.size(), 2u);
 
     // A cached profile stands for its member as it is.
     cache.emplace("a", contentScorers().clanBossProfile(member("a", true), true));
-    EXPECT_EQ(run(blind, &cache)->assessment.capturedMemberCount(), 1);
+    EXPECT_EQ(evaluateTeam(blind, &cache)->assessment.capturedMemberCount(), 1);
 }
 
 TEST(ClanBossEvaluate, PicksTheBestLeaderAndLeaderlessWinsTies) {
@@ -85,7 +85,7 @@ TEST(ClanBossEvaluate, PicksTheBestLeaderAndLeaderlessWinsTies) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto e = run(c.team);
+        const auto e = evaluateTeam(c.team);
         ASSERT_TRUE(e);
         EXPECT_EQ(e->leaderID, c.leader);
         expectRankAgrees(c.team);
@@ -95,18 +95,18 @@ TEST(ClanBossEvaluate, PicksTheBestLeaderAndLeaderlessWinsTies) {
 TEST(ClanBossEvaluate, FixedLeaderAndMemberOrder) {
     const Aura speed{AuraStat::speed, 20, AuraArea::all, {}, {}, {}};
     const std::vector<Champion> team{member("b", true), member("a", true, speed), member("c", false)};
-    EXPECT_FALSE(run(team, nullptr, std::string("z")));
-    const auto fixed = run(team, nullptr, std::string("b"));
+    EXPECT_FALSE(evaluateTeam(team, nullptr, std::string("z")));
+    const auto fixed = evaluateTeam(team, nullptr, std::string("b"));
     ASSERT_TRUE(fixed);
     EXPECT_EQ(fixed->leaderID, "b");   // b has no aura, but a fixed leader is assessed as given
     expectRankAgrees(team, nullptr, std::string("z"));
     expectRankAgrees(team, nullptr, std::string("b"));
 
-    const auto forward = run(team);
+    const auto forward = evaluateTeam(team);
     ASSERT_TRUE(forward);
     EXPECT_EQ(forward->assessment.members[0].instanceID, "a");
-    EXPECT_EQ(run({team[2], team[0], team[1]}), forward);
+    EXPECT_EQ(evaluateTeam({team[2], team[0], team[1]}), forward);
 }
 
-}  // namespace
+}  // namespace clan_boss_team_evaluator_test
 }  // namespace raid::ClanBossTeamScoring

@@ -8,7 +8,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid::ClanBossTeamScoring {
-namespace {
+namespace clan_boss_team_measures_test {
 
 using raid::testing::champion;
 using raid::testing::skill;
@@ -308,5 +308,5 @@ TEST(ClanBossMeasures, ShieldAssessmentOfAGrowingShieldTeam) {
     EXPECT_DOUBLE_EQ(shieldAssessment(f.team(), plan, reductions, survival, 1.5, 2.0).startupDurability, 0.5);
 }
 
-}  // namespace
+}  // namespace clan_boss_team_measures_test
 }  // namespace raid::ClanBossTeamScoring

@@ -10,11 +10,6 @@ namespace raid::HydraTeamScoring {
 
 namespace {
 
-bool hasTrait(const Champion& c, SynergyTrait trait) {
-    const auto& traits = c.traitsOrEmpty();
-    return std::find(traits.begin(), traits.end(), trait) != traits.end();
-}
-
 bool hasTag(const Champion& c, ChampionTag tag) { return std::find(c.tags.begin(), c.tags.end(), tag) != c.tags.end(); }
 
 bool hasEffectKind(const Skill& skill, EffectKind kind) {
@@ -85,8 +80,8 @@ Profile Profile::init(const Champion& champion, bool useCapturedBuilds) {
     for (std::size_t i = 0; i < skills.size(); ++i)
         if (!skills[i].isPassive() && skills[i].allyAttack) p.allyAttackSkillIndices.push_back(static_cast<std::int64_t>(i));
 
-    p.hasBurnRetaliation = hasTrait(champion, SynergyTrait::burnRetaliation);
-    p.scalesWithShield = hasTrait(champion, SynergyTrait::shieldScaler);
+    p.hasBurnRetaliation = champion.hasTrait(SynergyTrait::burnRetaliation);
+    p.scalesWithShield = champion.hasTrait(SynergyTrait::shieldScaler);
 
     bool usedMaxHp = false;
     for (std::size_t i = 0; i < skills.size(); ++i)
@@ -123,7 +118,7 @@ Profile Profile::init(const Champion& champion, bool useCapturedBuilds) {
         }
     }
 
-    if (hasTrait(champion, SynergyTrait::fearCleanser))
+    if (champion.hasTrait(SynergyTrait::fearCleanser))
         p.torment = 1;
     else
         p.torment = std::max({p.coverageOf(EffectKind::perfectVeil), 0.55 * p.coverageOf(EffectKind::cleanseDebuffs), 0.0});

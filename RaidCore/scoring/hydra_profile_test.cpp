@@ -4,7 +4,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace hydra_profile_test {
 
 using testing::champion;
 using testing::effect;
@@ -147,5 +147,5 @@ TEST(HydraProfile, SupportSkillsCounterattackAndFit) {
     EXPECT_NEAR(fit.fitScore(), 12 + 20 + 15 + 12 + 11 + 10 + 10 + 6 + 5, 1e-12);
 }
 
-}  // namespace
+}  // namespace hydra_profile_test
 }  // namespace raid

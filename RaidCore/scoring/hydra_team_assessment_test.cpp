@@ -5,11 +5,11 @@
 #include "json/json.hpp"
 
 namespace raid {
-namespace {
+namespace hydra_team_assessment_test {
 
 using Coverage = HydraTeamAssessment::HeadPlan::Coverage;
 
-HydraTeamAssessment sample() {
+HydraTeamAssessment sampleAssessment() {
     HydraTeamAssessment a;
     a.model = "hydra-team-fit-4";
     a.heads = {{"Decay", Coverage::strong, "Provoke it.", {"Fayne", "Mithrala"}},
@@ -27,15 +27,15 @@ HydraTeamAssessment roundTrip(const HydraTeamAssessment& a) {
 }
 
 TEST(HydraTeamAssessment, RoundTripsWithEqualHash) {
-    const auto a = sample();
+    const auto a = sampleAssessment();
     EXPECT_EQ(roundTrip(a), a);
     EXPECT_EQ(hashValue(roundTrip(a)), hashValue(a));
 }
 
 TEST(HydraTeamAssessment, AbsentAndEmptySupportPlansDiffer) {
-    auto absent = sample();
+    auto absent = sampleAssessment();
     absent.supportPlans.reset();
-    auto empty = sample();
+    auto empty = sampleAssessment();
     empty.supportPlans.emplace();
     EXPECT_EQ(encode(absent).object().find("supportPlans"), nullptr);
     EXPECT_EQ(json::write(*encode(empty).object().find("supportPlans")), "[]");
@@ -68,5 +68,5 @@ TEST(HydraTeamAssessment, RefusesBadDocuments) {
                      .supportPlans);
 }
 
-}  // namespace
+}  // namespace hydra_team_assessment_test
 }  // namespace raid

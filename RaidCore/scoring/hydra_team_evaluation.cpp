@@ -23,11 +23,6 @@ double union2(double a, double b) { return 1 - (1 - a) * (1 - b); }
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
-bool hasTrait(const Champion& c, SynergyTrait trait) {
-    const auto& traits = c.traitsOrEmpty();
-    return std::find(traits.begin(), traits.end(), trait) != traits.end();
-}
-
 std::string joined(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& n : names) {
@@ -278,7 +273,7 @@ Calculation evaluate(const std::vector<Champion>& team, const ProfileCache* cach
         for (const Profile* p : members) {
             const bool provides =
                 std::any_of(kinds.begin(), kinds.end(), [&](EffectKind k) { return p->coverageOf(k) > 0; }) ||
-                (fearCleansers && hasTrait(p->champion, SynergyTrait::fearCleanser));
+                (fearCleansers && p->champion.hasTrait(SynergyTrait::fearCleanser));
             if (provides) names.push_back(p->champion.name);
         }
         return names;

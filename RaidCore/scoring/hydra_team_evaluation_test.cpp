@@ -7,7 +7,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace hydra_team_evaluation_test {
 
 using Coverage = HydraTeamAssessment::HeadPlan::Coverage;
 using HydraTeamScoring::Profile;
@@ -199,5 +199,5 @@ TEST(HydraTeamEvaluation, SameVerdictWhateverTheMemberOrder) {
     EXPECT_EQ(forward.details->assessment.carries, (std::vector<std::string>{"C", "F"})) << "ties by id";
 }
 
-}  // namespace
+}  // namespace hydra_team_evaluation_test
 }  // namespace raid

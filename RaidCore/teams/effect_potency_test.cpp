@@ -5,7 +5,7 @@
 #include <string>
 
 namespace raid {
-namespace {
+namespace effect_potency_test {
 
 TEST(EffectPotency, ClampsTheAmountAgainstItsKindsReference) {
     const struct {
@@ -24,5 +24,5 @@ TEST(EffectPotency, ClampsTheAmountAgainstItsKindsReference) {
     }
 }
 
-}  // namespace
+}  // namespace effect_potency_test
 }  // namespace raid

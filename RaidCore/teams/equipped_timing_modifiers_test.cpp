@@ -5,7 +5,7 @@
 #include "account/account_champion.hpp"
 
 namespace raid {
-namespace {
+namespace equipped_timing_modifiers_test {
 
 TEST(EquippedTimingModifiers, CountsInvigoratedStonesInRelicAndSocketOrder) {
     AccountChampion copy;
@@ -36,5 +36,5 @@ TEST(EquippedTimingModifiers, MercilessNeedsFourPieces) {
     EXPECT_TRUE(EquippedTimingModifiers::hasMercilessSet(copy));
 }
 
-}  // namespace
+}  // namespace equipped_timing_modifiers_test
 }  // namespace raid

@@ -5,7 +5,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace raid {
-namespace {
+namespace team_key_test {
 
 std::vector<Champion> team(std::initializer_list<const char*> ids) {
     std::vector<Champion> t;
@@ -20,5 +20,5 @@ TEST(TeamKey, SortsTheMemberIDsAsPlainStrings) {
     EXPECT_EQ(teamKey({}), "");
 }
 
-}  // namespace
+}  // namespace team_key_test
 }  // namespace raid

@@ -5,7 +5,7 @@
 #include "account/account_coding.hpp"
 
 namespace raid::testing {
-namespace {
+namespace capture_generator_test {
 
 constexpr double kNow = 1754000000;
 
@@ -50,5 +50,5 @@ TEST(CaptureGenerator, FillsATargetSizeExactlyFromFewToTheMostCopies) {
     EXPECT_THROW(generateCapture({.copyCount = 100, .targetBytes = 5000}), std::invalid_argument);
 }
 
-}  // namespace
+}  // namespace capture_generator_test
 }  // namespace raid::testing

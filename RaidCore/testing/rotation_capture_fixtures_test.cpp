@@ -11,7 +11,7 @@
 #include "testing/testing.hpp"
 
 namespace raid::testing::rotation {
-namespace {
+namespace rotation_capture_fixtures_test {
 
 // samples/rotation_capture.json is this fixture as a file, for the README's worked example and
 // the command-line test. VQ_REGENERATE_SAMPLES=1 rewrites it.
@@ -24,5 +24,5 @@ TEST(RotationCaptureSample, MatchesTheFixture) {
     EXPECT_NO_THROW(AccountCoding::decode(readFile(path), kCaptureTime));
 }
 
-}  // namespace
+}  // namespace rotation_capture_fixtures_test
 }  // namespace raid::testing::rotation

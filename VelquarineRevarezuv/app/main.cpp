@@ -1,7 +1,13 @@
 // The Velquarine application.
 #include <QApplication>
+#include <QMessageBox>
 
+#include <iostream>
+#include <memory>
+
+#include "common/application_folder.hpp"
 #include "core/app_models.hpp"
+#include "core/application_instance.hpp"
 #include "shell/main_window.hpp"
 #include "shell/stored_roster.hpp"
 #include "shell/velquarine_app.hpp"
@@ -9,6 +15,7 @@
 #include "ui/desktop_services.hpp"
 #include "ui/fonts.hpp"
 #include "ui/styles.hpp"
+#include "ui/ui_trace.hpp"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -17,12 +24,35 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("velquarine"));
     vq::style::applyApplicationStyle(application);
     vq::registerDisplayFonts();
+    vq::installUiTraceFromEnvironment();   // only for the real-window smoke test
+
+    // One application per data folder: a second start brings the first one's window forward.
+    // Without a folder the start-up screen says what is wrong.
+    std::unique_ptr<vq::ApplicationInstance> instance;
+    try {
+        instance = std::make_unique<vq::ApplicationInstance>(raid::ensureApplicationFolder());
+    } catch (const raid::ApplicationFolderError&) {
+    }
+    if (instance) {
+        switch (instance->claim()) {
+        case vq::ApplicationInstance::Claim::first:
+            break;
+        case vq::ApplicationInstance::Claim::raisedRunning:
+            return 0;
+        case vq::ApplicationInstance::Claim::running:
+            std::cerr << vq::kAlreadyRunningSentence << '\n';
+            QMessageBox::information(nullptr, QStringLiteral("Velquarine"), QString(vq::kAlreadyRunningSentence));
+            return 1;
+        }
+    }
 
     vq::DesktopServices desktop;
     vq::StoredRosterOpener store;
     vq::AppModels models(vq::appVersion(), vq::appBuild());
     vq::VelquarineApp app(vq::desktopStartup(store), desktop.services());
     app.setModels(&models);
+    if (instance)
+        QObject::connect(instance.get(), &vq::ApplicationInstance::raiseRequested, &app, &vq::VelquarineApp::raiseMainWindow);
     app.mainWindow().show();
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "account/account_coding.hpp"
 #include "core/mac_revarezuv_model.hpp"
 #include "store/capture_importer.hpp"
+#include "store/roster_store.hpp"
 
 namespace vq {
 
@@ -12,7 +13,17 @@ CaptureImportLink::CaptureImportLink(MacRevarezuvModel& model, RosterStore& stor
     : QObject(parent), model_(model), store_(store), catalogue_(std::move(catalogue)),
       now_(now ? std::move(now) : std::function<double()>(raid::currentCaptureTime)) {
     connect(&model_, &MacRevarezuvModel::snapshotChanged, this, [this] { importCurrent(); });
+    connect(&model_, &MacRevarezuvModel::captureFilePassed, this, [this] { refreshStore(); });
+    refreshStore();
     importCurrent();
+}
+
+void CaptureImportLink::refreshStore() {
+    try {
+        store_.refresh();
+    } catch (const StoreError&) {
+        // The rows stay as last read; the next import or save says what is wrong.
+    }
 }
 
 void CaptureImportLink::importCurrent() {
@@ -27,9 +38,9 @@ void CaptureImportLink::importCurrent() {
     }
     if (importError_ != error) {
         importError_ = std::move(error);
-        emit importErrorChanged();
+        Q_EMIT importErrorChanged();
     }
-    if (!importError_) emit imported();
+    if (!importError_) Q_EMIT imported();
 }
 
 }  // namespace vq

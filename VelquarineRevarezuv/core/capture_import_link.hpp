@@ -1,7 +1,10 @@
 // Applies every new capture the application model accepts to the roster store: a capture
 // that is not sample data and whose revision was not imported yet goes through the capture
 // importer; a refusal becomes "Roster import: " and its sentence, and the roster stays as it
-// was. Runs on the model's thread, as the store's context does.
+// was. It also keeps the store's context up with the file: at once and on every pass of the
+// model's capture-file watch (every 2 seconds) it takes in what other programs saved
+// (RosterStore::refresh), so the store's observers redraw and show it. Runs on the model's
+// thread, as the store's context does.
 #pragma once
 
 #include <functional>
@@ -29,12 +32,13 @@ public:
     const std::optional<std::string>& importError() const { return importError_; }
     const std::optional<std::string>& importedRevision() const { return importedRevision_; }
 
-signals:
+Q_SIGNALS:
     void importErrorChanged();
     void imported();
 
 private:
     void importCurrent();
+    void refreshStore();
 
     MacRevarezuvModel& model_;
     RosterStore& store_;

@@ -13,25 +13,45 @@
 #include "testing/testing.hpp"
 
 namespace vq {
-namespace {
+namespace capture_import_link_test {
+
+// The application model with a scripted capture and the store in a temporary folder.
+struct LinkedModel {
+    static constexpr double kClock = 1754000100.0;
+    raid::testing::TemporaryDirectory folder;
+    QSettings settings{QString::fromStdString((folder / "s.ini").string()), QSettings::IniFormat};
+    testing::ScriptedCapture capture;
+    MacRevarezuvModel model{options()};
+    std::unique_ptr<RosterStore> store = RosterStore::openInFolder(folder.path());
+    std::shared_ptr<const raid::ChampionDataset> catalogue =
+        std::make_shared<const raid::ChampionDataset>(testing::catalogueOf({"kael", "athel", "galek"}));
+
+    MacRevarezuvModelOptions options() {
+        auto launcher = std::make_shared<testing::FakeGameLauncher>();
+        launcher->running = true;
+        MacRevarezuvModelOptions o;
+        o.preferences = &settings;
+        o.gameLauncher = launcher;
+        o.captureAccount = capture.action();
+        o.sourceURL = folder / "account.json";
+        o.now = [] { return kClock; };
+        o.captureFileInterval = std::chrono::milliseconds(50);
+        return o;
+    }
+    void captureNow(raid::AccountSnapshot snapshot) {
+        capture.push(std::move(snapshot));
+        bool finished = false;
+        model.captureNow([&] { finished = true; });
+        ASSERT_TRUE(testing::waitUntil([&] { return finished; }));
+    }
+};
 
 TEST(CaptureImportLink, ImportsEachAcceptedCaptureOnceAndSaysWhyOneIsRefused) {
-    raid::testing::TemporaryDirectory folder;
-    QSettings settings(QString::fromStdString((folder / "s.ini").string()), QSettings::IniFormat);
-    auto launcher = std::make_shared<testing::FakeGameLauncher>();
-    launcher->running = true;
-    testing::ScriptedCapture capture;
-    MacRevarezuvModelOptions options;
-    options.preferences = &settings;
-    options.gameLauncher = launcher;
-    options.captureAccount = capture.action();
-    options.sourceURL = folder / "account.json";
-    options.now = [] { return 1754000100.0; };
-    MacRevarezuvModel model(std::move(options));
-    const auto store = RosterStore::openInFolder(folder.path());
-    const auto catalogue = std::make_shared<const raid::ChampionDataset>(testing::catalogueOf({"kael", "athel"}));
-    CaptureImportLink link(model, *store, catalogue, [] { return 1754000100.0; });
-
+    LinkedModel m;
+    auto& model = m.model;
+    const auto& store = m.store;
+    auto& capture = m.capture;
+    CaptureImportLink link(model, *store, m.catalogue, [] { return LinkedModel::kClock; });
     const auto captureNow = [&] {
         bool finished = false;
         model.captureNow([&] { finished = true; });
@@ -56,5 +76,34 @@ TEST(CaptureImportLink, ImportsEachAcceptedCaptureOnceAndSaysWhyOneIsRefused) {
     EXPECT_EQ(store->fetch<OwnedChampion>().size(), 2u);
 }
 
-}  // namespace
+// Another program (the command-line tool, here a second connection) imports a newer capture
+// into the same store while the application runs with it open.
+TEST(CaptureImportLink, SeesAnotherProgramsImportAndImportsTheNextCaptureOnTopOfIt) {
+    LinkedModel m;
+    CaptureImportLink link(m.model, *m.store, m.catalogue, [] { return LinkedModel::kClock; });
+    int notices = 0;
+    const auto observation = m.store->observe([&] { ++notices; });
+    m.model.watchCaptureFile();
+    m.captureNow(testing::capture("raid:a", "r1", 1754000000, {testing::capturedCopy("h1", "kael")}));
+    ASSERT_EQ(link.importedRevision(), "r1");
+
+    const auto tool = RosterStore::openInFolder(m.folder.path());
+    ASSERT_TRUE(importCapturedRoster(testing::capture("raid:a", "r2", 1754000050,
+                                                      {testing::capturedCopy("h1", "kael"), testing::capturedCopy("g1", "galek")}),
+                                     *tool, *m.catalogue, false, LinkedModel::kClock));
+    notices = 0;
+    // Within a pass of the capture-file watch the screens hear of it and read the new row.
+    ASSERT_TRUE(testing::waitUntil([&] { return m.store->fetch<OwnedChampion>().size() == 2; }));
+    EXPECT_GE(notices, 1);
+
+    m.captureNow(testing::capture("raid:a", "r3", 1754000060,
+                                  {testing::capturedCopy("h1", "kael"), testing::capturedCopy("g1", "galek"),
+                                   testing::capturedCopy("a1", "athel")}));
+    EXPECT_FALSE(link.importError()) << *link.importError();
+    EXPECT_EQ(link.importedRevision(), "r3");
+    EXPECT_EQ(RosterStore::openInFolder(m.folder.path())->fetch<OwnedChampion>().size(), 3u);
+    m.model.stopCaptureFileWatch();
+}
+
+}  // namespace capture_import_link_test
 }  // namespace vq

@@ -147,6 +147,13 @@ std::vector<std::string> execArguments(const DesktopEntry& entry) {
                 current += value[i];
             }
             if (!closed) throw invalid();
+        } else if (c == '\\') {
+            // Outside quotes a backslash keeps the next character as it is, as shells and the
+            // desktops' launchers read it: Wine's menu entries write "\\ " for a space and
+            // "\\\\" for a backslash (one level for the string, one for the Exec quoting).
+            if (i + 1 == value.size()) throw invalid();
+            current += value[++i];
+            inArgument = true;
         } else if (c == '%') {
             if (i + 1 == value.size()) throw invalid();
             const char code = value[++i];

@@ -39,8 +39,9 @@ class DesktopEntryError : public raid::UserFacingError {
     using UserFacingError::UserFacingError;
 };
 
-// Program first, then the arguments: the value's escapes undone, quoted arguments joined, and
-// field codes expanded for a launch without files (%f %F %u %U dropped, %i the icon, %c the
+// Program first, then the arguments: the value's escapes undone, quoted arguments joined, a
+// backslash outside quotes taken as keeping the character after it (as Wine writes its
+// entries), and field codes expanded for a launch without files (%f %F %u %U dropped, %i the icon, %c the
 // name, %k the entry's file, %% a percent sign). Fails with DesktopEntryError.
 std::vector<std::string> execArguments(const DesktopEntry& entry);
 

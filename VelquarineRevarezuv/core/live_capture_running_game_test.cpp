@@ -25,7 +25,7 @@
 #include "testing/testing.hpp"
 
 namespace vq {
-namespace {
+namespace live_capture_running_game_test {
 
 using raid::reader::fake::FakeRaidProcess;
 using testing::waitUntil;
@@ -113,5 +113,5 @@ TEST_F(LiveCaptureRunningGame, PausingDuringTheReadStopsItAndAppliesNothing) {
     EXPECT_FALSE(model->isLiveReading());
 }
 
-}  // namespace
+}  // namespace live_capture_running_game_test
 }  // namespace vq

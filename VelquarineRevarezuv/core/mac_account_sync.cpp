@@ -10,7 +10,7 @@ MacAccountSync::MacAccountSync(bool persistConnection, ConnectionItemReader read
 void MacAccountSync::setShowConnection(bool show) {
     if (showConnection_ == show) return;
     showConnection_ = show;
-    emit showConnectionChanged();
+    Q_EMIT showConnectionChanged();
 }
 
 void MacAccountSync::restore(const ConnectionItemReader& readItem) {

@@ -32,7 +32,7 @@ public:
     void setShowConnection(bool show);
     bool persistConnection() const { return persistConnection_; }
 
-signals:
+Q_SIGNALS:
     void connectionChanged();
     void errorChanged();
     void showConnectionChanged();

@@ -7,7 +7,7 @@
 #include "p256.hpp"
 
 namespace vq {
-namespace {
+namespace mac_account_sync_test {
 
 vqsync::SecretBytes bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -63,5 +63,5 @@ TEST(PhoneConnectionModel, ShowConnectionNotifiesOnlyOnChange) {
     EXPECT_EQ(spy.count(), 2);
 }
 
-}  // namespace
+}  // namespace mac_account_sync_test
 }  // namespace vq

@@ -13,7 +13,7 @@
 #include "testing/testing.hpp"
 
 namespace vq {
-namespace {
+namespace mac_capture_file_monitor_test {
 
 namespace fs = std::filesystem;
 using ::testing::ThrowsMessage;
@@ -96,5 +96,5 @@ TEST_F(MonitorTest, ACancelledReadThrowsAndRemembersNothing) {
     EXPECT_TRUE(monitor.read(file));
 }
 
-}  // namespace
+}  // namespace mac_capture_file_monitor_test
 }  // namespace vq

@@ -1,14 +1,14 @@
 #include "core/mac_game_launcher.hpp"
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
+#include <system_error>
 
 #include "core/desktop_entry.hpp"
 #include "reader/process/installed_raid_game.hpp"
 #include "reader/reader_error.hpp"
 
 namespace vq {
+
+namespace fs = std::filesystem;
 
 MacGameLauncher::LaunchError MacGameLauncher::LaunchError::notInstalled() {
     return {Kind::notInstalled,
@@ -40,17 +40,14 @@ void MacGameLauncher::openPlariumPlay() {
     } catch (const DesktopEntryError& error) {
         throw LaunchError::failedToStart(error.what());
     }
-    QProcess process;
-    process.setProgram(QString::fromStdString(arguments.front()));
-    QStringList rest;
-    for (std::size_t i = 1; i < arguments.size(); ++i) rest << QString::fromStdString(arguments[i]);
-    process.setArguments(rest);
-    if (const auto* path = entry->find("Path"); path && !path->empty())
-        process.setWorkingDirectory(QString::fromStdString(*path));
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    if (!process.startDetached()) throw LaunchError::failedToStart(process.errorString().toStdString());
+    const auto* folder = entry->find("Path");
+    const auto searchPath = options_.environment("PATH");
+    try {
+        (void)launchAsDescendant(options_.launchHelper, arguments, folder ? fs::path(*folder) : fs::path(),
+                                 searchPath.value_or(""));
+    } catch (const std::system_error& error) {
+        throw LaunchError::failedToStart(error.code().message());
+    }
 }
 
 }  // namespace vq

@@ -9,6 +9,7 @@
 
 #include "common/application_folder.hpp"
 #include "common/user_facing_error.hpp"
+#include "core/descendant_launch.hpp"
 
 namespace vq {
 
@@ -37,6 +38,8 @@ public:
     struct Options {
         std::filesystem::path procRoot = "/proc";
         raid::EnvironmentLookup environment = raid::processEnvironment;
+        // velquarine-launch-helper, which keeps Plarium Play and the game our descendants.
+        std::filesystem::path launchHelper = defaultLaunchHelper();
     };
 
     MacGameLauncher() = default;
@@ -45,7 +48,8 @@ public:
     // The reader's finder: one running copy, or one it may not inspect (the capture then
     // says why access was refused).
     bool isRAIDRunning() const override;
-    // Starts the program of the "Plarium Play" desktop entry, detached, without a shell.
+    // Starts the program of the "Plarium Play" desktop entry without a shell, as a descendant
+    // of this program (so that the game it starts may be read under Yama's default scope).
     void openPlariumPlay() override;
 
 private:

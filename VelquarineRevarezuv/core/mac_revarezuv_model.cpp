@@ -57,11 +57,6 @@ std::int64_t calculatedCopies(const raid::AccountSnapshot& snapshot) {
     return count;
 }
 
-void makePrivateFolder(const fs::path& folder) {
-    fs::create_directories(folder);
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
-}
-
 }  // namespace
 
 struct MacRevarezuvModel::CaptureOutcome {
@@ -75,7 +70,7 @@ template <class T>
 void MacRevarezuvModel::assign(T& field, T value, void (MacRevarezuvModel::*signal)()) {
     if (field == value) return;
     field = std::move(value);
-    emit(this->*signal)();
+    Q_EMIT(this->*signal)();
 }
 
 MacRevarezuvModel::MacRevarezuvModel(MacRevarezuvModelOptions options, QObject* parent)
@@ -275,14 +270,14 @@ void MacRevarezuvModel::finishCaptureFilePass(std::uint64_t watch, std::optional
             apply(*capture);
     }
     if (failure) assign(captureError_, failure, &MacRevarezuvModel::captureErrorChanged);
-    emit captureFilePassed();
+    Q_EMIT captureFilePassed();
     QTimer::singleShot(options_.captureFileInterval, this, [this, watch] { runCaptureFilePass(watch); });
 }
 
 void MacRevarezuvModel::apply(const raid::AccountSnapshot& snapshot) {
     if (snapshot_ != snapshot) {
         snapshot_ = snapshot;
-        emit snapshotChanged();
+        Q_EMIT snapshotChanged();
     }
     assign(captureError_, std::optional<std::string>(), &MacRevarezuvModel::captureErrorChanged);
     assign(readerNeedsAuthorization_, false, &MacRevarezuvModel::readerNeedsAuthorizationChanged);
@@ -357,7 +352,7 @@ void MacRevarezuvModel::enableSync(bool allowInteraction, std::function<void()> 
         std::optional<SyncIdentity> identity;
         std::optional<StartFailure> failure;
         try {
-            makePrivateFolder(folder);
+            raid::ensurePrivateFolder(folder);
             if (!backend) throw std::runtime_error(kNoSyncSentence);
             identity = backend->loadIdentity(allowInteraction);
         } catch (const std::exception& error) {

@@ -110,7 +110,7 @@ public:
     // Makes the capture the model's snapshot and publishes it to the mailbox.
     void apply(const raid::AccountSnapshot& snapshot);
 
-signals:
+Q_SIGNALS:
     void connectionCodeChanged();
     void snapshotChanged();
     void lastTransferChanged();
@@ -128,7 +128,8 @@ signals:
     void captureRequiresGameChanged();
     void readerStatusChanged();
     void pairedDevicesChanged();
-    // A pass of the capture-file watch has ended (for tests and benchmarks).
+    // A pass of the capture-file watch has ended: every interval while the watch runs. The
+    // import link checks the roster store for other programs' saves on it.
     void captureFilePassed();
 
 private:

@@ -11,7 +11,7 @@
 #include "testing/testing.hpp"
 
 namespace vq {
-namespace {
+namespace mac_revarezuv_model_sync_test {
 
 using testing::waitUntil;
 
@@ -226,5 +226,5 @@ TEST_F(SyncControlTest, WithoutASyncBackendAStartSaysSo) {
     EXPECT_EQ(model->error(), "Phone sync is not available in this build.");
 }
 
-}  // namespace
+}  // namespace mac_revarezuv_model_sync_test
 }  // namespace vq

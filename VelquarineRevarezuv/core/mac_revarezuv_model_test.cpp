@@ -19,7 +19,7 @@
 #include "testing/testing.hpp"
 
 namespace vq {
-namespace {
+namespace mac_revarezuv_model_test {
 
 using raid::reader::ReaderError;
 using testing::captureOf;
@@ -380,5 +380,5 @@ TEST_F(ModelTest, OpeningPlariumPlayReportsFailuresAndStartsOneLaunchAtATime) {
               "Plarium Play couldn\u2019t be opened. Its program could not be started (no such file).");
 }
 
-}  // namespace
+}  // namespace mac_revarezuv_model_test
 }  // namespace vq

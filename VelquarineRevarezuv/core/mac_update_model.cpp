@@ -30,19 +30,19 @@ MacUpdateModel::Loader MacUpdateModel::feedLoader(const UpdateFeedOptions& optio
 void MacUpdateModel::setShowsResult(bool shows) {
     if (showsResult_ == shows) return;
     showsResult_ = shows;
-    emit showsResultChanged();
+    Q_EMIT showsResultChanged();
 }
 
 void MacUpdateModel::setStatus(Status status) {
     if (status_ == status) return;
     status_ = status;
-    emit statusChanged();
+    Q_EMIT statusChanged();
 }
 
 void MacUpdateModel::setAvailableRelease(std::optional<MacUpdateRelease> release) {
     if (availableRelease_ == release) return;
     availableRelease_ = std::move(release);
-    emit availableReleaseChanged();
+    Q_EMIT availableReleaseChanged();
 }
 
 void MacUpdateModel::check(bool userInitiated, std::function<void()> done) {

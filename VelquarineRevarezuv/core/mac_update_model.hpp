@@ -47,7 +47,7 @@ public:
     // A loader that fetches the feed with these options.
     static Loader feedLoader(const UpdateFeedOptions& options);
 
-signals:
+Q_SIGNALS:
     void statusChanged();
     void availableReleaseChanged();
     void showsResultChanged();

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include "core/testing/core_testing.hpp"
 #include "core/testing/https_test_server.hpp"
 #include "core/update_feed.hpp"
 #include "testing/testing.hpp"
 
 namespace vq {
-namespace {
+namespace mac_update_model_test {
 
 using Status = MacUpdateModel::Status;
 
@@ -173,6 +176,64 @@ TEST_F(UpdateFeedTest, ABodyThatDripsPastTheLimitIsCutOff) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
+// Each of the three limits on the manifest's size holds on its own: the announced length ends
+// the transfer before any body is waited for, the count while streaming as soon as the body
+// passes the limit (and the decoder refuses what got past both: UpdateManifest's test). Both
+// answers here keep the connection open, so without its own limit each would run to the
+// transfer's time limit instead.
+TEST_F(UpdateFeedTest, EachSizeLimitEndsTheTransferOnItsOwn) {
+    auto announced = testing::okAnswer(manifestOf("1.4.0", "212"), false);
+    announced.head += "\r\nContent-Length: 40000";
+    announced.holdOpen = true;
+    server->answer("/announced", announced);
+    auto streamed = testing::okAnswer(manifestOf("1.4.0", "212", 40000), false);
+    streamed.holdOpen = true;
+    server->answer("/streamed", streamed);
+    const std::chrono::milliseconds limit(4000);
+    const struct {
+        const char* path;
+        const char* why;
+    } cases[] = {
+        {"/announced", "the release feed gave an answer other than a manifest"},
+        {"/streamed", "the release manifest is too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto started = std::chrono::steady_clock::now();
+        const auto result = fetch(c.path, limit);
+        ASSERT_TRUE(failed(result));
+        EXPECT_EQ(std::get<std::string>(result), c.why);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, limit);
+    }
+}
+
+// A plain HTTP server that would serve a valid manifest: the fetch must not even connect.
+TEST(UpdateFeed, AnAddressOtherThanHttpsIsRefusedWithoutConnecting) {
+    QTcpServer plain;
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost, 0));
+    int connections = 0;
+    QObject::connect(&plain, &QTcpServer::newConnection, &plain, [&] {
+        while (QTcpSocket* socket = plain.nextPendingConnection()) {
+            ++connections;
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                const std::string body = manifestOf("9.0.0", "1");
+                socket->write(QByteArray::fromStdString("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                                                        "\r\nConnection: close\r\n\r\n" + body));
+                socket->disconnectFromHost();
+            });
+        }
+    });
+    const QUrl feed(QStringLiteral("http://127.0.0.1:%1/releases/mac.json").arg(plain.serverPort()));
+    std::optional<UpdateFetchResult> result;
+    fetchRelease(UpdateFeedOptions{feed, std::chrono::milliseconds(4000), {}}, [&](UpdateFetchResult r) { result = std::move(r); });
+    ASSERT_TRUE(testing::waitUntil([&] { return result.has_value(); }, 10000));
+    const auto* failure = std::get_if<UpdateFetchFailure>(&*result);
+    ASSERT_NE(failure, nullptr) << "an http feed was fetched";
+    EXPECT_EQ(failure->why, "the release feed is not an https address");
+    testing::waitUntil([] { return false; }, 200);   // a connection would have arrived by now
+    EXPECT_EQ(connections, 0);
+}
+
 TEST(UpdateFeed, WithoutAFeedNothingIsPublished) {
     std::optional<UpdateFetchResult> result;
     fetchRelease(UpdateFeedOptions{}, [&](UpdateFetchResult r) { result = std::move(r); });
@@ -180,5 +241,5 @@ TEST(UpdateFeed, WithoutAFeedNothingIsPublished) {
     EXPECT_EQ(std::get<0>(*result), std::nullopt);
 }
 
-}  // namespace
+}  // namespace mac_update_model_test
 }  // namespace vq

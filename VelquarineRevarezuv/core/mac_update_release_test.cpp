@@ -5,7 +5,7 @@
 #include <string>
 
 namespace vq {
-namespace {
+namespace mac_update_release_test {
 
 std::string manifest(const std::string& fields) { return "{\"schemaVersion\": 1, " + fields + "}"; }
 
@@ -70,5 +70,5 @@ TEST(UpdateManifest, ComparesVersionsAsNumbersAndBuildsOnlyWhenVersionsAreEqual)
     EXPECT_EQ(releasePlatform().rfind("linux-", 0), 0u);
 }
 
-}  // namespace
+}  // namespace mac_update_release_test
 }  // namespace vq

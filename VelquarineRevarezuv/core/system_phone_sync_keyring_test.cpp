@@ -22,7 +22,7 @@
 #include "testing/testing.hpp"
 
 namespace vq {
-namespace {
+namespace system_phone_sync_keyring_test {
 
 using namespace std::chrono_literals;
 using testing::waitUntil;
@@ -140,5 +140,5 @@ TEST_F(SystemPhoneSyncOnGnomeKeyringDaemon, ALockedKeyringAsksForApprovalInstead
     }
 }
 
-}  // namespace
+}  // namespace system_phone_sync_keyring_test
 }  // namespace vq

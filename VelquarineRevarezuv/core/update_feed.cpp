@@ -117,6 +117,13 @@ void fetchRelease(const UpdateFeedOptions& options, std::function<void(UpdateFet
         QTimer::singleShot(0, [done = std::move(done)] { done(std::optional<MacUpdateRelease>()); });
         return;
     }
+    // Whoever gives the address, the manifest only ever comes over TLS.
+    if (options.feed.scheme() != QStringLiteral("https") || !options.feed.isValid()) {
+        QTimer::singleShot(0, [done = std::move(done)] {
+            done(UpdateFetchFailure{"the release feed is not an https address"});
+        });
+        return;
+    }
     new FeedTransfer(options, std::move(done));
 }
 

@@ -33,7 +33,7 @@ using UpdateFetchResult = std::variant<std::optional<MacUpdateRelease>, UpdateFe
 QUrl configuredUpdateFeed();
 
 // Starts the fetch on the calling thread's event loop; `done` runs there once, after the
-// transfer was ended.
+// transfer was ended. An address other than https fails without connecting.
 void fetchRelease(const UpdateFeedOptions& options, std::function<void(UpdateFetchResult)> done);
 
 }  // namespace vq

@@ -1,6 +1,7 @@
 #include "gallery/account_gallery.hpp"
 
 #include <QAbstractButton>
+#include <QMessageBox>
 
 #include "reader/reader_error.hpp"
 #include "shell/account_view.hpp"
@@ -84,6 +85,11 @@ void saveAccountScreens(const SaveScreen& save, AppServices services) {
         expand(view, "capturedBuildDetails");
         expand(view, "connectedPhones");
         save(view, QStringLiteral("account-live-sync-running"), {960, 2300});
+        // "Replace connection code…" asks first, Cancel the default.
+        view.show();
+        if (auto* replace = testing::find<QAbstractButton>(&view, QStringLiteral("replaceConnectionCode"))) replace->click();
+        if (QMessageBox* confirm = view.replaceConfirmation())
+            save(*confirm, QStringLiteral("account-replace-code-confirmation"), confirm->sizeHint());
     }
     {
         testing::ModelHarness models;
@@ -103,6 +109,8 @@ void saveAccountScreens(const SaveScreen& save, AppServices services) {
         models.phoneSync->needsApproval = true;
         models.enableSync();
         AccountView view(*models.model, services, [] {});
+        view.show();
+        expand(view, "captureErrorDetails");   // the commands that let the programs read RAID
         save(view, QStringLiteral("account-reading-refused-sync-approval"), kPage);
     }
     {

@@ -10,6 +10,8 @@
 
 #include "gallery/account_gallery.hpp"
 #include "gallery/build_gallery.hpp"
+#include "gallery/gallery_startup.hpp"
+#include "gallery/champion_gallery.hpp"
 #include "gallery/update_gallery.hpp"
 #include "shell/launch_screens.hpp"
 #include "shell/main_window.hpp"
@@ -78,6 +80,9 @@ int main(int argc, char** argv) {
     vq::style::applyApplicationStyle(app);
     vq::registerDisplayFonts();
     vq::testing::FakeServices fakes;
+    const vq::gallery::SaveScreen saveScreen = [](QWidget& widget, const QString& name, QSize size) {
+        save(widget, name, size);
+    };
 
     {
         vq::LaunchLoadingView launch;
@@ -99,8 +104,7 @@ int main(int argc, char** argv) {
     {
         vq::MemoryRosterStoreOpener opener({{"kael", 2, std::nullopt}, {"athel", 1, std::nullopt}});
         vq::VelquarineApp velquarine(startup(opener, false), fakes.services());
-        velquarine.mainWindow().show();
-        vq::testing::waitUntil([&] { return velquarine.startup().screen() == vq::StartupScreen::ready; });
+        if (!vq::gallery::showsRootView(velquarine, saveScreen, QStringLiteral("root-build"))) return 1;
         save(velquarine.mainWindow(), QStringLiteral("root-build"));
         velquarine.mainWindow().rootView()->setSection(vq::RootSection::help);
         save(velquarine.mainWindow(), QStringLiteral("root-help"));
@@ -110,8 +114,7 @@ int main(int argc, char** argv) {
     {
         vq::MemoryRosterStoreOpener opener;
         vq::VelquarineApp velquarine(startup(opener, false), fakes.services());
-        velquarine.mainWindow().show();
-        vq::testing::waitUntil([&] { return velquarine.startup().screen() == vq::StartupScreen::ready; });
+        if (!vq::gallery::showsRootView(velquarine, saveScreen, QStringLiteral("root-empty-roster"))) return 1;
         save(velquarine.mainWindow(), QStringLiteral("root-empty-roster"));
     }
     {
@@ -138,10 +141,10 @@ int main(int argc, char** argv) {
         page.column()->addStretch(1);
         save(page, QStringLiteral("shared-pieces"), {820, 900});
     }
-    vq::gallery::saveStatusAndUpdateScreens(
-        [](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); }, fakes.services());
+    if (!vq::gallery::saveStatusAndUpdateScreens(saveScreen, fakes.services())) ++gFailures;
     vq::gallery::saveAccountScreens([](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); },
                                     fakes.services());
+    vq::gallery::saveChampionPieces([](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); });
     vq::gallery::saveBuildScreens([](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); },
                                   fakes.services());
     return gFailures == 0 ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "gallery/gallery_startup.hpp"
 #include "shell/main_window.hpp"
 #include "shell/root_view.hpp"
 #include "shell/sidebar_status_card.hpp"
@@ -30,35 +31,37 @@ StartupController::Dependencies startup(RosterStoreOpener& opener) {
     return deps;
 }
 
+// The status card over live reading with a newer release known, then over a refused roster
+// import after a failed refresh.
+bool saveSidebarStatusCard(const SaveScreen& save, AppServices services) {
+    testing::ModelHarness models;
+    testing::UpdateHarness updates;
+    MemoryRosterStoreOpener opener({{"kael", 2, std::nullopt}, {"athel", 1, std::nullopt}});
+    VelquarineApp app(startup(opener), services);
+    MainWindow& window = app.mainWindow();
+    window.setModels(models.model.get(), &models.accountSync, &updates.model);
+    if (!showsRootView(app, save, QStringLiteral("root-sidebar-live-update-available"))) return false;
+    updates.updates.answer(std::optional<MacUpdateRelease>(kNewer));   // the automatic check
+    models.setGameRunning(true);
+    models.model->apply(testing::captureOf("acct-1", "r1", 1'800'000'000));
+    models.capture.hold();
+    models.model->startLiveReading();
+    save(window, QStringLiteral("root-sidebar-live-update-available"), {1180, 820});
+    models.model->pauseLiveReading();
+    models.capture.release();
+    testing::waitUntil([&] { return !models.model->isCapturing(); }, 20s);
+    models.setGameRunning(false);
+    models.model->captureNow();
+    window.rootView()->statusCard()->setImportError(
+        "Roster import: The Mac has an older capture. Your newer roster was kept.");
+    save(window, QStringLiteral("root-sidebar-import-error"), {1180, 820});
+    return true;
+}
+
 }  // namespace
 
-void saveStatusAndUpdateScreens(const SaveScreen& save, AppServices services) {
-    {
-        // The status card over live reading with a newer release known, then over a refused
-        // roster import after a failed refresh.
-        testing::ModelHarness models;
-        testing::UpdateHarness updates;
-        MemoryRosterStoreOpener opener({{"kael", 2, std::nullopt}, {"athel", 1, std::nullopt}});
-        VelquarineApp app(startup(opener), services);
-        MainWindow& window = app.mainWindow();
-        window.setModels(models.model.get(), &models.accountSync, &updates.model);
-        window.show();
-        testing::waitUntil([&] { return app.startup().screen() == StartupScreen::ready; }, 60s);
-        updates.updates.answer(std::optional<MacUpdateRelease>(kNewer));   // the automatic check
-        models.setGameRunning(true);
-        models.model->apply(testing::captureOf("acct-1", "r1", 1'800'000'000));
-        models.capture.hold();
-        models.model->startLiveReading();
-        save(window, QStringLiteral("root-sidebar-live-update-available"), {1180, 820});
-        models.model->pauseLiveReading();
-        models.capture.release();
-        testing::waitUntil([&] { return !models.model->isCapturing(); }, 20s);
-        models.setGameRunning(false);
-        models.model->captureNow();
-        window.rootView()->statusCard()->setImportError(
-            "Roster import: The Mac has an older capture. Your newer roster was kept.");
-        save(window, QStringLiteral("root-sidebar-import-error"), {1180, 820});
-    }
+bool saveStatusAndUpdateScreens(const SaveScreen& save, AppServices services) {
+    const bool rootShown = saveSidebarStatusCard(save, services);
     {
         // The update result sheet in each of its states.
         testing::UpdateHarness updates;
@@ -81,6 +84,7 @@ void saveStatusAndUpdateScreens(const SaveScreen& save, AppServices services) {
         current.updates.answer(std::optional<MacUpdateRelease>(MacUpdateRelease{"1.0.0", "100"}));
         shoot(upToDate, QStringLiteral("update-result-current"));
     }
+    return rootShown;
 }
 
 }  // namespace vq::gallery

@@ -14,6 +14,7 @@ namespace vq::gallery {
 
 using SaveScreen = std::function<void(QWidget& widget, const QString& name, QSize size)>;
 
-void saveStatusAndUpdateScreens(const SaveScreen& save, AppServices services);
+// False when the main window could not show its root view (its failure screen is saved instead).
+bool saveStatusAndUpdateScreens(const SaveScreen& save, AppServices services);
 
 }  // namespace vq::gallery

@@ -5,7 +5,7 @@
 #include "testing/capture_fixtures.hpp"
 
 namespace vq {
-namespace {
+namespace account_sync_status_test {
 
 template <class Set>
 AccountReadingState reading(Set set) {
@@ -119,5 +119,5 @@ TEST(AccountSyncStatus, SummaryCountsComeStraightFromTheCapture) {
               (std::vector<std::string>{"Calculated stat builds=0", "Equipped items=0", "Equipped relics=0"}));
 }
 
-}  // namespace
+}  // namespace account_sync_status_test
 }  // namespace vq

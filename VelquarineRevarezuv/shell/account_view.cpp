@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
@@ -19,14 +18,13 @@
 #include "ui/icons.hpp"
 #include "ui/raised_gold_button.hpp"
 #include "ui/store_links.hpp"
+#include "ui/qt_text.hpp"
 
 namespace vq {
 
 namespace {
 
 using style::TextStyle;
-
-QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
 QLabel* secondary(const QString& text, TextStyle textStyle = TextStyle::caption) {
     return makeText(text, textStyle, style::secondaryText());
@@ -352,19 +350,14 @@ void AccountView::refreshCapture() {
 
 void AccountView::confirmReplace() {
     if (confirmation_) return;
-    confirmation_ = new QMessageBox(this);
+    confirmation_ = new DestructiveConfirmation(
+        QStringLiteral("Replace the iPhone connection code?"),
+        QStringLiteral("Previously paired phones will need to scan the new code. Their saved rosters will be kept."),
+        QStringLiteral("Revoke and create new code"), this);
     confirmation_->setObjectName(QStringLiteral("replaceCodeConfirmation"));
-    confirmation_->setWindowTitle(QStringLiteral("Replace the iPhone connection code?"));
-    // The title stays in view inside the box too, where window managers hide dialog titles.
-    confirmation_->setText(QStringLiteral("Replace the iPhone connection code?"));
-    confirmation_->setInformativeText(
-        QStringLiteral("Previously paired phones will need to scan the new code. Their saved rosters will be kept."));
-    auto* revoke = confirmation_->addButton(QStringLiteral("Revoke and create new code"), QMessageBox::DestructiveRole);
-    revoke->setObjectName(QStringLiteral("revokeAndCreateNewCode"));
-    confirmation_->addButton(QMessageBox::Cancel);
-    confirmation_->setWindowModality(Qt::WindowModal);
-    connect(confirmation_, &QMessageBox::finished, this, [this, revoke] {
-        const bool replace = confirmation_->clickedButton() == revoke;
+    confirmation_->actionButton()->setObjectName(QStringLiteral("revokeAndCreateNewCode"));
+    connect(confirmation_, &QMessageBox::finished, this, [this] {
+        const bool replace = confirmation_->confirmed();
         confirmation_->deleteLater();
         confirmation_ = nullptr;
         if (replace) model_.replacePairing();
@@ -383,6 +376,7 @@ void AccountView::hideEvent(QHideEvent* event) {
     // Removed from view: the timed work stops and the screen's own state starts over next time.
     iphone_->setActive(false);
     if (confirmation_) confirmation_->reject();
+    for (DisclosureGroup* group : findChildren<DisclosureGroup*>()) group->setExpanded(false);
 }
 
 }  // namespace vq

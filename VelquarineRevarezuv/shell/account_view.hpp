@@ -10,10 +10,10 @@
 
 #include "shell/iphone_sync_section.hpp"
 #include "ui/app_background.hpp"
+#include "ui/destructive_confirmation.hpp"
 
 class QGridLayout;
 class QLabel;
-class QMessageBox;
 class QPushButton;
 
 namespace vq {
@@ -87,7 +87,7 @@ private:
     QLabel* importErrorText_;
 
     IPhoneSyncSection* iphone_;
-    QMessageBox* confirmation_ = nullptr;
+    DestructiveConfirmation* confirmation_ = nullptr;
 };
 
 }  // namespace vq

@@ -1,6 +1,8 @@
 #include "shell/account_view.hpp"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 
@@ -19,7 +21,7 @@
 #include "ui/raised_gold_button.hpp"
 
 namespace vq {
-namespace {
+namespace account_view_test {
 
 using namespace std::chrono_literals;
 using raid::reader::ReaderError;
@@ -175,6 +177,21 @@ TEST(AccountView, ViewYourRosterNeedsAHostActionAndNoImportError) {
     EXPECT_FALSE(sheet.shows("viewCapturedRoster"));
 }
 
+// The screen's disclosure groups, "Captured build details" among them, start collapsed
+// each time the screen is shown anew, as when the sidebar comes back to it.
+TEST(AccountView, ItsGroupsStartCollapsedEachTimeItIsShown) {
+    AccountHarness screen;
+    screen.models.model->apply(raid::testing::smallCapture());
+    auto* details = screen.find<DisclosureGroup>("capturedBuildDetails");
+    ASSERT_TRUE(details->isVisibleTo(screen.view.get()));
+    details->setExpanded(true);
+    screen.find<DisclosureGroup>("howReadingAndSyncWork")->setExpanded(true);
+    screen.view->hide();
+    screen.view->show();
+    EXPECT_FALSE(details->isExpanded());
+    EXPECT_FALSE(screen.find<DisclosureGroup>("howReadingAndSyncWork")->isExpanded());
+}
+
 TEST(AccountView, ASampleCaptureSaysSo) {
     AccountHarness screen;
     auto sample = raid::testing::smallCapture();
@@ -293,6 +310,38 @@ TEST(IPhoneSyncSection, ApprovalAndFailureOfferTheirWayBack) {
     }
 }
 
+// Return, Enter and Escape in "Replace the iPhone connection code?" all keep every paired
+// phone: Cancel is the default button and holds the focus, where a key press lands.
+TEST(IPhoneSyncSection, KeysOnTheReplaceConfirmationNeverRevoke) {
+    AccountHarness screen;
+    screen.models.enableSync();
+    screen.view->iphoneSync()->setShowPairing(true);
+    ASSERT_TRUE(screen.shows("replaceConnectionCode"));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        screen.click("replaceConnectionCode");
+        QMessageBox* confirm = screen.view->replaceConfirmation();
+        ASSERT_TRUE(confirm);
+        confirm->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return confirm->isActiveWindow(); }));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        EXPECT_EQ(focused, confirm->button(QMessageBox::Cancel));
+        EXPECT_EQ(confirm->defaultButton(), confirm->button(QMessageBox::Cancel));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(focused, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(focused, &release);
+        ASSERT_TRUE(waitFor([&] { return !screen.view->replaceConfirmation(); }));
+    }
+    // The chosen action still replaces; by the time it has, any replacement a key started would
+    // have run before it on the same worker.
+    screen.click("replaceConnectionCode");
+    testing::find<QAbstractButton>(screen.view->replaceConfirmation(), QStringLiteral("revokeAndCreateNewCode"))->click();
+    ASSERT_TRUE(waitFor([&] { return screen.models.phoneSync->replacements > 0 && screen.shows("syncRunningBlock"); }));
+    EXPECT_EQ(screen.models.phoneSync->replacements, 1);
+}
+
 TEST(IPhoneSyncSection, ListsPairedPhonesAndDisconnectsOne) {
     AccountHarness screen;
     const PairedPhone first{vqsync::Uuid::random(), 1753000000}, second{vqsync::Uuid::random(), 1753500000};
@@ -324,5 +373,5 @@ TEST(PairingQRCodeView, DrawsOnlyConnectionCodesAndOtherwiseSaysToCopy) {
     EXPECT_FALSE(testing::find(&notACode, QStringLiteral("pairingQRCodeImage"))->isVisibleTo(&notACode));
 }
 
-}  // namespace
+}  // namespace account_view_test
 }  // namespace vq

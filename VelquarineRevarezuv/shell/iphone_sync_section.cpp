@@ -13,14 +13,13 @@
 #include "ui/date_text.hpp"
 #include "ui/disclosure_group.hpp"
 #include "ui/iphone_app_link.hpp"
+#include "ui/qt_text.hpp"
 
 namespace vq {
 
 namespace {
 
 using style::TextStyle;
-
-QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
 QPushButton* borderedButton(const QString& text, const char* name = nullptr) {
     auto* button = new QPushButton(text);

@@ -43,7 +43,7 @@ public:
     void setActive(bool active);
     bool isRenewingCode() const { return codeTimer_.isActive(); }
 
-signals:
+Q_SIGNALS:
     // "Replace connection code…" or "Replace saved pairing…": the screen asks for confirmation.
     void replaceRequested();
 

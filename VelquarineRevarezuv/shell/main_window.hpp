@@ -29,8 +29,13 @@ public:
     // The long-lived models the root view works with; set before the window is shown.
     void setModels(MacRevarezuvModel* revarezuv, MacAccountSync* accountSync, MacUpdateModel* updates);
 
+Q_SIGNALS:
+    // The user closed the window (not minimised it).
+    void closed();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void refresh();

@@ -17,7 +17,7 @@
 #include "ui/store_links.hpp"
 
 namespace vq {
-namespace {
+namespace main_window_test {
 
 class SwitchableOpener : public RosterStoreOpener {
 public:
@@ -117,5 +117,5 @@ TEST(MainWindow, HelpMenuHoldsItsThreeItemsAndOpensOneHelpWindow) {
     EXPECT_EQ(h.fakes.urls.opened[1].toString().toStdString(), std::string(kSupportPageURL));
 }
 
-}  // namespace
+}  // namespace main_window_test
 }  // namespace vq

@@ -55,10 +55,7 @@ void PairingQRCodeView::setCode(const QString& code) {
     }
     const bool drawn = !image_.isNull();
     if (drawn) {
-        // Stretched to the frame without smoothing (scaled()'s defaults), so each module stays a crisp block.
-        QPixmap pixmap = QPixmap::fromImage(image_.scaled(QSize(kSide, kSide) * devicePixelRatioF()));
-        pixmap.setDevicePixelRatio(devicePixelRatioF());
-        picture_->setPixmap(pixmap);
+        picture_->setPixmap(qrPixmap(image_, kSide, devicePixelRatioF()));
     } else {
         picture_->clear();
     }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vq {
-namespace {
+namespace phone_sync_status_test {
 
 template <class Set>
 PhoneSyncState phone(Set set) {
@@ -51,5 +51,5 @@ TEST(PhoneSyncStatus, RunningRowsAndSyncControls) {
     EXPECT_EQ(copyLabel(true), "Connection code copied");
 }
 
-}  // namespace
+}  // namespace phone_sync_status_test
 }  // namespace vq

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vq {
-namespace {
+namespace root_section_test {
 
 TEST(RootSection, OnlyTheFiveTitlesNameASection) {
     for (const RootSection section : kAllRootSections) EXPECT_EQ(rootSectionFromTitle(title(section)), section);
@@ -12,5 +12,5 @@ TEST(RootSection, OnlyTheFiveTitlesNameASection) {
     }
 }
 
-}  // namespace
+}  // namespace root_section_test
 }  // namespace vq

@@ -28,12 +28,11 @@
 #include "ui/fieldable_copy_count.hpp"
 #include "ui/icons.hpp"
 #include "ui/navigation.hpp"
+#include "ui/qt_text.hpp"
 
 namespace vq {
 
 namespace {
-
-QString qtext(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // A page for a section whose screen is not built yet: its title and nothing else.
 QWidget* titledEmptyPage(RootSection section) {
@@ -78,6 +77,7 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent) : QWidget
         }
         pages_[section] = page;
         auto* stack = new NavigationStack(page);
+        stack->setObjectName(QStringLiteral("sectionStack-") + qtext(title(section)));
         stacks_[section] = stack;
         detail_->addWidget(stack);
     }
@@ -233,10 +233,10 @@ void RootView::startModelWork() {
     if (RosterStore* store = env_.store ? env_.store->rosterStore() : nullptr) {
         // Imports the current capture at once (a capture refused before is tried again),
         // then each new one.
+        rosterObservation_ = store->observe([this] { refreshRoster(); });
         importLink_ = std::make_unique<CaptureImportLink>(*model, *store, env_.championDataset);
         connect(importLink_.get(), &CaptureImportLink::importErrorChanged, this,
                 [this] { setImportError(importLink_->importError()); });
-        connect(importLink_.get(), &CaptureImportLink::imported, this, &RootView::refreshRoster);
         setImportError(importLink_->importError());
         refreshRoster();
     }
@@ -245,6 +245,7 @@ void RootView::startModelWork() {
 
 void RootView::stopModelWork() {
     importLink_.reset();
+    rosterObservation_ = {};
     MacRevarezuvModel* model = env_.revarezuv;
     if (!model) return;
     model->stopCaptureFileWatch();
@@ -258,7 +259,7 @@ void RootView::setImportError(std::optional<std::string> error) {
     if (account_) account_->setImportError(importError_);
     if (statusCard_) statusCard_->setImportError(importError_);
     if (accountSheet_) accountSheet_->findChild<AccountView*>()->setImportError(importError_);
-    emit importErrorChanged();
+    Q_EMIT importErrorChanged();
 }
 
 void RootView::updateAccountSheet() {

@@ -11,6 +11,7 @@
 
 #include "catalogue/game_content.hpp"
 #include "shell/root_section.hpp"
+#include "store/roster_store.hpp"
 #include "ui/app_environment.hpp"
 
 class QAbstractButton;
@@ -50,7 +51,7 @@ public:
     // The Account and iPhone sync sheet while it is shown.
     Sheet* accountSheet() const { return accountSheet_; }
 
-signals:
+Q_SIGNALS:
     void importErrorChanged();
 
 protected:
@@ -80,6 +81,8 @@ private:
     AccountView* account_ = nullptr;
     Sheet* accountSheet_ = nullptr;
     std::unique_ptr<CaptureImportLink> importLink_;
+    // Every change of the store, this window's imports and other programs' saves alike.
+    RosterStore::Observation rosterObservation_;
     std::optional<std::string> importError_;
 };
 

@@ -26,7 +26,7 @@
 #include "ui/navigation.hpp"
 
 namespace vq {
-namespace {
+namespace root_view_model_test {
 
 using namespace std::chrono_literals;
 
@@ -115,6 +115,27 @@ TEST(RootViewWork, ImportsEachNewCaptureOnceAndSaysWhyOneWasRefused) {
     EXPECT_EQ(root.view->section(), RootSection::roster);
 }
 
+// The command-line tool (here its own connection to the file) imports while the window is
+// open: the sidebar shows the new roster and the window's next capture imports on top of it.
+TEST(RootViewWork, ShowsWhatAnotherProgramImportedAndImportsOnTopOfIt) {
+    RootWithModels root;
+    root.show();
+    const auto copies = [&] { return testing::find<QLabel>(root.view.get(), QStringLiteral("sidebarCopyCount"))->text(); };
+    EXPECT_EQ(copies(), QStringLiteral("0 champion copies"));
+
+    const auto tool = RosterStore::open(root.models.folder / "roster.store");
+    ASSERT_TRUE(importCapturedRoster(testing::capture("raid:a", "r1", 1754000000,
+                                                      {testing::capturedCopy("h1", "kael"), testing::capturedCopy("a1", "athel")}),
+                                     *tool, *root.env.championDataset, false, 1754000100));
+    ASSERT_TRUE(waitFor([&] { return copies() == QStringLiteral("2 champion copies"); }));
+
+    root.models.model->apply(testing::capture("raid:a", "r2", 1754000060,
+                                              {testing::capturedCopy("h1", "kael"), testing::capturedCopy("h2", "kael"),
+                                               testing::capturedCopy("a1", "athel")}));
+    EXPECT_FALSE(root.view->importError());
+    EXPECT_EQ(copies(), QStringLiteral("3 champion copies"));
+}
+
 TEST(RootViewWork, MovesOldLocksIntoContentLocksWhenFirstShown) {
     RootWithModels root;
     auto row = std::make_shared<OwnedChampion>(
@@ -158,26 +179,52 @@ TEST(RootViewWork, TheAccountSheetFollowsShowConnection) {
     EXPECT_FALSE(root.view->accountSheet());
 }
 
-TEST(RootViewWork, TheMainWindowHandsItsModelsToTheRootView) {
+// The whole application on an in-memory store, with the models of the harness.
+struct AppWithModels {
+    explicit AppWithModels(bool syncEnabled = false) : models(syncEnabled) {
+        StartupController::Dependencies deps;
+        deps.applicationFolder = [] { return std::filesystem::path("/nowhere"); };
+        deps.storeOpener = &opener;
+        deps.loadCatalogue = [] { return raid::ChampionDataset::parse(raid::testing::syntheticCatalogueJson(4)); };
+        deps.versionLine = [] { return std::string("Velquarine 0.1.0 (Build 1) \u00B7 Linux Test"); };
+        app = std::make_unique<VelquarineApp>(std::move(deps), fakes.services());
+        app->mainWindow().setModels(models.model.get(), &models.accountSync, nullptr);
+    }
+    MainWindow& window() { return app->mainWindow(); }
+
     testing::ModelHarness models;
     testing::FakeServices fakes;
     MemoryRosterStoreOpener opener;
-    StartupController::Dependencies deps;
-    deps.applicationFolder = [] { return std::filesystem::path("/nowhere"); };
-    deps.storeOpener = &opener;
-    deps.loadCatalogue = [] { return raid::ChampionDataset::parse(raid::testing::syntheticCatalogueJson(4)); };
-    deps.versionLine = [] { return std::string("Velquarine 0.1.0 (Build 1) \u00B7 Linux Test"); };
-    VelquarineApp app(std::move(deps), fakes.services());
-    app.mainWindow().setModels(models.model.get(), &models.accountSync, nullptr);
-    app.mainWindow().show();
-    ASSERT_TRUE(waitFor([&] { return app.mainWindow().rootView() != nullptr; }));
-    RootView* root = app.mainWindow().rootView();
+    std::unique_ptr<VelquarineApp> app;
+};
+
+TEST(RootViewWork, TheMainWindowHandsItsModelsToTheRootView) {
+    AppWithModels a;
+    a.window().show();
+    ASSERT_TRUE(waitFor([&] { return a.window().rootView() != nullptr; }));
+    RootView* root = a.window().rootView();
     EXPECT_EQ(root->section(), RootSection::account);
     EXPECT_TRUE(dynamic_cast<AccountView*>(root->page(RootSection::account)));
-    EXPECT_TRUE(models.model->isWatchingCaptureFile());
-    app.mainWindow().close();
-    EXPECT_FALSE(models.model->isWatchingCaptureFile());
+    EXPECT_TRUE(a.models.model->isWatchingCaptureFile());
+    a.window().close();
+    EXPECT_FALSE(a.models.model->isWatchingCaptureFile());
 }
 
-}  // namespace
+// No process stays behind without a way back to it: the help window goes with the main
+// window, after reading was paused and sync stopped.
+TEST(RootViewWork, ClosingTheMainWindowWithHelpOpenEndsTheProgram) {
+    AppWithModels a(true);
+    a.models.setGameRunning(true);
+    a.window().show();
+    ASSERT_TRUE(waitFor([&] { return a.window().rootView() && a.models.model->isSyncRunning(); }));
+    a.models.model->startLiveReading();
+    a.app->openHelp();
+    a.window().close();
+    // No window is left open, so the program ends (Qt quits with its last window).
+    for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+    EXPECT_FALSE(a.models.model->isLiveReading());
+    ASSERT_TRUE(waitFor([&] { return !a.models.model->isSyncRunning(); }));
+}
+
+}  // namespace root_view_model_test
 }  // namespace vq

@@ -10,7 +10,7 @@
 #include "ui/memory_roster_store.hpp"
 
 namespace vq {
-namespace {
+namespace root_view_test {
 
 struct RootHarness {
     testing::FakeServices fakes;
@@ -66,5 +66,5 @@ TEST(RootView, SidebarRowsRouteToTheirPagesAndNoSelectionShowsBuild) {
     EXPECT_FALSE(testing::find<QAbstractButton>(&view, QStringLiteral("macSection-Help"))->isChecked());
 }
 
-}  // namespace
+}  // namespace root_view_test
 }  // namespace vq

@@ -16,7 +16,7 @@
 #include "ui/store_links.hpp"
 
 namespace vq {
-namespace {
+namespace sidebar_status_card_test {
 
 struct CardHarness {
     testing::FakeServices fakes;
@@ -159,5 +159,5 @@ TEST(SidebarStatusCard, ReviewSelectsAccountAndSyncInTheRootView) {
     EXPECT_FALSE(h.models.accountSync.showConnection());
 }
 
-}  // namespace
+}  // namespace sidebar_status_card_test
 }  // namespace vq

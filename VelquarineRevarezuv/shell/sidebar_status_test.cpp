@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vq {
-namespace {
+namespace sidebar_status_test {
 
 TEST(SidebarStatus, HeadlineIsTheFirstRuleThatHoldsAndErrorsBringTheReviewButton) {
     const struct {
@@ -41,5 +41,5 @@ TEST(SidebarStatus, UpdateTexts) {
     EXPECT_EQ(installedLine("1.2.3", "45"), "Installed: 1.2.3 (Build 45)");
 }
 
-}  // namespace
+}  // namespace sidebar_status_test
 }  // namespace vq

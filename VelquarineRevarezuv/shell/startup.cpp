@@ -48,17 +48,17 @@ void StartupController::start() {
             state_.storageError.reset();
         } catch (...) {
             state_.storageError = describe(std::current_exception());
-            emit changed();
+            Q_EMIT changed();
             return;
         }
-        emit changed();
+        Q_EMIT changed();
     }
     loadCatalogue();
 }
 
 void StartupController::retryCatalogue() {
     state_.loadError.reset();
-    emit changed();
+    Q_EMIT changed();
     loadCatalogue();
 }
 
@@ -79,7 +79,7 @@ void StartupController::loadCatalogue() {
         } else {
             state_.loadError = catalogueFailureReport(deps_.versionLine(), std::get<1>(result));
         }
-        emit changed();
+        Q_EMIT changed();
     });
 }
 

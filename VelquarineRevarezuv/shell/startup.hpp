@@ -60,7 +60,7 @@ public:
     // The catalogue failure screen's Try Again: the launch screen, then the catalogue alone.
     void retryCatalogue();
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:

@@ -10,7 +10,7 @@
 #include "ui/memory_roster_store.hpp"
 
 namespace vq {
-namespace {
+namespace startup_test {
 
 class FailingOpener : public RosterStoreOpener {
 public:
@@ -118,5 +118,5 @@ TEST(Startup, ScreenIsChosenFirstMatchReadyThenStoreThenCatalogue) {
     EXPECT_EQ(startupScreen(state), StartupScreen::ready);
 }
 
-}  // namespace
+}  // namespace startup_test
 }  // namespace vq

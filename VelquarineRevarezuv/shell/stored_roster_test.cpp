@@ -9,7 +9,7 @@
 #include "testing/widget_testing.hpp"
 
 namespace vq {
-namespace {
+namespace stored_roster_test {
 
 StartupController::Dependencies onDisk(const std::filesystem::path& folder, RosterStoreOpener& opener) {
     StartupController::Dependencies deps;
@@ -50,5 +50,5 @@ TEST(StoredRoster, AFileThatIsNoRosterStoreShowsTheStoreFailureAndStaysAsItWas) 
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
 }
 
-}  // namespace
+}  // namespace stored_roster_test
 }  // namespace vq

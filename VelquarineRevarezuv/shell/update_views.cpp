@@ -13,12 +13,11 @@
 #include "ui/app_version.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/store_links.hpp"
+#include "ui/qt_text.hpp"
 
 namespace vq {
 
 namespace {
-
-QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

@@ -19,7 +19,7 @@
 #include "ui/memory_roster_store.hpp"
 
 namespace vq {
-namespace {
+namespace update_views_test {
 
 using Status = MacUpdateModel::Status;
 
@@ -183,5 +183,5 @@ TEST(UpdateCommand, TheMainWindowChecksAutomaticallyWhenShownAndPresentsTheUsers
               QStringLiteral("Checking for updates\u2026"));
 }
 
-}  // namespace
+}  // namespace update_views_test
 }  // namespace vq

@@ -1,5 +1,7 @@
 #include "shell/velquarine_app.hpp"
 
+#include <QCoreApplication>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -14,6 +16,19 @@ namespace vq {
 VelquarineApp::VelquarineApp(StartupController::Dependencies startup, AppServices services, QObject* parent)
     : QObject(parent), services_(services), startup_(std::make_unique<StartupController>(std::move(startup))) {
     main_ = std::make_unique<MainWindow>(*startup_, services_, [this] { openHelp(); });
+    connect(main_.get(), &MainWindow::closed, this, [this] {
+        if (help_) help_->close();
+        // With no window left Qt ends the program by itself; this also ends it when some other
+        // window stayed open. Nothing while no event loop runs (the tests).
+        QCoreApplication::quit();
+    });
+}
+
+void VelquarineApp::raiseMainWindow() {
+    main_->show();
+    main_->setWindowState(main_->windowState() & ~Qt::WindowMinimized);
+    main_->raise();
+    main_->activateWindow();
 }
 
 VelquarineApp::~VelquarineApp() = default;
@@ -35,6 +50,9 @@ void VelquarineApp::openHelp() {
         layout->setContentsMargins(0, 0, 0, 0);
         // Outside the main window's root view: only the services, the empty catalogue.
         layout->addWidget(new HelpView(services_));
+        // The desktop's close-window key, as every window of the Mac edition has one.
+        auto* close = new QShortcut(QKeySequence::Close, help_.get());
+        connect(close, &QShortcut::activated, help_.get(), &QWidget::close);
     }
     help_->show();
     help_->raise();

@@ -1,5 +1,7 @@
 // The application: the start-up state, the main window and the help window, made once and
-// kept for the life of the process.
+// kept for the life of the process. The program ends with its main window: closing it (the
+// root view pauses reading and stops phone sync as it goes) closes the help window too, so
+// no process stays behind without a window to reach it by.
 #pragma once
 
 #include <memory>
@@ -27,6 +29,8 @@ public:
     // The window "help", made on first use; opening it again brings it forward.
     QWidget* helpWindow() const { return help_.get(); }
     void openHelp();
+    // Another start of the program asked for the window: shown, restored and brought forward.
+    void raiseMainWindow();
 
     // The long-lived models, made by the program and kept for the life of the process; none
     // in tests of the windows alone.

@@ -134,6 +134,9 @@ bool importCapturedRoster(const raid::AccountSnapshot& capture, RosterStore& sto
     for (const auto& copy : capture.champions)
         if (!catalogueIDs.contains(copy.championID)) refuse(kImportUnknownChampionSentence);
 
+    // From here to the save, no other program can write: the checks below see the rows the
+    // save then writes over (a newer capture imported elsewhere a moment ago included).
+    const RosterStore::Writing writing = store.beginWriting();
     const auto states = store.fetch<MacSyncState>();
     const std::shared_ptr<MacSyncState> state = states.empty() ? nullptr : states.front();
     if (state) {

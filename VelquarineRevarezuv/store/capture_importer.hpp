@@ -1,7 +1,9 @@
 // Applies one account capture to the roster store: links the store to the capture's account,
 // adds a row for every captured champion the roster lacks, keeps each captured copy on the
 // same copy index of its row across captures, and stores the captured copies with each row.
-// Every refusal leaves the store exactly as it was.
+// Every refusal leaves the store exactly as it was. The checks and the writes run in one write
+// transaction on the rows as the file holds them then, so another program's import just
+// before (the command-line tool beside the application) is seen, never written over.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +31,8 @@ struct ImportChanges {
 // True when the capture was applied and saved; false, with nothing changed, when the store
 // already holds this revision of the linked account. Throws the capture's validation error,
 // AccountSnapshotError with one of the sentences below, json::DecodeError for stored copies
-// that do not decode, or the store's StoreError (after rolling the store back).
+// that do not decode, or the store's StoreError (after rolling the store back; waiting for
+// another program's write longer than the store's busy timeout is one).
 bool importCapturedRoster(const raid::AccountSnapshot& capture, RosterStore& store,
                           const raid::ChampionDataset& catalogue, bool allowSample,
                           double now = raid::currentCaptureTime(), ImportChanges* changes = nullptr);

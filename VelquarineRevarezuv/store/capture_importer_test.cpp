@@ -10,7 +10,7 @@
 #include "testing/testing.hpp"
 
 namespace vq {
-namespace {
+namespace capture_importer_test {
 
 using ::testing::ElementsAre;
 using ::testing::Pointee;
@@ -264,6 +264,37 @@ TEST_F(CaptureImporter, AFailedSaveRollsTheWholeImportBack) {
     EXPECT_THAT(mappings(*rowOf("kael")), ElementsAre(Mapping{0, "h1", false}, Mapping{1, "h2", true}));
 }
 
+// Two programs on one store file, each with the rows it read when it opened: every import
+// checks against what the file holds when it runs, never against what its program read.
+TEST_F(CaptureImporter, AnImportSeesWhatAnotherProgramImportedJustBefore) {
+    const auto other = RosterStore::openInFolder(folder.path(), {.busyTimeoutMilliseconds = 20});
+    const auto importElsewhere = [&](const raid::AccountSnapshot& snapshot) {
+        return importCapturedRoster(snapshot, *other, catalogue, false, snapshot.capturedAt + 10);
+    };
+    const auto older = capture(kAccount, "r1", kNow, {capturedCopy("h1", "kael"), capturedCopy("a1", "athel")});
+    const auto newer = capture(kAccount, "r2", kNow + 100, {capturedCopy("h1", "kael"), capturedCopy("h2", "kael")});
+
+    // The newer capture imported elsewhere: the older one is refused here, and the newer
+    // roster is kept, whole.
+    ASSERT_TRUE(importElsewhere(newer));
+    const std::string newerRoster = dump();
+    EXPECT_THAT([&] { import(older); },
+                ThrowsMessage<raid::AccountSnapshotError>(StrEq(std::string(kImportOlderCaptureSentence))));
+    EXPECT_EQ(dump(), newerRoster);
+    EXPECT_EQ(store->fetch<MacSyncState>().front()->revision, "r2") << "the context took in the file";
+    EXPECT_FALSE(import(newer)) << "the same revision imported elsewhere is already here";
+
+    // Rows imported elsewhere are updated here, not added a second time.
+    const auto later = capture(kAccount, "r3", kNow + 200,
+                               {capturedCopy("h1", "kael"), capturedCopy("h2", "kael"), capturedCopy("g1", "galek")});
+    ASSERT_TRUE(import(later));
+    ASSERT_TRUE(importElsewhere(capture(kAccount, "r4", kNow + 300, {capturedCopy("g1", "galek"), capturedCopy("e1", "elhain")})));
+    ASSERT_TRUE(import(capture(kAccount, "r5", kNow + 400, {capturedCopy("e1", "elhain"), capturedCopy("e2", "elhain")})));
+    EXPECT_THAT(mappings(*rowOf("elhain")), ElementsAre(Mapping{0, "e1", true}, Mapping{1, "e2", true}));
+    EXPECT_THAT(mappings(*rowOf("kael")), ElementsAre(Mapping{0, "h1", false}, Mapping{1, "h2", false}));
+    EXPECT_EQ(store->fetch<OwnedChampion>().size(), 3u);
+}
+
 // Fills every copy index of one row, so it takes a few seconds under the sanitizers.
 TEST_F(CaptureImporter, ANewCopyBeyondTheLastIndexIsRefusedBeforeWriting) {
     std::vector<raid::SyncedCopy> full;
@@ -283,5 +314,5 @@ TEST_F(CaptureImporter, ANewCopyBeyondTheLastIndexIsRefusedBeforeWriting) {
     EXPECT_TRUE(import(capture(kAccount, "r1", kNow, {capturedCopy("old7", "elhain")}))) << "a returning copy still fits";
 }
 
-}  // namespace
+}  // namespace capture_importer_test
 }  // namespace vq

@@ -9,7 +9,7 @@
 #include "testing/testing.hpp"
 
 namespace vq {
-namespace {
+namespace owned_champion_test {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -157,5 +157,5 @@ TEST_F(LegacyLockMigration, AFailedSaveKeepsTheFlagsForTheNextAttempt) {
     }
 }
 
-}  // namespace
+}  // namespace owned_champion_test
 }  // namespace vq

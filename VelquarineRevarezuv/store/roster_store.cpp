@@ -70,6 +70,33 @@ struct Column {
     std::string_view type;   // with its constraints; tables are STRICT
 };
 
+// Fields of a row that one edit changes together. When this context and another program both
+// changed a row, the save keeps both only where they changed different groups: merging inside
+// a group could break what an edit keeps true across its fields (no content both locked and
+// unavailable, no locked copy beyond the copy count).
+template <class Model, auto... Members>
+struct FieldGroup {
+    static constexpr std::size_t fieldCount = sizeof...(Members);
+    static bool same(const Model& a, const Model& b) { return ((a.*Members == b.*Members) && ...); }
+    static void copy(Model& to, const Model& from) { ((to.*Members = from.*Members), ...); }
+};
+
+// A record that changes as a whole.
+template <class Model, std::size_t Fields>
+struct WholeRecord {
+    static constexpr std::size_t fieldCount = Fields;
+    static bool same(const Model& a, const Model& b) { return a == b; }
+    static void copy(Model& to, const Model& from) { to = from; }
+};
+
+// Every stored field belongs to exactly one group, so a merge drops none.
+template <class S>
+constexpr bool groupsCoverEveryColumn() {
+    return []<class... G>(std::type_identity<std::tuple<G...>>) {
+        return (G::fieldCount + ... + 0) == S::columns.size();
+    }(std::type_identity<typename S::Groups>{});
+}
+
 // One table per model: its columns and how a row binds and reads. Parameters 1 ... N are the
 // columns in order; column 0 of a read is the rowid.
 template <class Model>
@@ -113,6 +140,21 @@ struct Schema<OwnedChampion> {
         bindOptionalBlob(s, 15, r.syncedCopiesData);
     }
 
+    // A row is the same record while it names the same champion: a row id that another
+    // program freed and used again names another record.
+    static bool sameRecord(const OwnedChampion& a, const OwnedChampion& b) { return a.championId == b.championId; }
+    using Groups = std::tuple<
+        FieldGroup<OwnedChampion, &OwnedChampion::championId>,
+        FieldGroup<OwnedChampion, &OwnedChampion::rank, &OwnedChampion::level>,
+        FieldGroup<OwnedChampion, &OwnedChampion::addedAt>,
+        FieldGroup<OwnedChampion, &OwnedChampion::isPreferred>,
+        FieldGroup<OwnedChampion, &OwnedChampion::isLocked, &OwnedChampion::lockedContentRawValues,
+                   &OwnedChampion::lockedCopyIndicesByContent, &OwnedChampion::unavailableContentRawValues,
+                   &OwnedChampion::copyCount, &OwnedChampion::readinessRawValue,
+                   &OwnedChampion::extraCopyReadinessRawValues>,
+        FieldGroup<OwnedChampion, &OwnedChampion::syncAccountID, &OwnedChampion::syncRevision,
+                   &OwnedChampion::syncedCopiesData>>;
+
     static OwnedChampion read(const Statement& s) {
         OwnedChampion r;
         r.championId = s.columnText(1);
@@ -152,6 +194,9 @@ struct Schema<MacSyncState> {
         s.bind(5, m.capturedAt).bind(6, m.receivedAt).bind(7, flag(m.isSample));
     }
 
+    static bool sameRecord(const MacSyncState& a, const MacSyncState& b) { return a.id == b.id; }
+    using Groups = std::tuple<WholeRecord<MacSyncState, columns.size()>>;
+
     static MacSyncState read(const Statement& s) {
         return {s.columnText(1),   s.columnText(2),   s.columnText(3),          s.columnText(4),
                 s.columnDouble(5), s.columnDouble(6), s.columnInt64(7) != 0};
@@ -179,6 +224,12 @@ struct Schema<TeamFeedback> {
         bindOptionalBlob(s, 7, f.battleEvidenceData);
     }
 
+    // What a record is about never changes; its verdict and date do.
+    static bool sameRecord(const TeamFeedback& a, const TeamFeedback& b) {
+        return a.contentRawValue == b.contentRawValue && a.memberChampionIDs == b.memberChampionIDs;
+    }
+    using Groups = std::tuple<WholeRecord<TeamFeedback, columns.size()>>;
+
     static TeamFeedback read(const Statement& s) {
         TeamFeedback f;
         f.contentRawValue = s.columnText(1);
@@ -191,6 +242,29 @@ struct Schema<TeamFeedback> {
         return f;
     }
 };
+
+static_assert(groupsCoverEveryColumn<Schema<OwnedChampion>>() && groupsCoverEveryColumn<Schema<MacSyncState>>() &&
+              groupsCoverEveryColumn<Schema<TeamFeedback>>());
+
+// The row with this context's changes since `base` applied on top of `stored`, another
+// program's save of the same record; nothing when both changed one group differently.
+template <class S, class Model>
+std::optional<Model> mergedRow(const Model& base, const Model& mine, const Model& stored) {
+    Model merged = stored;
+    bool clash = false;
+    [&]<class... G>(std::type_identity<std::tuple<G...>>) {
+        const auto one = [&]<class Group>(std::type_identity<Group>) {
+            if (Group::same(mine, base) || Group::same(mine, stored)) return;
+            if (Group::same(stored, base))
+                Group::copy(merged, mine);
+            else
+                clash = true;
+        };
+        (one(std::type_identity<G>{}), ...);
+    }(std::type_identity<typename S::Groups>{});
+    if (clash) return std::nullopt;
+    return merged;
+}
 
 // The statements of one table, made from its columns.
 template <class S>
@@ -236,13 +310,13 @@ struct Table {
     using ModelType = Model;
     struct Entry {
         std::shared_ptr<Model> object;
-        std::optional<Model> saved;   // as last written; none for a row not yet saved
+        std::optional<Model> saved;   // as the file held it when last read or written; none for a row not yet saved
         std::int64_t rowid = 0;
         bool removed = false;
         bool edited = false;   // worked out once per save: comparing rows is not free
     };
     std::vector<Entry> entries;
-    Statement insert, update, remove;
+    Statement insert, update, remove, select;
 
     Entry* find(const Model* object) {
         const auto it =
@@ -267,19 +341,123 @@ struct Table {
     }
 };
 
+// What taking in the file's rows changes in one table, worked out in full before anything
+// changes: a clash can then refuse a save with the context exactly as it was.
+template <class Model>
+struct TableUpdate {
+    struct Change {
+        std::size_t entry;
+        std::optional<Model> stored;    // the file's row; none when the record left the file
+        std::optional<Model> current;   // what the object holds afterwards
+    };
+    std::vector<Change> changes;
+    std::vector<std::pair<std::int64_t, Model>> arrivals;   // rows saved elsewhere, by row id
+    std::size_t clashes = 0;
+
+    bool changesContext() const { return !changes.empty() || !arrivals.empty(); }
+};
+
+template <class Model>
+TableUpdate<Model> planTableUpdate(const Table<Model>& table, std::map<std::int64_t, Model> stored) {
+    using S = Schema<Model>;
+    TableUpdate<Model> update;
+    for (std::size_t i = 0; i < table.entries.size(); ++i) {
+        const auto& e = table.entries[i];
+        if (!e.saved) continue;   // inserted here, not saved yet
+        const bool edited = !e.removed && *e.object != *e.saved;
+        const auto found = stored.find(e.rowid);
+        if (found == stored.end() || !S::sameRecord(found->second, *e.saved)) {
+            // Removed elsewhere (a row under the same id is another record and arrives below).
+            if (edited)
+                ++update.clashes;
+            else
+                update.changes.push_back({i, std::nullopt, std::nullopt});
+            continue;
+        }
+        Model row = std::move(found->second);
+        stored.erase(found);
+        if (row == *e.saved) continue;
+        if (e.removed) {
+            ++update.clashes;   // removing it here would drop what was saved elsewhere
+        } else if (!edited) {
+            update.changes.push_back({i, row, row});
+        } else if (auto merged = mergedRow<S>(*e.saved, *e.object, row)) {
+            update.changes.push_back({i, std::move(row), std::move(*merged)});
+        } else {
+            ++update.clashes;
+        }
+    }
+    for (auto& [rowid, row] : stored) update.arrivals.emplace_back(rowid, std::move(row));
+    return update;
+}
+
+template <class Model>
+void applyTableUpdate(Table<Model>& table, TableUpdate<Model>& update) {
+    using Entry = typename Table<Model>::Entry;
+    std::vector<bool> leaving(table.entries.size(), false);
+    for (auto& change : update.changes) {
+        Entry& e = table.entries[change.entry];
+        if (!change.stored) {
+            leaving[change.entry] = true;
+            continue;
+        }
+        // In place: whoever holds the object sees the new values.
+        if (*e.object != *change.current) *e.object = std::move(*change.current);
+        e.saved = std::move(change.stored);
+    }
+    std::vector<Entry> kept;
+    kept.reserve(table.entries.size() + update.arrivals.size());
+    for (std::size_t i = 0; i < table.entries.size(); ++i)
+        if (!leaving[i]) kept.push_back(std::move(table.entries[i]));
+    for (auto& [rowid, row] : update.arrivals)
+        kept.push_back({std::make_shared<Model>(row), std::move(row), rowid, false});
+    // Stored rows in the file's order, then the insertions not saved yet in their order.
+    std::stable_sort(kept.begin(), kept.end(), [](const Entry& a, const Entry& b) {
+        if (a.saved.has_value() != b.saved.has_value()) return a.saved.has_value();
+        return a.saved && a.rowid < b.rowid;
+    });
+    table.entries = std::move(kept);
+}
+
+bool isSqliteUnwritable(const sqlite::Error& error) {
+    switch (error.primaryCode()) {
+    case sqlite::kReadOnly:
+    case sqlite::kCannotOpen:
+    case sqlite::kFull:
+    case sqlite::kPermission:
+        return true;
+    case sqlite::kIOError:
+        return error.code() != sqlite::kIOErrorRead && error.code() != sqlite::kIOErrorShortRead;
+    default:
+        return false;
+    }
+}
+
+bool isSqliteBusy(const sqlite::Error& error) {
+    return error.primaryCode() == sqlite::kBusy || error.primaryCode() == sqlite::kLocked;
+}
+
 // The sentence for a failed save; `table` is the one the failing statement wrote to.
 StoreError saveError(const sqlite::Error& error, std::string_view table) {
-    if (error.primaryCode() == sqlite::kBusy || error.primaryCode() == sqlite::kLocked)
-        return StoreError(kStoreBusySentence, error.what());
+    if (isSqliteBusy(error)) return StoreError(kStoreBusySentence, error.what());
+    if (isSqliteUnwritable(error)) return StoreError(kStoreUnwritableSentence, error.what());
     if (error.primaryCode() == sqlite::kConstraint && table == Schema<OwnedChampion>::name)
         return StoreError(kStoreDuplicateChampionSentence, error.what());
     return StoreError(kStoreSaveSentence, error.what());
 }
 
-StoreError openError(const sqlite::Error& error) {
-    if (error.primaryCode() == sqlite::kBusy || error.primaryCode() == sqlite::kLocked)
-        return StoreError(kStoreBusySentence, error.what());
+StoreError storeReadError(const sqlite::Error& error) {
+    if (isSqliteBusy(error)) return StoreError(kStoreBusySentence, error.what());
+    if (isSqliteUnwritable(error)) return StoreError(kStoreUnwritableSentence, error.what());
     return StoreError(kStoreUnreadableSentence, error.what());
+}
+
+void rollbackStoreTransaction(sqlite::Connection& db) {
+    try {
+        db.execute("ROLLBACK");
+    } catch (const sqlite::Error&) {
+        // SQLite may have rolled back by itself already.
+    }
 }
 
 }  // namespace
@@ -295,14 +473,30 @@ RosterStore::Observation::~Observation() {
     if (auto registry = registry_.lock()) registry->observers.erase(id_);
 }
 
+RosterStore::Observation& RosterStore::Observation::operator=(Observation&& other) noexcept {
+    if (this != &other) {
+        if (auto registry = registry_.lock()) registry->observers.erase(id_);
+        registry_ = std::move(other.registry_);
+        id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+}
+
 // --- the context -----------------------------------------------------------------------------
 
 struct RosterStore::Impl {
     sqlite::Connection db;
+    bool readOnly = false;
     std::tuple<Table<OwnedChampion>, Table<MacSyncState>, Table<TeamFeedback>> tables;
     std::shared_ptr<Observation::Registry> registry = std::make_shared<Observation::Registry>();
+    Statement dataVersion;
+    // The file's data_version when the context last matched it; it moves only when another
+    // connection commits. None before the first read, and while a clash keeps a row behind.
+    std::optional<std::int64_t> knownVersion;
+    bool writing = false;       // inside beginWriting()'s transaction
+    bool owesNotice = false;    // the context changed inside it; observers hear at its end
 
-    explicit Impl(sqlite::Connection connection) : db(std::move(connection)) {}
+    Impl(sqlite::Connection connection, bool readOnlyStore) : db(std::move(connection)), readOnly(readOnlyStore) {}
 
     template <class Model>
     Table<Model>& table() {
@@ -321,12 +515,59 @@ struct RosterStore::Impl {
             t.insert = db.prepare(insertStatement<S>());
             t.update = db.prepare(updateStatement<S>());
             t.remove = db.prepare(deleteStatement<S>());
-            Statement select = db.prepare(selectStatement<S>());
-            while (select.step()) {
-                auto row = S::read(select);
-                t.entries.push_back({std::make_shared<decltype(row)>(row), std::move(row), select.columnInt64(0), false});
-            }
+            t.select = db.prepare(selectStatement<S>());
         });
+        dataVersion = db.prepare("PRAGMA data_version");
+        db.execute("BEGIN");   // every table from one snapshot of the file
+        try {
+            takeInFile(false);
+            db.execute("COMMIT");
+        } catch (...) {
+            rollbackStoreTransaction(db);
+            throw;
+        }
+    }
+
+    std::int64_t currentDataVersion() {
+        dataVersion.step();
+        const std::int64_t version = dataVersion.columnInt64(0);
+        dataVersion.reset();
+        return version;
+    }
+
+    template <class Model>
+    std::map<std::int64_t, Model> readRows(Table<Model>& t) {
+        std::map<std::int64_t, Model> rows;
+        try {
+            while (t.select.step()) rows.emplace_hint(rows.end(), t.select.columnInt64(0), Schema<Model>::read(t.select));
+        } catch (...) {
+            t.select.reset();
+            throw;
+        }
+        t.select.reset();
+        return rows;
+    }
+
+    // Brings the context up to what the file holds, inside a transaction the caller holds.
+    // With `refuseClashes`, a clash throws before anything changes; otherwise the clashing
+    // rows stay as they were (and the file counts as not yet taken in, so that the next save
+    // looks again). True when the context changed. Throws sqlite::Error, json::DecodeError
+    // or StoreError.
+    bool takeInFile(bool refuseClashes) {
+        const std::int64_t version = currentDataVersion();
+        if (knownVersion == version) return false;
+        auto updates = std::apply(
+            [&](auto&... t) { return std::make_tuple(planTableUpdate(t, readRows(t))...); }, tables);
+        std::size_t clashes = 0;
+        bool changed = false;
+        std::apply([&](const auto&... u) { ((clashes += u.clashes, changed = changed || u.changesContext()), ...); },
+                   updates);
+        if (clashes && refuseClashes) throw StoreError(kStoreChangedElsewhereSentence);
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (applyTableUpdate(std::get<I>(tables), std::get<I>(updates)), ...);
+        }(std::make_index_sequence<std::tuple_size_v<decltype(tables)>>{});
+        knownVersion = clashes ? std::nullopt : std::optional(version);
+        return changed;
     }
 
     // Removals first, so that a row can be removed and one for the same champion restored in
@@ -381,7 +622,15 @@ struct RosterStore::Impl {
         });
     }
 
+    // Ends beginWriting()'s transaction without writing.
+    void endWriting() {
+        if (!writing) return;
+        writing = false;
+        rollbackStoreTransaction(db);
+    }
+
     void notify() {
+        owesNotice = false;
         std::vector<Observer> observers;   // an observer may start or end observations
         for (const auto& [id, observer] : registry->observers) observers.push_back(observer);
         for (const auto& observer : observers) observer();
@@ -390,15 +639,59 @@ struct RosterStore::Impl {
 
 RosterStore::RosterStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-RosterStore::~RosterStore() = default;
+RosterStore::~RosterStore() { impl_->endWriting(); }
 
 std::unique_ptr<RosterStore> RosterStore::openInFolder(const std::filesystem::path& folder, Options options) {
     return open(folder / kFileName, options);
 }
 
+namespace {
+
+// The schema's CREATE statements and its version, as one script.
+std::string schemaScript() {
+    std::string schema = createStatement<Schema<OwnedChampion>>() + createStatement<Schema<MacSyncState>>() +
+                         createStatement<Schema<TeamFeedback>>();
+    return schema + "PRAGMA user_version = " + std::to_string(RosterStore::kSchemaVersion) + ";";
+}
+
+// An empty store of the current schema that lives in memory: what reading a missing or an
+// empty store file gives.
+sqlite::Connection emptyStoreInMemory(int busyTimeout) {
+    auto memory = sqlite::Connection::open(":memory:", busyTimeout);
+    memory.execute(schemaScript().c_str());
+    return memory;
+}
+
+// A connection that only reads. A folder that cannot be written cannot take the -shm file
+// SQLite reads a write-ahead log through; with no log to read, the main file alone is the
+// whole store.
+sqlite::Connection openStoreForReading(const std::filesystem::path& file, int busyTimeout) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error) || std::filesystem::file_size(file, error) == 0)
+        return emptyStoreInMemory(busyTimeout);
+    auto db = sqlite::Connection::open(file, busyTimeout, sqlite::OpenMode::readOnly);
+    try {
+        db.queryInt64("PRAGMA user_version");
+        return db;
+    } catch (const sqlite::Error& e) {
+        const auto log = std::filesystem::path(file.string() + "-wal");
+        const bool noLog = !std::filesystem::exists(log, error) || std::filesystem::file_size(log, error) == 0;
+        if (!noLog || (e.primaryCode() != sqlite::kReadOnly && e.primaryCode() != sqlite::kCannotOpen)) throw;
+    }
+    return sqlite::Connection::open(file, busyTimeout, sqlite::OpenMode::readOnlyImmutable);
+}
+
+}  // namespace
+
 std::unique_ptr<RosterStore> RosterStore::open(const std::filesystem::path& file, Options options) {
     try {
-        auto impl = std::make_unique<Impl>(sqlite::Connection::open(file, options.busyTimeoutMilliseconds));
+        std::error_code error;
+        if (std::filesystem::is_directory(file, error))
+            throw StoreError(kStoreUnreadableSentence, "a folder stands where the store file belongs");
+        auto impl = std::make_unique<Impl>(options.readOnly
+                                               ? openStoreForReading(file, options.busyTimeoutMilliseconds)
+                                               : sqlite::Connection::open(file, options.busyTimeoutMilliseconds),
+                                           options.readOnly);
         sqlite::Connection& db = impl->db;
         // Read before anything is written: a file that is no database fails here untouched.
         const std::int64_t version = db.queryInt64("PRAGMA user_version");
@@ -406,17 +699,19 @@ std::unique_ptr<RosterStore> RosterStore::open(const std::filesystem::path& file
         // Only an empty file becomes a roster store; someone else's database stays theirs.
         const auto refuseForeign = [] { throw StoreError(kStoreUnreadableSentence, "the file holds another database"); };
         if (version < kSchemaVersion && db.queryInt64("SELECT count(*) FROM sqlite_master") != 0) refuseForeign();
-        // A whole import fits the page cache (16 MiB), so a transaction never spills early.
-        db.execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -16384;");
-        if (version < kSchemaVersion) {
+        if (options.readOnly) {
+            // An empty database read without writing: the same as no file at all.
+            if (version < kSchemaVersion) impl->db = emptyStoreInMemory(options.busyTimeoutMilliseconds);
+        } else {
+            // A whole import fits the page cache (16 MiB), so a transaction never spills early.
+            db.execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -16384;");
+        }
+        if (version < kSchemaVersion && !options.readOnly) {
             db.execute("BEGIN IMMEDIATE");
             // Another process may have created the schema since the first look.
             const std::int64_t versionNow = db.queryInt64("PRAGMA user_version");
             if (versionNow == 0 && db.queryInt64("SELECT count(*) FROM sqlite_master") == 0) {
-                std::string schema;
-                impl->eachTable([&](auto& t) { schema += createStatement<Schema<typename std::decay_t<decltype(t)>::ModelType>>(); });
-                schema += "PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
-                db.execute(schema.c_str());
+                db.execute((schemaScript() + "COMMIT;").c_str());
             } else {
                 db.execute("ROLLBACK");
                 if (versionNow > kSchemaVersion) throw StoreError(kStoreNewerSentence);
@@ -426,7 +721,9 @@ std::unique_ptr<RosterStore> RosterStore::open(const std::filesystem::path& file
         impl->load();
         return std::unique_ptr<RosterStore>(new RosterStore(std::move(impl)));
     } catch (const sqlite::Error& e) {
-        throw openError(e);
+        // Reading only, nothing was to be written: whatever failed, the store was not read.
+        if (options.readOnly && !isSqliteBusy(e)) throw StoreError(kStoreUnreadableSentence, e.what());
+        throw storeReadError(e);
     } catch (const json::DecodeError& e) {
         throw StoreError(kStoreUnreadableSentence, e.what());
     }
@@ -463,47 +760,114 @@ bool RosterStore::hasChanges() const {
 }
 
 void RosterStore::save() {
+    Impl& impl = *impl_;
     bool changes = false;
-    impl_->eachTable([&](auto& t) { changes = t.markEdits() || changes; });
+    impl.eachTable([&](auto& t) { changes = t.markEdits() || changes; });
     if (changes) {
+        if (impl.readOnly) throw StoreError(kStoreSaveSentence, "the store was opened for reading only");
         std::string_view table;
-        try {
-            impl_->db.execute("BEGIN IMMEDIATE");
-        } catch (const sqlite::Error& e) {
-            throw saveError(e, table);
+        if (!impl.writing) {
+            try {
+                impl.db.execute("BEGIN IMMEDIATE");
+            } catch (const sqlite::Error& e) {
+                throw saveError(e, table);
+            }
         }
+        impl.writing = false;   // this transaction ends here, committed or not
         std::vector<std::int64_t> newRowids;
         try {
-            newRowids = impl_->writeChanges(table);
-            impl_->db.execute("COMMIT");
+            // Another program's rows first: the writes below go on top of them.
+            if (impl.takeInFile(true)) impl.eachTable([](auto& t) { t.markEdits(); });
+            newRowids = impl.writeChanges(table);
+            impl.db.execute("COMMIT");
         } catch (const sqlite::Error& e) {
-            try {
-                impl_->db.execute("ROLLBACK");
-            } catch (const sqlite::Error&) {
-                // SQLite may have rolled back by itself already.
-            }
+            rollbackStoreTransaction(impl.db);
             throw saveError(e, table);
+        } catch (const json::DecodeError& e) {
+            rollbackStoreTransaction(impl.db);
+            throw StoreError(kStoreUnreadableSentence, e.what());
         } catch (...) {
-            try {
-                impl_->db.execute("ROLLBACK");
-            } catch (const sqlite::Error&) {
-            }
+            rollbackStoreTransaction(impl.db);
             throw;
         }
-        impl_->markSaved(newRowids);
+        impl.markSaved(newRowids);
     }
-    impl_->notify();
+    impl.notify();
 }
 
 void RosterStore::rollback() {
-    impl_->eachTable([](auto& t) {
+    Impl& impl = *impl_;
+    impl.eachTable([](auto& t) {
         std::erase_if(t.entries, [](const auto& e) { return !e.saved; });
         for (auto& e : t.entries) {
             e.removed = false;
             if (*e.object != *e.saved) *e.object = *e.saved;
         }
     });
-    impl_->notify();
+    try {
+        refreshWithoutNotice();
+    } catch (const StoreError&) {
+        // The rows keep their last saved values; the next save or refresh says why.
+    }
+    impl.notify();
+}
+
+bool RosterStore::refresh() {
+    const bool changed = refreshWithoutNotice();
+    if (changed && !impl_->writing) impl_->notify();
+    return changed;
+}
+
+bool RosterStore::refreshWithoutNotice() {
+    Impl& impl = *impl_;
+    try {
+        if (impl.writing) {
+            const bool changed = impl.takeInFile(false);
+            impl.owesNotice = impl.owesNotice || changed;
+            return changed;
+        }
+        // The cheap look first: outside a transaction, before any row is read.
+        if (impl.knownVersion && impl.currentDataVersion() == *impl.knownVersion) return false;
+        impl.db.execute("BEGIN");
+        try {
+            const bool changed = impl.takeInFile(false);
+            impl.db.execute("COMMIT");
+            return changed;
+        } catch (...) {
+            rollbackStoreTransaction(impl.db);
+            throw;
+        }
+    } catch (const sqlite::Error& e) {
+        throw storeReadError(e);
+    } catch (const json::DecodeError& e) {
+        throw StoreError(kStoreUnreadableSentence, e.what());
+    }
+}
+
+RosterStore::Writing RosterStore::beginWriting() {
+    Impl& impl = *impl_;
+    if (impl.writing) return Writing(nullptr);
+    if (impl.readOnly) throw StoreError(kStoreSaveSentence, "the store was opened for reading only");
+    try {
+        impl.db.execute("BEGIN IMMEDIATE");
+    } catch (const sqlite::Error& e) {
+        throw saveError(e, {});
+    }
+    impl.writing = true;
+    try {
+        refreshWithoutNotice();
+    } catch (...) {
+        impl.endWriting();
+        throw;
+    }
+    return Writing(this);
+}
+
+RosterStore::Writing::~Writing() {
+    if (!store_) return;
+    Impl& impl = *store_->impl_;
+    impl.endWriting();
+    if (impl.owesNotice) impl.notify();
 }
 
 RosterStore::Observation RosterStore::observe(Observer observer) {

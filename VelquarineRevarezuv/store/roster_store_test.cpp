@@ -9,7 +9,7 @@
 #include "testing/testing.hpp"
 
 namespace vq {
-namespace {
+namespace roster_store_test {
 
 using ::testing::ElementsAre;
 using ::testing::Pointee;
@@ -223,5 +223,179 @@ TEST(RosterStore, ObserversHearEverySaveAndRollbackWhileTheyAreHeld) {
     EXPECT_EQ(calls, 2);
 }
 
-}  // namespace
+
+// Another program (a second connection to the same file) saving while this context holds
+// the rows it read before.
+struct TwoWriters : SavedStore {
+    std::unique_ptr<RosterStore> other = openStore(folder);
+
+    std::shared_ptr<OwnedChampion> otherRow(std::string_view championId) const {
+        for (const auto& r : other->fetch<OwnedChampion>())
+            if (r->championId == championId) return r;
+        return nullptr;
+    }
+};
+
+TEST(RosterStore, ASaveKeepsWhatAnotherProgramSavedInOtherFieldsOfTheSameRows) {
+    TwoWriters s;
+    s.otherRow("kael")->isPreferred = true;
+    s.otherRow("athel")->rank = 2;
+    s.other->insert(row("galek"));
+    s.other->save();
+
+    // Edited here before looking again: other fields of the same rows.
+    s.kael->rank = 3;
+    s.athel->setLocked(true, raid::GameContent::hydra, 0);
+    int notices = 0;
+    const auto observation = s.store->observe([&] { ++notices; });
+    s.store->save();
+    EXPECT_EQ(notices, 1);
+
+    const auto rows = openStore(s.folder)->fetch<OwnedChampion>();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]->rank, 3);
+    EXPECT_TRUE(rows[0]->isPreferred) << "the other program's flag on the same row";
+    EXPECT_EQ(rows[1]->rank, 2);
+    EXPECT_THAT(rows[1]->lockedContentRawValues, ElementsAre("hydra"));
+    EXPECT_EQ(rows[2]->championId, "galek");
+    // This context holds what the file holds, in the same row objects.
+    EXPECT_TRUE(s.kael->isPreferred);
+    ASSERT_EQ(s.store->fetch<OwnedChampion>().size(), 3u);
+    EXPECT_EQ(s.store->fetch<OwnedChampion>()[0], s.kael);
+    EXPECT_FALSE(s.store->hasChanges());
+}
+
+TEST(RosterStore, ASaveThatWouldOverwriteAnotherProgramsChangeWritesNothing) {
+    const std::string changedElsewhere(kStoreChangedElsewhereSentence);
+    const struct {
+        const char* name;
+        void (*theirs)(TwoWriters&);
+        void (*mine)(TwoWriters&);
+    } cases[] = {
+        {"the same field", [](TwoWriters& s) { s.otherRow("kael")->rank = 5; }, [](TwoWriters& s) { s.kael->rank = 4; }},
+        // Kept field by field, hydra would end both locked and unavailable.
+        {"locked there, marked unavailable here",
+         [](TwoWriters& s) { s.otherRow("kael")->setLocked(true, raid::GameContent::hydra, 0); },
+         [](TwoWriters& s) { s.kael->setUnavailable(true, raid::GameContent::hydra); }},
+        {"a row edited there and removed here", [](TwoWriters& s) { s.otherRow("athel")->isPreferred = true; },
+         [](TwoWriters& s) { s.store->remove(s.athel); }},
+        {"a row removed there and edited here", [](TwoWriters& s) { s.other->remove(s.otherRow("athel")); },
+         [](TwoWriters& s) { s.athel->isPreferred = true; }},
+        {"the last-import record", [](TwoWriters& s) { s.other->fetch<MacSyncState>()[0]->revision = "theirs"; },
+         [](TwoWriters& s) { s.state->revision = "mine"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoWriters s;
+        c.theirs(s);
+        s.other->save();
+        const std::string theirs = databaseDump(storeFile(s.folder));
+        c.mine(s);
+        s.store->insert(row("galek"));   // an unrelated change fails with the rest
+        EXPECT_THAT([&] { s.store->save(); }, ThrowsMessage<StoreError>(StrEq(changedElsewhere)));
+        EXPECT_EQ(databaseDump(storeFile(s.folder)), theirs);
+        EXPECT_TRUE(s.store->hasChanges());
+        // Rolling back shows the other program's rows; the change can then be made again.
+        s.store->rollback();
+        EXPECT_FALSE(s.store->hasChanges());
+        EXPECT_EQ(s.store->fetch<OwnedChampion>().size(), s.other->fetch<OwnedChampion>().size());
+        s.store->insert(row("galek"));
+        s.store->save();
+    }
+}
+
+TEST(RosterStore, RefreshTakesInAnotherProgramsSavesInPlace) {
+    TwoWriters s;
+    int notices = 0;
+    const auto observation = s.store->observe([&] { ++notices; });
+    EXPECT_FALSE(s.store->refresh()) << "nothing saved elsewhere yet";
+
+    s.otherRow("kael")->rank = 1;
+    s.other->remove(s.otherRow("athel"));
+    s.other->insert(row("galek"));
+    s.other->save();
+    s.kael->isPreferred = true;   // unsaved here, in another field
+
+    EXPECT_TRUE(s.store->refresh());
+    EXPECT_EQ(notices, 1);
+    const auto rows = s.store->fetch<OwnedChampion>();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], s.kael) << "the same object, updated in place";
+    EXPECT_EQ(s.kael->rank, 1);
+    EXPECT_TRUE(s.kael->isPreferred) << "the unsaved edit stays";
+    EXPECT_EQ(rows[1]->championId, "galek");
+    EXPECT_FALSE(s.store->refresh());
+    EXPECT_EQ(notices, 1);
+
+    // A clash stays pending for the save to refuse; the rest still comes in.
+    s.kael->rank = 2;
+    s.otherRow("kael")->rank = 3;
+    s.other->insert(row("elhain"));
+    s.other->save();
+    EXPECT_TRUE(s.store->refresh());
+    EXPECT_EQ(s.store->fetch<OwnedChampion>().size(), 3u);
+    EXPECT_EQ(s.kael->rank, 2);
+    EXPECT_THAT([&] { s.store->save(); },
+                ThrowsMessage<StoreError>(StrEq(std::string(kStoreChangedElsewhereSentence))));
+    s.store->rollback();
+    EXPECT_EQ(s.kael->rank, 3);
+    EXPECT_FALSE(s.kael->isPreferred);
+}
+
+TEST(RosterStore, ReadingOnlyWritesNothing) {
+    TemporaryDirectory folder;
+    const RosterStore::Options readOnly{.busyTimeoutMilliseconds = 20, .readOnly = true};
+    // No file: an empty store, and still no file.
+    auto empty = RosterStore::openInFolder(folder.path(), readOnly);
+    EXPECT_TRUE(empty->fetch<OwnedChampion>().empty());
+    EXPECT_FALSE(std::filesystem::exists(storeFile(folder)));
+    empty->insert(row("kael"));
+    EXPECT_THROW(empty->save(), StoreError);
+
+    // A store whose last save is still in its write-ahead log, its writer open.
+    auto writer = openStore(folder);
+    writer->insert(row("kael"));
+    writer->save();
+    const std::string saved = databaseDump(storeFile(folder));
+    auto reader = RosterStore::openInFolder(folder.path(), readOnly);
+    ASSERT_EQ(reader->fetch<OwnedChampion>().size(), 1u);
+    writer->insert(row("athel"));
+    writer->save();
+    EXPECT_TRUE(reader->refresh());
+    EXPECT_EQ(reader->fetch<OwnedChampion>().size(), 2u);
+    EXPECT_THROW(static_cast<void>(reader->beginWriting()), StoreError);
+}
+
+TEST(RosterStore, AFolderThatCannotTakeTheStoreIsNotCalledADamagedStore) {
+    TemporaryDirectory folder;
+    EXPECT_THAT([&] { RosterStore::open(folder / "absent" / "roster.store"); },
+                ThrowsMessage<StoreError>(StrEq(std::string(kStoreUnwritableSentence))));
+}
+
+TEST(RosterStore, WritingHoldsOffOtherWritersUntilItsSave) {
+    TwoWriters s;
+    s.otherRow("kael")->rank = 2;
+    s.other->save();
+    {
+        const auto writing = s.store->beginWriting();
+        EXPECT_EQ(s.kael->rank, 2) << "begun on the rows as the file holds them";
+        s.otherRow("athel")->rank = 1;
+        EXPECT_THAT([&] { s.other->save(); }, ThrowsMessage<StoreError>(StrEq(std::string(kStoreBusySentence))));
+        s.other->rollback();
+        s.kael->rank = 4;
+        s.store->save();
+        s.otherRow("athel")->rank = 1;
+        s.other->save();   // the lock ended with the save
+    }
+    {
+        const auto writing = s.store->beginWriting();
+        s.kael->rank = 5;
+    }   // left without saving: nothing written, the edit still pending
+    EXPECT_TRUE(s.store->hasChanges());
+    s.other->refresh();
+    EXPECT_EQ(s.otherRow("kael")->rank, 4);
+    EXPECT_EQ(s.otherRow("athel")->rank, 1);
+}
+
+}  // namespace roster_store_test
 }  // namespace vq

@@ -2,12 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <string>
 #include <utility>
 
 namespace vq::sqlite {
 
 static_assert(kBusy == SQLITE_BUSY && kLocked == SQLITE_LOCKED && kConstraint == SQLITE_CONSTRAINT &&
-              kNotADatabase == SQLITE_NOTADB);
+              kNotADatabase == SQLITE_NOTADB && kPermission == SQLITE_PERM && kReadOnly == SQLITE_READONLY &&
+              kIOError == SQLITE_IOERR && kFull == SQLITE_FULL && kCannotOpen == SQLITE_CANTOPEN &&
+              kIOErrorRead == SQLITE_IOERR_READ && kIOErrorShortRead == SQLITE_IOERR_SHORT_READ);
 
 namespace {
 
@@ -18,6 +21,25 @@ namespace {
 
 void check(sqlite3* db, int code) {
     if (code != SQLITE_OK) fail(db, code);
+}
+
+// A file URI naming exactly this path: every byte but the plainest is percent-escaped, so
+// that '?', '#' and '%' in a folder's name stay part of the path.
+std::string sqliteFileURI(const std::filesystem::path& file, std::string_view query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : std::filesystem::absolute(file).string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '.' || c == '_' || c == '-' || c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?" + std::string(query);
 }
 
 }  // namespace
@@ -100,9 +122,20 @@ std::string Statement::columnBlob(int column) const {
 
 // --- Connection -----------------------------------------------------------------------------
 
-Connection Connection::open(const std::filesystem::path& file, int busyTimeoutMilliseconds) {
+Connection Connection::open(const std::filesystem::path& file, int busyTimeoutMilliseconds, OpenMode mode) {
     sqlite3* db = nullptr;
-    const int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code = SQLITE_OK;
+    switch (mode) {
+    case OpenMode::readWrite:
+        code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        break;
+    case OpenMode::readOnly:
+        code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        break;
+    case OpenMode::readOnlyImmutable:
+        code = sqlite3_open_v2(sqliteFileURI(file, "immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        break;
+    }
     Connection connection(db);   // closes the handle on every path, as SQLite asks
     if (code != SQLITE_OK) fail(db, code);
     sqlite3_extended_result_codes(db, 1);

@@ -25,10 +25,17 @@ private:
 };
 
 // Named here so callers need not include the SQLite header.
+inline constexpr int kPermission = 3;
 inline constexpr int kBusy = 5;
 inline constexpr int kLocked = 6;
+inline constexpr int kReadOnly = 8;
+inline constexpr int kIOError = 10;
+inline constexpr int kFull = 13;
+inline constexpr int kCannotOpen = 14;
 inline constexpr int kConstraint = 19;
 inline constexpr int kNotADatabase = 26;
+inline constexpr int kIOErrorRead = kIOError | (1 << 8);        // extended codes
+inline constexpr int kIOErrorShortRead = kIOError | (2 << 8);
 
 class Statement {
 public:
@@ -64,10 +71,19 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
+enum class OpenMode {
+    readWrite,   // creating the file when absent
+    readOnly,    // never writes the database; SQLite may still make the -shm file it reads the log through
+    // Reads the main file alone and assumes nobody changes it: for a file whose folder
+    // cannot be written (so its -shm cannot be made) and that has no write-ahead log to read.
+    readOnlyImmutable,
+};
+
 class Connection {
 public:
-    // Opens for reading and writing, creating the file when absent. Throws Error.
-    static Connection open(const std::filesystem::path& file, int busyTimeoutMilliseconds);
+    // Throws Error. ":memory:" opens a private database in memory.
+    static Connection open(const std::filesystem::path& file, int busyTimeoutMilliseconds,
+                           OpenMode mode = OpenMode::readWrite);
 
     Connection(Connection&& other) noexcept;
     Connection& operator=(Connection&& other) noexcept;

@@ -27,5 +27,13 @@ inline constexpr std::string_view kStoreSaveSentence = "The roster could not be 
 inline constexpr std::string_view kStoreBusySentence =
     "The roster store is in use by another program. Please try again.";
 inline constexpr std::string_view kStoreDuplicateChampionSentence = "This champion is already in the roster.";
+// The folder, the file or the disk refused a write (no permission, a read-only or full disk):
+// the store itself may be intact.
+inline constexpr std::string_view kStoreUnwritableSentence =
+    "The roster store could not be written. Check that its folder can be written and the disk has free space.";
+// Another program saved the same row since this one read it, and the two changes cannot both
+// be kept.
+inline constexpr std::string_view kStoreChangedElsewhereSentence =
+    "Another program changed the same roster entry at the same time. Your change was not saved. Please try again.";
 
 }  // namespace vq

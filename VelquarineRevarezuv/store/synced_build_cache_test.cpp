@@ -10,7 +10,7 @@
 #include "testing/catalogue_fixtures.hpp"
 
 namespace vq {
-namespace {
+namespace synced_build_cache_test {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -148,5 +148,5 @@ TEST(SyncedBuilds, ToggleLockMovesOrLiftsThePlannersPin) {
     EXPECT_EQ(entry.lockedInstanceID, std::nullopt);
 }
 
-}  // namespace
+}  // namespace synced_build_cache_test
 }  // namespace vq

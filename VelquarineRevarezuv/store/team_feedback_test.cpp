@@ -7,7 +7,7 @@
 #include "testing/battle_fixtures.hpp"
 
 namespace vq {
-namespace {
+namespace team_feedback_test {
 
 using ::testing::ElementsAre;
 using raid::testing::clanBossSetup;
@@ -94,5 +94,5 @@ TEST(TeamFeedback, OfEqualDatesTheFirstInTheListIsTheLatest) {
     EXPECT_EQ(latestVerdict(setup, {}), nullptr);
 }
 
-}  // namespace
+}  // namespace team_feedback_test
 }  // namespace vq

@@ -1,9 +1,11 @@
 // Fakes of the environment's desktop services: they record what screens ask of them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include "ui/app_environment.hpp"
@@ -17,8 +19,23 @@ public:
         opened.push_back(url);
         return accepts;
     }
+    // Answers at once, or with `answersLater` only when the test calls answer().
+    void openThen(const QUrl& url, QObject* context, std::function<void(bool)> done) override {
+        opened.push_back(url);
+        if (!answersLater) return done(accepts);
+        pending.push_back([context = QPointer<QObject>(context), done = std::move(done)](bool accepted) {
+            if (context) done(accepted);
+        });
+    }
+    void answer(bool accepted) {
+        auto waiting = std::move(pending);
+        pending.clear();
+        for (auto& done : waiting) done(accepted);
+    }
     bool accepts = true;   // false: as if no program handled the link
+    bool answersLater = false;
     std::vector<QUrl> opened;
+    std::vector<std::function<void(bool)>> pending;
 };
 
 class FakeClipboard : public Clipboard {

@@ -9,19 +9,6 @@
 
 namespace vq::testing {
 
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limit.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        // Outside a running event loop, deleteLater() waits for this.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
 bool hasZbarimg() { return !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty(); }
 
 std::optional<std::string> decodeQr(const QImage& image) {

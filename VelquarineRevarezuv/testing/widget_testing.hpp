@@ -1,5 +1,5 @@
-// Helpers for offscreen widget tests: waiting on the event loop, finding named widgets, and
-// reading QR images back with zbarimg.
+// Helpers for offscreen widget tests: finding named widgets and reading QR images back with
+// zbarimg; waiting on the event loop comes from the core's test helpers.
 #pragma once
 
 #include <chrono>
@@ -11,11 +11,10 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/testing/core_testing.hpp"
+
 namespace vq::testing {
 
-// Runs the event loop until `done` holds or the time is up; whether it held. The limit is
-// generous for loaded CI machines; a passing test waits only as long as it needs.
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 // The named descendant of that type, or null.
 template <class T = QWidget>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "catalogue/champion_dataset.hpp"
 #include "ui/roster_store.hpp"
 
+class QObject;
 class QWidget;
 
 namespace vq {
@@ -28,6 +30,13 @@ class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
     virtual bool open(const QUrl& url) = 0;
+    // The same, for links whose taker the desktop must be asked about first (a mail link):
+    // `done` is told on the GUI thread, perhaps later, so the caller never waits for it; it is
+    // not told once `context` is gone.
+    virtual void openThen(const QUrl& url, QObject* context, std::function<void(bool accepted)> done) {
+        (void)context;
+        done(open(url));
+    }
 };
 
 class Clipboard {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vq {
-namespace {
+namespace app_version_test {
 
 TEST(AppVersion, MissingEntriesReadAsZeroAndTheLineNamesProductBuildAndSystem) {
     EXPECT_EQ(versionOrDefault(std::nullopt), "0.0.0");
@@ -16,5 +16,5 @@ TEST(AppVersion, MissingEntriesReadAsZeroAndTheLineNamesProductBuildAndSystem) {
     EXPECT_FALSE(operatingSystemVersionString().empty());
 }
 
-}  // namespace
+}  // namespace app_version_test
 }  // namespace vq

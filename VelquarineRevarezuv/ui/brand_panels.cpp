@@ -16,13 +16,22 @@ SymbolLabel::SymbolLabel(std::string_view symbol, const QString& text, const QCo
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    iconSize_ = QFontMetrics(font).height();
+    // The symbol is as tall as the text above its baseline and stands on that baseline,
+    // reaching a little below it as letters with descenders do.
+    const QFontMetrics metrics(font);
+    iconSize_ = metrics.ascent();
     icon_->setFixedSize(iconSize_, iconSize_);
     icon_->setAccessibleName(QString());
     text_->setFont(font);
     text_->setWordWrap(true);
+    text_->setMargin(0);
     style::setTextColor(text_, textColor);
-    row->addWidget(icon_, 0, Qt::AlignTop);
+    auto* iconColumn = new QVBoxLayout;
+    iconColumn->setContentsMargins(0, metrics.descent() / 2, 0, 0);
+    iconColumn->setSpacing(0);
+    iconColumn->addWidget(icon_);
+    iconColumn->addStretch(1);
+    row->addLayout(iconColumn);
     row->addWidget(text_, 1);
     setSymbol(symbol, symbolColor);
     setAccessibleName(text);

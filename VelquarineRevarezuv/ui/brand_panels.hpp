@@ -15,7 +15,9 @@ class QVBoxLayout;
 
 namespace vq {
 
-// A symbol in a colour beside a title that wraps; the symbol stays on the first line.
+// The tinted label style: a symbol in a colour beside a title that keeps its own font and
+// colour and wraps onto as many lines as it needs; 6 apart, the symbol standing on the first
+// line's baseline.
 class SymbolLabel : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
     QString text() const;
     QString symbol() const { return symbol_; }
     QColor symbolColor() const { return symbolColor_; }
+    QLabel* symbolLabel() const { return icon_; }
+    QLabel* titleLabel() const { return text_; }
 
 private:
     QLabel* icon_;
@@ -34,6 +38,9 @@ private:
     QColor symbolColor_;
     int iconSize_;
 };
+
+// The style's name where screens apply it to a label.
+using TintedLabel = SymbolLabel;
 
 // A symbol tile (gold on gold at 0.12), the title in the display font and the subtitle.
 class BrandHeader : public QWidget {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vq {
-namespace {
+namespace date_text_test {
 
 TEST(AbbreviatedDateTime, KeepsTheLocaleOrderWithAShortMonthAndNoWeekday) {
     const double noon = 1'797'249'600;   // 2026-12-14 12:00 UTC: the 14th in nearly every time zone
@@ -18,5 +18,5 @@ TEST(AbbreviatedDateTime, KeepsTheLocaleOrderWithAShortMonthAndNoWeekday) {
     EXPECT_EQ(plain.count(QLatin1Char(':')), 1) << plain.toStdString();
 }
 
-}  // namespace
+}  // namespace date_text_test
 }  // namespace vq

@@ -4,27 +4,60 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QSettings>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
 
 namespace vq {
 
 namespace {
 
-// Nothing when xdg-mime cannot be asked; then the desktop's own answer stands.
-std::optional<bool> hasMailHandler() {
-    QProcess query;
-    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                            QStringLiteral("x-scheme-handler/mailto")});
-    if (!query.waitForStarted(2000) || !query.waitForFinished(3000)) return std::nullopt;
-    return !query.readAllStandardOutput().trimmed().isEmpty();
-}
+// xdg-mime walks the desktop's MIME tables and may take seconds on a cold cache.
+constexpr int kMailHandlerLookupLimitMs = 5000;
 
 }  // namespace
 
-bool DesktopUrlOpener::open(const QUrl& url) {
-    if (url.scheme() == QLatin1String("mailto") && hasMailHandler() == false) return false;
-    return QDesktopServices::openUrl(url);
+bool DesktopUrlOpener::open(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+void DesktopUrlOpener::openThen(const QUrl& url, QObject* context, std::function<void(bool accepted)> done) {
+    if (url.scheme() != QLatin1String("mailto")) {
+        done(open(url));
+        return;
+    }
+    // Not the caller's child: a child would still answer from inside the caller's destructor.
+    auto* query = new QProcess;
+    auto answered = std::make_shared<bool>(false);
+    // Without an answer from xdg-mime the desktop's own opener decides; without the caller,
+    // nothing is opened and nobody is told.
+    auto finish = [query, url, caller = QPointer<QObject>(context), done = std::move(done),
+                   answered](std::optional<bool> hasMailHandler) {
+        if (*answered) return;
+        *answered = true;
+        query->deleteLater();
+        if (caller) done(hasMailHandler != false && QDesktopServices::openUrl(url));
+    };
+    QObject::connect(context, &QObject::destroyed, query, [query, answered] {
+        *answered = true;
+        query->kill();
+        query->deleteLater();
+    });
+    QObject::connect(query, &QProcess::finished, query, [query, finish](int, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit) return finish(std::nullopt);
+        finish(!query->readAllStandardOutput().trimmed().isEmpty());
+    });
+    QObject::connect(query, &QProcess::errorOccurred, query, [finish](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) finish(std::nullopt);
+    });
+    QTimer::singleShot(kMailHandlerLookupLimitMs, query, [query, finish] {
+        finish(std::nullopt);
+        query->kill();
+    });
+    query->start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("x-scheme-handler/mailto")});
 }
 
 void SystemClipboard::setText(const QString& text) {

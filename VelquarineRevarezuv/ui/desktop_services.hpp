@@ -6,11 +6,13 @@
 
 namespace vq {
 
-// Opens links through the desktop. A mailto link counts as refused when no program is
-// registered for mail links (xdg-mime), since the desktop's opener reports success anyway.
+// Opens links through the desktop. Given to openThen(), a mailto link counts as refused when
+// no program is registered for mail links (xdg-mime, asked in the background), since the
+// desktop's opener reports success anyway.
 class DesktopUrlOpener : public UrlOpener {
 public:
     bool open(const QUrl& url) override;
+    void openThen(const QUrl& url, QObject* context, std::function<void(bool accepted)> done) override;
 };
 
 class SystemClipboard : public Clipboard {

@@ -29,7 +29,7 @@ DisclosureGroup::DisclosureGroup(const QString& title, QWidget* parent) : QWidge
     connect(toggle_, &QToolButton::toggled, this, [this](bool on) {
         toggle_->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
         body_->setVisible(on);
-        emit expandedChanged(on);
+        Q_EMIT expandedChanged(on);
     });
 }
 

@@ -18,7 +18,7 @@ public:
     void setExpanded(bool expanded);
     QToolButton* toggle() const { return toggle_; }
 
-signals:
+Q_SIGNALS:
     void expandedChanged(bool expanded);
 
 private:

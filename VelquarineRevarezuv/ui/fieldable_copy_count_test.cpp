@@ -9,7 +9,7 @@
 #include "testing/testing.hpp"
 
 namespace vq {
-namespace {
+namespace fieldable_copy_count_test {
 
 // The stored JSON list of synced copies: (copy index, present) pairs in list order.
 std::string syncedList(std::initializer_list<std::pair<std::int64_t, bool>> copies) {
@@ -74,5 +74,5 @@ TEST(FieldableCopyCount, OverStoredRowsDecodesEachRowOnceWhileItsDataStaysTheSam
     EXPECT_EQ(fieldableCopyCount(store->fetch<OwnedChampion>()), 3 + 0 + 1);
 }
 
-}  // namespace
+}  // namespace fieldable_copy_count_test
 }  // namespace vq

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace vq {
@@ -11,30 +12,40 @@ namespace vq {
 namespace {
 
 // System symbol name → icon file under :/icons.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 40> kSymbols{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 54> kSymbols{{
     {"arrow.clockwise", "arrow-clockwise"},
     {"arrow.down.circle", "arrow-circle-down"},
     {"arrow.down.circle.fill", "arrow-circle-down-fill"},
     {"arrow.triangle.2.circlepath", "arrows-clockwise"},
+    {"arrow.up.circle.fill", "arrow-circle-up-fill"},
     {"arrow.up.forward.app", "arrow-square-out"},
     {"arrow.up.right.square", "arrow-square-up-right"},
+    {"arrow.uturn.backward.circle.fill", "arrow-u-up-left-fill"},
+    {"checkmark", "check"},
     {"checkmark.circle", "check-circle"},
     {"checkmark.circle.fill", "check-circle-fill"},
     {"chevron.left", "caret-left-bold"},
     {"chevron.right", "caret-right-bold"},
+    {"cross.case.fill", "first-aid-kit-fill"},
     {"crown.fill", "crown-fill"},
     {"desktopcomputer", "desktop"},
+    {"drop.fill", "drop-fill"},
     {"exclamationmark.circle", "warning-circle"},
     {"exclamationmark.triangle", "warning"},
     {"exclamationmark.triangle.fill", "warning-fill"},
     {"externaldrive.badge.exclamationmark", "hard-drive"},
+    {"figure.fencing", "sword-fill"},
     {"gamecontroller", "game-controller"},
+    {"gauge.with.dots.needle.50percent", "gauge-fill"},
+    {"heart.fill", "heart-fill"},
+    {"info.circle", "info"},
     {"iphone", "device-mobile"},
     {"iphone.and.arrow.forward", "device-mobile-camera"},
     {"lightbulb", "lightbulb"},
     {"lock.fill", "lock-fill"},
     {"lock.shield", "shield-check"},
     {"pause.circle", "pause-circle"},
+    {"person.2.fill", "users-fill"},
     {"person.3", "users-three"},
     {"person.3.fill", "users-three-fill"},
     {"person.badge.plus", "user-plus"},
@@ -45,13 +56,17 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 40> kSymbols
     {"plus.circle", "plus-circle"},
     {"qrcode", "qr-code"},
     {"questionmark.circle", "question"},
+    {"shield.fill", "shield-fill"},
+    {"snowflake", "snowflake"},
     {"sparkle.magnifyingglass", "magnifying-glass"},
+    {"sparkles", "sparkle-fill"},
     {"sparkles.rectangle.stack.fill", "cards-three-fill"},
     {"square.and.arrow.up", "export"},
     {"square.grid.3x3.fill", "grid-nine-fill"},
     {"star.fill", "star-fill"},
     {"testtube.2", "test-tube"},
     {"trash", "trash"},
+    {"wand.and.stars", "magic-wand-fill"},
 }};
 
 }  // namespace
@@ -69,6 +84,13 @@ std::optional<QString> symbolResource(std::string_view symbolName) {
 QPixmap symbolPixmap(std::string_view symbolName, int size, const QColor& color, qreal devicePixelRatio) {
     const auto resource = symbolResource(symbolName);
     if (!resource || size <= 0) return {};
+    // Lists draw the same few symbols many times; the SVG is parsed once per look.
+    const QString cacheKey = QStringLiteral("symbol:%1:%2:%3:%4")
+                                 .arg(*resource)
+                                 .arg(size)
+                                 .arg(color.rgba(), 8, 16, QLatin1Char('0'))
+                                 .arg(devicePixelRatio);
+    if (QPixmap cached; QPixmapCache::find(cacheKey, &cached)) return cached;
     QSvgRenderer renderer(*resource);
     if (!renderer.isValid()) return {};
     const int pixels = qRound(size * devicePixelRatio);
@@ -83,6 +105,7 @@ QPixmap symbolPixmap(std::string_view symbolName, int size, const QColor& color,
         painter.fillRect(pixmap.rect(), color);
     }
     pixmap.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(cacheKey, pixmap);
     return pixmap;
 }
 

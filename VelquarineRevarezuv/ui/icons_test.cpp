@@ -5,7 +5,7 @@
 #include "shell/root_section.hpp"
 
 namespace vq {
-namespace {
+namespace icons_test {
 
 TEST(Icons, EverySymbolTheScreensNameIsDrawnInTheColourAsked) {
     std::vector<std::string_view> names = {
@@ -36,5 +36,5 @@ TEST(Icons, EverySymbolTheScreensNameIsDrawnInTheColourAsked) {
     EXPECT_TRUE(symbolPixmap("no.such.symbol", 32, tint).isNull());
 }
 
-}  // namespace
+}  // namespace icons_test
 }  // namespace vq

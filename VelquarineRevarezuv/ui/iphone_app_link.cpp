@@ -43,7 +43,7 @@ IPhoneAppLink::IPhoneAppLink(const std::string& campaign, bool showsDownloadCode
             code->setObjectName(QStringLiteral("iphoneDownloadQRCode"));
             code->setFixedSize(128, 128);
             code->setStyleSheet(QStringLiteral("background: white;"));
-            code->setPixmap(QPixmap::fromImage(image->scaled(128, 128, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+            code->setPixmap(qrPixmap(*image, 128, devicePixelRatioF()));
             row->addWidget(code, 0, Qt::AlignVCenter);
         }
         row->addWidget(makeText(QStringLiteral("Open Camera on your iPhone and scan to view Velquarine on the App Store."),

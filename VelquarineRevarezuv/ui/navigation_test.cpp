@@ -8,7 +8,7 @@
 #include "testing/widget_testing.hpp"
 
 namespace vq {
-namespace {
+namespace navigation_test {
 
 TEST(NavigationStack, PushShowsTheDetailAndPopReturnsWithoutLeavingTheRoot) {
     auto* root = new QLabel("root");
@@ -26,5 +26,5 @@ TEST(NavigationStack, PushShowsTheDetailAndPopReturnsWithoutLeavingTheRoot) {
     EXPECT_TRUE(testing::waitUntil([&] { return first.isNull(); }));   // popped pages go away
 }
 
-}  // namespace
+}  // namespace navigation_test
 }  // namespace vq

@@ -14,6 +14,13 @@ QImage toImage(const vqsync::PairingQRImage& image) {
     return out;
 }
 
+QPixmap qrPixmap(const QImage& image, int side, qreal devicePixelRatio) {
+    const int pixels = qRound(side * devicePixelRatio);
+    QPixmap pixmap = QPixmap::fromImage(image.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
 std::optional<QImage> qrImage(std::string_view text) {
     try {
         return toImage(vqsync::PairingQRCode::imageOfText(text));

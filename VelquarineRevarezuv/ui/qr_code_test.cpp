@@ -6,7 +6,7 @@
 #include "ui/store_links.hpp"
 
 namespace vq {
-namespace {
+namespace qr_code_test {
 
 bool whiteBorder(const QImage& image, int width) {
     for (int y = 0; y < image.height(); ++y) {
@@ -32,7 +32,27 @@ TEST(QrCode, DrawsWhiteMarginedBlocksThatScanBackToTheTextExactly) {
     }
 }
 
+// On a screen of any pixel ratio the code fills its points with every device pixel, in blocks
+// of pure black and white that still scan.
+TEST(QrCode, IsDrawnCrispAtTheScreensPixelRatio) {
+    const auto image = qrImage(appStoreURL("mac-account"));
+    ASSERT_TRUE(image);
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QPixmap pixmap = qrPixmap(*image, 128, ratio);
+        EXPECT_EQ(pixmap.devicePixelRatio(), ratio);
+        EXPECT_EQ(pixmap.width(), qRound(128 * ratio));
+        EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(128, 128));
+        const QImage drawn = pixmap.toImage();
+        bool twoTone = true;
+        for (int y = 0; y < drawn.height() && twoTone; ++y)
+            for (int x = 0; x < drawn.width() && twoTone; ++x) twoTone = qGray(drawn.pixel(x, y)) % 255 == 0;
+        EXPECT_TRUE(twoTone) << "smoothed";
+        if (testing::hasZbarimg()) EXPECT_EQ(testing::decodeQr(drawn), appStoreURL("mac-account"));
+    }
+}
+
 TEST(QrCode, TextTooLongForACodeGivesNothing) { EXPECT_FALSE(qrImage(std::string(8000, 'x'))); }
 
-}  // namespace
+}  // namespace qr_code_test
 }  // namespace vq

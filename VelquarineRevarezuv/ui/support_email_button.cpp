@@ -16,10 +16,15 @@ SupportEmailButton::SupportEmailButton(std::string mailURL, const QString& label
 }
 
 void SupportEmailButton::send() {
+    if (!services_.urls) return showFallback();
+    if (sending_) return;   // the desktop is still being asked about the last press
+    sending_ = true;
     // The link is already fully encoded; parse it as it stands.
     const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(url_), QUrl::StrictMode);
-    if (services_.urls && services_.urls->open(url)) return;
-    showFallback();
+    services_.urls->openThen(url, this, [this](bool accepted) {
+        sending_ = false;
+        if (!accepted) showFallback();
+    });
 }
 
 void SupportEmailButton::showFallback() {

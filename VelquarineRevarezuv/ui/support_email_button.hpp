@@ -26,6 +26,7 @@ private:
     std::string url_;
     AppServices services_;
     QMessageBox* alert_ = nullptr;
+    bool sending_ = false;
 };
 
 }  // namespace vq

@@ -14,7 +14,7 @@
 #include "ui/support_mail.hpp"
 
 namespace vq {
-namespace {
+namespace support_email_button_test {
 
 struct Fixture {
     std::string url = *supportMailURL("Data & stats", "\n\n---\nVelquarine 1.0 (Build 1) a=b+c #d");
@@ -55,6 +55,19 @@ TEST(SupportEmailButton, WithoutAMailProgramOffersToCopyTheSameReport) {
               "To: support@brimwellpath.com\nSubject: Data & stats\n\n\n---\nVelquarine 1.0 (Build 1) a=b+c #d");
 }
 
+// The desktop is asked about a mail program in the background: the press returns at once,
+// and the answer, whenever it comes, decides about the fallback.
+TEST(SupportEmailButton, NeverWaitsForTheDesktopsAnswer) {
+    Fixture f;
+    f.fakes.urls.answersLater = true;
+    f.button->click();
+    EXPECT_EQ(f.button->fallbackAlert(), nullptr);
+    f.button->click();
+    EXPECT_EQ(f.fakes.urls.opened.size(), 1u) << "a second press while asking asks nothing more";
+    f.fakes.urls.answer(false);
+    EXPECT_NE(f.button->fallbackAlert(), nullptr);
+}
+
 TEST(IPhoneAppLink, OpensTheStorePageAndOffersItsCodeOnlyWhereAsked) {
     testing::FakeServices fakes;
     IPhoneAppLink plain("mac-help", false, fakes.services());
@@ -69,10 +82,15 @@ TEST(IPhoneAppLink, OpensTheStorePageAndOffersItsCodeOnlyWhereAsked) {
     withCode.downloadCode()->setExpanded(true);
     auto* code = testing::find<QLabel>(&withCode, QStringLiteral("iphoneDownloadQRCode"));
     ASSERT_NE(code, nullptr);
+    // 128 points drawn at the screen's pixel ratio (ctest runs this test again at a scale of 2).
+    const qreal ratio = withCode.devicePixelRatioF();
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QStringLiteral("2")) EXPECT_EQ(ratio, 2.0);
+    EXPECT_EQ(code->pixmap().devicePixelRatio(), ratio);
+    EXPECT_EQ(code->pixmap().width(), qRound(128 * ratio));
     if (!testing::hasZbarimg()) GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
     // What is shown, at its 128-pixel size, still scans to the store page.
     EXPECT_EQ(testing::decodeQr(code->pixmap().toImage()), appStoreURL("mac-account"));
 }
 
-}  // namespace
+}  // namespace support_email_button_test
 }  // namespace vq

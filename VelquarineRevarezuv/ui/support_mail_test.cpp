@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vq {
-namespace {
+namespace support_mail_test {
 
 TEST(SupportMail, EncodesEveryReservedByteAndReadsTheReportBack) {
     const struct {
@@ -41,5 +41,5 @@ TEST(SupportMail, ReportTakesTheFirstItemOfEachNameAndBlanksWhatIsMissing) {
     EXPECT_EQ(supportReportText("mailto:x@y?subject=ok&body=%G1"), to + "Subject: \n");
 }
 
-}  // namespace
+}  // namespace support_mail_test
 }  // namespace vq

@@ -8,7 +8,7 @@
 #include "reader/testing/reader_error_testing.hpp"
 
 namespace raid::reader {
-namespace {
+namespace il2cpp_metadata_test {
 
 using fake::MetadataField;
 using fake::MetadataLayout;
@@ -276,5 +276,5 @@ TEST(IL2CPPMetadata, OverlappingFieldRangesAreDecodedOnce) {
     EXPECT_EQ(metadata.types().back().fields.data(), metadata.types().front().fields.data());
 }
 
-}  // namespace
+}  // namespace il2cpp_metadata_test
 }  // namespace raid::reader

@@ -28,9 +28,7 @@ constexpr std::int64_t kMaximumInstanceSize = 1048576;
 constexpr std::uint64_t kMaximumArrayLength = 500000;
 constexpr std::uint64_t kMaximumArrayBytes = 4194304;
 constexpr std::uint64_t kArrayHeader = 32;
-// How far past an object's or array's start one read looks, within its page, in the hope of
-// holding the whole instance or the array's items.
-constexpr std::uint64_t kReadAhead = 512;
+constexpr std::uint64_t kReadAhead = IL2CPPRuntime::kReadAheadBytes;
 constexpr std::uint8_t kValueType = 0x11, kClassType = 0x12, kArrayType = 0x1D;
 
 using ClassRecord = std::array<std::uint8_t, kClassRecordSize>;
@@ -186,7 +184,43 @@ std::uint64_t IL2CPPRuntime::fieldAddress(std::uint64_t object, std::string_view
 // readable as a whole, so this read fails exactly when a read of the first bytes would. Empty
 // when fewer than `least` bytes are left in the page or the read fails; callers then read as
 // they would without it, and so fail with that read's error.
-std::vector<std::uint8_t> IL2CPPRuntime::readAhead(std::uint64_t address, std::uint64_t least) const {
+void IL2CPPRuntime::prefetch(std::span<const std::uint64_t> addresses, std::uint64_t length) {
+    prefetched_.clear();
+    prefetchedBytes_.clear();
+    prefetched_.reserve(addresses.size());
+    length = std::min(std::max<std::uint64_t>(length, 8), kReadAhead);
+    std::vector<std::uint64_t> wanted;
+    wanted.reserve(addresses.size());
+    std::uint64_t total = 0;
+    for (const std::uint64_t address : addresses) {
+        if (address < RemoteMemory::kLowestAddress) continue;
+        const std::uint64_t size = std::min(length, kPage - address % kPage);
+        if (!prefetched_.emplace(address, PrefetchedSlice{total, size}).second) continue;
+        wanted.push_back(address);
+        total += size;
+    }
+    prefetchedBytes_.resize(total);
+    std::vector<RemoteMemory::Range> ranges;
+    ranges.reserve(wanted.size());
+    for (const std::uint64_t address : wanted) {
+        const PrefetchedSlice& slice = prefetched_.at(address);
+        ranges.push_back({address, std::as_writable_bytes(std::span(prefetchedBytes_.data() + slice.offset, slice.size))});
+    }
+    const std::vector<bool> read = memory_.readEach(ranges);
+    // A range that could not be read is read again on its own when needed, and fails there.
+    for (std::size_t i = 0; i < ranges.size(); ++i)
+        if (!read[i]) prefetched_.erase(ranges[i].address);
+}
+
+std::vector<std::uint8_t> IL2CPPRuntime::readAhead(std::uint64_t address, std::uint64_t least) {
+    if (const auto kept = prefetched_.find(address); kept != prefetched_.end()) {
+        const PrefetchedSlice slice = kept->second;
+        prefetched_.erase(kept);
+        if (slice.size >= least) {
+            const auto* start = prefetchedBytes_.data() + slice.offset;
+            return std::vector<std::uint8_t>(start, start + slice.size);
+        }
+    }
     std::vector<std::uint8_t> bytes;
     const std::uint64_t inPage = std::min(kReadAhead, kPage - address % kPage);
     if (address < RemoteMemory::kLowestAddress || inPage < least) return bytes;
@@ -280,6 +314,11 @@ std::uint64_t IL2CPPRuntime::staticFieldValue(const Class& type, std::string_vie
 }
 
 IL2CPPRuntime::Array IL2CPPRuntime::readArray(std::uint64_t array, std::int64_t elementSize, std::int64_t maximumCount) {
+    return readArrayPrefix(array, elementSize, maximumCount, std::nullopt);
+}
+
+IL2CPPRuntime::Array IL2CPPRuntime::readArrayPrefix(std::uint64_t array, std::int64_t elementSize,
+                                                    std::int64_t maximumCount, std::optional<std::uint64_t> wanted) {
     // The header in one read: class, monitor, bounds, length. An address below one page or a
     // header past the top of the address space fails that read with invalidRead.
     // Small arrays come with their header in one read.
@@ -315,7 +354,8 @@ IL2CPPRuntime::Array IL2CPPRuntime::readArray(std::uint64_t array, std::int64_t 
     Array result;
     result.length = length;
     result.elementClass = elementClass;
-    const std::uint64_t itemBytes = length * static_cast<std::uint64_t>(elementSize);
+    const std::uint64_t itemBytes = std::min(length, wanted.value_or(length)) * static_cast<std::uint64_t>(elementSize);
+    if (itemBytes == 0) return result;
     if (itemBytes <= header.size() - kArrayHeader)
         result.bytes.assign(header.begin() + kArrayHeader, header.begin() + static_cast<std::ptrdiff_t>(kArrayHeader + itemBytes));
     else
@@ -323,20 +363,55 @@ IL2CPPRuntime::Array IL2CPPRuntime::readArray(std::uint64_t array, std::int64_t 
     return result;
 }
 
+IL2CPPRuntime::ListState IL2CPPRuntime::listState(const Object& view) const {
+    return {view.int32("_size"), static_cast<std::uint32_t>(view.int32("_version")), view.uint64("_items")};
+}
+
 std::vector<std::uint8_t> IL2CPPRuntime::readList(std::uint64_t list, std::int64_t elementSize, std::int64_t maximumCount) {
-    const Object first = object(list, "System.Collections.Generic.List`1");
-    const auto state = [](const Object& view) {
-        return std::array<std::uint64_t, 3>{static_cast<std::uint32_t>(view.int32("_size")),
-                                            static_cast<std::uint32_t>(view.int32("_version")), view.uint64("_items")};
-    };
-    const auto before = state(first);
-    const auto size = static_cast<std::int32_t>(before[0]);
-    if (size < 0 || size > maximumCount) runtimeError("invalid list size");
-    Array items = readArray(before[2], elementSize, std::max<std::int64_t>(maximumCount, 32));
-    if (items.length < static_cast<std::uint64_t>(size)) throw ReaderError::changingAccount();
-    if (state(reread(first)) != before) throw ReaderError::changingAccount();
-    items.bytes.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(elementSize));
-    return std::move(items.bytes);
+    return std::move(readLists(std::span(&list, 1), elementSize, maximumCount).front());
+}
+
+std::vector<std::vector<std::uint8_t>> IL2CPPRuntime::readLists(std::span<const std::uint64_t> lists,
+                                                                std::int64_t elementSize, std::int64_t maximumCount) {
+    if (lists.size() > 1) prefetch(lists);
+    std::vector<Object> first;
+    std::vector<ListState> before;
+    first.reserve(lists.size());
+    before.reserve(lists.size());
+    for (const std::uint64_t list : lists) {
+        first.push_back(object(list, "System.Collections.Generic.List`1"));
+        before.push_back(listState(first.back()));
+        if (before.back().size < 0 || before.back().size > maximumCount) runtimeError("invalid list size");
+    }
+    if (lists.size() > 1) {
+        std::vector<std::uint64_t> arrays;
+        for (const ListState& state : before) arrays.push_back(state.items);
+        prefetch(arrays);
+    }
+    std::vector<std::vector<std::uint8_t>> items;
+    items.reserve(lists.size());
+    for (const ListState& state : before) {
+        // The items array grows by doubling and never shrinks, so its length says nothing of
+        // the list's: it need only be a sound array, and only the live items are read.
+        Array array = readArrayPrefix(state.items, elementSize, static_cast<std::int64_t>(kMaximumArrayLength),
+                                      static_cast<std::uint64_t>(state.size));
+        if (array.length < static_cast<std::uint64_t>(state.size)) throw ReaderError::changingAccount();
+        array.bytes.resize(static_cast<std::size_t>(state.size) * static_cast<std::size_t>(elementSize));
+        items.push_back(std::move(array.bytes));
+    }
+    // Every list read again, after every array: each must still be the one its items came from.
+    std::vector<std::vector<std::uint8_t>> again(lists.size());
+    std::vector<RemoteMemory::Range> ranges;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        again[i].resize(static_cast<std::size_t>(first[i].type().instanceSize));
+        ranges.push_back({lists[i], std::as_writable_bytes(std::span(again[i]))});
+    }
+    const std::vector<bool> read = lists.size() > 1 ? memory_.readEach(ranges) : std::vector<bool>(1, false);
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const Object view = read[i] ? Object(*this, lists[i], first[i].type(), std::move(again[i])) : reread(first[i]);
+        if (listState(view) != before[i]) throw ReaderError::changingAccount();
+    }
+    return items;
 }
 
 IL2CPPRuntime::Object IL2CPPRuntime::reread(const Object& view) {
@@ -402,10 +477,15 @@ std::vector<IL2CPPRuntime::DictionaryEntry> IL2CPPRuntime::readDictionary(std::u
 
 std::string IL2CPPRuntime::readManagedString(std::uint64_t address, std::int64_t maximumLength) {
     if (address < RemoteMemory::kLowestAddress || addOverflows(address, 16)) throw ReaderError::invalidRead();
-    const auto length = static_cast<std::int32_t>(readU32(address + 16));
+    // Usually one read: the length and the characters of a short string together.
+    const std::vector<std::uint8_t> ahead = readAhead(address, 20);
+    const auto length = static_cast<std::int32_t>(ahead.empty() ? readU32(address + 16) : loadU32(ahead.data() + 16));
     if (length < 0 || length > maximumLength) runtimeError("invalid string length");
     if (length == 0) return {};
-    const auto units = memory_.read(address + 20, 2 * static_cast<std::uint64_t>(length));
+    const std::uint64_t byteCount = 2 * static_cast<std::uint64_t>(length);
+    const auto units = byteCount <= ahead.size() - std::min<std::size_t>(ahead.size(), 20)
+                           ? std::vector<std::uint8_t>(ahead.begin() + 20, ahead.begin() + 20 + static_cast<std::ptrdiff_t>(byteCount))
+                           : memory_.read(address + 20, byteCount);
     auto text = utf8FromUtf16(units);
     if (!text) runtimeError("invalid string encoding");
     return std::move(*text);

@@ -26,6 +26,9 @@ public:
     // ECMA-335 field attributes.
     static constexpr std::uint16_t kStaticAttribute = 0x10;
     static constexpr std::uint16_t kLiteralAttribute = 0x40;
+    // How far past an object's or array's start one read looks, within its page, in the hope
+    // of holding the whole instance or the array's items.
+    static constexpr std::uint64_t kReadAheadBytes = 512;
 
     struct Field {
         std::string name;
@@ -136,6 +139,20 @@ public:
     // `expectedFullName` as objectClass() does), then instanceSize bytes, two reads.
     Object object(std::uint64_t address, std::optional<std::string_view> expectedFullName = std::nullopt);
 
+    // Reads the objects (or arrays) at these addresses in one go, where the memory allows it:
+    // the next object() or array read of each address takes its first bytes from this read
+    // instead of reading on its own. What is kept is dropped when it is taken and by the next
+    // prefetch, so no bytes outlive the step that asked for them; readers prefetch afresh for
+    // every pass that must see the game anew.
+    // `length` is how much of each is read (at most 512 bytes, never past its page): what the
+    // caller knows its objects to need.
+    void prefetch(std::span<const std::uint64_t> addresses, std::uint64_t length = kReadAheadBytes);
+    // Drops what prefetch() kept: a pass that must read the game anew starts with this.
+    void dropPrefetched() {
+        prefetched_.clear();
+        prefetchedBytes_.clear();
+    }
+
     std::int32_t readInt32Field(std::uint64_t object, std::string_view name);
     // A Nullable<int>: nothing, or the value.
     std::optional<std::int32_t> readNullableInt32Field(std::uint64_t object, std::string_view name);
@@ -148,6 +165,10 @@ public:
     Array readArray(std::uint64_t array, std::int64_t elementSize, std::int64_t maximumCount);
     // The bytes of the live elements of a List`1.
     std::vector<std::uint8_t> readList(std::uint64_t list, std::int64_t elementSize, std::int64_t maximumCount);
+    // readList() of each list, with the same checks and errors (the first list's first), the
+    // reads of all of them made together: the lists, then their arrays, then the lists again.
+    std::vector<std::vector<std::uint8_t>> readLists(std::span<const std::uint64_t> lists, std::int64_t elementSize,
+                                                     std::int64_t maximumCount);
     // The live entries of a Dictionary`2 with integer keys, in entry-array order.
     std::vector<DictionaryEntry> readDictionary(std::uint64_t dictionary, const DictionaryOptions& options);
     // A System.String as UTF-8, at most `maximumLength` UTF-16 code units.
@@ -163,10 +184,23 @@ private:
     // The offset of an instance field, checked to lie inside an object of `own` for `width` bytes.
     std::uint64_t checkedOffset(const Class& own, std::uint64_t object, std::string_view name, std::int64_t width);
     const Class& validateClass(std::uint64_t address);
+    // readArray() with at most `wanted` elements read (all when none is given); the array's
+    // length is checked against `maximumCount` and the byte limit all the same.
+    Array readArrayPrefix(std::uint64_t array, std::int64_t elementSize, std::int64_t maximumCount,
+                          std::optional<std::uint64_t> wanted);
     // The same object's bytes read afresh.
     Object reread(const Object& view);
-    // Bytes from `address` to at most a little ahead within its page, or none (see the .cpp).
-    std::vector<std::uint8_t> readAhead(std::uint64_t address, std::uint64_t least) const;
+    // Bytes from `address` to at most a little ahead within its page, or none (see the .cpp);
+    // what prefetch() read for the address when it holds at least `least` bytes.
+    std::vector<std::uint8_t> readAhead(std::uint64_t address, std::uint64_t least);
+    // What tells one state of a list from another: its size, version and items array.
+    struct ListState {
+        std::int32_t size = 0;
+        std::uint32_t version = 0;
+        std::uint64_t items = 0;
+        friend bool operator==(const ListState&, const ListState&) = default;
+    };
+    ListState listState(const Object& view) const;
     std::uint64_t readU64(std::uint64_t address) const { return memory_.readValue<std::uint64_t>(address); }
     std::uint32_t readU32(std::uint64_t address) const { return memory_.readValue<std::uint32_t>(address); }
 
@@ -184,6 +218,12 @@ private:
     // Array classes already found sound, by class address and element size: class records
     // do not change while the game runs, like those classAt() keeps.
     std::map<std::pair<std::uint64_t, std::int64_t>, std::uint64_t> arrayClasses_;  // → element class
+    // What prefetch() read: slices of one buffer, by address.
+    struct PrefetchedSlice {
+        std::uint64_t offset = 0, size = 0;
+    };
+    std::unordered_map<std::uint64_t, PrefetchedSlice> prefetched_;
+    std::vector<std::uint8_t> prefetchedBytes_;
 };
 
 }  // namespace raid::reader

@@ -13,7 +13,7 @@
 #include "reader/testing/reader_error_testing.hpp"
 
 namespace raid::reader {
-namespace {
+namespace il2cpp_runtime_test {
 
 using fake::FakeGame;
 using fake::FakeRemoteMemory;
@@ -328,6 +328,55 @@ TEST(IL2CPPRuntime, ReadsListsTwiceAndNoticesChanges) {
     EXPECT_EQ(errorOf([&] { runtime.readList(g.list, 4, 40); }), ReaderError::changingAccount());
 }
 
+TEST(IL2CPPRuntime, AListIsBoundedByItsItemsAndItsArrayByTheArrayLimits) {
+    // A list's array keeps the capacity it grew to: 3 items of at most 8 in an array of 64.
+    const struct {
+        const char* name;
+        int elementSize;
+        std::uint64_t capacity;
+        bool accepted;
+    } cases[] = {
+        {"grown by doubling", 4, 64, true},
+        {"grown once and emptied since", 4, 500000, true},
+        {"past the element limit", 4, 500001, false},
+        {"past the byte limit", 16, 262145, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeGame game;
+        std::vector<std::uint8_t> items(3 * static_cast<std::size_t>(c.elementSize));
+        for (std::size_t i = 0; i < items.size(); ++i) items[i] = static_cast<std::uint8_t>(i + 1);
+        const std::uint64_t list = game.newList(game.int32Class(), c.elementSize, items, 3, c.capacity);
+        Running running(game);
+        if (c.accepted) {
+            EXPECT_EQ(running.runtime.readList(list, c.elementSize, 8), items);
+        } else {
+            EXPECT_EQ(errorOf([&] { running.runtime.readList(list, c.elementSize, 8); }),
+                      ReaderError::runtime("invalid collection array"));
+        }
+    }
+}
+
+TEST(IL2CPPRuntime, ListsReadTogetherGiveWhatEachGivesAndNoticeAChangeToAnyOfThem) {
+    FakeGame game;
+    const std::uint64_t lists[] = {game.newInt32List({1, 2}), game.newInt32List({3}), game.newInt32List({})};
+    const FakeGame::ClassId listClass = game.classOf(lists[1]);
+    const std::uint64_t version = lists[1] + static_cast<std::uint64_t>(game.fieldOffset(listClass, "_version"));
+    Running running(game);
+    auto& runtime = running.runtime;
+    std::vector<std::vector<std::uint8_t>> oneByOne;
+    for (const std::uint64_t list : lists) oneByOne.push_back(runtime.readList(list, 4, 8));
+    EXPECT_EQ(runtime.readLists(lists, 4, 8), oneByOne);
+    EXPECT_EQ(errorOf([&] { runtime.readLists(lists, 4, 1); }), ReaderError::runtime("invalid list size"));
+
+    // The middle list changes once its items have been read: the second look at it notices.
+    const std::uint64_t items = running.memory.peek64(lists[1] + static_cast<std::uint64_t>(game.fieldOffset(listClass, "_items")));
+    running.memory.setAfterRead([&](std::uint64_t, std::uint64_t address) {
+        if (address == items) running.memory.poke32(version, 9);
+    });
+    EXPECT_EQ(errorOf([&] { runtime.readLists(lists, 4, 8); }), ReaderError::changingAccount());
+}
+
 TEST(IL2CPPRuntime, ReadsDictionariesEntryByEntry) {
     FakeGame game;
     const auto hero = game.defineClass("SharedModel.Meta.Heroes.Hero", {{"Id"}});
@@ -437,5 +486,5 @@ TEST(IL2CPPRuntime, ReadsNamesInChunksThatNeverCrossAPage) {
     EXPECT_EQ(errorOf([&] { runtime.readCString(4095); }), ReaderError::invalidRead());
 }
 
-}  // namespace
+}  // namespace il2cpp_runtime_test
 }  // namespace raid::reader

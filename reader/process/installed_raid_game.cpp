@@ -16,6 +16,7 @@
 #include "reader/process/info_plist.hpp"
 #include "reader/process/proc_files.hpp"
 #include "reader/process/proc_maps.hpp"
+#include "reader/process/windows_version_resource.hpp"
 #include "reader/reader_error.hpp"
 
 namespace raid::reader {
@@ -74,6 +75,17 @@ std::variant<fs::path, int> executableOf(const fs::path& process) {
     return executable;
 }
 
+// Where this process sees the files of another: through its root when it lives in another
+// mount namespace (a sandboxed Wine front-end, a container runtime), whose paths mean
+// something else here or nothing at all; directly when both see the same mounts.
+fs::path filesRootOf(const fs::path& process) {
+    std::error_code theirsFailed, oursFailed;
+    const fs::path theirs = fs::read_symlink(process / "ns" / "mnt", theirsFailed);
+    const fs::path ours = fs::read_symlink("/proc/self/ns/mnt", oursFailed);
+    if (!theirsFailed && !oursFailed && theirs == ours) return {};
+    return process / "root";
+}
+
 // `name` is the process's command name, read with its start time.
 Candidate inspect(const fs::path& process, const std::string& name) {
     const auto executable = executableOf(process);
@@ -81,7 +93,14 @@ Candidate inspect(const fs::path& process, const std::string& name) {
         if (refusal(*error) && namesTheGame(process, name)) return {Inspection::refused, std::nullopt};
         return {};
     }
-    if (auto game = identifyBundleExecutable(std::get<fs::path>(executable))) return {Inspection::game, std::move(game)};
+    const fs::path& path = std::get<fs::path>(executable);
+    // Only a process that may be the game pays for the look at its mount namespace.
+    const bool bundleShaped = path.parent_path().filename() == "MacOS";
+    if (!bundleShaped && name != "Raid.exe") return {};
+    const fs::path root = filesRootOf(process);
+    if (bundleShaped) {
+        if (auto game = identifyBundleExecutable(path, root)) return {Inspection::game, std::move(game)};
+    }
     if (name != "Raid.exe") return {};
     std::vector<ProcessMemoryRegion> regions;
     try {
@@ -94,16 +113,21 @@ Candidate inspect(const fs::path& process, const std::string& name) {
     }
     for (const auto& region : regions)
         if (isWindowsExecutableName(region.mappedFile))
-            if (auto game = identifyWindowsBuild(region.mappedFile)) return {Inspection::game, std::move(game)};
+            if (auto game = identifyWindowsBuild(region.mappedFile, root)) return {Inspection::game, std::move(game)};
     return {};
+}
+
+// A path of the process's own file system as this process reaches it.
+fs::path seenThrough(const fs::path& root, const fs::path& path) {
+    return root.empty() ? path : root / path.relative_path();
 }
 
 }  // namespace
 
-std::optional<InstalledRaidGame> identifyBundleExecutable(const fs::path& executable) {
+std::optional<InstalledRaidGame> identifyBundleExecutable(const fs::path& executable, const fs::path& root) {
     const fs::path macOS = executable.parent_path();
     if (macOS.filename() != "MacOS" || macOS.parent_path().filename() != "Contents") return std::nullopt;
-    const fs::path bundle = macOS.parent_path().parent_path();
+    const fs::path bundle = seenThrough(root, macOS.parent_path().parent_path());
     const auto plist = readInfoPlist(bundle / "Contents" / "Info.plist");
     if (!plist) return std::nullopt;
     const auto identifier = plist->find("CFBundleIdentifier");
@@ -115,18 +139,19 @@ std::optional<InstalledRaidGame> identifyBundleExecutable(const fs::path& execut
     const auto version = plist->find("CFBundleShortVersionString");
     game.version = version != plist->end() ? version->second : "unknown";
     game.metadataURL = bundle / kBundleMetadata;
-    game.executableURL = executable;
+    game.executableURL = seenThrough(root, executable);
     return game;
 }
 
-std::optional<InstalledRaidGame> identifyWindowsBuild(const fs::path& raidExe) {
-    const fs::path metadata = raidExe.parent_path() / kWindowsMetadata;
+std::optional<InstalledRaidGame> identifyWindowsBuild(const fs::path& raidExe, const fs::path& root) {
+    const fs::path executable = seenThrough(root, raidExe);
+    const fs::path metadata = executable.parent_path() / kWindowsMetadata;
     std::error_code error;
     if (!fs::is_regular_file(metadata, error)) return std::nullopt;
     InstalledRaidGame game;
-    game.version = "unknown";
+    game.version = windowsProductVersion(executable).value_or("unknown");
     game.metadataURL = metadata;
-    game.executableURL = raidExe;
+    game.executableURL = executable;
     return game;
 }
 

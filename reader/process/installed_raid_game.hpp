@@ -3,7 +3,8 @@
 // A process is the game when its executable is Contents/MacOS/<CFBundleExecutable> of a
 // bundle whose XML Info.plist names "com.plarium.raidlegends", or when it is the game's
 // Windows build under Wine or Proton ("Raid.exe" with Raid_Data/il2cpp_data/Metadata/
-// global-metadata.dat beside it). Both count toward "exactly one running copy".
+// global-metadata.dat beside it). Both count toward "exactly one running copy". A game in
+// another mount namespace is found, and its files read, through /proc/<pid>/root.
 #pragma once
 
 #include <sys/types.h>
@@ -51,10 +52,16 @@ struct InstalledRaidGame {
 };
 
 // The game a bundle executable belongs to: version and metadata location, or nothing.
-std::optional<InstalledRaidGame> identifyBundleExecutable(const std::filesystem::path& executable);
+// `executable` is the path the process itself sees; `root`, when not empty, is the folder
+// through which this process reaches that process's files (/proc/<pid>/root), and the
+// locations given are under it.
+std::optional<InstalledRaidGame> identifyBundleExecutable(const std::filesystem::path& executable,
+                                                          const std::filesystem::path& root = {});
 
 // The game's Windows build: the mapped "Raid.exe" of a process named "Raid.exe" with its
-// metadata beside it, or nothing.
-std::optional<InstalledRaidGame> identifyWindowsBuild(const std::filesystem::path& raidExe);
+// metadata beside it, or nothing; its version is the executable's version resource's.
+// `root` as above.
+std::optional<InstalledRaidGame> identifyWindowsBuild(const std::filesystem::path& raidExe,
+                                                      const std::filesystem::path& root = {});
 
 }  // namespace raid::reader

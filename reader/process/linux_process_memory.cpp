@@ -7,6 +7,9 @@ extern "C" {
 }
 #include <sys/uio.h>
 
+#include <algorithm>
+#include <climits>
+
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -39,7 +42,7 @@ LinuxProcessMemory::LinuxProcessMemory(pid_t pid, std::optional<std::uint64_t> e
     if (!pidfd_) throwOpenFailure(errno);
     if (expectedStartTime) {
         const auto startTime = processStartTime(pid);
-        requireAlive();
+        confirmSameProcess();
         if (startTime != expectedStartTime) throw ReaderError::gameNotRunning();
     }
     std::vector<ProcessMemoryRegion> regions;
@@ -57,7 +60,7 @@ LinuxProcessMemory::LinuxProcessMemory(pid_t pid, std::optional<std::uint64_t> e
         iovec local{&probe, 1};
         iovec remote{reinterpret_cast<void*>(region.address), 1};
         if (::process_vm_readv(pid, &local, 1, &remote, 1, 0) == 1) {
-            requireAlive();
+            confirmSameProcess();
             return;
         }
         lastError = errno;
@@ -67,7 +70,7 @@ LinuxProcessMemory::LinuxProcessMemory(pid_t pid, std::optional<std::uint64_t> e
     throw ReaderError::memoryRead(lastError);
 }
 
-void LinuxProcessMemory::requireAlive() const {
+void LinuxProcessMemory::confirmSameProcess() const {
     pollfd entry{pidfd_.get(), POLLIN, 0};
     const int ready = ::poll(&entry, 1, 0);
     // A pidfd becomes readable when its process exits.
@@ -81,7 +84,7 @@ std::vector<ProcessMemoryRegion> LinuxProcessMemory::regions() const {
     } catch (const std::system_error& error) {
         throw ReaderError::memoryRead(error.code().value());
     }
-    requireAlive();
+    confirmSameProcess();
     return regions;
 }
 
@@ -90,8 +93,35 @@ void LinuxProcessMemory::readChecked(std::uint64_t address, std::span<std::byte>
     iovec remote{reinterpret_cast<void*>(address), into.size()};
     const ssize_t n = ::process_vm_readv(pid_, &local, 1, &remote, 1, 0);
     if (n < 0) throw ReaderError::memoryRead(errno);
-    requireAlive();
     if (static_cast<std::size_t>(n) != into.size()) throw ReaderError::invalidRead();
+}
+
+void LinuxProcessMemory::readEachChecked(std::span<const Range> ranges, std::vector<bool>& done) const {
+    // The kernel takes at most IOV_MAX ranges a call, and stops at the first range it cannot
+    // read whole: that one is left unread and the next call starts after it.
+    std::vector<iovec> local, remote;
+    for (std::size_t first = 0; first < ranges.size();) {
+        const std::size_t count = std::min<std::size_t>(ranges.size() - first, IOV_MAX);
+        local.resize(count);
+        remote.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            local[i] = {ranges[first + i].into.data(), ranges[first + i].into.size()};
+            remote[i] = {reinterpret_cast<void*>(ranges[first + i].address), ranges[first + i].into.size()};
+        }
+        const ssize_t n = ::process_vm_readv(pid_, local.data(), count, remote.data(), count, 0);
+        if (n < 0) {
+            if (errno != EFAULT) return;  // a refusal or a process gone: every later range fails too
+            ++first;                      // the first range is unreadable
+            continue;
+        }
+        std::size_t left = static_cast<std::size_t>(n), i = 0;
+        for (; i < count && left >= local[i].iov_len; ++i) {
+            done[first + i] = true;
+            left -= local[i].iov_len;
+        }
+        // When the call stopped early, range i was cut short or not read at all.
+        first += i == count ? count : i + 1;
+    }
 }
 
 }  // namespace raid::reader

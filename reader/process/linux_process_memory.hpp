@@ -1,6 +1,8 @@
 // The game's memory on Linux, read only: regions from /proc/<pid>/maps, bytes through
-// process_vm_readv. The process is pinned with a pidfd while the object lives, and every
-// answer is checked against it, so a pid reused by another program is never read.
+// process_vm_readv, many ranges in one call where several are known at once. The process is
+// pinned with a pidfd while the object lives; the region list, and every reading step through
+// confirmSameProcess(), is checked against it, so what a pid reused by another program would
+// give is never used.
 #pragma once
 
 #include <sys/types.h>
@@ -29,13 +31,15 @@ public:
     // the process has ended.
     std::vector<ProcessMemoryRegion> regions() const override;
 
-protected:
-    void readChecked(std::uint64_t address, std::span<std::byte> into) const override;
-
-private:
     // Throws ReaderError::memoryRead(ESRCH) when the pinned process has ended, so what was
     // read before the check certainly came from it.
-    void requireAlive() const;
+    void confirmSameProcess() const override;
+
+protected:
+    void readChecked(std::uint64_t address, std::span<std::byte> into) const override;
+    void readEachChecked(std::span<const Range> ranges, std::vector<bool>& done) const override;
+
+private:
 
     pid_t pid_;
     UniqueFd pidfd_;

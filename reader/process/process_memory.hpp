@@ -13,6 +13,12 @@ class ProcessMemory : public RemoteMemory {
 public:
     // The mapped regions in ascending address order.
     virtual std::vector<ProcessMemoryRegion> regions() const = 0;
+
+    // Proves that every byte read so far came from the process that was opened. Reads do not
+    // prove it one by one: what a reading step has read is used only after this check.
+    // Fails with ReaderError::memoryRead(ESRCH) once the process has ended, when its pid may
+    // already name another.
+    virtual void confirmSameProcess() const {}
 };
 
 }  // namespace raid::reader

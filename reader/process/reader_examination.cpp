@@ -33,6 +33,7 @@ RaidReaderInspection RaidReaderInspection::inspect(GameConnection& connection, b
         } else {
             try {
                 memory->read(probe->address, 4);
+                memory->confirmSameProcess();
                 inspection.memoryReadVerified = true;
             } catch (const ReaderError& error) {
                 inspection.accessMessage = error.errorDescription();

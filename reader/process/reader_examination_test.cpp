@@ -8,7 +8,7 @@
 #include "reader/testing/reader_fixtures.hpp"
 
 namespace raid::reader {
-namespace {
+namespace reader_examination_test {
 
 // The fake game whose memory the system refuses to open.
 class Refusing final : public GameConnection {
@@ -52,5 +52,5 @@ TEST(ReaderInspection, SaysWhatWasFoundAndWhetherMemoryCanBeRead) {
     EXPECT_THROW(RaidReaderInspection::inspect(*game.connection, true), ReaderError);
 }
 
-}  // namespace
+}  // namespace reader_examination_test
 }  // namespace raid::reader

@@ -16,7 +16,7 @@
 #include "testing/testing.hpp"
 
 namespace raid::reader {
-namespace {
+namespace account_capture_file_test {
 
 namespace fs = std::filesystem;
 
@@ -110,5 +110,5 @@ TEST(AccountCaptureFile, ALinkAtTheTemporaryPathIsNeverFollowed) {
     EXPECT_FALSE(fs::exists(temporary / "account.json"));
 }
 
-}  // namespace
+}  // namespace account_capture_file_test
 }  // namespace raid::reader

@@ -17,8 +17,11 @@ AccountChampion readChampion(IL2CPPRuntime& runtime, const IL2CPPRuntime::Object
 
     AccountChampion copy;
     const auto skills = runtime.readList(hero.uint64("Skills"), 8, 32);
-    for (std::size_t i = 0; i < skills.size(); i += 8) {
-        const auto skill = runtime.object(loadU64(skills.data() + i), "SharedModel.Meta.Skills.Skill");
+    std::vector<std::uint64_t> skillObjects(skills.size() / 8);
+    for (std::size_t i = 0; i < skillObjects.size(); ++i) skillObjects[i] = loadU64(skills.data() + 8 * i);
+    runtime.prefetch(skillObjects);
+    for (const std::uint64_t skillObject : skillObjects) {
+        const auto skill = runtime.object(skillObject, "SharedModel.Meta.Skills.Skill");
         const std::int64_t type = skill.int32("TypeId");
         const std::int64_t level = skill.int32("Level");
         if (type < 1 || level < 1 || level > 20 ||

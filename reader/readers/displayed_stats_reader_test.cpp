@@ -9,7 +9,7 @@
 #include "reader/testing/reader_fixtures.hpp"
 
 namespace raid::reader {
-namespace {
+namespace displayed_stats_reader_test {
 
 using fake::BuiltAccount;
 using fake::FakeGame;
@@ -226,5 +226,5 @@ TEST(DisplayedStats, AnObjectWhoseMonitorWordIsSetIsNotFound) {
               ReaderError::runtime("open one champion's Total Stats tab with No Area Selected and its main form, then retry"));
 }
 
-}  // namespace
+}  // namespace displayed_stats_reader_test
 }  // namespace raid::reader

@@ -129,14 +129,59 @@ std::vector<AccountGear> RaidEquipmentReader::gear(std::int64_t heroID) {
     const auto owner = ownerDataByID_.find(heroID);
     if (owner == ownerDataByID_.end()) return {};
     const auto data = runtime_.object(owner->second, "SharedModel.Meta.Artifacts.HeroArtifactData");
-    std::vector<AccountGear> gear;
-    for (const auto& entry :
-         runtime_.readDictionary(data.uint64("ArtifactIdByKind"), {16, Values::int32, false, false})) {
+    const auto equipped = runtime_.readDictionary(data.uint64("ArtifactIdByKind"), {16, Values::int32, false, false});
+    std::vector<std::uint64_t> items;
+    for (const auto& entry : equipped) {
         const auto id = static_cast<std::int64_t>(entry.value);
         const auto item = itemsByID_.find(id);
         if (deletedIDs_.contains(id) || item == itemsByID_.end()) throw ReaderError::changingAccount();
-        AccountGear piece = readArtifact(item->second);
-        if (piece.instanceID != "raid-artifact:" + std::to_string(id) || piece.slot != gearSlot(entry.key))
+        items.push_back(item->second);
+    }
+    // The hero's artifacts level by level, each level's objects in one read of the game: the
+    // artifacts, their substat lists, their bonuses, the bonuses' values.
+    runtime_.prefetch(items);
+    std::vector<IL2CPPRuntime::Object> artifacts;
+    std::vector<std::uint64_t> lists;
+    for (const std::uint64_t item : items) {
+        artifacts.push_back(runtime_.object(item, "SharedModel.Meta.Artifacts.Artifact"));
+        const auto& view = artifacts.back();
+        if (view.int32("_id") < 1 || !gearRarity(view.int32("_rarityId")))
+            throw ReaderError::runtime("invalid artifact identity or rarity");
+        lists.push_back(view.uint64("_secondaryBonuses"));
+    }
+    const auto secondaries = runtime_.readLists(lists, 8, 8);
+    // Per artifact: its main stat, its ascension bonus, then its substats.
+    std::vector<std::uint64_t> bonuses;
+    for (std::size_t i = 0; i < artifacts.size(); ++i) {
+        bonuses.push_back(artifacts[i].uint64("_primaryBonus"));
+        bonuses.push_back(artifacts[i].uint64("_ascendBonus"));
+        for (std::size_t at = 0; at < secondaries[i].size(); at += 8) {
+            const std::uint64_t substat = loadU64(secondaries[i].data() + at);
+            if (substat == 0) throw ReaderError::runtime("missing artifact substat");
+            bonuses.push_back(substat);
+        }
+    }
+    std::vector<std::optional<GearStat>> stats = readBonuses(bonuses);
+
+    std::vector<AccountGear> gear;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < artifacts.size(); ++i) {
+        const auto& view = artifacts[i];
+        const std::int64_t id = view.int32("_id");
+        const std::int64_t setID = view.int32("_setKindId");
+        AccountGear piece;
+        piece.instanceID = "raid-artifact:" + std::to_string(id);
+        piece.slot = gearSlot(view.int32("_kindId"));
+        piece.rank = view.int32("_rankId");
+        piece.level = view.int32("_level");
+        piece.rarity = *gearRarity(view.int32("_rarityId"));
+        piece.setID = setID;
+        if (const auto name = setNames_.find(setID); name != setNames_.end()) piece.setName = name->second;
+        if (const auto ascend = view.nullableInt32("_ascendLevel")) piece.ascensionLevel = *ascend;
+        piece.mainStat = std::move(stats[next++]);
+        piece.ascensionBonus = std::move(stats[next++]);
+        for (std::size_t at = 0; at < secondaries[i].size(); at += 8) piece.substats.push_back(std::move(*stats[next++]));
+        if (id != static_cast<std::int64_t>(equipped[i].value) || piece.slot != gearSlot(equipped[i].key))
             throw ReaderError::changingAccount();
         gear.push_back(std::move(piece));
     }
@@ -146,53 +191,43 @@ std::vector<AccountGear> RaidEquipmentReader::gear(std::int64_t heroID) {
     return gear;
 }
 
-AccountGear RaidEquipmentReader::readArtifact(std::uint64_t artifact) {
-    const auto view = runtime_.object(artifact, "SharedModel.Meta.Artifacts.Artifact");
-    const std::int64_t id = view.int32("_id");
-    const std::int64_t setID = view.int32("_setKindId");
-    const auto rarity = gearRarity(view.int32("_rarityId"));
-    if (id < 1 || !rarity) throw ReaderError::runtime("invalid artifact identity or rarity");
-    const auto secondaries = runtime_.readList(view.uint64("_secondaryBonuses"), 8, 8);
-    std::vector<GearStat> substats;
-    for (std::size_t i = 0; i < secondaries.size(); i += 8) {
-        auto line = readBonus(loadU64(secondaries.data() + i));
-        if (!line) throw ReaderError::runtime("missing artifact substat");
-        substats.push_back(std::move(*line));
+std::vector<std::optional<GearStat>> RaidEquipmentReader::readBonuses(std::span<const std::uint64_t> bonuses) {
+    runtime_.prefetch(bonuses);
+    std::vector<std::optional<IL2CPPRuntime::Object>> views;
+    std::vector<std::uint64_t> values;
+    for (const std::uint64_t bonus : bonuses) {
+        if (bonus == 0) {
+            views.emplace_back();  // no such bonus
+            continue;
+        }
+        views.push_back(runtime_.object(bonus, "SharedModel.Meta.Artifacts.Bonuses.ArtifactBonus"));
+        values.push_back(views.back()->uint64("_value"));
     }
-    AccountGear gear;
-    gear.instanceID = "raid-artifact:" + std::to_string(id);
-    gear.slot = gearSlot(view.int32("_kindId"));
-    gear.rank = view.int32("_rankId");
-    gear.level = view.int32("_level");
-    gear.rarity = *rarity;
-    gear.setID = setID;
-    if (const auto name = setNames_.find(setID); name != setNames_.end()) gear.setName = name->second;
-    if (const auto ascend = view.nullableInt32("_ascendLevel")) gear.ascensionLevel = *ascend;
-    gear.mainStat = readBonus(view.uint64("_primaryBonus"));
-    gear.substats = std::move(substats);
-    gear.ascensionBonus = readBonus(view.uint64("_ascendBonus"));
-    return gear;
-}
-
-std::optional<GearStat> RaidEquipmentReader::readBonus(std::uint64_t bonus) {
-    if (bonus == 0) return std::nullopt;
-    const auto view = runtime_.object(bonus, "SharedModel.Meta.Artifacts.Bonuses.ArtifactBonus");
-    const std::int64_t kind = view.int32("_kindId");
-    const auto value = runtime_.object(view.uint64("_value"), "SharedModel.Meta.Artifacts.BonusValue");
-    const bool absolute = value.boolean("_isAbsolute");
-    const auto raw = static_cast<std::int64_t>(value.uint64("_value"));
-    const auto powerUp = static_cast<std::int64_t>(view.uint64("_powerUpValue"));
-    const auto rarityBased = view.nullableInt64("_rarityBasedPowerUpValue");
-    // A fraction becomes a percentage.
-    const double factor = absolute ? 1 : 100;
-    GearStat stat;
-    stat.stat = kind >= 1 && kind <= 18 ? kBonusStat[static_cast<std::size_t>(kind - 1)]
-                                        : "raid-stat:" + std::to_string(kind);
-    stat.value = factor * fixedToDouble(raw);
-    stat.isPercentage = !absolute;
-    if (const double glyph = factor * fixedToDouble(powerUp); glyph != 0) stat.glyphValue = glyph;
-    if (rarityBased) stat.rarityBonusValue = factor * fixedToDouble(*rarityBased);
-    return stat;
+    runtime_.prefetch(values);
+    std::vector<std::optional<GearStat>> stats;
+    for (const auto& view : views) {
+        if (!view) {
+            stats.emplace_back();
+            continue;
+        }
+        const std::int64_t kind = view->int32("_kindId");
+        const auto value = runtime_.object(view->uint64("_value"), "SharedModel.Meta.Artifacts.BonusValue");
+        const bool absolute = value.boolean("_isAbsolute");
+        const auto raw = static_cast<std::int64_t>(value.uint64("_value"));
+        const auto powerUp = static_cast<std::int64_t>(view->uint64("_powerUpValue"));
+        const auto rarityBased = view->nullableInt64("_rarityBasedPowerUpValue");
+        // A fraction becomes a percentage.
+        const double factor = absolute ? 1 : 100;
+        GearStat stat;
+        stat.stat = kind >= 1 && kind <= 18 ? kBonusStat[static_cast<std::size_t>(kind - 1)]
+                                            : "raid-stat:" + std::to_string(kind);
+        stat.value = factor * fixedToDouble(raw);
+        stat.isPercentage = !absolute;
+        if (const double glyph = factor * fixedToDouble(powerUp); glyph != 0) stat.glyphValue = glyph;
+        if (rarityBased) stat.rarityBonusValue = factor * fixedToDouble(*rarityBased);
+        stats.push_back(std::move(stat));
+    }
+    return stats;
 }
 
 std::optional<SkillLevels> RaidEquipmentReader::maximumSkillLevels(const SkillLevels& levels) {

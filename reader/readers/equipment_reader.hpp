@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,8 +35,6 @@ public:
 
     // The hero's gear by slot name; empty for a hero without artifact data.
     std::vector<AccountGear> gear(std::int64_t heroID);
-    AccountGear readArtifact(std::uint64_t artifact);
-    std::optional<GearStat> readBonus(std::uint64_t bonus);
 
     // Each skill's maximum level; nothing when one cannot be told or lies below the level.
     std::optional<SkillLevels> maximumSkillLevels(const SkillLevels& levels);
@@ -47,6 +46,10 @@ public:
     std::int64_t masteryLimit() const { return masteryLimit_; }
 
 private:
+    // Each bonus object's stat (nothing for an address of 0), the bonuses read together and
+    // then their values.
+    std::vector<std::optional<GearStat>> readBonuses(std::span<const std::uint64_t> bonuses);
+
     IL2CPPRuntime& runtime_;
     std::uint64_t source_ = 0, implementation_ = 0, cache_ = 0;
     std::int64_t cacheRevision_ = 0, sourceRevision_ = 0;

@@ -11,7 +11,7 @@
 #include "clanboss/rotation_skill_identities.hpp"
 
 namespace raid::reader {
-namespace {
+namespace skill_preset_capture_test {
 
 using Capture = RaidSkillPresetCapture;
 
@@ -222,5 +222,5 @@ TEST(RotationPresets, TheReviewedTeamOpensAsItHistoricallyDid) {
     EXPECT_EQ(rotationPresets(team.copies, team.heroes, 0, true).at("raid-hero:vault_keeper_wixwell").opener, "a3");
 }
 
-}  // namespace
+}  // namespace skill_preset_capture_test
 }  // namespace raid::reader

@@ -24,7 +24,7 @@ constexpr int kDeepestExpansion = 6;
 constexpr std::int64_t kMaximumElements = 2048;
 constexpr std::int64_t kMaximumStringLength = 16384;
 constexpr std::uint8_t kBoolean = 2, kInt32 = 8, kUInt32 = 9, kInt64 = 10, kUInt64 = 11, kSingle = 12, kDouble = 13,
-                       kString = 14, kValueType = 17, kClass = 18, kGeneric = 21, kArray = 29;
+                       kString = 14, kValueTypeCode = 17, kClass = 18, kGeneric = 21, kArray = 29;
 constexpr const char* kExceeded = "static definition export exceeded its bounds";
 
 constexpr std::array<const char*, 13> kEnumerations{
@@ -178,7 +178,7 @@ json::Value DefinitionExporter::exportDefinition(std::uint64_t object, int depth
                 if (text != 0) value = runtime.readManagedString(text, kMaximumStringLength);
                 break;
             }
-            case kValueType: value = marker("valueBytesLE", hex(view.fieldBytes(field.name, rawWidth))); break;
+            case kValueTypeCode: value = marker("valueBytesLE", hex(view.fieldBytes(field.name, rawWidth))); break;
             case kClass:
             case kArray: {
                 const std::uint64_t address = runtime.fieldAddress(object, field.name, 8);

@@ -13,7 +13,7 @@
 #include "reader/testing/reader_fixtures.hpp"
 
 namespace raid::reader {
-namespace {
+namespace static_definition_export_test {
 
 namespace kind = fake::kind;
 using fake::FakeGame;
@@ -154,5 +154,5 @@ TEST(StaticDefinitions, TheWalksMarkersAndLimits) {
     }
 }
 
-}  // namespace
+}  // namespace static_definition_export_test
 }  // namespace raid::reader

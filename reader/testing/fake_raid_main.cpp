@@ -3,7 +3,9 @@
 // for, prints "ready <pid>", and lives until its standard input ends or its parent dies.
 // Meanwhile it changes its memory as a game would when told: a line "w ADDRESS BYTES" (both
 // hexadecimal) writes the bytes there and answers "ok".
-// Usage: fake_raid IMAGE METADATA
+// With --windows RAID_EXE it stands for the Windows build under Wine: it names itself
+// "Raid.exe" and maps that executable, as Wine's loader does.
+// Usage: fake_raid IMAGE METADATA [--windows RAID_EXE]
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -61,18 +63,34 @@ void mapMetadata(const char* path) {
     ::close(fd);
 }
 
+void mapWindowsExecutable(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fail("windows executable");
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) fail("windows executable size");
+    if (::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0) == MAP_FAILED)
+        fail("windows executable mapping");
+    ::close(fd);
+    ::prctl(PR_SET_NAME, "Raid.exe");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: fake_raid IMAGE METADATA\n");
+    const bool windows = argc == 5 && std::strcmp(argv[3], "--windows") == 0;
+    if (argc != 3 && !windows) {
+        std::fprintf(stderr, "usage: fake_raid IMAGE METADATA [--windows RAID_EXE]\n");
         return 2;
     }
     const pid_t parent = ::getppid();
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) return 1;  // the parent died before the signal was armed
+    // Under Yama's ptrace_scope 1 only a parent may read a process; the fake is read by
+    // programs that did not start it, as the game is (start-fake-raid, the tool's tests).
+    ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
     mapImage(argv[1]);
     mapMetadata(argv[2]);
+    if (windows) mapWindowsExecutable(argv[4]);
     std::printf("ready %d\n", static_cast<int>(::getpid()));
     std::fflush(stdout);
     char line[4096];

@@ -1,14 +1,19 @@
 #include "reader/testing/fake_raid_process.hpp"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 #include <vector>
+
+#include "reader/testing/windows_executable.hpp"
+#include "testing/private_namespaces.hpp"
 
 extern char** environ;
 
@@ -39,42 +44,77 @@ std::string infoPlist(const std::optional<std::string>& version) {
 }  // namespace
 
 FakeRaidProcess::FakeRaidProcess(const FakeImage& image, const fs::path& folder, Layout layout,
-                                 std::optional<std::string> version) {
+                                 std::optional<std::string> version, Mounts mounts) {
+    const bool isolated = mounts == Mounts::privateNamespace;
+    // Files are written where this process can; the fake sees them at `visible`.
+    const fs::path written = isolated ? folder / "inside" : folder;
+    const fs::path visible = isolated ? folder / "game" : folder;
+    if (isolated) fs::create_directories(visible);
+    fs::path program;  // as the fake sees it
+    std::vector<std::string> arguments;
     if (layout == Layout::macBundle) {
-        const fs::path bundle = folder / "RAID Shadow Legends.app";
-        executable_ = bundle / "Contents" / "MacOS" / "Raid";
-        metadata_ = bundle / "Contents" / "Resources" / "Data" / "il2cpp_data" / "Metadata" / "global-metadata.dat";
-        std::ofstream((fs::create_directories(bundle / "Contents"), bundle / "Contents" / "Info.plist")) << infoPlist(version);
+        const fs::path bundle = fs::path("RAID Shadow Legends.app");
+        const fs::path relativeExecutable = bundle / "Contents" / "MacOS" / "Raid";
+        const fs::path relativeMetadata = bundle / "Contents" / "Resources" / "Data" / "il2cpp_data" / "Metadata" / "global-metadata.dat";
+        fs::create_directories(written / bundle / "Contents");
+        std::ofstream(written / bundle / "Contents" / "Info.plist") << infoPlist(version);
+        writeFile(written / relativeMetadata, image.metadata);
+        fs::create_directories((written / relativeExecutable).parent_path());
+        // A copy, not a link: the process's executable must be the file inside the bundle.
+        fs::copy_file(VQ_FAKE_RAID, written / relativeExecutable, fs::copy_options::overwrite_existing);
+        executable_ = visible / relativeExecutable;
+        metadata_ = visible / relativeMetadata;
+        program = executable_;
     } else {
-        executable_ = folder / "Raid" / "Raid.exe";
-        metadata_ = folder / "Raid" / "Raid_Data" / "il2cpp_data" / "Metadata" / "global-metadata.dat";
+        const fs::path relativeExecutable = fs::path("Raid") / "Raid.exe";
+        const fs::path relativeMetadata = fs::path("Raid") / "Raid_Data" / "il2cpp_data" / "Metadata" / "global-metadata.dat";
+        writeFile(written / relativeMetadata, image.metadata);
+        if (canBuildWindowsExecutables()) {
+            buildWindowsExecutable(written / relativeExecutable,
+                                   version ? std::optional<VersionResource>(VersionResource{*version}) : std::nullopt);
+        } else {
+            writeFile(written / relativeExecutable, {'M', 'Z'});  // no version to find in it
+        }
+        // Wine's loader is the process; the game's executable is a file it maps.
+        fs::create_directories(written / "wine");
+        fs::copy_file(VQ_FAKE_RAID, written / "wine" / "wine64-preloader", fs::copy_options::overwrite_existing);
+        executable_ = visible / relativeExecutable;
+        metadata_ = visible / relativeMetadata;
+        program = visible / "wine" / "wine64-preloader";
+        arguments = {"--windows", executable_.string()};
     }
-    writeFile(metadata_, image.metadata);
-    fs::create_directories(executable_.parent_path());
-    // A copy, not a link: the process's executable must be the file inside the bundle.
-    fs::copy_file(VQ_FAKE_RAID, executable_, fs::copy_options::overwrite_existing);
-    const fs::path imagePath = folder / "image.bin";
+    const fs::path imagePath = written / "image.bin";
     writeImageFile(image, imagePath.string());
 
     int input[2], output[2];
     if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-    const std::string program = executable_.string(), imageArgument = imagePath.string(), metadataArgument = metadata_.string();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(imageArgument.c_str()),
-                    const_cast<char*>(metadataArgument.c_str()), nullptr};
-    const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // Everything the child needs is made before the fork: after it, only system calls.
+    std::vector<std::string> words{program.string(), (visible / "image.bin").string(), metadata_.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string inside = written.string(), outside = visible.string();
+    const raid::testing::NamespaceUserMaps maps = raid::testing::currentUserMaps();
+
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        // In its own mount namespace `inside` appears at `visible`, which stays empty outside.
+        if (isolated && (!raid::testing::enterPrivateNamespaces(CLONE_NEWNS, maps) ||
+                         ::mount(inside.c_str(), outside.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0))
+            ::_exit(raid::testing::kNoPrivateNamespaces);
+        ::dup2(input[0], 0);
+        ::dup2(output[1], 1);
+        ::execve(argv[0], argv.data(), environ);
+        ::_exit(127);
+    }
     // Only the fake holds its ends; every descriptor here is close-on-exec, so no other
     // child can keep the fake alive by inheriting its input.
     ::close(input[0]);
     ::close(output[1]);
     input_ = input[1];
-    if (spawned != 0) {
+    if (pid_ < 0) {
         ::close(output[0]);
-        pid_ = -1;
         throw std::runtime_error("could not start fake_raid");
     }
     output_ = output[0];
@@ -82,7 +122,12 @@ FakeRaidProcess::FakeRaidProcess(const FakeImage& image, const fs::path& folder,
     char c;
     while (::read(output_, &c, 1) == 1 && c != '\n') line += c;
     if (line != "ready " + std::to_string(pid_)) {
-        stop();
+        int status = 0;
+        ::close(std::exchange(input_, -1));
+        ::close(std::exchange(output_, -1));
+        ::waitpid(std::exchange(pid_, -1), &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == raid::testing::kNoPrivateNamespaces)
+            throw PrivateMountsUnavailable("this machine lets no private mount namespace be made");
         throw std::runtime_error("fake_raid did not start: " + line);
     }
 }

@@ -1,13 +1,15 @@
 // Runs fake_raid as the game: a copy of its binary at "<folder>/RAID Shadow Legends.app/
-// Contents/MacOS/Raid" with its Info.plist and metadata in the bundle (or as "Raid.exe"
-// beside Raid_Data/ for the Windows build), until the object goes away.
+// Contents/MacOS/Raid" with its Info.plist and metadata in the bundle, or, for the Windows
+// build, as Wine runs it: a process named "Raid.exe" that maps <folder>/Raid/Raid.exe (a PE
+// image with a version resource) with Raid_Data/ beside it. It runs until the object goes away.
 #pragma once
 
 #include <sys/types.h>
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,18 +17,29 @@
 
 namespace raid::reader::fake {
 
+// The machine lets no private mount namespace be made (neither as root nor in a user
+// namespace); tests that need one skip.
+class PrivateMountsUnavailable : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 class FakeRaidProcess {
 public:
     enum class Layout { macBundle, windowsBuild };
+    // privateNamespace: the game's files exist only in a mount namespace of its own, as in a
+    // sandboxed Wine front-end or a container: outside it their paths are an empty folder.
+    enum class Mounts { shared, privateNamespace };
 
-    // `version`: the bundle's short version string; none leaves it out of the Info.plist.
+    // `version`: the bundle's short version string, or the Windows executable's product
+    // version; none leaves it out (the Windows executable then has no version resource).
     FakeRaidProcess(const FakeImage& image, const std::filesystem::path& folder, Layout layout = Layout::macBundle,
-                    std::optional<std::string> version = "9.40.0");
+                    std::optional<std::string> version = "9.40.0", Mounts mounts = Mounts::shared);
     ~FakeRaidProcess();
     FakeRaidProcess(const FakeRaidProcess&) = delete;
     FakeRaidProcess& operator=(const FakeRaidProcess&) = delete;
 
     pid_t pid() const { return pid_; }
+    // As the fake itself sees them (in its own mount namespace).
     const std::filesystem::path& metadataPath() const { return metadata_; }
     const std::filesystem::path& executablePath() const { return executable_; }
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 namespace catgen {
-namespace {
+namespace catalogue_generator_test {
 
 namespace fs = std::filesystem;
 
@@ -131,5 +131,5 @@ TEST(CommittedCatalogue, MatchesARegenerationFromTheData) {
     for (const auto& note : generated.notes) EXPECT_EQ(note.find("well-known table"), std::string::npos) << note;
 }
 
-}  // namespace
+}  // namespace catalogue_generator_test
 }  // namespace catgen

@@ -5,15 +5,11 @@
 #include <cstdlib>
 #include <utility>
 
+#include "data_reading.hpp"
+
 namespace catgen {
 
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // Latin-1 letters folded to ASCII; enough for the names the game uses.
 std::string_view foldLatin1(unsigned code) {
@@ -82,14 +78,14 @@ std::optional<std::string> factionRaw(std::string_view dataFaction) {
 namespace {
 
 std::optional<std::string> oneOf(std::string_view value, std::initializer_list<std::string_view> allowed) {
-    const std::string key = lower(value);
+    const std::string key = asciiLower(value);
     for (auto a : allowed)
         if (a == key) return key;
     return std::nullopt;
 }
 
 std::optional<std::string> statRaw(std::string_view word) {
-    const std::string w = lower(word);
+    const std::string w = asciiLower(word);
     if (w == "atk" || w == "attack") return "atk";
     if (w == "def" || w == "defense") return "def";
     if (w == "hp") return "hp";
@@ -130,7 +126,7 @@ std::optional<std::string> affinityRaw(std::string_view v) { return oneOf(v, {"m
 std::optional<std::string> roleRaw(std::string_view v) { return oneOf(v, {"attack", "defense", "hp", "support"}); }
 
 bool isAuraSentence(std::string_view text) {
-    const std::string t = lower(text);
+    const std::string t = asciiLower(text);
     return (t.rfind("increases ", 0) == 0 || t.rfind("increase ", 0) == 0) && t.find(" ally ") != std::string::npos &&
            t.find(" by ") != std::string::npos && t.find(" in ") != std::string::npos;
 }
@@ -155,7 +151,7 @@ static AuraReading finishAura(AuraReading reading, AuraFields aura, const std::o
 }
 
 AuraReading readAuraSentence(std::string_view text) {
-    const std::string t = lower(text);
+    const std::string t = asciiLower(text);
     AuraReading reading;
     if (!isAuraSentence(t)) {
         reading.readable = false;
@@ -183,7 +179,7 @@ AuraReading readAuraSentence(std::string_view text) {
 
 AuraReading readAuraShortForm(std::string_view text) {
     AuraReading reading;
-    const std::string t = lower(text);
+    const std::string t = asciiLower(text);
     const auto first = t.find(" - ");
     const auto second = first == std::string::npos ? std::string::npos : t.find(" - ", first + 3);
     if (second == std::string::npos) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace catgen {
-namespace {
+namespace champion_fields_test {
 
 TEST(ChampionFields, IdsAreFoldedSnakeCase) {
     EXPECT_EQ(championId("Frozen Banshee"), "frozen_banshee");
@@ -70,5 +70,5 @@ TEST(DamageMultiplier, ReadsPlainSumsOnly) {
         EXPECT_EQ(parseDamageMultiplier(formula), std::nullopt) << formula;
 }
 
-}  // namespace
+}  // namespace champion_fields_test
 }  // namespace catgen

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "data_reading.hpp"
+
 namespace catgen {
 
 std::string_view targetRaw(Target target) {
@@ -22,12 +24,6 @@ std::string_view targetRaw(Target target) {
 bool isEnemy(Target target) { return target == Target::enemySingle || target == Target::enemyAll; }
 
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::string collapseSpaces(std::string_view text) {
     std::string out;
@@ -130,7 +126,7 @@ constexpr std::array<std::string_view, 12> kUnbracketedNames = {
 }  // namespace
 
 std::optional<BracketMeaning> bracketMeaning(std::string_view name) {
-    const std::string key = lower(collapseSpaces(name));
+    const std::string key = asciiLower(collapseSpaces(name));
     for (const auto& e : kNamedEffects)
         if (e.name == key) return BracketMeaning{std::string(e.kind), std::string(e.type)};
     return std::nullopt;
@@ -141,7 +137,7 @@ namespace {
 // A bracket that is an editor's remark ("[Only available when ... is on the same team]")
 // rather than an effect name.
 bool isRemark(std::string_view content) {
-    const std::string text = lower(content);
+    const std::string text = asciiLower(content);
     static constexpr std::array<std::string_view, 12> kMarkers = {
         "available", "does not", "do not", "will ", "cannot", "heals", "only", "not work",
         "occur", "<a", "href", "if ",
@@ -268,7 +264,7 @@ std::vector<Sentence> tokenize(std::string_view text, std::vector<std::string>& 
                     break;
                 }
             }
-            sentences.back().push_back({Kind::word, lower(word)});
+            sentences.back().push_back({Kind::word, asciiLower(word)});
             i = j;
         } else if (c == '.' || c == '!' || c == ';' || c == ':') {
             endSentence();
@@ -614,11 +610,11 @@ struct Reader {
         const auto meaning = bracketMeaning(name);
         if (!meaning) {
             const bool ownSkill = std::any_of(ownSkillNames.begin(), ownSkillNames.end(),
-                                              [&](const std::string& n) { return lower(n) == lower(name); });
+                                              [&](const std::string& n) { return asciiLower(n) == asciiLower(name); });
             if (!ownSkill) out.problems.push_back("unknown effect name [" + name + "]");
             return;
         }
-        const std::string key = lower(name);
+        const std::string key = asciiLower(name);
         if (key == "debuff spread") {
             out.traitHints.insert("debuff_spreader");
             return;
@@ -1111,7 +1107,7 @@ bool looksTruncated(std::string_view text) {
     if (last == ',' || last == '-' || last == '(') return true;
     std::size_t start = text.find_last_of(' ');
     start = start == std::string_view::npos ? 0 : start + 1;
-    const std::string word = lower(text.substr(start));
+    const std::string word = asciiLower(text.substr(start));
     static constexpr std::array<std::string_view, 16> kDangling = {
         "a", "an", "the", "of", "on", "and", "or", "to", "for", "by", "with", "places", "place",
         "decrease", "increase", "their",

@@ -5,7 +5,7 @@
 #include <sstream>
 
 namespace catgen {
-namespace {
+namespace skill_text_test {
 
 // One effect written compactly: kind@target c=chance d=duration x=stacks a=amount.
 std::string describe(const ParsedEffect& e) {
@@ -156,5 +156,5 @@ TEST(SkillText, ReportsWhatItCannotRead) {
                     .problems.empty());
 }
 
-}  // namespace
+}  // namespace skill_text_test
 }  // namespace catgen

@@ -12,7 +12,7 @@
 #include "testing/testing.hpp"
 
 namespace formulagen {
-namespace {
+namespace formula_generator_test {
 
 namespace fs = std::filesystem;
 using raid::ClanBossFormulas;
@@ -171,5 +171,5 @@ TEST(CommittedFormulaTable, MatchesARegenerationFromTheData) {
         << "RaidCore/resources/clan_boss_formulas.json is stale: run the regenerate-clan-boss-formulas target";
 }
 
-}  // namespace
+}  // namespace formula_generator_test
 }  // namespace formulagen

@@ -2,12 +2,14 @@
 // commands' shell tests (copies 1 to 6 are the reviewed Wixwell team and a Gnut), written to
 // stdout. Valid from 1754000100 - 300 seconds on. With --forecast, every copy is of a champion
 // whose skills the formula table lists, so the Clan Boss forecast can play any five of them
-// (the formula table is found as the program's resources are).
+// (the formula table is found as the program's resources are). A capture that would pass the
+// capture limit (forecast copies beyond about 650) is refused with its sentence and exit 1.
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "account/account_coding.hpp"
+#include "account/account_snapshot_error.hpp"
 #include "testing/capture_fixtures.hpp"
 #include "testing/research_fixtures.hpp"
 #include "testing/rotation_capture_fixtures.hpp"
@@ -27,6 +29,13 @@ int main(int argc, char** argv) {
     raid::AccountSnapshot snapshot = option == "--forecast" ? raid::testing::rotation::forecastCapture(count)
                                                             : raid::testing::researchCapture(count);
     snapshot.isSample = option == "--sample";
-    std::cout << raid::AccountCoding::encode(snapshot, raid::testing::kCaptureNow);
+    try {
+        std::cout << raid::AccountCoding::encode(snapshot, raid::testing::kCaptureNow);
+    } catch (const raid::AccountSnapshotError& e) {
+        // A forecast copy keeps every detail the forecast reads (about 6 KB), so fewer than
+        // 1000 fit within the capture limit.
+        std::cerr << "make-research-capture: " << e.what() << " Ask for fewer copies.\n";
+        return 1;
+    }
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "testing/testing.hpp"
 
 namespace refgen {
-namespace {
+namespace reference_generator_test {
 
 namespace fs = std::filesystem;
 
@@ -77,5 +77,5 @@ TEST(CommittedRosterScanReferences, MatchARegenerationFromThePortraits) {
         << "RaidCore/resources/roster_scan_references.json is stale: run the regenerate-roster-scan-references target";
 }
 
-}  // namespace
+}  // namespace reference_generator_test
 }  // namespace refgen

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 namespace catcheck {
-namespace {
+namespace dataset_checks_test {
 
 using namespace raid;
 
@@ -68,5 +68,5 @@ TEST(CommittedCatalogue, LoadsWithEveryInvariantAndFewGaps) {
         EXPECT_NE(dataset.champion(id), nullptr) << id;
 }
 
-}  // namespace
+}  // namespace dataset_checks_test
 }  // namespace catcheck

@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include "account/account_coding.hpp"
+#include "common/user_facing_error.hpp"
+#include "json/json.hpp"
 
 namespace vqtool {
 
@@ -52,6 +54,15 @@ std::string readFileUpTo(const std::string& path, std::size_t limit) {
 }
 
 std::string readCaptureFile(const std::string& path) { return readFileUpTo(path, raid::kAccountCaptureSizeLimit); }
+
+raid::AccountSnapshot decodeCaptureFile(const std::string& path, double now) {
+    try {
+        return raid::AccountCoding::decode(readCaptureFile(path), now);
+    } catch (const json::DecodeError& e) {
+        throw raid::UserFacingError(std::string("The capture could not be read: ") + e.what());
+    }
+}
+
 
 std::vector<std::string> parseList(const std::string& option, const std::string& text) {
     std::vector<std::string> items;

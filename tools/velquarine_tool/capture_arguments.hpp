@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "account/account_snapshot.hpp"
 #include "common/raw_values.hpp"
 
 #include "commands.hpp"
@@ -29,6 +30,9 @@ CaptureArguments parseCaptureArguments(const Args& args);
 std::string readFileUpTo(const std::string& path, std::size_t limit);
 // The same within the capture limit.
 std::string readCaptureFile(const std::string& path);
+// The capture file decoded (not yet validated); a file that is no capture is a UserFacingError
+// whose sentence says so.
+raid::AccountSnapshot decodeCaptureFile(const std::string& path, double now);
 
 // An option's raw value from its enumeration's table; UsageError names the known values.
 template <class E, std::size_t N>

@@ -78,6 +78,15 @@ expect_output 1 "four proven copies" "A proven lineup must identify five eligibl
 expect_output 1 "four members" \
     "Rotation settings must name five exact copies and their original capture, with a selected leader." \
     "$tool" clan-boss forecast --capture "$capture" --members "${members%,*}" --now "$now" --samples 2
+"$make_capture" 8 --forecast >"$work/eight.json"
+expect_output 1 "a shortlist of a capture with two eligible copies" \
+    "The shortlist needs five eligible copies (in the catalogue, with complete Clan Boss stats, not rated unbuilt); the capture has 2." \
+    "$tool" clan-boss shortlist --capture "$work/eight.json" --now "$now" --samples 2
+"$make_capture" 1000 --forecast >"$work/thousand.json" 2>"$work/thousand.err"
+code=$?
+check "a forecast capture past the capture limit is refused (exit $code)" [ "$code" = 1 ]
+check "with its sentence" [ "$(cat "$work/thousand.err")" = \
+    "make-research-capture: The account capture is too large. Ask for fewer copies." ]
 "$make_capture" 12 >"$work/compact.json"
 expect_output 1 "copies without Clan Boss inputs" "Clan Boss area inputs were not captured." \
     "$tool" clan-boss forecast --capture "$work/compact.json" --members "$members" --now "$now" --samples 2

@@ -81,20 +81,12 @@ ClanBossArguments parseArguments(const Args& args, bool shortlist) {
     return a;
 }
 
-raid::AccountSnapshot readCapture(const std::string& path, double now) {
-    try {
-        return raid::AccountCoding::decode(readCaptureFile(path), now);
-    } catch (const json::DecodeError& e) {
-        throw raid::UserFacingError(std::string("The capture could not be read: ") + e.what());
-    }
-}
-
 // The experiment file, or a setup of the named copies on the capture (the first copy leading
 // unless --leader says otherwise). What a setup records of a real battle is left out of a
 // forecast, so nothing else is asked for.
 raid::ClanBossRotationExperiment experimentOf(const ClanBossArguments& a, double now) {
     if (a.experiment) return readExperimentFile(*a.experiment);
-    raid::AccountSnapshot snapshot = readCapture(*a.capture, now);
+    raid::AccountSnapshot snapshot = decodeCaptureFile(*a.capture, now);
     raid::ClanBossRotationSetup::Choices choices;
     choices.memberInstanceIDs = a.members;
     if (!a.members.empty()) choices.leaderInstanceID = a.leader.value_or(a.members.front());

@@ -6,19 +6,12 @@
 #include "catalogue/champion_dataset.hpp"
 #include "catalogue/champion_finder.hpp"
 #include "catalogue/champion_search.hpp"
+#include "capture_arguments.hpp"
 #include "commands.hpp"
 
 namespace vqtool {
 
 namespace {
-
-template <class E, std::size_t N>
-E parseRaw(const raid::RawValues<E, N>& table, const std::string& option, const std::string& text) {
-    if (auto value = table.parse(text)) return *value;
-    std::string known;
-    for (const auto& [e, raw] : table.entries) known += (known.empty() ? "" : ", ") + std::string(raw);
-    throw UsageError{option + " takes one of " + known + ", not \"" + text + "\""};
-}
 
 // One champion a line; a tab or line break inside a name must not split the line.
 std::string oneLine(std::string text) {

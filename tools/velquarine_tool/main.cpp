@@ -1,16 +1,12 @@
-#include <exception>
 #include <iostream>
 #include <string_view>
 
+#include "command_runner.hpp"
 #include "commands.hpp"
 
 namespace {
 
-struct Command {
-    std::string_view name;
-    std::string_view usage;
-    int (*run)(const vqtool::Args&);
-};
+using vqtool::Command;
 
 constexpr Command kCommands[] = {
     {"capture-game", "capture-game [--out FILE] [--catalogue FILE]", vqtool::captureGame},
@@ -58,7 +54,7 @@ constexpr Command kCommands[] = {
      " [--spirit-slow ID,...] [--presets FILE] [--outcomes FILE] [--hold-opening-extensions] [--now SECONDS]",
      vqtool::rotationSetup},
     {"sync-serve", "sync-serve [--capture FILE] [--port N] [--keyring]", vqtool::syncServe},
-    {"sync-fetch", "sync-fetch CODE [--out FILE]", vqtool::syncFetch},
+    {"sync-fetch", "sync-fetch [CODE] [--out FILE] [--credential FILE]", vqtool::syncFetch},
     {"scan-roster", "scan-roster IMAGE... [--json]", vqtool::scanRoster},
     {"stat-validation", "stat-validation --out FILE [--scope equipment|clanBoss] [--catalogue FILE]", vqtool::statValidation},
     {"search-audit",
@@ -89,19 +85,9 @@ int main(int argc, char** argv) {
         printUsage(std::cout);
         return 0;
     }
-    for (const auto& command : kCommands) {
-        if (command.name != name) continue;
-        try {
-            return command.run(vqtool::Args(argv + 2, argv + argc));
-        } catch (const vqtool::UsageError& e) {
-            std::cerr << "velquarine-tool " << name << ": " << e.message << '\n'
-                      << "usage: velquarine-tool " << command.usage << '\n';
-            return 2;
-        } catch (const std::exception& e) {
-            std::cout << e.what() << '\n';
-            return 1;
-        }
-    }
+    for (const auto& command : kCommands)
+        if (command.name == name)
+            return vqtool::runCommand(command, vqtool::Args(argv + 2, argv + argc), std::cout, std::cerr);
     std::cerr << "velquarine-tool: unknown command \"" << name << "\"\n";
     printUsage(std::cerr);
     return 2;

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "command_runner.hpp"
 #include "catalogue/champion_dataset.hpp"
 #include "commands.hpp"
 #include "common/application_folder.hpp"
@@ -77,7 +78,7 @@ int refusing(const std::function<int()>& body) {
     } catch (const UsageError&) {
         throw;
     } catch (const std::exception& e) {
-        std::string sentence = e.what();
+        std::string sentence = failureSentence(e);
         for (char& c : sentence)
             if (c == '\n' || c == '\r') c = ' ';
         std::cerr << sentence << '\n';

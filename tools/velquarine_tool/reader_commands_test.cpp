@@ -1,10 +1,7 @@
 // velquarine-tool's game reader commands against fake_raid as the running game: the tool is
 // run as a program, as a player runs it. These tests see every process of the machine, so
 // CTest runs them one at a time with the reader's (the "running_game" lock).
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
@@ -20,12 +17,11 @@
 #include "reader/testing/reader_fixtures.hpp"
 #include "research/equipped_stats_validation.hpp"
 #include "testing/catalogue_fixtures.hpp"
+#include "testing/child_process.hpp"
 #include "testing/testing.hpp"
 
-extern char** environ;
-
 namespace raid::reader {
-namespace {
+namespace reader_commands_test {
 
 namespace fs = std::filesystem;
 using fake::FakeRaidProcess;
@@ -45,34 +41,13 @@ std::string contents(const fs::path& path) {
 
 // Runs the tool with `args`, its output caught in files of `folder`, with `env` added to ours.
 ToolRun runTool(const fs::path& folder, const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-    std::vector<std::string> words{VQ_TOOL};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> environment(env);
-    for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const fs::path out = folder / "tool.out", err = folder / "tool.err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("could not start velquarine-tool");
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const raid::testing::ProcessRun finished = raid::testing::runProcess(VQ_TOOL, args, env, folder);
     ToolRun run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = contents(out);
-    run.err = contents(err);
+    run.exit = finished.exit;
+    run.out = finished.out;
+    run.err = finished.err;
     return run;
 }
 
@@ -220,5 +195,5 @@ TEST(RunningGameCommands, TheOtherCommandsWriteTheirFiles) {
     EXPECT_FALSE(fs::exists(validation));
 }
 
-}  // namespace
+}  // namespace reader_commands_test
 }  // namespace raid::reader

@@ -88,6 +88,18 @@ expect_output 1 "a repeated run id" \
 sed 's/"confirmedFrozenSetup": true/"confirmedFrozenSetup": false/' "$work/run.json" | sed 's/"c1"/"o1"/' >"$work/observed.json"
 expect_output 0 "an unconfirmed result kept as an observation" "5 runs" \
     "$tool" study observe "$work/study.json" --run "$work/observed.json" --now "$now"
+# Observations added at the same time each wait for the study's lock: none is lost.
+for i in 1 2 3 4 5 6; do
+    run "p$i" current "q$i" 1 && sed 's/"confirmedFrozenSetup": true/"confirmedFrozenSetup": false/' "$work/run.json" \
+        >"$work/parallel$i.json"
+done
+for i in 1 2 3 4 5 6; do
+    "$tool" study observe "$work/study.json" --run "$work/parallel$i.json" --now "$now" >"$work/parallel$i.out" &
+done
+wait
+check "six observations at once all succeed" [ "$(cat "$work"/parallel?.out | grep -c ' runs$')" = 6 ]
+check "and all six are kept" [ "$(grep -c '"id" : "p[1-6]"' "$work/study.json")" = 6 ]
+check "the study's lock file stays beside it" [ -e "$work/.study.json.lock" ]
 "$tool" study report "$work/study.json" --now "$now" >"$work/study_report.json"
 check "the study report pairs both blocks" grep -q '"status" : "descriptive_results_only"' "$work/study_report.json"
 check "the median paired difference" grep -q '"medianPairedDamageDifference" : 1000003' "$work/study_report.json"

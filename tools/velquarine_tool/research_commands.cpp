@@ -239,6 +239,8 @@ int studyProtocol(const Options& o) {
 int studyAdd(const Options& o, bool confirmed) {
     const double now = o.now();
     const std::string path = o.onlyPositional("study file");
+    // Read, add and write back as one step: another record or observe waits its turn.
+    const FileChangeLock lock(path);
     raid::ClanBossValidationStudy study = readStudy(path, now);
     raid::ClanBossValidationStudy::Run run =
         raid::decodeStudyRun(json::asObject(readSmallJSON(o.required("--run"), "run"), "run"));

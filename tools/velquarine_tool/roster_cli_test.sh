@@ -73,6 +73,11 @@ expect_exit 1 "an unreadable store, importing" "$tool" roster import "$capture" 
 cmp -s "$work/notes/roster.store" "$work/notes.before" ||
     { echo "FAIL: the unreadable store was changed"; failures=$((failures + 1)); }
 expect_exit 1 "a missing folder" "$tool" roster list --data-dir "$work/absent"
+# Listing only reads: a folder without a store lists an empty roster and stays empty.
+mkdir "$work/empty"
+expect_output 0 "last import: none, the roster is not linked to an account
+0 champions" "a folder without a store" "$tool" roster list --data-dir "$work/empty"
+[ -z "$(ls -A "$work/empty")" ] || { echo "FAIL: listing made files"; failures=$((failures + 1)); }
 
 expect_exit 2 "no roster command" "$tool" roster
 expect_exit 2 "unknown roster command" "$tool" roster forget

@@ -56,11 +56,16 @@ RosterArguments parseRosterArguments(const Args& args, bool importing) {
     return a;
 }
 
-std::unique_ptr<vq::RosterStore> openStore(const RosterArguments& a) {
-    if (!a.dataDir) return vq::RosterStore::openInFolder(raid::ensureApplicationFolder());
+// Listing only reads: a store in a folder this user cannot write still lists, and a folder
+// without a store lists an empty roster without making one.
+std::unique_ptr<vq::RosterStore> openStore(const RosterArguments& a, bool readOnly) {
+    const vq::RosterStore::Options options{.readOnly = readOnly};
+    if (!a.dataDir)
+        return vq::RosterStore::openInFolder(
+            readOnly ? raid::requiredApplicationFolderPath() : raid::ensureApplicationFolder(), options);
     if (!std::filesystem::is_directory(*a.dataDir))
         throw std::runtime_error("The folder \"" + a.dataDir->string() + "\" does not exist.");
-    return vq::RosterStore::openInFolder(*a.dataDir);
+    return vq::RosterStore::openInFolder(*a.dataDir, options);
 }
 
 std::string joined(const std::vector<std::string>& items, const char* separator = ",") {
@@ -78,7 +83,7 @@ int importRoster(const Args& args) {
     try {
         const raid::AccountSnapshot snapshot = raid::AccountCoding::decode(bytes, now);
         const raid::ChampionDataset catalogue = raid::ChampionDataset::load();
-        auto store = openStore(a);
+        auto store = openStore(a, false);
         vq::ImportChanges changes;
         if (!vq::importCapturedRoster(snapshot, *store, catalogue, a.allowSample, now, &changes)) {
             std::cout << "The roster already holds revision " << snapshot.revision << "; nothing changed.\n";
@@ -130,7 +135,7 @@ json::Value rowJson(const vq::OwnedChampion& row) {
 
 int listRoster(const Args& args) {
     const RosterArguments a = parseRosterArguments(args, false);
-    auto store = openStore(a);
+    auto store = openStore(a, true);
     auto rows = store->fetch<vq::OwnedChampion>();
     std::sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x->championId < y->championId; });
     const auto states = store->fetch<vq::MacSyncState>();

@@ -122,17 +122,21 @@ int simulate(const Args& args) {
 
         const rotation::Report report = shields ? rotation::simulate(input, shields->scenario, shields->startingHPByCopy)
                                                 : rotation::simulate(input);
-        json::WriteOptions options;
-        options.sortKeys = true;
-        options.pretty = true;
+        // A long fight's report is printed as it is written, never held whole as text.
+        const auto print = [](std::string_view piece) { std::cout << piece; };
         if (!a.observed) {
-            std::cout << report.encoded() << '\n';
+            report.write(print);
         } else {
-            json::Object both;
-            both.add("comparison", rotation::encode(rotation::compare(report, observed)));
-            both.add("report", rotation::encode(report));
-            std::cout << json::write(both, options) << '\n';
+            json::Writer out(json::WriteOptions{.sortKeys = true, .pretty = true});
+            out.beginObjectInKeyOrder();
+            out.key("comparison");
+            out.value(rotation::encode(rotation::compare(report, observed)));
+            out.key("report");
+            rotation::writeReport(out, report, print);
+            out.endObject();
+            print(out.view());
         }
+        std::cout << '\n';
         return 0;
     } catch (const raid::UserFacingError& e) {
         return refuse(e.what());
@@ -165,10 +169,10 @@ namespace {
 
 // --- the rotation research files ------------------------------------------------------
 
-// Options of the research commands: "--name value" pairs, switches and one optional file.
-class Options {
+// RotationOptions of the research commands: "--name value" pairs, switches and one optional file.
+class RotationOptions {
 public:
-    Options(const Args& args, std::set<std::string> valued, std::set<std::string> switches, bool takesFile) {
+    RotationOptions(const Args& args, std::set<std::string> valued, std::set<std::string> switches, bool takesFile) {
         for (std::size_t i = 0; i < args.size(); ++i) {
             const std::string& option = args[i];
             if (switches.contains(option)) {
@@ -235,15 +239,7 @@ raid::Affinity affinityOption(const std::string& text) {
     throw UsageError{"--affinity takes magic, spirit, force or void, not \"" + text + "\""};
 }
 
-raid::AccountSnapshot readCapture(const std::string& path, double now) {
-    try {
-        return raid::AccountCoding::decode(readCaptureFile(path), now);
-    } catch (const json::DecodeError& e) {
-        throw raid::UserFacingError(std::string("The capture could not be read: ") + e.what());
-    }
-}
-
-raid::ChampionDataset catalogueOption(const Options& o) {
+raid::ChampionDataset catalogueOption(const RotationOptions& o) {
     const auto path = o.value("--catalogue");
     return path ? raid::ChampionDataset::load(*path) : raid::ChampionDataset::load();
 }
@@ -268,7 +264,7 @@ void readOutcomes(const std::string& path, raid::ClanBossRotationSetup::Choices&
 }
 
 int makeSetup(const Args& args) {
-    const Options o(args,
+    const RotationOptions o(args,
                     {"--capture", "--members", "--leader", "--boss-turns", "--affinity", "--stun-target",
                      "--intercept-target", "--spirit-slow", "--presets", "--outcomes", "--evidence", "--out", "--now"},
                     {"--hold-opening-extensions"}, false);
@@ -286,7 +282,7 @@ int makeSetup(const Args& args) {
     const std::string& capturePath = o.required("--capture");
     const double now = o.now();
     try {
-        const raid::AccountSnapshot snapshot = readCapture(capturePath, now);
+        const raid::AccountSnapshot snapshot = decodeCaptureFile(capturePath, now);
         if (const auto presets = o.value("--presets")) c.presets = readPresetsFile(*presets);
         if (const auto outcomes = o.value("--outcomes")) readOutcomes(*outcomes, c);
         const raid::ClanBossRotationSetup setup = raid::ClanBossRotationSetup::make(snapshot, std::move(c), now);
@@ -301,13 +297,13 @@ int makeSetup(const Args& args) {
 }
 
 int makeExperiment(const Args& args) {
-    const Options o(args, {"--capture", "--setup", "--catalogue", "--out", "--now"}, {}, false);
+    const RotationOptions o(args, {"--capture", "--setup", "--catalogue", "--out", "--now"}, {}, false);
     const std::string& capturePath = o.required("--capture");
     const std::string& setupPath = o.required("--setup");
     const std::string& out = o.required("--out");
     const double now = o.now();
     try {
-        raid::AccountSnapshot snapshot = readCapture(capturePath, now);
+        raid::AccountSnapshot snapshot = decodeCaptureFile(capturePath, now);
         std::string setupBytes = readFileUpTo(setupPath, raid::kRotationSetupSizeLimit);
         raid::ClanBossRotationSetup setup = [&] {
             try {
@@ -331,7 +327,7 @@ int makeExperiment(const Args& args) {
 }
 
 int comparePresets(const Args& args) {
-    const Options o(args, {"--boss-attacks", "--catalogue", "--out", "--now"}, {}, true);
+    const RotationOptions o(args, {"--boss-attacks", "--catalogue", "--out", "--now"}, {}, true);
     const std::int64_t bossAttacks = wholeNumber("--boss-attacks", o.required("--boss-attacks"));
     const double now = o.now();
     try {

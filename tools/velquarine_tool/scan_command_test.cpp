@@ -11,7 +11,7 @@
 #include "testing/roster_page_maker.hpp"
 #include "testing/testing.hpp"
 
-namespace {
+namespace scan_command_test {
 
 namespace fs = std::filesystem;
 using raid::testing::TemporaryDirectory;
@@ -112,4 +112,4 @@ TEST(ScanRosterCommand, RefusesUnlessEveryScreenshotShowsTheGrid) {
     EXPECT_EQ(tool((folder / "grid.png").string() + " --csv").exitCode, 2);
 }
 
-}  // namespace
+}  // namespace scan_command_test

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capture_arguments.hpp"
+#include "command_runner.hpp"
 #include "commands.hpp"
 #include "json/json_lists.hpp"
 #include "rosterscan/imaging/image_decoding.hpp"
@@ -34,7 +35,7 @@ Screenshot checkFile(const std::string& path) {
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
         shot.checked = raid::RosterImportScan::checkScreenshot(raid::decodeImage({data, bytes.size()}));
     } catch (const std::exception& e) {
-        shot.unreadable = e.what();
+        shot.unreadable = failureSentence(e);
     }
     return shot;
 }

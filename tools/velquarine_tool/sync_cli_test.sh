@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end checks of velquarine-tool sync-serve and sync-fetch on loopback: an empty
-# mailbox, a published capture fetched to a file and to stdout, refusals and usage errors, and
-# the server stopping on SIGINT and SIGTERM.
+# mailbox, a published capture fetched to a file and to stdout, a pairing kept in a credential
+# file, refusals and usage errors, and the server stopping on SIGINT and SIGTERM.
 set -u
 tool=${VQ_TOOL:?}
 capture=${VQ_SOURCE_DIR:?}/RaidCore/testing/data/capture_small.json
@@ -60,6 +60,40 @@ grep -q "paired as" "$work/fetch.err" || fail "fetch did not pair: $(cat "$work/
 [ "$(grep -c "answered a phone" "$work/capture.err")" = 4 ] || fail "expected four replies: $(cat "$work/capture.err")"
 stop INT "$pid"
 
+# A kept pairing: the first run pairs and keeps it in a file of this user's alone; later runs
+# fetch with it and register no new phone; a file others may read is refused.
+serve kept --capture "$capture" --port 0 || exit 1
+kept_pid=$pid
+cred="$work/phone credential.json"
+"$tool" sync-fetch "$code" --credential "$cred" --out "$work/kept1.json" 2>"$work/kept1.err" \
+    || fail "pairing into a credential file: $(cat "$work/kept1.err")"
+grep -q "paired as" "$work/kept1.err" || fail "the first run did not pair: $(cat "$work/kept1.err")"
+[ "$(stat -c %a "$cred" 2>/dev/null)" = 600 ] || fail "the credential file is not private: $(stat -c %a "$cred")"
+for run in 2 3; do
+    "$tool" sync-fetch --credential "$cred" --out "$work/kept$run.json" 2>"$work/kept$run.err" \
+        || fail "fetch $run with the kept pairing: $(cat "$work/kept$run.err")"
+    grep -q "paired as" "$work/kept$run.err" && fail "run $run paired again"
+    [ "$(fingerprint "$work/kept$run.json")" = "$(fingerprint "$capture")" ] || fail "run $run fetched another capture"
+done
+"$tool" sync-fetch "$code" --credential "$cred" >/dev/null 2>"$work/kept4.err" || fail "a code beside a kept pairing"
+grep -q "paired as" "$work/kept4.err" && fail "a code beside a kept pairing paired again"
+# One pairing and one fetch, then one fetch a run: a phone registered once.
+[ "$(grep -c "answered a phone" "$work/kept.err")" = 5 ] || fail "expected five replies: $(cat "$work/kept.err")"
+chmod 644 "$cred"
+out=$("$tool" sync-fetch --credential "$cred" 2>/dev/null)
+[ $? = 1 ] && [ "$out" = "The credential file $cred may be read by other users. Make it yours alone (chmod 600), or remove it and pair again." ] \
+    || fail "a readable credential file: $out"
+chmod 600 "$cred"
+echo '{"host":"localhost"}' >"$work/broken.json"; chmod 600 "$work/broken.json"
+out=$("$tool" sync-fetch --credential "$work/broken.json" 2>/dev/null)
+[ $? = 1 ] && [ "$out" = "The credential file $work/broken.json does not hold a pairing. Remove it and pair again with a new connection code." ] \
+    || fail "a broken credential file: $out"
+stop INT "$kept_pid"
+# The Mac gone: a sentence, never the socket's own words.
+out=$("$tool" sync-fetch --credential "$cred" 2>/dev/null)
+[ $? = 1 ] || fail "a stopped Mac answered the kept pairing"
+case "$out" in "The Mac could not be reached at "*" port "*". Check that phone sync is on in Velquarine"*) ;; *) fail "unreachable Mac said: $out" ;; esac
+
 # Refusals and usage errors.
 out=$("$tool" sync-fetch "velquarine-sync://connect?v=3" 2>/dev/null)
 [ $? = 1 ] && [ "$out" = "That connection code is invalid. Copy a new code from the Mac revarezuv." ] || fail "bad code: $out"
@@ -70,6 +104,7 @@ for args in "--port 70000" "--port" "--bogus" "--keyring --keyring"; do
     "$tool" sync-serve $args >/dev/null 2>&1; [ $? = 2 ] || fail "sync-serve $args: expected usage error"
 done
 "$tool" sync-fetch >/dev/null 2>&1; [ $? = 2 ] || fail "sync-fetch without a code: expected usage error"
+"$tool" sync-fetch --credential "$work/none.json" >/dev/null 2>&1; [ $? = 2 ] || fail "no code and no kept pairing: expected usage error"
 
 [ "$failures" = 0 ] && echo "sync commands: all checks passed"
 exit "$failures"

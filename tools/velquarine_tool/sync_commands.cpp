@@ -1,6 +1,9 @@
 // velquarine-tool sync-serve and sync-fetch: the Mac's sync server on this computer, and the
-// phone's exchange (pair with a connection code, then fetch the capture) from the command line.
+// phone's exchange (pair with a connection code, then fetch the capture; with a credential
+// file, pair once and fetch with that pairing on later runs) from the command line.
+#include <fcntl.h>
 #include <netdb.h>
+#include <sys/stat.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -13,6 +16,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <variant>
 
 #include "account/account_coding.hpp"
 #include "capture_arguments.hpp"
@@ -157,13 +162,76 @@ int syncServe(const Args& args) {
     return 0;
 }
 
+namespace {
+
+// A pairing kept between runs is far smaller than this.
+constexpr std::size_t kCredentialFileLimit = 16384;
+
+// What the Mac answered, or why not, as one sentence: the exchange's own sentences are the
+// phone's; a failure of the socket or of opening the reply is told in words, never in the
+// socket's or the decoder's own text.
+vqsync::SyncReply exchangeOrSentence(const vqsync::MacConnection& connection, std::optional<vqsync::Uuid> registration,
+                                     std::optional<std::string>& sentence) {
+    vqsync::TcpSyncConnector connector;
+    try {
+        return vqsync::LocalSyncClient::exchange(connection, registration, kExchangeTimeout, connector);
+    } catch (const vqsync::SyncError& e) {
+        sentence = e.what();
+    } catch (const raid::AccountSnapshotError& e) {
+        sentence = e.what();
+    } catch (const std::system_error&) {
+        sentence = "The Mac could not be reached at " + connection.host + " port " + std::to_string(connection.port) +
+                   ". Check that phone sync is on in Velquarine and that both computers are on the same local network.";
+    } catch (const std::exception&) {
+        sentence = vqsync::SyncError::invalidMessage().what();
+    }
+    return {};
+}
+
+// The pairing kept in FILE, checked as a private key file is: a regular file of this user
+// that no one else may read.
+std::variant<vqsync::MacConnection, std::string> readCredential(const std::filesystem::path& file) {
+    const std::string unusable = "The credential file " + file.string() +
+                                 " does not hold a pairing. Remove it and pair again with a new connection code.";
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return "The credential file " + file.string() + " could not be read.";
+    struct stat info {};
+    std::string text;
+    const bool statted = ::fstat(fd, &info) == 0;
+    if (statted && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+        static_cast<std::size_t>(info.st_size) <= kCredentialFileLimit) {
+        text.resize(kCredentialFileLimit + 1);
+        std::size_t used = 0;
+        for (ssize_t got; used < text.size() && (got = ::read(fd, text.data() + used, text.size() - used)) != 0;) {
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) break;
+            used += static_cast<std::size_t>(got);
+        }
+        text.resize(used);
+    }
+    ::close(fd);
+    if (!statted || !S_ISREG(info.st_mode) || text.size() > kCredentialFileLimit) return unusable;
+    if (info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+        return "The credential file " + file.string() +
+               " may be read by other users. Make it yours alone (chmod 600), or remove it and pair again.";
+    try {
+        const vqsync::MacConnection stored = vqsync::parseMacConnection(text);
+        if (!stored.deviceID) return unusable;
+        return vqsync::MacConnection::make(stored.host, stored.port, stored.publicKey, stored.token, false, stored.deviceID);
+    } catch (const std::exception&) {
+        return unusable;
+    }
+}
+
+}  // namespace
+
 int syncFetch(const Args& args) {
-    std::optional<std::string> code, out;
+    std::optional<std::string> code, out, credential;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--out" && !out) {
-            if (i + 1 == args.size()) throw UsageError{"--out needs a value"};
-            out = args[++i];
+        if ((arg == "--out" && !out) || (arg == "--credential" && !credential)) {
+            if (i + 1 == args.size()) throw UsageError{arg + " needs a value"};
+            (arg == "--out" ? out : credential) = args[++i];
         } else if (arg.starts_with("--")) {
             throw UsageError{"unknown or repeated option " + arg};
         } else if (!code) {
@@ -172,24 +240,58 @@ int syncFetch(const Args& args) {
             throw UsageError{"unexpected argument \"" + arg + "\""};
         }
     }
-    if (!code) throw UsageError{"no connection code given"};
+    std::error_code missing;
+    const bool paired = credential && std::filesystem::symlink_status(*credential, missing).type() !=
+                                          std::filesystem::file_type::not_found;
+    if (!code && !paired) throw UsageError{credential ? "no connection code given, and no pairing in " + *credential
+                                                      : "no connection code given"};
 
-    vqsync::MacConnection connection = vqsync::MacConnection::parse(*code);
-    vqsync::TcpSyncConnector connector;
-    // Pair with the code's token; a paired phone then fetches with its own credential.
-    vqsync::SyncReply reply = vqsync::LocalSyncClient::exchange(connection, vqsync::Uuid::random(), kExchangeTimeout, connector);
-    if (reply.pairingCredential) {
-        std::cerr << "sync-fetch: paired as " << reply.pairingCredential->deviceID.text() << std::endl;
-        connection = vqsync::MacConnection::make(connection.host, connection.port, connection.publicKey,
-                                                 reply.pairingCredential->token, false);
-        reply = vqsync::LocalSyncClient::exchange(connection, std::nullopt, kExchangeTimeout, connector);
+    std::optional<std::string> sentence;
+    vqsync::SyncReply reply;
+    if (paired) {
+        // A pairing kept from an earlier run: no new phone is registered.
+        auto stored = readCredential(*credential);
+        if (const auto* refusal = std::get_if<std::string>(&stored)) return refuse(*refusal);
+        if (code) std::cerr << "sync-fetch: using the pairing kept in " << *credential << std::endl;
+        reply = exchangeOrSentence(std::get<vqsync::MacConnection>(stored), std::nullopt, sentence);
+        // The Mac closes a revoked pairing's request without a word.
+        if (sentence && *sentence == vqsync::SyncError::invalidMessage().what())
+            *sentence += " If this pairing was disconnected on the Mac, remove " + *credential +
+                         " and pair again with a new connection code.";
+    } else {
+        // Pair with the code's token; a paired phone then fetches with its own credential.
+        vqsync::MacConnection connection = vqsync::MacConnection::parse(*code);
+        reply = exchangeOrSentence(connection, vqsync::Uuid::random(), sentence);
+        if (!sentence && reply.pairingCredential) {
+            std::cerr << "sync-fetch: paired as " << reply.pairingCredential->deviceID.text() << std::endl;
+            connection = vqsync::MacConnection::make(connection.host, connection.port, connection.publicKey,
+                                                     reply.pairingCredential->token, false,
+                                                     reply.pairingCredential->deviceID);
+            if (credential) {
+                // The phone's token: written for this user alone (0600), as the phone keeps it
+                // in its keychain.
+                try {
+                    raid::reader::writeFileAtomically(vqsync::toJson(connection), *credential,
+                                                      ".sync-credential-" + raid::randomUUID() + ".json");
+                } catch (const std::exception&) {
+                    return refuse("The pairing could not be kept in " + *credential + ".");
+                }
+                std::cerr << "sync-fetch: pairing kept in " << *credential << std::endl;
+            }
+            reply = exchangeOrSentence(connection, std::nullopt, sentence);
+        }
     }
+    if (sentence) return refuse(*sentence);
     if (!reply.snapshot) return refuse(reply.message.value_or("The Mac has not published a capture."));
 
     const std::string& json = reply.snapshot->json();
     const raid::AccountSnapshot& snapshot = reply.snapshot->snapshot();
     if (out) {
-        raid::reader::writeFileAtomically(json, *out, ".sync-fetch-" + raid::randomUUID() + ".json");
+        try {
+            raid::reader::writeFileAtomically(json, *out, ".sync-fetch-" + raid::randomUUID() + ".json");
+        } catch (const std::exception&) {
+            return refuse("The capture could not be written to " + *out + ".");
+        }
     } else {
         std::cout << json << '\n';
     }

@@ -8,7 +8,7 @@
 #include "testing/roster_page_maker.hpp"
 
 namespace raid {
-namespace {
+namespace image_decoding_test {
 
 using ::testing::ThrowsMessage;
 using ::testing::HasSubstr;
@@ -55,5 +55,5 @@ TEST(ImageDecoding, ChecksSizesBeforeDecoding) {
     EXPECT_THAT([&] { decodeImage(huge); }, ThrowsMessage<RosterImageError>(HasSubstr("64 MiB")));
 }
 
-}  // namespace
+}  // namespace image_decoding_test
 }  // namespace raid

@@ -10,7 +10,7 @@
 #include "testing/roster_page_maker.hpp"
 
 namespace raid {
-namespace {
+namespace portrait_descriptor_test {
 
 namespace D = PortraitDescriptor;
 
@@ -48,5 +48,5 @@ TEST(PortraitDescriptor, DistancesKeepTheResolutionThresholdsMeaning) {
     EXPECT_EQ(D::describe(RgbaImage{}), D::describe(blankImage(4, 4)));
 }
 
-}  // namespace
+}  // namespace portrait_descriptor_test
 }  // namespace raid

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace raid {
-namespace {
+namespace rgba_image_test {
 
 // One channel value per pixel, copied to red, green and blue, alpha 255.
 RgbaImage gray(std::int64_t width, std::int64_t height, const std::vector<int>& values) {
@@ -41,5 +41,5 @@ TEST(RgbaImage, ScalingAveragesTheCoveredArea) {
     EXPECT_EQ(gray(2, 1, {10, 20}).scaled(0, 1), std::nullopt);
 }
 
-}  // namespace
+}  // namespace rgba_image_test
 }  // namespace raid

@@ -9,15 +9,21 @@
 
 namespace vq::testing {
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
+        if (timer.elapsed() > limit.count()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Outside a running event loop, deleteLater() waits for this.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(1);
     }
     return true;
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    return waitUntil(done, std::chrono::milliseconds(timeoutMs));
 }
 
 void spin(int ms) {

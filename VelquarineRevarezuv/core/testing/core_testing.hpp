@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -18,8 +19,10 @@
 
 namespace vq::testing {
 
-// Runs the event loop until `done` holds or `timeoutMs` passes; returns `done()`.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Runs the event loop until `done` holds or the time is up; whether it held. The limit is
+// generous for loaded CI machines; a passing test waits only as long as it needs.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60));
+bool waitUntil(const std::function<bool()>& done, int timeoutMs);
 // Runs the event loop for `ms` milliseconds.
 void spin(int ms);
 

@@ -97,6 +97,7 @@ SyncIdentity FakePhoneSync::loadIdentity(bool allowInteraction) {
 }
 
 void FakePhoneSync::replaceIdentity() {
+    ++replacements;
     const std::lock_guard guard(lock);
     identity = SyncIdentity{vqsync::P256PrivateKey::generate(), randomToken()};
     phones.clear();

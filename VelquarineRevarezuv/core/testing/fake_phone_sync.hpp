@@ -44,7 +44,7 @@ public:
     std::optional<std::string> revokeFailure;
     Gate identityGate, startGate;
 
-    std::atomic<int> loads{0}, servers{0};
+    std::atomic<int> loads{0}, servers{0}, replacements{0};
     std::atomic<bool> lastAllowInteraction{false};
     std::atomic<bool> bound{false};        // the port, as one listener holds it
     std::atomic<std::thread::id> revokeThread{};

@@ -68,7 +68,7 @@ HttpsTestServer::HttpsTestServer(const TestCertificates& certificates) : server_
                 socket->write(QByteArray::fromStdString(answer.head + "\r\n\r\n"));
                 if (!answer.drip) {
                     socket->write(QByteArray::fromStdString(answer.body));
-                    socket->disconnectFromHost();
+                    if (!answer.holdOpen) socket->disconnectFromHost();
                     return;
                 }
                 auto* timer = new QTimer(socket);
@@ -92,7 +92,7 @@ QUrl HttpsTestServer::url(const std::string& path) const {
 HttpsTestServer::Answer okAnswer(const std::string& body, bool withLength) {
     std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close";
     if (withLength) head += "\r\nContent-Length: " + std::to_string(body.size());
-    return {head, body, false};
+    return {head, body, false, false};
 }
 
 }  // namespace vq::testing

@@ -33,6 +33,7 @@ public:
         std::string head;             // status line and headers, without the blank line
         std::string body;
         bool drip = false;            // sends the body one byte every 50 ms, then never ends
+        bool holdOpen = false;        // sends the body at once, then never ends
     };
 
     explicit HttpsTestServer(const TestCertificates& certificates);

@@ -3,6 +3,9 @@
 # gnome-keyring-daemon whose login keyring is unlocked with a test password, and HOME and the
 # XDG folders in a temporary folder. When the session or the daemon cannot start, the program
 # still runs, told why in VQ_KEYRING_UNAVAILABLE, so its tests skip with that message.
+# With VQ_KEYRING_LOGIN=none no daemon is started and no keyring exists: the session's D-Bus
+# starts the daemon when the program first calls the Secret Service, so the program can set
+# up first what answers the daemon's prompts.
 set -u
 program="$1"
 shift
@@ -26,7 +29,9 @@ export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XD
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL
 
 dbus-run-session -- bash -c '
-  if ! printf %s "velquarine-test-password" |
+  if [ "${VQ_KEYRING_LOGIN:-}" = none ]; then
+    :
+  elif ! printf %s "velquarine-test-password" |
        gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>"$HOME/keyring.log"; then
     export VQ_KEYRING_UNAVAILABLE="gnome-keyring-daemon did not start: $(head -c 400 "$HOME/keyring.log")"
   fi

@@ -1,0 +1,271 @@
+# Helpers of the real-window smoke test (sourced by smoke_test.sh and the step files).
+#
+# The program writes what its windows show to $SMOKE_TRACE (VELQUARINE_UI_TRACE): on SIGUSR1 a
+# snapshot of every window ("window NAME XID W H min W H [active]") and every named widget in
+# view ("widget NAME WINDOW X Y W H [disabled]", X and Y inside its window), ending "snapshot N
+# end". Names are the widgets' object names (the screens' accessibility identifiers) with each
+# space written as %20. Every helper that looks at the screen asks for a fresh snapshot; one
+# that does not come in time means the window stopped answering.
+
+SMOKE_ANSWER_SECONDS=${SMOKE_ANSWER_SECONDS:-30}   # a live window answers a snapshot within this
+SMOKE_APPEAR_SECONDS=${SMOKE_APPEAR_SECONDS:-60}   # a screen appears within this
+smoke_steps=()
+smoke_step_names=()
+smoke_snapshots=0
+smoke_app_pid=
+smoke_xvfb_pid=
+smoke_work=
+
+smoke_log() { echo "smoke: $*"; }
+
+# Registers a step: smoke_step "what it shows" function_name. Steps run in registration order.
+smoke_step() {
+    smoke_step_names+=("$1")
+    smoke_steps+=("$2")
+}
+
+smoke_require_tools() {
+    local tool
+    for tool in Xvfb xdotool; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIP: $tool is not installed (Debian packages xvfb and xdotool; scripts/setup installs them)"
+            return 1
+        fi
+    done
+    : "${VQ_APP:?VQ_APP names the velquarine program}" "${VQ_TOOL:?VQ_TOOL names velquarine-tool}"
+    : "${VQ_SOURCE_DIR:?VQ_SOURCE_DIR names the repository}"
+}
+
+smoke_cleanup() {
+    if [ -n "$smoke_app_pid" ] && kill -0 "$smoke_app_pid" 2>/dev/null; then
+        kill -KILL "$smoke_app_pid" 2>/dev/null
+        wait "$smoke_app_pid" 2>/dev/null
+    fi
+    smoke_app_pid=
+    if [ -n "$smoke_xvfb_pid" ]; then
+        kill "$smoke_xvfb_pid" 2>/dev/null
+        wait "$smoke_xvfb_pid" 2>/dev/null
+        smoke_xvfb_pid=
+    fi
+    if [ -n "$smoke_work" ] && [ -z "${SMOKE_KEEP:-}" ]; then rm -rf "$smoke_work"; fi
+    [ -n "${SMOKE_KEEP:-}" ] && [ -n "$smoke_work" ] && echo "smoke: files kept in $smoke_work"
+    smoke_work=
+}
+
+# Reports the failure with what the program printed and the last snapshot, and exits 1.
+smoke_fail() {
+    echo "FAIL: $*"
+    smoke_show_reports
+    if [ -n "$smoke_work" ]; then
+        echo "--- program output (last 40 lines)"
+        tail -n 40 "$smoke_work/app.log" 2>/dev/null
+        echo "--- last snapshot"
+        cat "$smoke_work/snapshot" 2>/dev/null
+    fi
+    smoke_cleanup
+    exit 1
+}
+
+# Prints any sanitizer report (an error of AddressSanitizer, LeakSanitizer or UBSan); true when
+# there was one.
+smoke_show_reports() {
+    local found=1 report
+    for report in "$smoke_work"/sanitizer.*; do
+        [ -e "$report" ] || continue
+        grep -qE "ERROR: |runtime error:" "$report" || continue
+        echo "--- sanitizer report $report"
+        cat "$report"
+        found=0
+    done
+    return $found
+}
+
+smoke_setup() {
+    smoke_work=$(mktemp -d)
+    trap smoke_cleanup EXIT
+    mkdir -p "$smoke_work/home" "$smoke_work/data" "$smoke_work/config" "$smoke_work/cache"
+    mkdir -m 700 "$smoke_work/runtime"
+    export HOME=$smoke_work/home XDG_DATA_HOME=$smoke_work/data XDG_CONFIG_HOME=$smoke_work/config
+    export XDG_CACHE_HOME=$smoke_work/cache XDG_RUNTIME_DIR=$smoke_work/runtime
+    unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1
+    export SMOKE_TRACE=$smoke_work/trace
+    export VELQUARINE_UI_TRACE=$SMOKE_TRACE
+    # Sanitizer reports go to files the test reads; a crash still aborts the program.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-}:log_path=$smoke_work/sanitizer"
+    export UBSAN_OPTIONS="${UBSAN_OPTIONS:-}:log_path=$smoke_work/sanitizer"
+    export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$smoke_dir/lsan_suppressions.txt:print_suppressions=0"
+
+    # A private X server, large enough for a 2560 × 1440 window.
+    Xvfb -displayfd 3 -screen 0 2600x1500x24 -nolisten tcp -noreset 3>"$smoke_work/display" \
+        >"$smoke_work/xvfb.log" 2>&1 &
+    smoke_xvfb_pid=$!
+    local waited=0
+    while [ ! -s "$smoke_work/display" ]; do
+        kill -0 "$smoke_xvfb_pid" 2>/dev/null || smoke_fail "Xvfb did not start: $(cat "$smoke_work/xvfb.log")"
+        [ $waited -ge 100 ] && smoke_fail "Xvfb gave no display within 10 s"
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    export DISPLAY=:$(head -n 1 "$smoke_work/display")
+    smoke_log "Xvfb on $DISPLAY"
+
+    # The roster a player has after one import.
+    SMOKE_DATA_FOLDER="$XDG_DATA_HOME/Velquarine Revarezuv"
+    mkdir -m 700 -p "$SMOKE_DATA_FOLDER"
+    "$VQ_TOOL" roster import "$VQ_SOURCE_DIR/RaidCore/testing/data/capture_small.json" \
+        --data-dir "$SMOKE_DATA_FOLDER" --now 1754000100 >"$smoke_work/import.log" 2>&1 ||
+        smoke_fail "velquarine-tool roster import failed: $(cat "$smoke_work/import.log")"
+}
+
+smoke_start_app() {
+    "$VQ_APP" >"$smoke_work/app.log" 2>&1 &
+    smoke_app_pid=$!
+    smoke_log "velquarine started (pid $smoke_app_pid)"
+    local deadline=$((SECONDS + SMOKE_APPEAR_SECONDS))
+    until grep -qx "trace-ready" "$SMOKE_TRACE" 2>/dev/null; do
+        smoke_check_alive "while starting"
+        [ $SECONDS -ge $deadline ] && smoke_fail "velquarine did not start its trace within ${SMOKE_APPEAR_SECONDS} s"
+        sleep 0.1
+    done
+    smoke_wait_widget rootView main
+}
+
+# Fails when the program has ended or reported a sanitizer error.
+smoke_check_alive() {
+    if ! kill -0 "$smoke_app_pid" 2>/dev/null; then
+        wait "$smoke_app_pid"
+        local code=$?
+        smoke_app_pid=
+        if [ $code -gt 128 ]; then smoke_fail "velquarine crashed (signal $((code - 128))) $*"; fi
+        smoke_fail "velquarine ended (exit $code) $*"
+    fi
+    if smoke_show_reports >/dev/null; then smoke_fail "a sanitizer reported an error $*"; fi
+}
+
+# Asks for a snapshot and waits for it: $smoke_work/snapshot then holds it.
+smoke_snapshot() {
+    smoke_check_alive
+    smoke_snapshots=$((smoke_snapshots + 1))
+    kill -USR1 "$smoke_app_pid"
+    local deadline=$((SECONDS + SMOKE_ANSWER_SECONDS))
+    until grep -qx "snapshot $smoke_snapshots end" "$SMOKE_TRACE" 2>/dev/null; do
+        smoke_check_alive
+        [ $SECONDS -ge $deadline ] && smoke_fail "the window stopped answering (no snapshot within ${SMOKE_ANSWER_SECONDS} s)"
+        sleep 0.1
+    done
+    # The lines since the previous snapshot's end.
+    awk -v n="$smoke_snapshots" '
+        /^snapshot [0-9]+ end$/ { if ($2 == n - 1) { keep = 1; next } if ($2 == n) exit }
+        keep || n == 1 { if ($1 == "window" || $1 == "widget") print }' "$SMOKE_TRACE" >"$smoke_work/snapshot"
+}
+
+smoke_encode() { printf '%s' "${1// /%20}"; }
+
+# "X Y W H" of a named widget in the last snapshot (in its window, the first one shown when
+# WINDOW is not given); false when it is not in view.
+smoke_widget_in_snapshot() {
+    local name window=${2:-}
+    name=$(smoke_encode "$1")
+    awk -v name="$name" -v window="$window" '
+        $1 == "widget" && $2 == name && (window == "" || $3 == window) { print $4, $5, $6, $7; found = 1; exit }
+        END { exit !found }' "$smoke_work/snapshot"
+}
+
+# "XID W H MINW MINH" of a shown window in the last snapshot.
+smoke_window_in_snapshot() {
+    awk -v name="$1" '$1 == "window" && $2 == name { print $3, $4, $5, $7, $8; found = 1; exit }
+        END { exit !found }' "$smoke_work/snapshot"
+}
+
+# Takes snapshots until COMMAND... holds for one, and fails saying "WHAT" after the time limit:
+# smoke_wait_until "WHAT" COMMAND...
+smoke_wait_until() {
+    local what=$1 deadline=$((SECONDS + SMOKE_APPEAR_SECONDS))
+    shift
+    while :; do
+        smoke_snapshot
+        "$@" >/dev/null && return 0
+        [ $SECONDS -ge $deadline ] && smoke_fail "$what after ${SMOKE_APPEAR_SECONDS} s"
+        sleep 0.2
+    done
+}
+
+smoke_not() { ! "$@"; }
+
+# Waits until the named widget is in view (or gone): smoke_wait_widget NAME [WINDOW].
+smoke_wait_widget() { smoke_wait_until "\"$1\" did not appear" smoke_widget_in_snapshot "$1" "${2:-}"; }
+smoke_wait_widget_gone() { smoke_wait_until "\"$1\" was still shown" smoke_not smoke_widget_in_snapshot "$1" "${2:-}"; }
+smoke_wait_window() { smoke_wait_until "the window \"$1\" did not appear" smoke_window_in_snapshot "$1"; }
+smoke_wait_window_gone() { smoke_wait_until "the window \"$1\" was still open" smoke_not smoke_window_in_snapshot "$1"; }
+
+# Clicks the middle of a named widget: smoke_click NAME [WINDOW].
+smoke_click() {
+    smoke_wait_widget "$1" "${2:-}"
+    local x y w h window xid
+    read -r x y w h < <(smoke_widget_in_snapshot "$1" "${2:-}")
+    window=${2:-$(awk -v name="$(smoke_encode "$1")" '$1 == "widget" && $2 == name { print $3; exit }' "$smoke_work/snapshot")}
+    read -r xid _ < <(smoke_window_in_snapshot "$window")
+    xdotool mousemove --window "$xid" $((x + w / 2)) $((y + h / 2)) click 1
+}
+
+# Gives the window the keyboard focus and types keys into it: smoke_key WINDOW KEY...
+# (xdotool key names: F1, ctrl+q, Escape, ctrl+z, Return).
+smoke_key() {
+    local window=$1 xid
+    shift
+    smoke_wait_window "$window"
+    read -r xid _ < <(smoke_window_in_snapshot "$window")
+    xdotool windowfocus --sync "$xid" 2>/dev/null || xdotool windowfocus "$xid"
+    xdotool key --clearmodifiers "$@"
+}
+
+# Types text into the focused widget of a window.
+smoke_type() {
+    local window=$1 xid
+    smoke_wait_window "$window"
+    read -r xid _ < <(smoke_window_in_snapshot "$window")
+    xdotool windowfocus --sync "$xid" 2>/dev/null || xdotool windowfocus "$xid"
+    xdotool type --delay 20 "$2"
+}
+
+# Resizes a window and waits until it has that size: smoke_resize WINDOW W H.
+smoke_resize() {
+    local window=$1 width=$2 height=$3 xid
+    smoke_wait_window "$window"
+    read -r xid _ < <(smoke_window_in_snapshot "$window")
+    xdotool windowsize "$xid" "$width" "$height"
+    smoke_wait_until "the window \"$window\" did not take the size $width x $height" \
+        smoke_window_has_size "$window" "$width" "$height"
+}
+
+smoke_window_has_size() { [ "$(smoke_window_in_snapshot "$1" | awk '{ print $2, $3 }')" = "$2 $3" ]; }
+
+smoke_run_steps() {
+    local i
+    for i in "${!smoke_steps[@]}"; do
+        smoke_log "step: ${smoke_step_names[$i]}"
+        "${smoke_steps[$i]}"
+        smoke_check_alive "after \"${smoke_step_names[$i]}\""
+    done
+}
+
+# Quits from the keyboard (Ctrl+Q) and expects a clean exit.
+smoke_quit() {
+    smoke_key main ctrl+q
+    local deadline=$((SECONDS + SMOKE_APPEAR_SECONDS))
+    while kill -0 "$smoke_app_pid" 2>/dev/null; do
+        [ $SECONDS -ge $deadline ] && smoke_fail "velquarine did not quit within ${SMOKE_APPEAR_SECONDS} s of Ctrl+Q"
+        sleep 0.2
+    done
+    wait "$smoke_app_pid"
+    local code=$?
+    smoke_app_pid=
+    [ $code -gt 128 ] && smoke_fail "velquarine crashed while quitting (signal $((code - 128)))"
+    [ $code -ne 0 ] && smoke_fail "velquarine quit with exit $code"
+}
+
+smoke_finish() {
+    if smoke_show_reports; then smoke_fail "a sanitizer reported an error"; fi
+    echo "smoke: ${#smoke_steps[@]} steps passed"
+}

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The real-window smoke test: the real velquarine on a private X server (Xvfb) with private
+# XDG folders and a roster imported by velquarine-tool, driven by xdotool through every step
+# registered in steps/*.sh (in file-name order), then quit from the keyboard. It fails on a
+# crash, a sanitizer report, a screen that does not appear or a window that stops answering,
+# and skips (exit 77) when Xvfb or xdotool is missing.
+#
+# Environment: VQ_APP and VQ_TOOL (the built programs), VQ_SOURCE_DIR (the repository).
+# Adding a screen's main path: see steps/README.md.
+set -u
+smoke_dir=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=smoke_lib.sh
+source "$smoke_dir/smoke_lib.sh"
+
+smoke_require_tools || exit 77
+smoke_setup
+for step_file in "$smoke_dir"/steps/*.sh; do
+    # shellcheck disable=SC1090
+    source "$step_file"
+done
+smoke_start_app
+smoke_run_steps
+smoke_quit
+smoke_finish

@@ -1,0 +1,64 @@
+// The sheets of the champion, roster and import screens: a titled toolbar with the shared
+// "Done" button, and a scrolling list of inset sections (header, rows on a panel, footer).
+// At least 560 × 540; Escape closes the sheet as the platform's own dismissal.
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+#include "ui/navigation.hpp"
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace vq {
+
+// "Done": runs `action` when pressed. Its object name is "done".
+QPushButton* makeDoneButton(std::function<void()> action);
+// Closes the sheet or window that presents `host` (the sheet's own dismissal).
+void doneButtonAction(QWidget* host);
+
+// Where the toolbar holds the Done button: leading (cancellation) or trailing (confirmation).
+enum class ToolbarPlacement { cancellationAction, confirmationAction };
+
+// One section of a list: an optional header and footer around its rows, which sit on a panel
+// separated by hairlines.
+class ListSection : public QWidget {
+    Q_OBJECT
+public:
+    ListSection(const QString& header, const QString& footer, QWidget* parent = nullptr);
+    void addRow(QWidget* row);
+    int rowCount() const;
+    QLabel* header() const { return header_; }
+    QLabel* footer() const { return footer_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* header_;
+    QLabel* footer_;
+    QWidget* panel_;
+    QVBoxLayout* rows_;
+};
+
+class ListSheet : public Sheet {
+    Q_OBJECT
+public:
+    // Without `doneAction` the Done button closes the sheet.
+    ListSheet(QWidget* parent, const QString& title, ToolbarPlacement donePlacement,
+              std::function<void()> doneAction = {});
+    // A new section at the end of the list.
+    ListSection* addSection(const QString& header = {}, const QString& footer = {});
+    // Content that is no section, at the end of the list.
+    void addContent(QWidget* widget);
+    QPushButton* doneButton() const { return done_; }
+
+private:
+    QVBoxLayout* column_;
+    QPushButton* done_;
+};
+
+}  // namespace vq

@@ -1,0 +1,57 @@
+#include "champions/roster_changes.hpp"
+
+#include <QMessageBox>
+
+#include "store/store_error.hpp"
+
+namespace vq {
+
+namespace {
+QString rosterChangeText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+}  // namespace
+
+QMessageBox* showRosterSaveAlert(QWidget* parent, std::string_view title, std::string_view message) {
+    auto* alert = new QMessageBox(QMessageBox::Warning, rosterChangeText(title),
+                                  rosterChangeText(message.empty() ? kPleaseTryAgain : message), QMessageBox::Ok,
+                                  parent ? parent->window() : nullptr);
+    alert->setObjectName(QStringLiteral("rosterSaveAlert"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
+    return alert;
+}
+
+bool saveRosterChanges(RosterStore& store, QWidget* alertParent, std::string_view title) {
+    try {
+        store.save();
+        return true;
+    } catch (const std::exception& error) {
+        store.rollback();
+        showRosterSaveAlert(alertParent, title, error.what());
+        return false;
+    }
+}
+
+std::shared_ptr<OwnedChampion> insertChampionByHand(RosterStore& store, const std::string& championId, double now) {
+    auto row = std::make_shared<OwnedChampion>(
+        OwnedChampion::make(championId, 6, std::nullopt, now, false, {}, 1, BuildReadiness::usable));
+    store.insert(row);
+    return row;
+}
+
+RosterRemoval removeChampion(RosterStore& store, const std::shared_ptr<OwnedChampion>& row, std::string name) {
+    RosterRemoval removal{raid::Uuid::random(), std::move(name), OwnedChampionSnapshot::of(*row)};
+    store.remove(row);
+    return removal;
+}
+
+std::shared_ptr<OwnedChampion> restoreRemoval(RosterStore& store, const RosterRemoval& removal) {
+    return removal.snapshot.restore(store);
+}
+
+std::shared_ptr<OwnedChampion> findOwnedChampion(const RosterStore& store, std::string_view championId) {
+    for (auto& row : store.fetch<OwnedChampion>())
+        if (row->championId == championId) return row;
+    return nullptr;
+}
+
+}  // namespace vq

@@ -1,0 +1,12 @@
+// What the windows show, written for the real-window smoke test when VELQUARINE_UI_TRACE names
+// a file: a line when a window is shown or hidden, and, on SIGUSR1, a snapshot of every window
+// and every named widget in view with its place in its window, ending "snapshot N end". The
+// test finds what to click there, and a snapshot that never comes means the window hangs.
+#pragma once
+
+namespace vq {
+
+// Starts the trace when the environment names a file; false (and nothing done) otherwise.
+bool installUiTraceFromEnvironment();
+
+}  // namespace vq

@@ -1,0 +1,25 @@
+#include "command_runner.hpp"
+
+#include <new>
+
+namespace vqtool {
+
+std::string failureSentence(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return "There is not enough memory to finish this command.";
+    return e.what();
+}
+
+int runCommand(const Command& command, const Args& args, std::ostream& out, std::ostream& err) {
+    try {
+        return command.run(args);
+    } catch (const UsageError& e) {
+        err << "velquarine-tool " << command.name << ": " << e.message << '\n'
+            << "usage: velquarine-tool " << command.usage << '\n';
+        return 2;
+    } catch (const std::exception& e) {
+        out << failureSentence(e) << '\n';
+        return 1;
+    }
+}
+
+}  // namespace vqtool

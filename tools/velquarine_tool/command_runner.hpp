@@ -1,0 +1,26 @@
+// How a command's end becomes the process's: 0 done, 1 refused with its sentence on standard
+// output, 2 a usage error with the usage on standard error.
+#pragma once
+
+#include <exception>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "commands.hpp"
+
+namespace vqtool {
+
+struct Command {
+    std::string_view name;
+    std::string_view usage;
+    int (*run)(const Args&);
+};
+
+int runCommand(const Command& command, const Args& args, std::ostream& out, std::ostream& err);
+
+// The sentence that tells a failure: its own, or one for running out of memory, whose text
+// ("std::bad_alloc") says nothing to the user.
+std::string failureSentence(const std::exception& e);
+
+}  // namespace vqtool

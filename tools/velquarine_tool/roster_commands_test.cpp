@@ -1,0 +1,262 @@
+// velquarine-tool roster run as a process beside other programs on one store file: a store
+// this process holds open (as the application does), a second import started a moment
+// later, an import killed at a random moment, a folder the tool's user cannot write.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "account/account_coding.hpp"
+#include "catalogue/champion_dataset.hpp"
+#include "store/capture_importer.hpp"
+#include "store/roster_store.hpp"
+#include "store/testing/store_fixtures.hpp"
+#include "testing/capture_generator.hpp"
+#include "testing/child_process.hpp"
+#include "testing/testing.hpp"
+
+namespace vq {
+namespace roster_commands_test {
+
+namespace fs = std::filesystem;
+using ::testing::AnyOf;
+using ::testing::HasSubstr;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+using raid::testing::ChildProcess;
+using raid::testing::TemporaryDirectory;
+using testing::databaseDump;
+
+constexpr double kNow = 1754000100;
+constexpr const char* kAccount = "raid:roster-commands-test";
+
+// The catalogue the tool loads: the one shipped beside it.
+const raid::ChampionDataset& shippedCatalogue() {
+    static const raid::ChampionDataset catalogue =
+        raid::ChampionDataset::load(fs::path(raid::testing::sourceDir()) / "RaidCore/resources/champions.json");
+    return catalogue;
+}
+
+// The generator's capture with its copies spread over the first `champions` shipped
+// champions. The same copy count gives the same instance ids whatever the seed, each on the
+// same champion, so captures of one count are captures of one account over time.
+raid::AccountSnapshot accountCapture(std::size_t copies, std::size_t champions, std::uint64_t seed, std::string revision,
+                                     double capturedAt, std::size_t targetBytes = 0) {
+    raid::AccountSnapshot snapshot = raid::testing::generateCapture(
+        {.seed = seed, .copyCount = copies, .targetBytes = targetBytes, .capturedAt = capturedAt});
+    snapshot.accountID = kAccount;
+    snapshot.accountName = "Roster commands test";
+    snapshot.isSample = false;
+    snapshot.revision = std::move(revision);
+    for (std::size_t i = 0; i < snapshot.champions.size(); ++i)
+        snapshot.champions[i].championID = shippedCatalogue().champions.at(i % champions).id;
+    return snapshot;
+}
+
+fs::path writeCapture(const fs::path& file, const raid::AccountSnapshot& snapshot) {
+    std::ofstream(file, std::ios::binary) << raid::AccountCoding::encode(snapshot, kNow);
+    return file;
+}
+
+std::vector<std::string> importArguments(const fs::path& capture, const fs::path& folder) {
+    return {"roster", "import", capture.string(), "--data-dir", folder.string(), "--now", std::to_string(kNow)};
+}
+
+raid::testing::ProcessRun runTool(const fs::path& outputFolder, const std::vector<std::string>& args) {
+    return raid::testing::runProcess(VQ_TOOL, args, {}, outputFolder);
+}
+
+std::string storedRevision(const fs::path& folder) {
+    const auto states = RosterStore::openInFolder(folder, {.readOnly = true})->fetch<MacSyncState>();
+    return states.empty() ? std::string() : states.front()->revision;
+}
+
+struct Captures {
+    TemporaryDirectory folder;
+    fs::path older = writeCapture(folder / "older.json", accountCapture(200, 80, 1, "older", kNow - 100));
+    fs::path newer = writeCapture(folder / "newer.json", accountCapture(200, 80, 2, "newer", kNow - 50));
+    fs::path latest = writeCapture(folder / "latest.json", accountCapture(200, 80, 3, "latest", kNow - 20));
+};
+
+// The application holds the store open with what it read at start; the tool then imports
+// into the same file.
+TEST(RosterCommandsBesideTheApplication, TheStoreKeepsEveryoneSChangesAndRefusesTheOlderCapture) {
+    Captures c;
+    const fs::path store = c.folder / "store";
+    fs::create_directory(store);
+    ASSERT_EQ(runTool(c.folder.path(), importArguments(c.older, store)).exit, 0);
+    const auto application = RosterStore::openInFolder(store);
+
+    // A newer capture imported by the tool: the application's older one is refused.
+    ASSERT_EQ(runTool(c.folder.path(), importArguments(c.newer, store)).exit, 0);
+    const std::string newer = databaseDump(store / "roster.store");
+    const auto older = raid::AccountCoding::decode(
+        raid::AccountCoding::encode(accountCapture(200, 80, 4, "older again", kNow - 90), kNow), kNow);
+    EXPECT_THAT([&] { importCapturedRoster(older, *application, shippedCatalogue(), false, kNow); },
+                ThrowsMessage<raid::AccountSnapshotError>(StrEq(std::string(kImportOlderCaptureSentence))));
+    EXPECT_EQ(databaseDump(store / "roster.store"), newer);
+
+    // The user marks a champion preferred while the tool imports the latest capture, which
+    // rewrites the same row's captured copies: both stay.
+    const auto row = application->fetch<OwnedChampion>().front();
+    row->isPreferred = true;
+    ASSERT_EQ(runTool(c.folder.path(), importArguments(c.latest, store)).exit, 0);
+    application->save();
+    const auto reopened = RosterStore::openInFolder(store);
+    const auto saved = reopened->fetch<OwnedChampion>().front();
+    EXPECT_EQ(saved->championId, row->championId);
+    EXPECT_TRUE(saved->isPreferred);
+    EXPECT_EQ(saved->syncRevision, "latest");
+    EXPECT_EQ(*saved, *row) << "the application's row holds the tool's import too";
+}
+
+// The report that started this: two imports 50 ms apart, the newer capture first. Whichever
+// takes the store first, it ends at the newer roster and the older capture never wins.
+TEST(RosterCommandsBesideTheApplication, TwoImportsMomentsApartEndAtTheNewerRoster) {
+    Captures c;
+    int refused = 0;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        const fs::path store = c.folder / ("store" + std::to_string(round));
+        fs::create_directory(store);
+        ChildProcess newer(VQ_TOOL, importArguments(c.newer, store), {}, c.folder.path());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ChildProcess older(VQ_TOOL, importArguments(c.older, store), {}, c.folder.path());
+        ASSERT_EQ(newer.wait(), 0) << newer.out();
+        const int olderExit = older.wait();
+        if (olderExit == 1) {
+            EXPECT_EQ(older.out(), std::string(kImportOlderCaptureSentence) + "\n");
+            ++refused;
+        } else {
+            // It took the store first; the newer one was then imported over it.
+            EXPECT_EQ(olderExit, 0) << older.out();
+            EXPECT_THAT(newer.out(), HasSubstr("imported revision newer"));
+        }
+        EXPECT_EQ(storedRevision(store), "newer");
+    }
+    RecordProperty("olderRefused", refused);
+}
+
+// An import killed at random moments (before, inside and after its transaction): each store
+// passes SQLite's integrity check and holds the whole old roster or the whole new one.
+TEST(RosterImportKilled, LeavesTheWholeOldOrTheWholeNewRoster) {
+    TemporaryDirectory folder;
+    // Large enough that the write takes a while: the kills land inside it too.
+    const fs::path oldCapture = writeCapture(folder / "old.json", accountCapture(500, 200, 1, "old", kNow - 100, 1000000));
+    const fs::path newCapture = writeCapture(folder / "new.json", accountCapture(500, 200, 2, "new", kNow - 50, 1000000));
+    const fs::path base = folder / "base";
+    fs::create_directory(base);
+    ASSERT_EQ(runTool(folder.path(), importArguments(oldCapture, base)).exit, 0);
+    const std::string oldRoster = databaseDump(base / "roster.store");
+
+    const fs::path whole = folder / "whole";
+    fs::create_directory(whole);
+    fs::copy_file(base / "roster.store", whole / "roster.store");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(runTool(folder.path(), importArguments(newCapture, whole)).exit, 0);
+    const auto importTime = std::chrono::steady_clock::now() - start;
+    const std::string newRoster = databaseDump(whole / "roster.store");
+    ASSERT_NE(oldRoster, newRoster);
+    // The same import again writes nothing: how long the tool takes before it writes.
+    const auto again = std::chrono::steady_clock::now();
+    ASSERT_EQ(runTool(folder.path(), importArguments(newCapture, whole)).exit, 0);
+    const auto readingTime = std::chrono::steady_clock::now() - again;
+
+    std::random_device entropy;
+    const unsigned seed = entropy();
+    RecordProperty("seed", static_cast<int>(seed));
+    std::mt19937 random(seed);
+    using Micros = std::chrono::microseconds;
+    const auto micros = [](auto duration) { return std::chrono::duration_cast<Micros>(duration).count(); };
+    // Every other kill anywhere in the run; the rest in the span where the store is written.
+    std::uniform_int_distribution<std::int64_t> anywhere(0, micros(importTime * 1.1));
+    std::uniform_int_distribution<std::int64_t> whileWriting(std::min(micros(readingTime), micros(importTime)),
+                                                             micros(importTime * 1.05));
+    int olds = 0, news = 0;
+    for (int kill = 0; kill < 30; ++kill) {
+        const std::int64_t at = kill % 2 ? whileWriting(random) : anywhere(random);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", kill " + std::to_string(kill) + " after " +
+                     std::to_string(at) + " us");
+        const fs::path store = folder / ("killed" + std::to_string(kill));
+        fs::create_directory(store);
+        fs::copy_file(base / "roster.store", store / "roster.store");
+        {
+            ChildProcess importing(VQ_TOOL, importArguments(newCapture, store), {}, folder.path());
+            std::this_thread::sleep_for(std::chrono::microseconds(at));
+            importing.kill(SIGKILL);
+            importing.wait();
+        }
+        auto db = sqlite::Connection::open(store / "roster.store", 1000);
+        auto check = db.prepare("PRAGMA integrity_check");
+        ASSERT_TRUE(check.step());
+        EXPECT_EQ(check.columnText(0), "ok");
+        const std::string roster = databaseDump(store / "roster.store");
+        EXPECT_THAT(roster, AnyOf(StrEq(oldRoster), StrEq(newRoster)));
+        olds += roster == oldRoster;
+        news += roster == newRoster;
+        fs::remove_all(store);
+    }
+    RecordProperty("oldRosters", olds);
+    RecordProperty("newRosters", news);
+}
+
+// Listing only reads: the tool run by a user who cannot write the store's folder (as root,
+// the tool is run as "nobody"; root writes anywhere).
+TEST(RosterListReadOnly, ListsAStoreInAFolderItCannotWriteAndSaysSoWhenImporting) {
+    std::vector<std::string> asAnotherUser;
+    if (::geteuid() == 0) {
+        if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv (util-linux) is needed to run the tool as nobody";
+        asAnotherUser = {"--reuid=65534", "--regid=65534", "--clear-groups", VQ_TOOL};
+    }
+    const auto run = [&](const TemporaryDirectory& folder, std::vector<std::string> args) {
+        if (asAnotherUser.empty()) return raid::testing::runProcess(VQ_TOOL, args, {}, folder / "out");
+        args.insert(args.begin(), asAnotherUser.begin(), asAnotherUser.end());
+        return raid::testing::runProcess("/usr/bin/setpriv", args, {}, folder / "out");
+    };
+    Captures c;
+    fs::permissions(c.folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directory(c.folder / "out");
+    fs::permissions(c.folder / "out", fs::perms::all);
+    const fs::path store = c.folder / "store";
+    fs::create_directory(store);
+    ASSERT_EQ(runTool(c.folder / "out", importArguments(c.older, store)).exit, 0);
+    const std::vector<std::string> list{"roster", "list", "--data-dir", store.string()};
+    const std::string listing = runTool(c.folder / "out", list).out;
+
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    const std::string before = databaseDump(store / "roster.store");
+    fs::permissions(store, readOnly);
+    const raid::testing::ProcessRun listed = run(c.folder, list);
+    EXPECT_EQ(listed.exit, 0) << listed.out << listed.err;
+    EXPECT_EQ(listed.out, listing);
+
+    // Importing needs to write: the sentence names the folder, not a damaged store.
+    const raid::testing::ProcessRun imported = run(c.folder, importArguments(c.newer, store));
+    EXPECT_EQ(imported.exit, 1);
+    EXPECT_EQ(imported.out, std::string(kStoreUnwritableSentence) + "\n");
+    fs::permissions(store, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(databaseDump(store / "roster.store"), before);
+
+    // The application still open on it, its last save only in the write-ahead log.
+    const auto application = RosterStore::openInFolder(store);
+    application->fetch<OwnedChampion>().front()->isPreferred = true;
+    application->save();
+    fs::permissions(store, readOnly);
+    ASSERT_TRUE(fs::exists(store / "roster.store-wal"));
+    const raid::testing::ProcessRun withLog = run(c.folder, list);
+    EXPECT_EQ(withLog.exit, 0) << withLog.out << withLog.err;
+    EXPECT_THAT(withLog.out, HasSubstr(", preferred"));
+    fs::permissions(store, fs::perms::owner_all, fs::perm_options::add);
+}
+
+}  // namespace roster_commands_test
+}  // namespace vq
