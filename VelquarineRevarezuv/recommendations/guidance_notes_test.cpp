@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 namespace vq {
-namespace {
+namespace guidance_notes_test {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -82,5 +82,5 @@ TEST(GuidanceNotes, TheAssumptionNoteSaysWhatTheRankingModels) {
               "not damage predictions.");
 }
 
-}  // namespace
+}  // namespace guidance_notes_test
 }  // namespace vq

@@ -14,7 +14,7 @@
 #include "testing/recommendation_fixtures.hpp"
 
 namespace vq {
-namespace {
+namespace recommendation_request_test {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -276,5 +276,5 @@ TEST(LineupMemory, EqualDamageGoesToTheLaterLineupAndOnlyTheNewestSixtyCount) {
     EXPECT_TRUE(std::all_of(verdicts.begin(), verdicts.end(), [](const SavedVerdict& v) { return v.verdict == 1; }));
 }
 
-}  // namespace
+}  // namespace recommendation_request_test
 }  // namespace vq

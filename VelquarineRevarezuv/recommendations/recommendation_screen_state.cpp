@@ -35,7 +35,7 @@ RecommendationScreenState::RecommendationScreenState(raid::GameContent content, 
     reloadDefaults();
     storeObservation_ = store_.observe([this] {
         reloadStore();
-        emit inputsChanged();
+        Q_EMIT inputsChanged();
         refresh();
     });
     connect(options_.services.defaults, &UserDefaults::changed, this, [this](const QString& key) {
@@ -44,7 +44,7 @@ RecommendationScreenState::RecommendationScreenState(raid::GameContent content, 
             key != settings_key::encounter(content_))
             return;
         reloadDefaults();
-        emit inputsChanged();
+        Q_EMIT inputsChanged();
         refresh();
     });
     connect(&watcher_, &QFutureWatcher<RecommendationRunOutput>::finished, this, &RecommendationScreenState::runEnded);
@@ -121,9 +121,9 @@ void RecommendationScreenState::runEnded() {
         const std::int64_t reveals = run_.topRevealCount;
         applyCompletedRun(run_, CompletedRun{std::move(ended->key), std::move(ended->request), ended->bossAffinity,
                                              std::move(ended->opponentIDs), watcher_.result()});
-        emit resultChanged();
-        emit calculatingChanged();
-        if (run_.topRevealCount != reveals) emit topRevealCountChanged();
+        Q_EMIT resultChanged();
+        Q_EMIT calculatingChanged();
+        if (run_.topRevealCount != reveals) Q_EMIT topRevealCountChanged();
         return;
     }
     // A cancelled run: its values are dropped and the task that replaced it starts now.
@@ -133,7 +133,7 @@ void RecommendationScreenState::runEnded() {
 void RecommendationScreenState::setCalculating(bool calculating) {
     if (run_.isCalculating == calculating) return;
     run_.isCalculating = calculating;
-    emit calculatingChanged();
+    Q_EMIT calculatingChanged();
 }
 
 void RecommendationScreenState::setStoredEncounter(const raid::EncounterContext& context) {
@@ -147,14 +147,14 @@ void RecommendationScreenState::setStoredEncounter(const raid::EncounterContext&
 void RecommendationScreenState::setBossAffinity(std::optional<raid::Affinity> affinity) {
     if (affinity == bossAffinity_) return;
     bossAffinity_ = affinity;
-    emit inputsChanged();
+    Q_EMIT inputsChanged();
     refresh();
 }
 
 void RecommendationScreenState::setOpponentIDs(std::set<std::string> ids) {
     if (ids == opponentIDs_) return;
     opponentIDs_ = std::move(ids);
-    emit inputsChanged();
+    Q_EMIT inputsChanged();
     refresh();
 }
 
@@ -281,7 +281,7 @@ void RecommendationScreenState::requestReviewIfNeeded() {
 void RecommendationScreenState::setPersistenceError(std::optional<std::string> error) {
     if (error == persistenceError_) return;
     persistenceError_ = std::move(error);
-    emit persistenceErrorChanged();
+    Q_EMIT persistenceErrorChanged();
 }
 
 }  // namespace vq

@@ -108,7 +108,7 @@ public:
     const std::optional<std::string>& persistenceError() const { return persistenceError_; }
     void setPersistenceError(std::optional<std::string> error);
 
-signals:
+Q_SIGNALS:
     // The roster, verdicts, settings, encounter, affinity or opponents changed.
     void inputsChanged();
     // A completed run stored its values.

@@ -16,7 +16,7 @@
 #include "ui/user_defaults.hpp"
 
 namespace vq {
-namespace {
+namespace recommendation_screen_state_test {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -284,5 +284,5 @@ TEST(RecommendationScreenState, BringingALineupBackDeletesOnlyItsNegativeVerdict
     EXPECT_THAT(state.run().rejectedLineups, IsEmpty());
 }
 
-}  // namespace
+}  // namespace recommendation_screen_state_test
 }  // namespace vq

@@ -15,7 +15,7 @@
 #include "testing/widget_testing.hpp"
 
 namespace vq {
-namespace {
+namespace recommendation_view_test {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -73,5 +73,5 @@ TEST(TeamHeader, SharesTheTeamAsAnImageOrAMessage) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "shared"), {}), 1);
 }
 
-}  // namespace
+}  // namespace recommendation_view_test
 }  // namespace vq

@@ -10,7 +10,7 @@
 #include "testing/recommendation_fixtures.hpp"
 
 namespace vq {
-namespace {
+namespace refresh_key_test {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -145,5 +145,5 @@ TEST(ShortRosterMessage, NamesTheHintsThatApply) {
     }
 }
 
-}  // namespace
+}  // namespace refresh_key_test
 }  // namespace vq

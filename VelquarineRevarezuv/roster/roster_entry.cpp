@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
-#include "common/uuid.hpp"
-
 namespace vq {
 
 namespace {
-
-std::shared_ptr<OwnedChampion> rowOf(RosterStore& store, const std::string& championID) {
-    for (auto& row : store.fetch<OwnedChampion>())
-        if (row->championId == championID) return row;
-    return nullptr;
-}
 
 // Saves, or rolls every unsaved change back and keeps the sentence; whether it saved.
 bool saveOrRollBack(RosterEntryState& state, RosterStore& store) {
@@ -64,16 +56,14 @@ std::string rosterEntryNoMatchText(std::string_view searchText) {
 }
 
 void toggleOwnership(RosterEntryState& state, RosterStore& store, const raid::Champion& champion, double now) {
-    if (const auto row = rowOf(store, champion.id)) {
-        RosterRemoval removal{raid::randomUUID(), champion.name, OwnedChampionSnapshot::of(*row)};
-        store.remove(row);
+    if (const auto row = findOwnedChampion(store, champion.id)) {
+        RosterRemoval removal = removeChampion(store, row, champion.name);
         if (!saveOrRollBack(state, store)) return;
         state.justAdded.reset();
         state.removal = std::move(removal);
         return;
     }
-    store.insert(std::make_shared<OwnedChampion>(
-        OwnedChampion::make(champion.id, 6, std::nullopt, now, false, {}, 1, BuildReadiness::usable)));
+    insertChampionByHand(store, champion.id, now);
     if (!saveOrRollBack(state, store)) return;
     state.addedHere.insert(champion.id);
     state.removal.reset();
@@ -82,14 +72,14 @@ void toggleOwnership(RosterEntryState& state, RosterStore& store, const raid::Ch
 }
 
 void undoAdd(RosterEntryState& state, RosterStore& store, const raid::Champion& champion) {
-    const auto row = rowOf(store, champion.id);
+    const auto row = findOwnedChampion(store, champion.id);
     if (!row) return;
     store.remove(row);
     saveOrRollBack(state, store);
 }
 
 void undoRemoval(RosterEntryState& state, RosterStore& store, const RosterRemoval& removal) {
-    removal.snapshot.restore(store);
+    restoreRemoval(store, removal);
     saveOrRollBack(state, store);
 }
 

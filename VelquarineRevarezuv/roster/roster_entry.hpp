@@ -13,7 +13,7 @@
 
 #include "catalogue/champion_dataset.hpp"
 #include "catalogue/game_content.hpp"
-#include "roster/champion_pieces.hpp"
+#include "champions/roster_changes.hpp"
 #include "store/roster_store.hpp"
 
 namespace vq {

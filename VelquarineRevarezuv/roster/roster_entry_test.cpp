@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "champions/roster_toasts.hpp"
 #include "roster/roster_entry_view.hpp"
 #include "store/synced_copies_data.hpp"
 #include "store/testing/store_fixtures.hpp"
@@ -13,7 +14,7 @@
 #include "testing/widget_testing.hpp"
 
 namespace vq {
-namespace {
+namespace roster_entry_test {
 
 using ::testing::Contains;
 using ::testing::IsEmpty;
@@ -137,7 +138,7 @@ TEST(RosterEntryView, ATapFlipsTheRowAndConfirmsWithANotice) {
     row = testing::find<ChampionRow>(&view, rowName);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->statusSymbol(), QStringLiteral("checkmark.circle.fill"));
-    EXPECT_EQ(testing::find<QLabel>(&view, QStringLiteral("rosterToastText"))->text(),
+    EXPECT_EQ(testing::find<ChampionAddedToast>(&view, QStringLiteral("championAddedToast"))->message(),
               QString::fromStdString(suggestions[0]->name) + QStringLiteral(" added to roster"));
 
     // Found by name even though never suggested; an owned champion's row shows no other marks.
@@ -157,5 +158,5 @@ TEST(RosterEntryView, ATapFlipsTheRowAndConfirmsWithANotice) {
               rosterEntryNoMatchText("qqqqzz"));
 }
 
-}  // namespace
+}  // namespace roster_entry_test
 }  // namespace vq

@@ -12,6 +12,9 @@
 #include <QVBoxLayout>
 
 #include "catalogue/champion_search.hpp"
+#include "champions/champion_tile.hpp"
+#include "champions/champion_vocabulary.hpp"
+#include "champions/roster_toasts.hpp"
 #include "store/roster_store.hpp"
 #include "ui/app_background.hpp"
 #include "ui/brand_panels.hpp"
@@ -66,7 +69,7 @@ ProgressHeader::ProgressHeader(std::int64_t ownedCount, std::int64_t neededCount
 
 ChampionRow::ChampionRow(const raid::Champion& champion, bool isOwned, bool isPreferred, bool isLocked,
                          std::int64_t copyCount, std::optional<BuildReadiness> readiness, std::function<void()> action,
-                         const ChampionPieces& pieces, QWidget* parent)
+                         QWidget* parent)
     : QAbstractButton(parent), isOwned_(isOwned) {
     setObjectName(QStringLiteral("championRow-") + QString::fromStdString(champion.id));
     setCursor(Qt::PointingHandCursor);
@@ -78,7 +81,7 @@ ChampionRow::ChampionRow(const raid::Champion& champion, bool isOwned, bool isPr
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 6, 10, 6);
     row->setSpacing(12);
-    QWidget* tile = pieces.tile(champion, 44);
+    auto* tile = new ChampionTileView(champion, 44);
     tile->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(tile);
     auto* texts = new QVBoxLayout;
@@ -86,9 +89,8 @@ ChampionRow::ChampionRow(const raid::Champion& champion, bool isOwned, bool isPr
     auto* name = makeText(QString::fromStdString(champion.name), style::TextStyle::body, style::primaryText(), QFont::Medium);
     name->setObjectName(QStringLiteral("championRowName"));
     texts->addWidget(name);
-    const QString kind = pieces.rarityName(champion.rarity) + QStringLiteral(" \u00b7 ") +
-                         pieces.affinityName(champion.affinity) + QStringLiteral(" \u00b7 ") + pieces.roleName(champion.role);
-    texts->addWidget(makeText(kind, style::TextStyle::caption, style::secondaryText()));
+    texts->addWidget(makeText(QString::fromStdString(championSubtitle(champion.rarity, champion.affinity, champion.role)),
+                              style::TextStyle::caption, style::secondaryText()));
     row->addLayout(texts, 1);
     const qreal dpr = devicePixelRatioF();
     if (isLocked) row->addWidget(symbolMark("lock.fill", style::accentGold(), 14, dpr));
@@ -128,15 +130,14 @@ void ChampionRow::paintEvent(QPaintEvent*) {
 }
 
 RosterEntryView::RosterEntryView(raid::GameContent content, std::int64_t ownedCount, std::int64_t neededCount,
-                                 const AppEnvironment& environment, const ChampionPieces& pieces, QWidget* parent)
+                                 const AppEnvironment& environment, QWidget* parent)
     : QWidget(parent),
       content_(content),
       ownedCount_(ownedCount),
       neededCount_(neededCount),
       store_(*environment.store->rosterStore()),
       dataset_(environment.championDataset),
-      services_(environment.services),
-      pieces_(pieces) {
+      services_(environment.services) {
     setObjectName(QStringLiteral("rosterEntry"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -169,9 +170,20 @@ RosterEntryView::RosterEntryView(raid::GameContent content, std::int64_t ownedCo
     scroll->setObjectName(QStringLiteral("rosterEntryList"));
     column->addWidget(scroll, 1);
 
-    toasts_ = pieces_.toasts(this);
-    toasts_->addedCleared = [this] { state_.justAdded.reset(); };
-    toasts_->removalCleared = [this] { state_.removal.reset(); };
+    // The notices clear their value themselves (after their time, or on Undo before it runs);
+    // the page's state follows them.
+    addedToast_ = new ChampionAddedToast(this, [this](const raid::Champion& champion) {
+        undoAdd(state_, store_, champion);
+        reflectState();
+    });
+    connect(addedToast_, &ChampionAddedToast::championChanged, this,
+            [this] { state_.justAdded = addedToast_->champion(); });
+    removedToast_ = new ChampionRemovedToast(this, [this](const RosterRemoval& removal) {
+        undoRemoval(state_, store_, removal);
+        reflectState();
+    });
+    connect(removedToast_, &ChampionRemovedToast::removalChanged, this,
+            [this] { state_.removal = removedToast_->removal(); });
 
     observation_ = store_.observe([this] { rebuild(); });
     rebuild();
@@ -200,7 +212,7 @@ void RosterEntryView::rebuild() {
     const std::set<std::string> ownedIDs = ownedChampionIDs(owned);
     const auto addRow = [&](const raid::Champion& champion) {
         rows_->addWidget(new ChampionRow(champion, ownedIDs.contains(champion.id), false, false, 1, std::nullopt,
-                                         [this, champion] { tapped(champion); }, pieces_));
+                                         [this, champion] { tapped(champion); }));
     };
     if (raid::ChampionSearch::isBlankQuery(state_.searchText)) {
         const auto suggestions = rosterEntrySuggestions(*dataset_, ownedIDs, state_.addedHere);
@@ -231,23 +243,18 @@ void RosterEntryView::reflectState() {
     // The store said so while saving, before the state learnt what was added here.
     rebuild();
     if (search_->text().toStdString() != state_.searchText) search_->setText(QString::fromStdString(state_.searchText));
-    if (state_.removal) {
-        toasts_->setRemoval(state_.removal, [this](const RosterRemoval& removal) {
-            undoRemoval(state_, store_, removal);
-            reflectState();
-        });
-    } else {
-        toasts_->setAdded(state_.justAdded, [this](const raid::Champion& champion) {
-            undoAdd(state_, store_, champion);
-            reflectState();
-        });
-    }
+    // At most one notice: the state holds at most one of the two values.
+    const auto removal = state_.removal;
+    const auto added = state_.justAdded;
+    removedToast_->setRemoval(removal);
+    addedToast_->setChampion(added);
     if (!state_.persistenceError || alert_) return;
-    alert_ = openSaveFailureAlert(this, QStringLiteral("Couldn't update roster"), *state_.persistenceError, [this] {
-        alert_ = nullptr;
-        state_.persistenceError.reset();
-    });
-    alert_->setObjectName(QStringLiteral("rosterUpdateAlert"));
+    alert_ = openSaveFailureAlert(this, QString::fromUtf8(kCouldNotUpdateRoster.data(), qsizetype(kCouldNotUpdateRoster.size())),
+                                  *state_.persistenceError, [this] {
+                                      alert_ = nullptr;
+                                      state_.persistenceError.reset();
+                                  });
+    alert_->setObjectName(QStringLiteral("rosterSaveAlert"));
 }
 
 }  // namespace vq

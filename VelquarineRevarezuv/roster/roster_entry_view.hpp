@@ -14,7 +14,6 @@
 #include <QWidget>
 
 #include "catalogue/game_content.hpp"
-#include "roster/champion_pieces.hpp"
 #include "roster/roster_entry.hpp"
 #include "store/build_readiness.hpp"
 #include "ui/app_environment.hpp"
@@ -26,6 +25,9 @@ class QProgressBar;
 class QVBoxLayout;
 
 namespace vq {
+
+class ChampionAddedToast;
+class ChampionRemovedToast;
 
 class ProgressHeader : public QWidget {
     Q_OBJECT
@@ -40,8 +42,7 @@ class ChampionRow : public QAbstractButton {
     Q_OBJECT
 public:
     ChampionRow(const raid::Champion& champion, bool isOwned, bool isPreferred, bool isLocked, std::int64_t copyCount,
-                std::optional<BuildReadiness> readiness, std::function<void()> action,
-                const ChampionPieces& pieces = standInChampionPieces(), QWidget* parent = nullptr);
+                std::optional<BuildReadiness> readiness, std::function<void()> action, QWidget* parent = nullptr);
     bool isOwned() const { return isOwned_; }
     // The trailing symbol's name: "checkmark.circle.fill" or "plus.circle".
     QString statusSymbol() const;
@@ -59,8 +60,7 @@ class RosterEntryView : public QWidget {
 public:
     // The environment's store (with its SQLite store), catalogue and services are required.
     RosterEntryView(raid::GameContent content, std::int64_t ownedCount, std::int64_t neededCount,
-                    const AppEnvironment& environment, const ChampionPieces& pieces = standInChampionPieces(),
-                    QWidget* parent = nullptr);
+                    const AppEnvironment& environment, QWidget* parent = nullptr);
     ~RosterEntryView() override;
 
     // The caller passes the current counts whenever they change.
@@ -80,13 +80,13 @@ private:
     RosterStore& store_;
     std::shared_ptr<const raid::ChampionDataset> dataset_;
     AppServices services_;
-    const ChampionPieces& pieces_;
     RosterEntryState state_;
     RosterStore::Observation observation_;
     QLineEdit* search_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
     QWidget* list_ = nullptr;
-    std::unique_ptr<RosterToasts> toasts_;
+    ChampionAddedToast* addedToast_ = nullptr;
+    ChampionRemovedToast* removedToast_ = nullptr;
     QMessageBox* alert_ = nullptr;
 };
 

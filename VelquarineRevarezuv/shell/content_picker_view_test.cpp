@@ -16,7 +16,7 @@
 #include "ui/styles.hpp"
 
 namespace vq {
-namespace {
+namespace content_picker_view_test {
 
 TEST(ContentPicker, AsManyColumnsAsFitAt260PointsWith16Between) {
     const struct {
@@ -93,5 +93,5 @@ TEST(ContentPicker, ACardOpensItsTeamBuilderInTheBuildSection) {
     EXPECT_EQ(root.section(), RootSection::roster);
 }
 
-}  // namespace
+}  // namespace content_picker_view_test
 }  // namespace vq

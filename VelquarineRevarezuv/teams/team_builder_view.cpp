@@ -69,7 +69,7 @@ void TeamBuilderView::recount() {
     const std::int64_t count = fieldableCopyCount(store_.fetch<OwnedChampion>());
     if (count != ownedCount_) {
         ownedCount_ = count;
-        emit ownedCountChanged(count);
+        Q_EMIT ownedCountChanged(count);
     }
     if (teamBuilderPage(content_, count) == page_ || switchPending_) return;
     // The store says so in the middle of a save, often one the current page started: the page

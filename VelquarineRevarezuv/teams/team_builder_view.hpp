@@ -46,7 +46,7 @@ public:
     TeamBuilderPage page() const { return page_; }
     QWidget* currentPage() const { return current_; }
 
-signals:
+Q_SIGNALS:
     void ownedCountChanged(std::int64_t ownedCount);
 
 private:

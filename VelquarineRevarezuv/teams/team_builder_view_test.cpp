@@ -11,7 +11,7 @@
 #include "testing/widget_testing.hpp"
 
 namespace vq {
-namespace {
+namespace team_builder_view_test {
 
 TEST(TeamBuilderPage, RecommendsOnceTheRosterFieldsAFullTeam) {
     const struct {
@@ -84,5 +84,5 @@ TEST(TeamBuilderView, FollowsTheStoredRosterBetweenEntryAndRecommendations) {
     EXPECT_TRUE(wentBack);
 }
 
-}  // namespace
+}  // namespace team_builder_view_test
 }  // namespace vq

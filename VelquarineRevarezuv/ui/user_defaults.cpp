@@ -20,13 +20,13 @@ QByteArray UserDefaults::bytes(const QString& key) const { return settings_->val
 void UserDefaults::setText(const QString& key, const QString& value) {
     if (text(key) == value) return;
     settings_->setValue(key, value);
-    emit changed(key);
+    Q_EMIT changed(key);
 }
 
 void UserDefaults::setBytes(const QString& key, const QByteArray& value) {
     if (settings_->contains(key) && bytes(key) == value) return;
     settings_->setValue(key, value);
-    emit changed(key);
+    Q_EMIT changed(key);
 }
 
 }  // namespace vq

@@ -29,7 +29,7 @@ public:
     void setText(const QString& key, const QString& value);
     void setBytes(const QString& key, const QByteArray& value);
 
-signals:
+Q_SIGNALS:
     void changed(const QString& key);
 
 private:
