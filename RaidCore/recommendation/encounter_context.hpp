@@ -139,6 +139,10 @@ struct EncounterContext {
     friend bool operator==(const EncounterContext&, const EncounterContext&) = default;
 };
 
+// An encounter holds a few numbers and at most one preset per owned champion: its JSON, read
+// from a file or from the settings, is refused beyond this many bytes.
+inline constexpr std::size_t kEncounterContextByteLimit = 262144;
+
 inline constexpr std::string_view kEncounterCheckSentence =
     "Check the encounter stage, head selection and stat references.";
 inline constexpr std::string_view kPresetCheckSentence =

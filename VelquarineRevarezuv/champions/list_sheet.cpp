@@ -108,20 +108,12 @@ ListSheet::ListSheet(QWidget* parent, const QString& title, ToolbarPlacement don
     bar->addWidget(leading ? balance : static_cast<QWidget*>(done_));
     page->addLayout(bar);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     column_ = new QVBoxLayout(content);
     column_->setContentsMargins(20, 8, 20, 20);
     column_->setSpacing(22);
     column_->addStretch(1);
-    scroll->setWidget(content);
-    page->addWidget(scroll, 1);
+    page->addWidget(backdropScrollArea(content), 1);
 }
 
 ListSection* ListSheet::addSection(const QString& header, const QString& footer) {

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "store/store_error.hpp"
+#include "ui/save_failure_alert.hpp"
 
 namespace vq {
 
@@ -11,12 +12,9 @@ QString rosterChangeText(std::string_view text) { return QString::fromUtf8(text.
 }  // namespace
 
 QMessageBox* showRosterSaveAlert(QWidget* parent, std::string_view title, std::string_view message) {
-    auto* alert = new QMessageBox(QMessageBox::Warning, rosterChangeText(title),
-                                  rosterChangeText(message.empty() ? kPleaseTryAgain : message), QMessageBox::Ok,
-                                  parent ? parent->window() : nullptr);
+    QMessageBox* alert =
+        openSaveFailureAlert(parent ? parent->window() : nullptr, rosterChangeText(title), std::string(message), {});
     alert->setObjectName(QStringLiteral("rosterSaveAlert"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->open();
     return alert;
 }
 

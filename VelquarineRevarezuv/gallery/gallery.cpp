@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "gallery/account_gallery.hpp"
+#include "gallery/build_gallery.hpp"
 #include "gallery/gallery_startup.hpp"
 #include "gallery/champion_gallery.hpp"
 #include "gallery/update_gallery.hpp"
@@ -144,5 +145,7 @@ int main(int argc, char** argv) {
     vq::gallery::saveAccountScreens([](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); },
                                     fakes.services());
     vq::gallery::saveChampionPieces([](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); });
+    vq::gallery::saveBuildScreens([](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); },
+                                  fakes.services());
     return gFailures == 0 ? 0 : 1;
 }

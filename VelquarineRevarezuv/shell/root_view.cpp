@@ -13,11 +13,15 @@
 #include "core/capture_import_link.hpp"
 #include "core/mac_account_sync.hpp"
 #include "core/mac_revarezuv_model.hpp"
+#include "recommendations/recommendation_view.hpp"
+#include "roster/roster_entry_view.hpp"
 #include "shell/account_view.hpp"
+#include "shell/content_picker_view.hpp"
 #include "shell/help_view.hpp"
 #include "shell/sidebar_status_card.hpp"
 #include "store/legacy_lock_migration.hpp"
 #include "store/roster_store.hpp"
+#include "teams/team_builder_view.hpp"
 #include "ui/app_background.hpp"
 #include "ui/artwork.hpp"
 #include "ui/brand_panels.hpp"
@@ -60,6 +64,11 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent) : QWidget
         QWidget* page = nullptr;
         if (section == RootSection::help) {
             page = new HelpView(env_.services);
+        } else if (section == RootSection::build) {
+            // The screenshot import opens in the Roster section once that screen exists.
+            page = new ContentPickerView(
+                env_, [this] { setSection(RootSection::roster); }, [this] { setSection(RootSection::roster); },
+                [this](raid::GameContent content) { openTeamBuilder(content); });
         } else if (section == RootSection::account && env_.revarezuv) {
             account_ = new AccountView(*env_.revarezuv, env_.services, [this] { setSection(RootSection::roster); });
             page = account_;
@@ -151,6 +160,23 @@ QWidget* RootView::makeSidebar() {
     statusCard_ = new SidebarStatusCard(env_, [this] { setSection(RootSection::account); });
     column->addWidget(statusCard_);
     return sidebar;
+}
+
+void RootView::openTeamBuilder(raid::GameContent content) {
+    // Stores held only in memory (tests of the windows alone) have no rows to build teams from.
+    RosterStore* store = env_.store ? env_.store->rosterStore() : nullptr;
+    if (!store) return;
+    NavigationStack* stack = stacks_.at(RootSection::build);
+    TeamBuilderPageMakers makers;
+    makers.rosterEntry = [this](TeamBuilderView& host, raid::GameContent c, std::int64_t owned, std::int64_t needed) {
+        auto* entry = new RosterEntryView(c, owned, needed, env_);
+        connect(&host, &TeamBuilderView::ownedCountChanged, entry,
+                [entry, needed](std::int64_t count) { entry->setCounts(count, needed); });
+        return static_cast<QWidget*>(entry);
+    };
+    makers.recommendations = [this](raid::GameContent c) { return static_cast<QWidget*>(new RecommendationView(c, env_)); };
+    stack->popToRoot();
+    stack->push(new TeamBuilderView(content, *store, std::move(makers), [stack] { stack->pop(); }));
 }
 
 void RootView::setSection(std::optional<RootSection> section) {

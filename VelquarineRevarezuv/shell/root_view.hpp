@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include "catalogue/game_content.hpp"
 #include "shell/root_section.hpp"
 #include "store/roster_store.hpp"
 #include "ui/app_environment.hpp"
@@ -64,6 +65,8 @@ private:
     void startModelWork();
     void stopModelWork();
     void updateAccountSheet();
+    // Pushes the content's team builder page over the Build grid.
+    void openTeamBuilder(raid::GameContent content);
     void setImportError(std::optional<std::string> error);
 
     const AppEnvironment& env_;

@@ -51,7 +51,7 @@ TEST(RootView, SidebarRowsRouteToTheirPagesAndNoSelectionShowsBuild) {
         {"macSection-Find", "emptySection-Find"},
         {"macSection-Help", "helpView"},
         {"macSection-Account & Sync", "emptySection-Account & Sync"},
-        {"macSection-Build", "emptySection-Build"},
+        {"macSection-Build", "contentPicker"},
     };
     for (const auto& r : routes) {
         SCOPED_TRACE(r.row);
@@ -62,7 +62,7 @@ TEST(RootView, SidebarRowsRouteToTheirPagesAndNoSelectionShowsBuild) {
     }
     view.setSection(RootSection::help);
     view.setSection(std::nullopt);
-    EXPECT_EQ(pageName(view), QStringLiteral("emptySection-Build"));
+    EXPECT_EQ(pageName(view), QStringLiteral("contentPicker"));
     EXPECT_FALSE(testing::find<QAbstractButton>(&view, QStringLiteral("macSection-Help"))->isChecked());
 }
 

@@ -86,6 +86,9 @@ struct OwnedChampion {
     // Some present copy has neither a rating nor an assessment.
     bool needsRating() const;
     raid::RosterPlanner::Entry plannerEntry(raid::GameContent content) const;
+    // The copy the planner pins for the content when this row is planned alone in ready-now
+    // mode: none unless the row is locked for it, and never while it is marked unavailable.
+    std::optional<std::string> plannedLockedInstanceID(raid::GameContent content) const;
     // Locks the content to that copy, moves the lock to it, or unlocks when the planner
     // already pins exactly that copy. An unknown instance id does nothing.
     void toggleLock(raid::GameContent content, std::string_view instanceID);

@@ -76,16 +76,20 @@ raid::RosterPlanner::Entry OwnedChampion::plannerEntry(raid::GameContent content
     return entry;
 }
 
+std::optional<std::string> OwnedChampion::plannedLockedInstanceID(raid::GameContent content) const {
+    if (!isLockedFor(content) || isUnavailableFor(content)) return std::nullopt;
+    // A single entry carries one locked copy, so its plan pins at most one.
+    const auto plan = raid::RosterPlanner::plan({plannerEntry(content)}, raid::TeamPlanningMode::readyNow);
+    if (plan.lockedInstanceIDs.empty()) return std::nullopt;
+    return *plan.lockedInstanceIDs.begin();
+}
+
 void OwnedChampion::toggleLock(raid::GameContent content, std::string_view instanceID) {
     const auto ids = instanceIDs();
     const auto found = std::find(ids.begin(), ids.end(), instanceID);
     if (found == ids.end()) return;
-    bool lock = true;
-    if (isLockedFor(content) && !isUnavailableFor(content)) {
-        const auto plan = raid::RosterPlanner::plan({plannerEntry(content)}, raid::TeamPlanningMode::readyNow);
-        if (!plan.lockedInstanceIDs.empty()) lock = *plan.lockedInstanceIDs.begin() != instanceID;
-    }
-    setLocked(lock, content, found - ids.begin());
+    const auto pinned = plannedLockedInstanceID(content);
+    setLocked(!pinned || *pinned != instanceID, content, found - ids.begin());
 }
 
 std::vector<raid::Champion> OwnedChampion::champions(const raid::Champion& catalogueChampion) const {

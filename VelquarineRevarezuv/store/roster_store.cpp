@@ -694,11 +694,16 @@ std::unique_ptr<RosterStore> RosterStore::open(const std::filesystem::path& file
                                            options.readOnly);
         sqlite::Connection& db = impl->db;
         // Read before anything is written: a file that is no database fails here untouched.
+        // Both looks come from one snapshot: another process creating the schema between them
+        // would make a new store look like someone else's database.
+        db.execute("BEGIN");
         const std::int64_t version = db.queryInt64("PRAGMA user_version");
+        const bool holdsTables = db.queryInt64("SELECT count(*) FROM sqlite_master") != 0;
+        db.execute("COMMIT");
         if (version > kSchemaVersion) throw StoreError(kStoreNewerSentence);
         // Only an empty file becomes a roster store; someone else's database stays theirs.
         const auto refuseForeign = [] { throw StoreError(kStoreUnreadableSentence, "the file holds another database"); };
-        if (version < kSchemaVersion && db.queryInt64("SELECT count(*) FROM sqlite_master") != 0) refuseForeign();
+        if (version < kSchemaVersion && holdsTables) refuseForeign();
         if (options.readOnly) {
             // An empty database read without writing: the same as no file at all.
             if (version < kSchemaVersion) impl->db = emptyStoreInMemory(options.busyTimeoutMilliseconds);

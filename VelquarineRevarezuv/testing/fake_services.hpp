@@ -2,11 +2,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include "ui/app_environment.hpp"
+#include "ui/user_defaults.hpp"
 
 namespace vq::testing {
 
@@ -38,7 +41,9 @@ public:
 class FakeClipboard : public Clipboard {
 public:
     void setText(const QString& value) override { texts.push_back(value); }
+    void setImage(const QImage& value) override { images.push_back(value); }
     std::vector<QString> texts;
+    std::vector<QImage> images;
 };
 
 class FakeFileDialogs : public FileDialogs {
@@ -54,13 +59,25 @@ public:
     std::chrono::system_clock::time_point current = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
 };
 
+class FakeReviewRequester : public ReviewRequester {
+public:
+    void requestReview() override { ++requests; }
+    int requests = 0;
+};
+
+// User defaults in a settings file of their own, in a folder removed with them.
+std::unique_ptr<UserDefaults> privateUserDefaults(const QTemporaryDir& folder);
+
 struct FakeServices {
     FakeUrlOpener urls;
     FakeClipboard clipboard;
     FakeFileDialogs files;
     FakeClock clock;
+    QTemporaryDir settingsFolder;
+    std::unique_ptr<UserDefaults> defaults = privateUserDefaults(settingsFolder);
+    FakeReviewRequester review;
 
-    AppServices services() { return {&urls, &clipboard, &files, &clock}; }
+    AppServices services() { return {&urls, &clipboard, &files, &clock, defaults.get(), &review}; }
 };
 
 }  // namespace vq::testing

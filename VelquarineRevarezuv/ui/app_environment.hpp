@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include <QImage>
 #include <QString>
 #include <QUrl>
 
@@ -22,6 +23,7 @@ namespace vq {
 class MacRevarezuvModel;
 class MacAccountSync;
 class MacUpdateModel;
+class UserDefaults;
 
 // Opens a link in the program that handles it; false when none accepted it.
 class UrlOpener {
@@ -41,6 +43,7 @@ class Clipboard {
 public:
     virtual ~Clipboard() = default;
     virtual void setText(const QString& text) = 0;   // replaces what was there
+    virtual void setImage(const QImage& image) = 0;  // replaces what was there
 };
 
 class FileDialogs {
@@ -58,11 +61,22 @@ public:
     virtual std::chrono::system_clock::time_point now() const = 0;
 };
 
+// Asks the platform to invite a review of the program. The Linux desktop has no such
+// invitation, so the installed program's requester does nothing; callers keep their own
+// once-per-version bookkeeping.
+class ReviewRequester {
+public:
+    virtual ~ReviewRequester() = default;
+    virtual void requestReview() = 0;
+};
+
 struct AppServices {
     UrlOpener* urls = nullptr;
     Clipboard* clipboard = nullptr;
     FileDialogs* files = nullptr;
     Clock* clock = nullptr;
+    UserDefaults* defaults = nullptr;     // the user-defaults keys of the screens
+    ReviewRequester* review = nullptr;
 };
 
 // The catalogue that screens outside the main window's root view see (the help window among

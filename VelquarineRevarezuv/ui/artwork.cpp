@@ -30,4 +30,10 @@ QPixmap roundedArtwork(const QString& resource, int side, qreal cornerRadius, Ar
     return pixmap;
 }
 
+QString emblemResource(raid::GameContent content) {
+    const std::string_view raw = raid::rawValue(content);
+    return QStringLiteral(":/images/emblem-") + QString::fromUtf8(raw.data(), qsizetype(raw.size())) +
+           QStringLiteral(".svg");
+}
+
 }  // namespace vq

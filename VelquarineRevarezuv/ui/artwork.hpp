@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include "catalogue/game_content.hpp"
+
 namespace vq {
 
 struct ArtworkShadow {
@@ -17,5 +19,7 @@ struct ArtworkShadow {
 QPixmap roundedArtwork(const QString& resource, int side, qreal cornerRadius, ArtworkShadow shadow, qreal devicePixelRatio);
 
 inline const QString kLaunchLogo = QStringLiteral(":/images/LaunchLogoV2.svg");
+// The content's round emblem, "emblem-" and its raw value: content cards, share images.
+QString emblemResource(raid::GameContent content);
 
 }  // namespace vq

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
+#include <QSettings>
 #include <QTimer>
 
 #include <memory>
@@ -64,6 +65,14 @@ void SystemClipboard::setText(const QString& text) {
     clipboard->clear();
     clipboard->setText(text);
 }
+
+void SystemClipboard::setImage(const QImage& image) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(image);
+}
+
+DesktopServices::DesktopServices() : defaults(std::make_unique<QSettings>()) {}
 
 std::optional<QString> DesktopFileDialogs::openFile(QWidget* parent, const QString& title, const QString& filter) {
     const QString file = QFileDialog::getOpenFileName(parent, title, QString(), filter);

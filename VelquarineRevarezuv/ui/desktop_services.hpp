@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/app_environment.hpp"
+#include "ui/user_defaults.hpp"
 
 namespace vq {
 
@@ -17,6 +18,7 @@ public:
 class SystemClipboard : public Clipboard {
 public:
     void setText(const QString& text) override;
+    void setImage(const QImage& image) override;
 };
 
 class DesktopFileDialogs : public FileDialogs {
@@ -31,14 +33,24 @@ public:
     std::chrono::system_clock::time_point now() const override { return std::chrono::system_clock::now(); }
 };
 
-// All four, owned together for the life of the program.
+// No review invitation exists on the Linux desktop.
+class NoReviewRequester : public ReviewRequester {
+public:
+    void requestReview() override {}
+};
+
+// All of them, owned together for the life of the program. Made after the application's
+// organisation and name are set: the defaults live in the program's own settings file.
 struct DesktopServices {
     DesktopUrlOpener urls;
     SystemClipboard clipboard;
     DesktopFileDialogs files;
     SystemClock clock;
+    UserDefaults defaults;
+    NoReviewRequester review;
 
-    AppServices services() { return {&urls, &clipboard, &files, &clock}; }
+    DesktopServices();
+    AppServices services() { return {&urls, &clipboard, &files, &clock, &defaults, &review}; }
 };
 
 }  // namespace vq

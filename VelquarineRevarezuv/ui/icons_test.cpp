@@ -11,7 +11,11 @@ TEST(Icons, EverySymbolTheScreensNameIsDrawnInTheColourAsked) {
     std::vector<std::string_view> names = {
         "externaldrive.badge.exclamationmark", "exclamationmark.triangle.fill", "desktopcomputer", "iphone",
         "iphone.and.arrow.forward", "photo.stack", "person.3", "lock.shield", "arrow.up.right.square",
-        "questionmark.circle", "exclamationmark.circle", "arrow.down.circle.fill"};
+        "questionmark.circle", "exclamationmark.circle", "arrow.down.circle.fill",
+        // The Build section: content picker, roster entry and recommendation screen.
+        "person.badge.plus", "photo.badge.plus", "chevron.right", "chevron.left", "sparkles.rectangle.stack.fill",
+        "square.and.arrow.up", "person.crop.circle.badge.exclamationmark", "lightbulb", "lock.fill", "star.fill",
+        "checkmark.circle.fill", "plus.circle", "trash", "crown.fill"};
     for (const RootSection section : kAllRootSections) names.push_back(symbolName(section));
     const QColor tint(12, 200, 90);
     for (const auto name : names) {

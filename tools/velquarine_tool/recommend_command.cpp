@@ -31,9 +31,6 @@ namespace vqtool {
 
 namespace {
 
-// An encounter holds a few numbers and at most one preset per owned champion.
-constexpr std::size_t kEncounterFileLimit = 262144;
-
 struct RecommendArguments {
     std::string capture;
     raid::GameContent content = raid::GameContent::clanBoss;
@@ -104,8 +101,8 @@ RecommendArguments parseArguments(const Args& args) {
 }
 
 raid::EncounterContext readEncounter(const std::string& path) {
-    const std::string bytes = readFileUpTo(path, kEncounterFileLimit);
-    if (bytes.size() > kEncounterFileLimit) throw std::runtime_error("The encounter file is too large.");
+    const std::string bytes = readFileUpTo(path, raid::kEncounterContextByteLimit);
+    if (bytes.size() > raid::kEncounterContextByteLimit) throw std::runtime_error("The encounter file is too large.");
     return raid::decodeEncounterContext(json::asObject(json::parse(bytes), "encounter"));
 }
 

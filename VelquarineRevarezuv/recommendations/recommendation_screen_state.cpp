@@ -1,0 +1,287 @@
+#include "recommendations/recommendation_screen_state.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "recommendations/recommendation_settings.hpp"
+#include "ui/app_version.hpp"
+#include "ui/fieldable_copy_count.hpp"
+#include "ui/user_defaults.hpp"
+
+namespace vq {
+
+// The run in flight and what it was started from; its output joins these when it ends.
+struct RecommendationScreenState::InFlight {
+    std::uint64_t generation = 0;
+    std::string key;
+    RecommendationRequest request;
+    std::optional<raid::Affinity> bossAffinity;
+    std::set<std::string> opponentIDs;
+};
+
+RecommendationScreenState::RecommendationScreenState(raid::GameContent content, RecommendationScreenOptions options,
+                                                     QObject* parent)
+    : QObject(parent),
+      content_(content),
+      options_(std::move(options)),
+      dataset_(options_.dataset),
+      catalogue_(std::make_shared<const CatalogueIndex>(*dataset_)),
+      store_(*options_.store) {
+    if (options_.appVersion.empty()) options_.appVersion = appVersion();
+    reloadStore();
+    reloadDefaults();
+    storeObservation_ = store_.observe([this] {
+        reloadStore();
+        Q_EMIT inputsChanged();
+        refresh();
+    });
+    connect(options_.services.defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key != settings_key::planningMode && key != settings_key::clanBossDifficulty &&
+            key != settings_key::dungeonDifficulty && key != settings_key::arenaStrategy &&
+            key != settings_key::encounter(content_))
+            return;
+        reloadDefaults();
+        Q_EMIT inputsChanged();
+        refresh();
+    });
+    connect(&watcher_, &QFutureWatcher<RecommendationRunOutput>::finished, this, &RecommendationScreenState::runEnded);
+}
+
+// A run still in flight finishes on its own thread with its own copies; its end is not awaited.
+RecommendationScreenState::~RecommendationScreenState() = default;
+
+void RecommendationScreenState::reloadStore() {
+    owned_ = store_.fetch<OwnedChampion>();
+    feedback_ = store_.fetch<TeamFeedback>();
+}
+
+void RecommendationScreenState::reloadDefaults() {
+    settings_ = readRecommendationSettings(*options_.services.defaults);
+    storedEncounter_ = readStoredEncounter(*options_.services.defaults, content_);
+}
+
+void RecommendationScreenState::setShown(bool shown) {
+    if (shown == shown_) return;
+    shown_ = shown;
+    if (shown_) {
+        refresh();
+    } else if (run_.isCalculating) {
+        // The task goes with the screen: a run in flight is dropped when it ends. A result
+        // already shown stays current while nothing changes, so showing the screen again
+        // without a change starts no run.
+        taskKey_.reset();
+        ++generation_;
+        waiting_ = false;
+    }
+}
+
+std::string RecommendationScreenState::refreshKey() const {
+    return vq::refreshKey(content_, settings_, bossAffinity_, owned_, opponentIDs_, storedEncounter_, feedback_);
+}
+
+void RecommendationScreenState::refresh() {
+    if (!shown_) return;
+    std::string key = refreshKey();
+    if (taskKey_ == key) return;
+    taskKey_ = std::move(key);
+    ++generation_;   // whatever runs now belongs to a cancelled task
+    setCalculating(true);
+    if (inFlight_) {
+        waiting_ = true;
+        return;
+    }
+    startRun();
+}
+
+void RecommendationScreenState::startRun() {
+    waiting_ = false;
+    auto run = std::make_unique<InFlight>();
+    run->generation = generation_;
+    run->key = refreshKey();
+    run->request = makeRecommendationRequest(content_, owned_, *catalogue_, feedback_, settings_, storedEncounter_);
+    run->bossAffinity = bossAffinity_;
+    run->opponentIDs = opponentIDs_;
+    ++runsStarted_;
+    // The worker owns copies of everything it reads; the catalogue is shared, never changed.
+    watcher_.setFuture(QtConcurrent::run(
+        [runner = options_.runner, request = run->request, catalogue = catalogue_, dataset = dataset_,
+         bossAffinity = run->bossAffinity, opponentIDs = run->opponentIDs] {
+            return runner(request, *catalogue, bossAffinity, opponentIDs);
+        }));
+    inFlight_ = std::move(run);
+}
+
+void RecommendationScreenState::runEnded() {
+    std::unique_ptr<InFlight> ended = std::move(inFlight_);
+    if (!ended) return;
+    if (ended->generation == generation_) {
+        const std::int64_t reveals = run_.topRevealCount;
+        applyCompletedRun(run_, CompletedRun{std::move(ended->key), std::move(ended->request), ended->bossAffinity,
+                                             std::move(ended->opponentIDs), watcher_.result()});
+        Q_EMIT resultChanged();
+        Q_EMIT calculatingChanged();
+        if (run_.topRevealCount != reveals) Q_EMIT topRevealCountChanged();
+        return;
+    }
+    // A cancelled run: its values are dropped and the task that replaced it starts now.
+    if (waiting_ && shown_) startRun();
+}
+
+void RecommendationScreenState::setCalculating(bool calculating) {
+    if (run_.isCalculating == calculating) return;
+    run_.isCalculating = calculating;
+    Q_EMIT calculatingChanged();
+}
+
+void RecommendationScreenState::setStoredEncounter(const raid::EncounterContext& context) {
+    try {
+        writeStoredEncounter(*options_.services.defaults, content_, context);
+    } catch (const std::exception& error) {
+        setPersistenceError(error.what());
+    }
+}
+
+void RecommendationScreenState::setBossAffinity(std::optional<raid::Affinity> affinity) {
+    if (affinity == bossAffinity_) return;
+    bossAffinity_ = affinity;
+    Q_EMIT inputsChanged();
+    refresh();
+}
+
+void RecommendationScreenState::setOpponentIDs(std::set<std::string> ids) {
+    if (ids == opponentIDs_) return;
+    opponentIDs_ = std::move(ids);
+    Q_EMIT inputsChanged();
+    refresh();
+}
+
+std::optional<std::string> RecommendationScreenState::shortRosterMessage() const {
+    return vq::shortRosterMessage(content_, settings_.planningMode, run_.plannedRoster,
+                                  !ownedRecords(ContentList::unavailable).empty());
+}
+
+std::int64_t RecommendationScreenState::fieldableCopyCount() const { return vq::fieldableCopyCount(owned_); }
+
+std::vector<std::shared_ptr<OwnedChampion>> RecommendationScreenState::ownedRecords(ContentList list) const {
+    const std::string_view raw = raid::rawValue(content_);
+    std::vector<std::shared_ptr<OwnedChampion>> rows;
+    for (const auto& row : owned_) {
+        const auto& values = list == ContentList::locked ? row->lockedContentRawValues : row->unavailableContentRawValues;
+        if (std::find(values.begin(), values.end(), raw) != values.end()) rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<raid::Champion> RecommendationScreenState::lockedChampions() const {
+    std::vector<raid::Champion> champions;
+    for (const auto& row : ownedRecords(ContentList::locked)) {
+        const raid::Champion* catalogueChampion = catalogue_->find(row->championId);
+        if (!catalogueChampion) continue;
+        const auto pinned = row->plannedLockedInstanceID(content_);   // none while marked unavailable
+        if (!pinned) continue;
+        for (raid::Champion& copy : row->champions(*catalogueChampion)) {
+            if (copy.id != *pinned) continue;
+            champions.push_back(std::move(copy));
+            break;
+        }
+    }
+    return champions;
+}
+
+std::vector<raid::Champion> RecommendationScreenState::preferredChampions() const {
+    std::vector<raid::Champion> champions;
+    for (const auto& row : owned_) {
+        if (!row->isPreferred) continue;
+        const raid::Champion* catalogueChampion = catalogue_->find(row->championId);
+        if (!catalogueChampion) continue;
+        auto copies = row->champions(*catalogueChampion);
+        if (!copies.empty()) champions.push_back(std::move(copies.front()));
+    }
+    return champions;
+}
+
+std::vector<raid::Champion> RecommendationScreenState::opponentChampions() const {
+    std::vector<raid::Champion> champions;
+    for (const std::string& id : opponentIDs_)
+        if (const raid::Champion* champion = catalogue_->find(id)) champions.push_back(*champion);
+    std::stable_sort(champions.begin(), champions.end(),
+                     [](const raid::Champion& a, const raid::Champion& b) { return a.name < b.name; });
+    return champions;
+}
+
+void RecommendationScreenState::recordVerdict(std::int64_t verdict, const raid::TeamRecommendation& team) {
+    if (run_.isCalculating || !run_.activeRequest) return;
+    if (static_cast<std::int64_t>(team.members.size()) != raid::teamSize(content_)) return;
+    const raid::TeamBattleSetup setup =
+        run_.activeRequest->battleSetup(team, run_.activeBossAffinity, run_.activeOpponentIDs);
+    const double now = std::chrono::duration<double>(options_.services.clock->now().time_since_epoch()).count();
+    try {
+        const TeamFeedbackList matches = matchingVerdicts(setup, feedback_);
+        if (!matches.empty()) {
+            std::shared_ptr<TeamFeedback> newest = matches.front();
+            for (const auto& match : matches)
+                if (match->recordedAt > newest->recordedAt) newest = match;
+            for (const auto& match : matches)
+                if (match != newest) store_.remove(match);
+            if (newest->verdict == verdict) {
+                // The same verdict again withdraws it.
+                store_.remove(newest);
+                store_.save();
+                return;
+            }
+            newest->verdict = verdict;
+            newest->recordedAt = now;
+        } else {
+            store_.insert(std::make_shared<TeamFeedback>(TeamFeedback::forVerdict(verdict, setup, now)));
+        }
+        store_.save();
+    } catch (const std::exception& error) {
+        store_.rollback();
+        setPersistenceError(error.what());
+        return;
+    }
+    if (verdict >= 1) {
+        requestReviewIfNeeded();
+    } else {
+        run_.showTopAfterUpdate = true;
+    }
+}
+
+void RecommendationScreenState::bringBackLineup(const std::vector<std::string>& fingerprints) {
+    const std::set<std::string> wanted(fingerprints.begin(), fingerprints.end());
+    for (const auto& record : feedback_)
+        if (!record->battleEvidenceData && record->verdict < 0 && record->setupFingerprint &&
+            wanted.contains(*record->setupFingerprint))
+            store_.remove(record);
+    saveOrRollBack();
+}
+
+void RecommendationScreenState::saveOrRollBack() {
+    try {
+        store_.save();
+    } catch (const std::exception& error) {
+        store_.rollback();
+        setPersistenceError(error.what());
+    }
+}
+
+void RecommendationScreenState::requestReviewIfNeeded() {
+    UserDefaults& defaults = *options_.services.defaults;
+    const QString version = QString::fromStdString(options_.appVersion);
+    if (defaults.text(settings_key::reviewPromptedVersion).value_or(QString()) == version) return;
+    // Remembered first: the platform alone decides whether a prompt shows, and the screen
+    // never asks twice for one version.
+    defaults.setText(settings_key::reviewPromptedVersion, version);
+    if (options_.services.review) options_.services.review->requestReview();
+}
+
+void RecommendationScreenState::setPersistenceError(std::optional<std::string> error) {
+    if (error == persistenceError_) return;
+    persistenceError_ = std::move(error);
+    Q_EMIT persistenceErrorChanged();
+}
+
+}  // namespace vq

@@ -1,0 +1,97 @@
+#include "shell/content_picker_view.hpp"
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QGridLayout>
+
+#include <gmock/gmock.h>
+
+#include "roster/roster_entry_view.hpp"
+#include "shell/root_view.hpp"
+#include "teams/team_builder_view.hpp"
+#include "testing/fake_services.hpp"
+#include "testing/recommendation_fixtures.hpp"
+#include "testing/widget_testing.hpp"
+#include "ui/navigation.hpp"
+#include "ui/styles.hpp"
+
+namespace vq {
+namespace content_picker_view_test {
+
+TEST(ContentPicker, AsManyColumnsAsFitAt260PointsWith16Between) {
+    const struct {
+        int width;
+        int columns;
+    } cases[] = {{200, 1}, {535, 1}, {536, 2}, {811, 2}, {812, 3}, {1040, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(contentGridColumns(c.width), c.columns);
+    }
+}
+
+struct PickerFixture {
+    testing::FakeServices fakes;
+    testing::StoreFolder folder;
+    AppEnvironment env{testing::shippedCatalogue(), folder.context, fakes.services()};
+};
+
+TEST(ContentPicker, ShowsEveryContentAndTheBannerWhileTheRosterIsEmpty) {
+    PickerFixture f;
+    std::vector<raid::GameContent> opened;
+    int setUp = 0;
+    ContentPickerView picker(
+        f.env, [&] { ++setUp; }, [] {}, [&](raid::GameContent c) { opened.push_back(c); });
+    picker.resize(1600, 900);
+    picker.show();
+    EXPECT_TRUE(picker.showsBanner());
+    // A wide window stops the page's column at 1080 points: three columns.
+    ASSERT_TRUE(testing::waitUntil([&] { return picker.columnCount() == 3; }));
+    for (const raid::GameContent content : raid::kAllGameContents) {
+        SCOPED_TRACE(std::string(raid::rawValue(content)));
+        MacContentCard* card = picker.card(content);
+        card->click();
+        EXPECT_EQ(opened.back(), content);
+        EXPECT_EQ(card->toolTip(), QStringLiteral("Build your %1 team").arg(QString::fromUtf8(raid::title(content).data())));
+    }
+    testing::find<QAbstractButton>(&picker, QStringLiteral("setUpRoster"))->click();
+    EXPECT_EQ(setUp, 1);
+
+    MacContentCard* card = picker.card(raid::GameContent::hydra);
+    EXPECT_EQ(card->borderColor(), QColor::fromRgbF(1, 1, 1, 0.16f));
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(card, &enter);
+    EXPECT_EQ(card->borderColor(), style::accentGold());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(card, &leave);
+    EXPECT_FALSE(card->isHovered());
+
+    // The first champion stored takes the banner away at once; a narrow window has one column.
+    testing::addOwned(f.folder.store, "kael");
+    EXPECT_FALSE(picker.showsBanner());
+    picker.resize(560, 900);
+    EXPECT_TRUE(testing::waitUntil([&] { return picker.columnCount() == 1; }));
+}
+
+TEST(ContentPicker, ACardOpensItsTeamBuilderInTheBuildSection) {
+    PickerFixture f;
+    RootView root(f.env);
+    root.resize(1180, 820);
+    root.show();
+    root.setSection(RootSection::build);
+    auto* picker = static_cast<ContentPickerView*>(root.page(RootSection::build));
+    picker->card(raid::GameContent::hydra)->click();
+    NavigationStack* stack = root.navigation(RootSection::build);
+    ASSERT_EQ(stack->depth(), 2);
+    auto* builder = qobject_cast<TeamBuilderView*>(root.currentPage());
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->content(), raid::GameContent::hydra);
+    EXPECT_NE(qobject_cast<RosterEntryView*>(builder->currentPage()), nullptr);   // an empty roster
+    testing::find<QAbstractButton>(builder, QStringLiteral("navigationBack"))->click();
+    EXPECT_EQ(stack->depth(), 1);
+
+    testing::find<QAbstractButton>(picker, QStringLiteral("scanRoster"))->click();
+    EXPECT_EQ(root.section(), RootSection::roster);
+}
+
+}  // namespace content_picker_view_test
+}  // namespace vq
