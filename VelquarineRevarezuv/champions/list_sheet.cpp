@@ -1,5 +1,7 @@
 #include "champions/list_sheet.hpp"
 
+#include <vector>
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,7 +52,7 @@ ListSection::ListSection(const QString& header, const QString& footer, QWidget* 
     header_->setVisible(!header.isEmpty());
     column->addWidget(header_);
     panel_ = new QWidget;
-    rows_ = columnIn(panel_, 0);
+    rows_ = columnIn(panel_, 1);   // the gap holds the hairline
     column->addWidget(panel_);
     footer_ = makeText(footer, style::TextStyle::footnote, style::secondaryText());
     footer_->setObjectName(QStringLiteral("listSectionFooter"));
@@ -60,25 +62,30 @@ ListSection::ListSection(const QString& header, const QString& footer, QWidget* 
 }
 
 void ListSection::addRow(QWidget* row) {
-    if (rows_->count() > 0) {
-        auto* line = new QFrame;
-        line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 22); margin-left: %1px;").arg(kListRowPadding));
-        rows_->addWidget(line);
-    }
     row->setContentsMargins(kListRowPadding, 8, kListRowPadding, 8);
     rows_->addWidget(row);
 }
 
-int ListSection::rowCount() const { return (rows_->count() + 1) / 2; }
+int ListSection::rowCount() const { return rows_->count(); }
 
 void ListSection::paintEvent(QPaintEvent*) {
-    if (rows_->count() == 0) return;
+    // The panel behind the rows shown, with a hairline in the 1-point gap between two of them
+    // (a row hidden by a filter takes its line along).
+    std::vector<QRect> shown;
+    for (int i = 0; i < rows_->count(); ++i)
+        if (QWidget* row = rows_->itemAt(i)->widget(); row && !row->isHidden()) shown.push_back(row->geometry());
+    if (shown.empty()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(panel_->geometry()), kListSectionRadius, kListSectionRadius);
     painter.fillPath(path, style::panelFill());
+    const QPoint origin = panel_->pos();
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        const int y = origin.y() + shown[i].top() - 1;
+        painter.fillRect(QRect(origin.x() + kListRowPadding, y, panel_->width() - kListRowPadding, 1),
+                         QColor(255, 255, 255, 22));
+    }
 }
 
 ListSheet::ListSheet(QWidget* parent, const QString& title, ToolbarPlacement donePlacement,
@@ -90,6 +97,7 @@ ListSheet::ListSheet(QWidget* parent, const QString& title, ToolbarPlacement don
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(background);
     auto* page = columnIn(background, 0);
+    page_ = page;
 
     // Toolbar: the title in the middle, Done on its side.
     auto* bar = new QHBoxLayout;
@@ -131,5 +139,7 @@ ListSection* ListSheet::addSection(const QString& header, const QString& footer)
 }
 
 void ListSheet::addContent(QWidget* widget) { column_->insertWidget(column_->count() - 1, widget); }   // before the stretch
+
+void ListSheet::addFixedContent(QWidget* widget) { page_->insertWidget(page_->count() - 1, widget); }   // before the list
 
 }  // namespace vq

@@ -54,9 +54,13 @@ public:
     ListSection* addSection(const QString& header = {}, const QString& footer = {});
     // Content that is no section, at the end of the list.
     void addContent(QWidget* widget);
+    // Content between the toolbar and the list that stays in place while the list scrolls
+    // (a search field), in the order added.
+    void addFixedContent(QWidget* widget);
     QPushButton* doneButton() const { return done_; }
 
 private:
+    QVBoxLayout* page_;
     QVBoxLayout* column_;
     QPushButton* done_;
 };

@@ -13,6 +13,7 @@
 #include "core/capture_import_link.hpp"
 #include "core/mac_account_sync.hpp"
 #include "core/mac_revarezuv_model.hpp"
+#include "finder/champion_finder_view.hpp"
 #include "shell/account_view.hpp"
 #include "shell/help_view.hpp"
 #include "shell/sidebar_status_card.hpp"
@@ -60,6 +61,8 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent) : QWidget
         QWidget* page = nullptr;
         if (section == RootSection::help) {
             page = new HelpView(env_.services);
+        } else if (section == RootSection::find) {
+            page = new ChampionFinderView(env_);
         } else if (section == RootSection::account && env_.revarezuv) {
             account_ = new AccountView(*env_.revarezuv, env_.services, [this] { setSection(RootSection::roster); });
             page = account_;

@@ -14,6 +14,7 @@
 #include "catalogue/champion_dataset.hpp"
 #include "ui/roster_store.hpp"
 
+class QDialog;
 class QObject;
 class QWidget;
 
@@ -22,6 +23,7 @@ namespace vq {
 class MacRevarezuvModel;
 class MacAccountSync;
 class MacUpdateModel;
+struct OwnedChampion;
 
 // Opens a link in the program that handles it; false when none accepted it.
 class UrlOpener {
@@ -77,6 +79,11 @@ struct AppEnvironment {
     MacRevarezuvModel* revarezuv = nullptr;
     MacAccountSync* accountSync = nullptr;
     MacUpdateModel* updates = nullptr;
+    // Opens the roster settings of one owned champion (the Roster section's champion detail)
+    // as a sheet over `parent` and returns it; the champion profile's "Edit roster settings"
+    // calls it. Set where that screen is built; without it the profile offers no such button.
+    std::function<QDialog*(QWidget* parent, const raid::Champion& champion, std::shared_ptr<OwnedChampion> row)>
+        openRosterSettings;
 };
 
 }  // namespace vq
