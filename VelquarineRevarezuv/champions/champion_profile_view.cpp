@@ -222,7 +222,6 @@ void ChampionProfileView::openRosterSettings() {
     settingsSheet_ = env_.openRosterSettings(this, champion_, row);
     if (!settingsSheet_) return;
     connect(settingsSheet_, &QDialog::finished, this, [this] { settingsSheet_ = nullptr; });
-    connect(settingsSheet_, &QObject::destroyed, this, [this] { settingsSheet_ = nullptr; });
 }
 
 ChampionProfileView* openChampionProfile(QWidget* parent, const AppEnvironment& env, std::string_view championId,

@@ -9,14 +9,15 @@
 #include <optional>
 #include <string_view>
 
+#include <QDialog>
+#include <QPointer>
+
 #include "catalogue/champion.hpp"
 #include "champions/list_sheet.hpp"
 #include "champions/profile_text.hpp"
 #include "store/roster_store.hpp"
 #include "ui/app_environment.hpp"
 
-class QAbstractButton;
-class QDialog;
 class QVBoxLayout;
 
 namespace vq {
@@ -56,7 +57,7 @@ private:
     QVBoxLayout* syncedSections_;
     QWidget* rosterHolder_;
     QVBoxLayout* rosterSection_;
-    QDialog* settingsSheet_ = nullptr;
+    QPointer<QDialog> settingsSheet_;   // null once it is gone
     // What the roster-dependent parts were last built from.
     std::shared_ptr<OwnedChampion> shownRow_;
     bool builtOnce_ = false;

@@ -167,7 +167,8 @@ std::vector<SyncedCopySectionContent> syncedCopySections(const OwnedChampion& ro
         section.readiness = syncedReadinessText(row, copy.copyIndex, automatic);
         if (automatic) {
             QStringList reasons;
-            for (const std::string& reason : row.syncedAssessment(copy.copyIndex)->reasons) reasons << qtext(reason);
+            const std::optional<raid::BuildAssessment> assessment = row.syncedAssessment(copy.copyIndex);
+            for (const std::string& reason : assessment->reasons) reasons << qtext(reason);
             if (!reasons.isEmpty()) section.assessmentReasons = reasons.join(kProfileDot);
             section.showsEstimateNote = true;
         }

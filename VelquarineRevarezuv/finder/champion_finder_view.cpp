@@ -212,6 +212,7 @@ void ChampionFinderView::refresh() {
         empty_ = new FinderEmptyResults(
             search_.scope, [this] { setScope(FinderScope::all); }, [this] { clearSearch(); });
         emptyHolder_->layout()->addWidget(empty_);
+        empty_->show();
         emptyScope_ = search_.scope;
     }
     emptyHolder_->setVisible(none);

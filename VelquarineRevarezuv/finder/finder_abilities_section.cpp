@@ -107,7 +107,6 @@ void FinderAbilitiesSection::refresh() {
     targetMenu_ = nullptr;
     body_ = new QWidget;
     auto* column = columnIn(body_, 12);
-    static_cast<QVBoxLayout*>(layout())->addWidget(body_);
     const raid::ChampionFinderQuery& query = search_.query;
 
     if (query.effects.empty()) {
@@ -119,6 +118,7 @@ void FinderAbilitiesSection::refresh() {
                                .arg(style::accentGold().name()));
         connect(add, &QPushButton::clicked, this, &FinderAbilitiesSection::addAbilitiesRequested);
         column->addWidget(add, 0, Qt::AlignLeft);
+        placeBody();
         return;
     }
 
@@ -200,6 +200,12 @@ void FinderAbilitiesSection::refresh() {
     }
     targetMenu_->setMenu(menu);
     column->addWidget(targetMenu_, 0, Qt::AlignLeft);
+    placeBody();
+}
+
+void FinderAbilitiesSection::placeBody() {
+    static_cast<QVBoxLayout*>(layout())->addWidget(body_);
+    body_->show();   // made whole, shown at once rather than when the layout gets round to it
 }
 
 }  // namespace vq

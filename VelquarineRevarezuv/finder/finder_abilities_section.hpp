@@ -29,6 +29,8 @@ Q_SIGNALS:
     void addAbilitiesRequested();
 
 private:
+    void placeBody();
+
     FinderSearch& search_;
     QWidget* body_ = nullptr;
     QToolButton* targetMenu_ = nullptr;

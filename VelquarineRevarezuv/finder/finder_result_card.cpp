@@ -329,23 +329,22 @@ void FinderResultList::watchScrollArea() {
     QScrollArea* scroll = nullptr;
     for (QWidget* ancestor = parentWidget(); ancestor && !scroll; ancestor = ancestor->parentWidget())
         scroll = qobject_cast<QScrollArea*>(ancestor);
-    if (scroll == scroll_) return;
-    if (scroll_) {
-        scroll_->viewport()->removeEventFilter(this);
-        disconnect(scroll_->verticalScrollBar(), nullptr, this, nullptr);
-    }
+    if (scroll == scroll_.data()) return;
+    if (viewport_) viewport_->removeEventFilter(this);
+    if (scroll_) disconnect(scroll_->verticalScrollBar(), nullptr, this, nullptr);
     scroll_ = scroll;
-    if (!scroll_) return;
-    scroll_->viewport()->installEventFilter(this);
-    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &FinderResultList::updateCards);
+    viewport_ = scroll ? scroll->viewport() : nullptr;
+    watched_ = viewport_.data();
+    if (!scroll) return;
+    viewport_->installEventFilter(this);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &FinderResultList::updateCards);
 }
 
 void FinderResultList::updateCards() {
     if (!isVisible()) return;
     // The part of the list in view, and one screen above and below it.
     QRect area = rect();
-    if (scroll_) {
-        QWidget* viewport = scroll_->viewport();
+    if (QWidget* viewport = viewport_.data()) {
         area = QRect(mapFrom(viewport, QPoint(0, 0)), viewport->size());
         area.adjust(0, -viewport->height(), 0, viewport->height());
     }
@@ -397,7 +396,7 @@ void FinderResultList::showEvent(QShowEvent* event) {
 }
 
 bool FinderResultList::eventFilter(QObject* watched, QEvent* event) {
-    if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize) updateCards();
+    if (watched == watched_ && event->type() == QEvent::Resize) updateCards();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -127,6 +127,8 @@ private:
     std::map<std::size_t, FinderResultCard*> cards_;
     std::map<int, int> shapeHeights_;
     QPointer<QScrollArea> scroll_;
+    QPointer<QWidget> viewport_;     // the scroll area's, read while it is being torn down too
+    const QObject* watched_ = nullptr;   // compared only, never used
 };
 
 }  // namespace vq

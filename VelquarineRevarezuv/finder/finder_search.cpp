@@ -58,8 +58,17 @@ FinderResults::FinderResults(const FinderSearch& search, const raid::ChampionDat
     const raid::ChampionFinderQuery& query = search.query;
     if (search.scope == FinderScope::all) {
         results_ = raid::ChampionFinder::search(dataset.champions, query, locale);
-        return;
+    } else {
+        searchRoster(query, dataset, rows, locale);
     }
+    // Without an ability the finder lists every effect of a champion as a match; a card says
+    // "Matches your refinements" for such a result instead of calling them matching skills.
+    if (query.effects.empty())
+        for (raid::ChampionFinderResult& result : results_) result.effectMatches.clear();
+}
+
+void FinderResults::searchRoster(const raid::ChampionFinderQuery& query, const raid::ChampionDataset& dataset,
+                                 const std::vector<std::shared_ptr<OwnedChampion>>& rows, std::string_view locale) {
     // The first champion of each id, as the catalogue's own lookup finds it.
     std::unordered_map<std::string_view, const raid::Champion*> byID;
     byID.reserve(dataset.champions.size());

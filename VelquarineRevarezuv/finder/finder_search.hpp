@@ -55,7 +55,8 @@ std::set<std::string> ownedChampionIDs(const std::vector<std::shared_ptr<OwnedCh
 
 // The finder's results for a search, with the champions they refer to. For the roster, the
 // catalogue champion of every row in store order (rows the catalogue lacks are skipped); for
-// the collection, the catalogue itself, which must outlive the results.
+// the collection, the catalogue itself, which must outlive the results. A search without
+// abilities gives results without match lines.
 class FinderResults {
 public:
     FinderResults() = default;
@@ -67,10 +68,14 @@ public:
     FinderResults& operator=(FinderResults&&) = default;
 
     // Most matching effects first, then by name in the user's locale.
-    const std::vector<raid::ChampionFinderResult>& list() const { return results_; }
+    const std::vector<raid::ChampionFinderResult>& list() const& { return results_; }
+    void list() && = delete;   // the list of a temporary would go with it
     std::size_t size() const { return results_.size(); }
 
 private:
+    void searchRoster(const raid::ChampionFinderQuery& query, const raid::ChampionDataset& dataset,
+                      const std::vector<std::shared_ptr<OwnedChampion>>& rows, std::string_view locale);
+
     std::vector<raid::Champion> ownedCandidates_;
     std::vector<raid::ChampionFinderResult> results_;
 };

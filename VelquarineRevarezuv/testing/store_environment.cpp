@@ -1,0 +1,25 @@
+#include "testing/store_environment.hpp"
+
+#include "shell/stored_roster.hpp"
+#include "testing/research_fixtures.hpp"
+
+namespace vq::testing {
+
+StoreEnvironment::StoreEnvironment(RosterStore::Options options)
+    : file(std::filesystem::path(folder.path().toStdString()) / std::string(RosterStore::kFileName)) {
+    // One copy of the shipped catalogue per process: screens hold it by shared pointer.
+    static const auto catalogue = std::make_shared<const raid::ChampionDataset>(raid::testing::shippedCatalogue());
+    env.championDataset = catalogue;
+    env.store = std::make_shared<StoredRosterContext>(RosterStore::open(file, options));
+    env.services = fakes.services();
+}
+
+std::shared_ptr<OwnedChampion> StoreEnvironment::addRow(const std::string& championId) {
+    auto row = std::make_shared<OwnedChampion>(
+        OwnedChampion::make(championId, 6, std::nullopt, 1754000000, false, {}, 1, BuildReadiness::usable));
+    store().insert(row);
+    store().save();
+    return row;
+}
+
+}  // namespace vq::testing
