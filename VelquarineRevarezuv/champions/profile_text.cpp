@@ -110,7 +110,15 @@ QString cooldownAccessibleText(std::int64_t cooldown) {
 
 QString effectHeadline(const raid::SkillEffect& effect) {
     QString text = qtext(displayName(effect.effect));
-    if (effect.amount) text += QLatin1Char(' ') + formattedAmount(*effect.amount) + QLatin1Char('%');
+    // The catalogue gives cooldown reduction and buff extension in turns, every other amount
+    // in percent: "Buff Extension 1%" would misread a one-turn extension.
+    const bool inTurns =
+        effect.effect == raid::EffectKind::allyCooldownReduction || effect.effect == raid::EffectKind::extendBuffs;
+    if (effect.amount && inTurns)
+        text += QLatin1Char(' ') + formattedAmount(*effect.amount) +
+                (*effect.amount == 1 ? QStringLiteral(" turn") : QStringLiteral(" turns"));
+    else if (effect.amount)
+        text += QLatin1Char(' ') + formattedAmount(*effect.amount) + QLatin1Char('%');
     if (effect.stacks && *effect.stacks > 1) text += QStringLiteral(" \u00D7") + QString::number(*effect.stacks);
     return text;
 }

@@ -35,7 +35,8 @@ QString skillSummaryLine(const raid::Skill& skill);
 // "Cooldown N turns", the cooldown as assistive technology reads it.
 QString cooldownAccessibleText(std::int64_t cooldown);
 
-// "Poison 5% ×2": the effect's name, its amount in percent, its stacks from two on.
+// "Poison 5% ×2": the effect's name, its amount in percent, its stacks from two on. Cooldown
+// reduction and buff extension, whose amounts are turns, read "Buff Extension 1 turn".
 QString effectHeadline(const raid::SkillEffect& effect);
 // "2 turns · 30% chance · on all allies"; empty when there is nothing to add.
 QString effectDetail(const raid::SkillEffect& effect, raid::SkillTarget skillTarget);

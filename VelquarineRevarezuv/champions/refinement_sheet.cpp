@@ -43,7 +43,7 @@ public:
         check_->setVisible(on);
         setAccessibleDescription(on ? QStringLiteral("selected") : QString());
     }
-    QSize sizeHint() const override { return layout()->sizeHint(); }
+    QSize sizeHint() const override { return layout()->totalSizeHint(); }
 
 private:
     std::function<bool()> chosen_;

@@ -11,6 +11,17 @@
 
 namespace vq {
 
+namespace {
+
+// A plain button over the whole row, as tall as the row's content asks.
+class PickerEffectRow : public QPushButton {
+public:
+    QSize sizeHint() const override { return layout()->totalSizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->totalMinimumSize(); }
+};
+
+}  // namespace
+
 bool pickerEffectVisible(raid::EffectKind kind, const QString& searchText) {
     return searchText.isEmpty() || qtext(displayName(kind)).contains(searchText, Qt::CaseInsensitive);
 }
@@ -68,7 +79,7 @@ FinderEffectPicker::FinderEffectPicker(std::set<raid::EffectKind>& selection, QW
         ListSection* section = addSection(qtext(group.title));
         for (const raid::EffectKind kind : group.effects) {
             const QString name = qtext(displayName(kind));
-            auto* row = new QPushButton;
+            auto* row = new PickerEffectRow;
             row->setObjectName(QStringLiteral("finderEffect-") + qtext(raid::rawValue(kind)));
             row->setAccessibleName(name);
             row->setFlat(true);
@@ -91,7 +102,6 @@ FinderEffectPicker::FinderEffectPicker(std::set<raid::EffectKind>& selection, QW
             check->setObjectName(QStringLiteral("pickerCheckmark"));
             check->setPixmap(symbolPixmap("checkmark.circle.fill", 18, style::accentGold(), ratio));
             line->addWidget(check);
-            row->setMinimumHeight(label->sizeHint().height() + 6);
             connect(row, &QPushButton::clicked, this, [this, kind] { toggle(kind); });
             section->addRow(row);
             rows_[kind] = row;

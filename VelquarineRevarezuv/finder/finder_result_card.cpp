@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -223,6 +224,12 @@ void FinderResultCard::paintEvent(QPaintEvent*) {
     }
 }
 
+void FinderResultCard::mousePressEvent(QMouseEvent* event) {
+    // Taken here so that the release, which opens the profile, comes here too.
+    if (event->button() == Qt::LeftButton) event->accept();
+    else QWidget::mousePressEvent(event);
+}
+
 void FinderResultCard::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onOpen_) {
         onOpen_();
@@ -297,18 +304,24 @@ FinderResultList::FinderResultList(ChampionAction onAdd, ChampionAction onOpen, 
 
 void FinderResultList::setEntries(std::vector<Entry> entries) {
     // The card whose button asked for this change may be among them: deleted once control is
-    // back in the event loop.
-    for (auto& [index, card] : cards_) {
-        card->hide();
-        card->deleteLater();
-    }
-    cards_.clear();
+    // back in the event loop. Hiding a card can scroll the list and so call updateCards(),
+    // which must not place cards of the old entries meanwhile.
+    const bool wasUpdating = std::exchange(updating_, true);
+    retireCards(std::exchange(cards_, {}));
     entries_ = std::move(entries);
     tops_.assign(1, 0);
     for (const Entry& entry : entries_) tops_.push_back(tops_.back() + cardHeight(entry) + kResultCardSpacing);
     if (!entries_.empty()) tops_.back() -= kResultCardSpacing;
+    updating_ = wasUpdating;
     updateGeometry();
     updateCards();
+}
+
+void FinderResultList::retireCards(std::map<std::size_t, FinderResultCard*> cards) {
+    for (auto& [index, card] : cards) {
+        card->hide();
+        card->deleteLater();
+    }
 }
 
 int FinderResultList::cardHeight(const Entry& entry) {
@@ -342,6 +355,21 @@ void FinderResultList::watchScrollArea() {
 
 void FinderResultList::updateCards() {
     if (!isVisible()) return;
+    // Showing and hiding cards can move the scroll bar, which asks again: once this pass is
+    // done, it runs once more.
+    if (updating_) {
+        updateAgain_ = true;
+        return;
+    }
+    updating_ = true;
+    do {
+        updateAgain_ = false;
+        placeCards();
+    } while (updateAgain_);
+    updating_ = false;
+}
+
+void FinderResultList::placeCards() {
     // The part of the list in view, and one screen above and below it.
     QRect area = rect();
     if (QWidget* viewport = viewport_.data()) {
@@ -356,12 +384,12 @@ void FinderResultList::updateCards() {
     std::size_t first = std::size_t(std::upper_bound(tops_.begin() + 1, tops_.end(), area.top()) - tops_.begin()) - 1;
     while (first > 0 && cardBottom(first - 1) > area.top()) --first;
 
-    std::map<std::size_t, FinderResultCard*> kept;
+    std::map<std::size_t, FinderResultCard*> previous = std::exchange(cards_, {});
     for (std::size_t i = first; i < entries_.size() && cardTop(i) < area.bottom(); ++i) {
         FinderResultCard* card = nullptr;
-        if (const auto made = cards_.find(i); made != cards_.end()) {
+        if (const auto made = previous.find(i); made != previous.end()) {
             card = made->second;
-            cards_.erase(made);
+            previous.erase(made);
         } else {
             const raid::Champion* champion = entries_[i].result->champion;
             card = new FinderResultCard(
@@ -369,14 +397,10 @@ void FinderResultList::updateCards() {
                 [this, champion] { if (onOpen_) onOpen_(*champion); }, this);
         }
         card->setGeometry(0, cardTop(i), width(), cardBottom(i) - cardTop(i));
-        card->show();
-        kept.emplace(i, card);
+        cards_.emplace(i, card);
     }
-    for (auto& [index, card] : cards_) {
-        card->hide();
-        card->deleteLater();
-    }
-    cards_ = std::move(kept);
+    for (auto& [index, card] : cards_) card->show();
+    retireCards(std::move(previous));
 }
 
 void FinderResultList::resizeEvent(QResizeEvent* event) {

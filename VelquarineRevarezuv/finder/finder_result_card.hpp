@@ -64,6 +64,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -119,6 +120,8 @@ private:
     // The height of a card of that many match lines (with or without the more-skills line).
     int cardHeight(const Entry& entry);
     void watchScrollArea();
+    void placeCards();
+    static void retireCards(std::map<std::size_t, FinderResultCard*> cards);
 
     ChampionAction onAdd_;
     ChampionAction onOpen_;
@@ -126,6 +129,8 @@ private:
     std::vector<int> tops_;   // each card's top; one more entry: the list's height
     std::map<std::size_t, FinderResultCard*> cards_;
     std::map<int, int> shapeHeights_;
+    bool updating_ = false;
+    bool updateAgain_ = false;
     QPointer<QScrollArea> scroll_;
     QPointer<QWidget> viewport_;     // the scroll area's, read while it is being torn down too
     const QObject* watched_ = nullptr;   // compared only, never used

@@ -113,6 +113,19 @@ TEST(FinderEmptyResults, OffersTheWholeCollectionOnlyFromTheRoster) {
     EXPECT_EQ(cleared, 1);
 }
 
+// Scrolls up a little when the widget it watches is hidden, as a focus moving on does.
+class ScrollWhenHidden : public QObject {
+public:
+    explicit ScrollWhenHidden(QScrollBar* bar) : bar_(bar) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) bar_->setValue(bar_->value() - 300);
+        return false;
+    }
+
+private:
+    QScrollBar* bar_;
+};
+
 // The list in a scroll area of a window's height, over 200 catalogue champions.
 TEST(FinderResultList, MakesOnlyTheCardsInViewAndPlacesThemWhereTheyBelong) {
     const auto& champions = raid::testing::shippedCatalogue().champions;
@@ -153,6 +166,16 @@ TEST(FinderResultList, MakesOnlyTheCardsInViewAndPlacesThemWhereTheyBelong) {
     EXPECT_EQ(last->geometry().bottom() + 1, list->height());
     clickAt(last, QPoint(last->width() / 2, last->height() - 6));
     EXPECT_EQ(opened, std::vector<const raid::Champion*>{&champions[199]});
+
+    // New entries (the same champions, now owned). Taking a card away can scroll the list (its
+    // button had the focus, which moves on), and no card of the old entries may come back.
+    ScrollWhenHidden scroller(scroll.verticalScrollBar());
+    last->installEventFilter(&scroller);
+    std::vector<FinderResultList::Entry> owned;
+    for (const auto& result : results) owned.push_back({&result, true});
+    list->setEntries(std::move(owned));
+    ASSERT_FALSE(list->madeCards().empty());
+    for (const auto& [index, card] : list->madeCards()) EXPECT_EQ(card->addButton(), nullptr) << index;
 }
 
 }  // namespace finder_result_card_test

@@ -89,8 +89,8 @@ public:
             if (onChoose) onChoose();
         });
     }
-    QSize sizeHint() const override { return layout()->sizeHint(); }
-    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+    QSize sizeHint() const override { return layout()->totalSizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->totalMinimumSize(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -166,8 +166,8 @@ FinderPresetCard::FinderPresetCard(const FinderPreset& preset, bool accessibilit
     row->addLayout(texts, 1);
 }
 
-QSize FinderPresetCard::sizeHint() const { return layout()->sizeHint(); }
-QSize FinderPresetCard::minimumSizeHint() const { return layout()->minimumSize(); }
+QSize FinderPresetCard::sizeHint() const { return layout()->totalSizeHint(); }
+QSize FinderPresetCard::minimumSizeHint() const { return layout()->totalMinimumSize(); }
 
 void FinderPresetCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);

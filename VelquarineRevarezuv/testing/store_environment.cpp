@@ -5,11 +5,19 @@
 
 namespace vq::testing {
 
-StoreEnvironment::StoreEnvironment(RosterStore::Options options)
+namespace {
+
+// One copy of the catalogue per process: screens hold it by shared pointer.
+std::shared_ptr<const raid::ChampionDataset> sourceTreeCatalogue() {
+    static const auto shipped = std::make_shared<const raid::ChampionDataset>(raid::testing::shippedCatalogue());
+    return shipped;
+}
+
+}  // namespace
+
+StoreEnvironment::StoreEnvironment(RosterStore::Options options, std::shared_ptr<const raid::ChampionDataset> catalogue)
     : file(std::filesystem::path(folder.path().toStdString()) / std::string(RosterStore::kFileName)) {
-    // One copy of the shipped catalogue per process: screens hold it by shared pointer.
-    static const auto catalogue = std::make_shared<const raid::ChampionDataset>(raid::testing::shippedCatalogue());
-    env.championDataset = catalogue;
+    env.championDataset = catalogue ? std::move(catalogue) : sourceTreeCatalogue();
     env.store = std::make_shared<StoredRosterContext>(RosterStore::open(file, options));
     env.services = fakes.services();
 }

@@ -15,8 +15,10 @@
 namespace vq::testing {
 
 struct StoreEnvironment {
-    // An empty store; `options` as the store opens with them (a short busy wait, say).
-    explicit StoreEnvironment(RosterStore::Options options = {});
+    // An empty store; `options` as the store opens with them (a short busy wait, say). Without
+    // a catalogue, the one in RaidCore/resources of the source tree.
+    explicit StoreEnvironment(RosterStore::Options options = {},
+                              std::shared_ptr<const raid::ChampionDataset> catalogue = nullptr);
     StoreEnvironment(const StoreEnvironment&) = delete;
     StoreEnvironment& operator=(const StoreEnvironment&) = delete;
 
