@@ -23,32 +23,10 @@ namespace {
 
 constexpr int kProfileSectionSpacing = 22;   // as the list sheet spaces its sections
 
-// The look of a button that is a whole row of the list: its symbol and title in the accent
-// colour, leading-aligned, padded as the list pads its rows (a styled button draws its own
-// padding, not the row's margins).
-void styleProfileListButton(QPushButton* button, std::string_view symbol) {
-    button->setIcon(symbolIcon(symbol, style::accentGold()));
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(style::font(style::TextStyle::body));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; text-align: left; color: %1;"
-                                         " padding: 0; }"
-                                         "QPushButton:disabled { color: rgba(255, 255, 255, 90); }")
-                              .arg(style::accentGold().name()));
-}
-
 QPushButton* profileListButton(std::string_view symbol, const QString& title, const char* objectName) {
-    auto* button = new QPushButton(title);
+    QPushButton* button = makeListRowButton(title, style::accentGold(), symbol);
     button->setObjectName(QLatin1String(objectName));
-    styleProfileListButton(button, symbol);
     return button;
-}
-
-// A list row holding one button, so the row's margins place it like the other rows.
-QWidget* profileButtonRow(QPushButton* button) {
-    auto* row = new QWidget;
-    columnIn(row, 0)->addWidget(button);
-    return row;
 }
 
 // Takes every widget out of `column` and deletes it once control is back in the event loop (the
@@ -166,8 +144,8 @@ ChampionProfileView::ChampionProfileView(const raid::Champion& champion, std::op
     if (const auto url = dataErrorReportURL(champion_, dataset.datasetVersion)) {
         auto* send = new SupportEmailButton(*url, QStringLiteral("Report a data error"), env_.services);
         send->setObjectName(QStringLiteral("profileReportDataError"));
-        styleProfileListButton(send, "exclamationmark.bubble");
-        report->addRow(profileButtonRow(send));
+        styleListRowButton(send, style::accentGold(), "exclamationmark.bubble");
+        report->addRow(send);
     }
 
     if (store_) observation_ = store_->observe([this] { refreshRoster(); });
@@ -207,13 +185,13 @@ void ChampionProfileView::refreshRoster() {
                 auto* edit = profileListButton("slider.horizontal.3", QStringLiteral("Edit roster settings"),
                                                "profileEditRosterSettings");
                 connect(edit, &QPushButton::clicked, this, &ChampionProfileView::openRosterSettings);
-                section->addRow(profileButtonRow(edit));
+                section->addRow(edit);
             }
         } else {
             auto* add = profileListButton("plus.circle.fill", QStringLiteral("Add to roster"), "profileAddToRoster");
             add->setEnabled(store_ != nullptr);
             connect(add, &QPushButton::clicked, this, &ChampionProfileView::addToRoster);
-            section->addRow(profileButtonRow(add));
+            section->addRow(add);
         }
         rosterSection_->addWidget(section);
     }

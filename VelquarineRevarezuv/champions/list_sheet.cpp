@@ -13,6 +13,7 @@
 
 #include "ui/app_background.hpp"
 #include "ui/brand_panels.hpp"
+#include "ui/icons.hpp"
 #include "ui/styles.hpp"
 
 namespace vq {
@@ -31,6 +32,26 @@ QPushButton* makeDoneButton(std::function<void()> action) {
         if (action) action();
     });
     return done;
+}
+
+void styleListRowButton(QPushButton* button, const QColor& color, std::string_view symbol) {
+    if (!symbol.empty()) button->setIcon(symbolIcon(symbol, color));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(style::font(style::TextStyle::body));
+    // A styled button draws its own padding, not the row's margins.
+    button->setProperty("vqListRowButton", true);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; text-align: left;"
+                                         " color: %1; padding: 8px %2px; }"
+                                         "QPushButton:disabled { color: rgba(255, 255, 255, 90); }")
+                              .arg(color.name())
+                              .arg(kListRowPadding));
+}
+
+QPushButton* makeListRowButton(const QString& title, const QColor& color, std::string_view symbol) {
+    auto* button = new QPushButton(title);
+    styleListRowButton(button, color, symbol);
+    return button;
 }
 
 void doneButtonAction(QWidget* host) {
@@ -62,7 +83,8 @@ ListSection::ListSection(const QString& header, const QString& footer, QWidget* 
 }
 
 void ListSection::addRow(QWidget* row) {
-    row->setContentsMargins(kListRowPadding, 8, kListRowPadding, 8);
+    // A row button pads itself (styleListRowButton); every other row gets the list's margins.
+    if (!row->property("vqListRowButton").toBool()) row->setContentsMargins(kListRowPadding, 8, kListRowPadding, 8);
     rows_->addWidget(row);
 }
 
@@ -116,20 +138,12 @@ ListSheet::ListSheet(QWidget* parent, const QString& title, ToolbarPlacement don
     bar->addWidget(leading ? balance : static_cast<QWidget*>(done_));
     page->addLayout(bar);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     column_ = new QVBoxLayout(content);
     column_->setContentsMargins(20, 8, 20, 20);
     column_->setSpacing(22);
     column_->addStretch(1);
-    scroll->setWidget(content);
-    page->addWidget(scroll, 1);
+    page->addWidget(backdropScrollArea(content), 1);
 }
 
 ListSection* ListSheet::addSection(const QString& header, const QString& footer) {

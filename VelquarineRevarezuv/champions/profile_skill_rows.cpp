@@ -29,9 +29,9 @@ QLabel* profileSymbol(std::string_view symbol, const QColor& color, int side, in
 }
 
 // "Passive" on a capsule of the quaternary fill.
-class PassiveBadge : public QLabel {
+class SkillPassiveBadge : public QLabel {
 public:
-    PassiveBadge() : QLabel(QStringLiteral("Passive")) {
+    SkillPassiveBadge() : QLabel(QStringLiteral("Passive")) {
         setObjectName(QStringLiteral("skillPassiveBadge"));
         setFont(style::font(style::TextStyle::caption2, QFont::Bold));
         const int height = fontMetrics().height() + 4;
@@ -113,7 +113,7 @@ SkillRow::SkillRow(const raid::Skill& skill, QWidget* parent) : QWidget(parent) 
     auto* name = makeText(skillDisplayName(skill.name), style::TextStyle::headline);
     name->setObjectName(QStringLiteral("skillName"));
     top->addWidget(name, 0, Qt::AlignTop);
-    if (skill.isPassive()) top->addWidget(new PassiveBadge, 0, Qt::AlignTop);
+    if (skill.isPassive()) top->addWidget(new SkillPassiveBadge, 0, Qt::AlignTop);
     top->addStretch(1);
     top->addSpacing(4);
     if (skill.cooldown) {

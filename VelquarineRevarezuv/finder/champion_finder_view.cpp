@@ -28,9 +28,9 @@ namespace {
 
 // The toolbar's "Refine" button: the sliders symbol, and while refinements are chosen their
 // count in a gold badge on the top trailing corner, 7 points right of and above it.
-class RefineButton : public QToolButton {
+class FinderRefineButton : public QToolButton {
 public:
-    RefineButton() {
+    FinderRefineButton() {
         setObjectName(QStringLiteral("finderRefine"));
         setCursor(Qt::PointingHandCursor);
         setIcon(symbolIcon("slider.horizontal.3", style::accentGold()));
@@ -81,13 +81,6 @@ ChampionFinderView::ChampionFinderView(const AppEnvironment& env, QWidget* paren
     auto* page = columnIn(background, 0);
     page->addWidget(makeToolbar());
 
-    scroll_ = new QScrollArea;
-    scroll_->setObjectName(QStringLiteral("finderScroll"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20 + 24);
@@ -116,8 +109,8 @@ ChampionFinderView::ChampionFinderView(const AppEnvironment& env, QWidget* paren
 
     column->addWidget(makeResultsSection());
     column->addStretch(1);
-    scroll_->setWidget(content);
-    content->setAutoFillBackground(false);   // setWidget turns it on; the backdrop shows through
+    scroll_ = backdropScrollArea(content);
+    scroll_->setObjectName(QStringLiteral("finderScroll"));
     page->addWidget(scroll_, 1);
 
     addedToast_ = new ChampionAddedToast(this, [this](const raid::Champion& shown) { undoAdd(shown); });
@@ -142,7 +135,7 @@ QWidget* ChampionFinderView::makeToolbar() {
     style::setTextColor(title, style::primaryText());
     row->addWidget(title);
     row->addStretch(1);
-    auto* refine = new RefineButton;
+    auto* refine = new FinderRefineButton;
     refine->setCount(0);
     connect(refine, &QToolButton::clicked, this, &ChampionFinderView::openRefinements);
     refine_ = refine;
@@ -181,7 +174,7 @@ void ChampionFinderView::refresh() {
     ownedIDs_ = ownedChampionIDs(owned_);
     intro_->setOwnedCount(fieldableCopyCount(owned_));
     scopePicker_->setCurrentIndex(search_.scope == FinderScope::owned ? 0 : 1);
-    static_cast<RefineButton*>(refine_)->setCount(search_.refinementCount());
+    static_cast<FinderRefineButton*>(refine_)->setCount(search_.refinementCount());
 
     const bool started = !search_.isEmpty();
     start_->setVisible(!started);

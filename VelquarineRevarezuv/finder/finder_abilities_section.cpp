@@ -22,11 +22,11 @@ namespace vq {
 
 namespace {
 
-QString rgbaText(const QColor& color) {
+QString abilitiesRgba(const QColor& color) {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
 
-QColor sectionColorAt(QColor color, qreal opacity) {
+QColor abilitiesColorAt(QColor color, qreal opacity) {
     color.setAlphaF(float(opacity));
     return color;
 }
@@ -66,7 +66,7 @@ QPushButton* abilityChip(raid::EffectKind kind) {
     const int height = QFontMetrics(font).height() + 16;
     chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
                                        " padding: 8px 10px; }")
-                            .arg(rgbaText(sectionColorAt(tintColor(kind), 0.82)))
+                            .arg(abilitiesRgba(abilitiesColorAt(tintColor(kind), 0.82)))
                             .arg(height / 2));
     return chip;
 }
@@ -171,7 +171,7 @@ void FinderAbilitiesSection::refresh() {
     targetMenu_ = new QToolButton;
     targetMenu_->setObjectName(QStringLiteral("finderTargetMenu"));
     targetMenu_->setText(finderTargetMenuLabel(query.effectTarget));
-    targetMenu_->setIcon(symbolIcon("scope", sectionColorAt(style::primaryText(), 0.82)));
+    targetMenu_->setIcon(symbolIcon("scope", abilitiesColorAt(style::primaryText(), 0.82)));
     targetMenu_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     targetMenu_->setPopupMode(QToolButton::InstantPopup);
     targetMenu_->setCursor(Qt::PointingHandCursor);
@@ -180,7 +180,7 @@ void FinderAbilitiesSection::refresh() {
     targetMenu_->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: %2; border: none; border-radius: %3px;"
                                               " padding: 9px 12px; }"
                                               "QToolButton::menu-indicator { image: none; width: 0; }")
-                                   .arg(rgbaText(finderSurfaceColor()), rgbaText(sectionColorAt(style::primaryText(), 0.82)))
+                                   .arg(abilitiesRgba(finderSurfaceColor()), abilitiesRgba(abilitiesColorAt(style::primaryText(), 0.82)))
                                    .arg((QFontMetrics(menuFont).height() + 18) / 2));
     auto* menu = new QMenu(targetMenu_);
     menu->setObjectName(QStringLiteral("finderTargetMenuItems"));

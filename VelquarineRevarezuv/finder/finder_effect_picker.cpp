@@ -61,12 +61,8 @@ FinderEffectPicker::FinderEffectPicker(std::set<raid::EffectKind>& selection, QW
     connect(search_, &QLineEdit::textChanged, this, &FinderEffectPicker::refresh);
 
     clearSection_ = addSection();
-    auto* clear = new QPushButton(QStringLiteral("Clear selected abilities"));
+    auto* clear = makeListRowButton(QStringLiteral("Clear selected abilities"), style::destructiveText());
     clear->setObjectName(QStringLiteral("clearSelectedAbilities"));
-    clear->setCursor(Qt::PointingHandCursor);
-    clear->setFont(style::font(style::TextStyle::body));
-    clear->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; text-align: left; color: %1; }")
-                             .arg(style::destructiveText().name()));
     connect(clear, &QPushButton::clicked, this, [this] {
         selection_.clear();
         refresh();

@@ -32,7 +32,7 @@ constexpr int kResultCardSpacing = 10;   // between cards in the list
 constexpr qreal kResultCardRadius = 18;
 constexpr std::size_t kShownMatchLines = 3;
 
-QColor whiteAt(qreal opacity) { return QColor::fromRgbF(1, 1, 1, float(opacity)); }
+QColor cardWhiteAt(qreal opacity) { return QColor::fromRgbF(1, 1, 1, float(opacity)); }
 
 // A one-line label that cuts its text with an ellipsis rather than growing.
 class FinderElidedLabel : public QLabel {
@@ -89,10 +89,10 @@ QWidget* matchLineRow(const FinderMatchLine& line, qreal ratio) {
     layout->setSpacing(7);
     layout->addWidget(finderCardSymbol(symbolName(line.effect), tintColor(line.effect),
                                        style::font(style::TextStyle::caption, QFont::Bold), 15, ratio));
-    layout->addWidget(finderCardText(line.effectName, style::TextStyle::subheadline, whiteAt(0.9), QFont::DemiBold));
+    layout->addWidget(finderCardText(line.effectName, style::TextStyle::subheadline, cardWhiteAt(0.9), QFont::DemiBold));
     auto* skill = new FinderElidedLabel(line.skillText);
     skill->setFont(style::font(style::TextStyle::subheadline));
-    style::setTextColor(skill, whiteAt(0.58));
+    style::setTextColor(skill, cardWhiteAt(0.58));
     layout->addWidget(skill, 1);
     row->setAccessibleName(line.effectName + QLatin1Char(' ') + line.skillText);
     return row;
@@ -160,7 +160,7 @@ FinderResultCard::FinderResultCard(const raid::ChampionFinderResult& result, boo
     auto* name = finderCardText(content.name, style::TextStyle::headline, style::primaryText());
     name->setObjectName(QStringLiteral("finderResultName"));
     names->addWidget(name);
-    names->addWidget(finderCardText(content.caption, style::TextStyle::caption, whiteAt(0.6)));
+    names->addWidget(finderCardText(content.caption, style::TextStyle::caption, cardWhiteAt(0.6)));
     header->addLayout(names);
     header->addStretch(1);
     const QColor green = tintColor(EffectTint::green);
@@ -194,13 +194,13 @@ FinderResultCard::FinderResultCard(const raid::ChampionFinderResult& result, boo
         lines->setSpacing(7);
         for (const FinderMatchLine& line : content.lines) lines->addWidget(matchLineRow(line, ratio));
         if (content.moreSkills) {
-            auto* more = finderCardText(*content.moreSkills, style::TextStyle::caption, whiteAt(0.48));
+            auto* more = finderCardText(*content.moreSkills, style::TextStyle::caption, cardWhiteAt(0.48));
             more->setObjectName(QStringLiteral("finderMoreSkills"));
             lines->addWidget(more);
         }
         column->addWidget(box);
     } else {
-        auto* refinements = finderCardText(kMatchesYourRefinements, style::TextStyle::subheadline, whiteAt(0.66));
+        auto* refinements = finderCardText(kMatchesYourRefinements, style::TextStyle::subheadline, cardWhiteAt(0.66));
         refinements->setObjectName(QStringLiteral("finderMatchesRefinements"));
         column->addWidget(refinements);
     }
@@ -261,7 +261,7 @@ FinderEmptyResults::FinderEmptyResults(FinderScope scope, std::function<void()> 
     title->setObjectName(QStringLiteral("finderEmptyTitle"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    auto* explanation = makeText(finderEmptyExplanation(scope), style::TextStyle::subheadline, whiteAt(0.64));
+    auto* explanation = makeText(finderEmptyExplanation(scope), style::TextStyle::subheadline, cardWhiteAt(0.64));
     explanation->setAlignment(Qt::AlignCenter);
     column->addWidget(explanation);
     auto* buttons = new QHBoxLayout;

@@ -133,6 +133,8 @@ TEST(FinderSearch, WordsOfThePageControls) {
     EXPECT_EQ(finderTargetMenuLabel(std::nullopt), QStringLiteral("Any target"));
     EXPECT_EQ(finderTargetMenuLabel(ChampionFinderTarget::selfOnly), QStringLiteral("Affects self"));
     EXPECT_EQ(finderTargetMenuLabel(ChampionFinderTarget::allies), QStringLiteral("Affects allies"));
+    EXPECT_EQ(finderMatchModeTitle(ChampionFinderMatchMode::all), QStringLiteral("Match all"));
+    EXPECT_EQ(finderMatchModeTitle(ChampionFinderMatchMode::any), QStringLiteral("Match any"));
     EXPECT_EQ(finderScopeFromTitle(QStringLiteral("All champions")), FinderScope::all);
     EXPECT_EQ(finderScopeFromTitle(QStringLiteral("my roster")), std::nullopt);
 

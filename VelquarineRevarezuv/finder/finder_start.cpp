@@ -19,7 +19,7 @@ namespace {
 
 QColor startWhiteAt(qreal opacity) { return QColor::fromRgbF(1, 1, 1, float(opacity)); }
 
-QColor withOpacity(QColor color, qreal opacity) {
+QColor startColorAt(QColor color, qreal opacity) {
     color.setAlphaF(float(opacity));
     return color;
 }
@@ -28,7 +28,7 @@ QColor withOpacity(QColor color, qreal opacity) {
 class StartSymbolTile : public QWidget {
 public:
     StartSymbolTile(std::string_view symbol, const QColor& color, qreal tileOpacity, int side, int symbolSize, qreal radius)
-        : color_(withOpacity(color, tileOpacity)), radius_(radius), symbolSize_(symbolSize) {
+        : color_(startColorAt(color, tileOpacity)), radius_(radius), symbolSize_(symbolSize) {
         setFixedSize(side, side);
         pixmap_ = symbolPixmap(symbol, symbolSize, color, devicePixelRatioF());
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -134,12 +134,12 @@ void FinderIntroCard::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 20, 20);
     QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-    gradient.setColorAt(0, withOpacity(style::accentGold(), 0.18));
+    gradient.setColorAt(0, startColorAt(style::accentGold(), 0.18));
     gradient.setColorAt(1, QColor::fromRgbF(0.10f, 0.14f, 0.22f, 0.92f));
     painter.fillPath(path, gradient);
     QPainterPath edge;
     edge.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 19.5, 19.5);
-    painter.setPen(QPen(withOpacity(style::accentGold(), 0.38), 1));
+    painter.setPen(QPen(startColorAt(style::accentGold(), 0.38), 1));
     painter.drawPath(edge);
 }
 
@@ -177,7 +177,7 @@ void FinderPresetCard::paintEvent(QPaintEvent*) {
     painter.fillPath(path, isDown() ? finderSurfaceColor().lighter(130) : finderSurfaceColor());
     QPainterPath edge;
     edge.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 15.5, 15.5);
-    painter.setPen(QPen(hasFocus() ? style::accentGold() : withOpacity(color_, 0.22), hasFocus() ? 2 : 1));
+    painter.setPen(QPen(hasFocus() ? style::accentGold() : startColorAt(color_, 0.22), hasFocus() ? 2 : 1));
     painter.drawPath(edge);
 }
 

@@ -68,16 +68,7 @@ void AppBackground::paintEvent(QPaintEvent*) {
 ScrollPage::ScrollPage(bool showsWatermark, QWidget* parent) : AppBackground(showsWatermark, parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    outer->addWidget(scroll);
-
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* centring = new QHBoxLayout(content);
     centring->setContentsMargins(0, 0, 0, 0);
     auto* columnWidget = new QWidget;
@@ -89,8 +80,19 @@ ScrollPage::ScrollPage(bool showsWatermark, QWidget* parent) : AppBackground(sho
     centring->addStretch(0);
     centring->addWidget(columnWidget, 1);
     centring->addStretch(0);
+    outer->addWidget(backdropScrollArea(content));
+}
+
+QScrollArea* backdropScrollArea(QWidget* content) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->setWidget(content);
     content->setAutoFillBackground(false);   // setWidget turns it on; the backdrop shows through
+    return scroll;
 }
 
 }  // namespace vq

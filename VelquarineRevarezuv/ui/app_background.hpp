@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace vq {
@@ -24,6 +25,10 @@ private:
     bool showsWatermark_;
     QPixmap cache_;
 };
+
+// A frameless, vertically scrolling area through which the backdrop shows, holding `content`
+// (which takes the area's width).
+QScrollArea* backdropScrollArea(QWidget* content);
 
 // A scroll page over the backdrop whose content is one left-aligned column, sections 22
 // apart, padded 30, at most 800 wide and centred. Add sections to column().
