@@ -6,6 +6,7 @@
 
 #include "finder/finder_presets.hpp"
 #include "testing/research_fixtures.hpp"
+#include "ui/icons.hpp"
 
 namespace vq {
 namespace finder_search_test {
@@ -154,6 +155,15 @@ TEST(FinderSearch, WordsOfThePageControls) {
     EXPECT_EQ(rows[0][1]->title, QStringLiteral("Decrease DEF"));
     EXPECT_EQ(rows[2][1]->title, QStringLiteral("Crowd control"));
     EXPECT_EQ(finderPresetRows(true).size(), 6u);
+}
+
+TEST(FinderSearch, EverySymbolTheSectionAndTheProfileDrawHasAnIcon) {
+    std::vector<std::string_view> symbols{"sparkles.rectangle.stack.fill", "sparkle.magnifyingglass", "chevron.right",
+                                          "slider.horizontal.3", "xmark", "plus", "scope", "plus.circle.fill",
+                                          "checkmark", "checkmark.circle.fill", "magnifyingglass", "crown.fill", "link",
+                                          "hourglass", "exclamationmark.bubble"};
+    for (const FinderPreset& p : FinderPreset::all()) symbols.push_back(p.symbol);
+    for (const std::string_view symbol : symbols) EXPECT_TRUE(symbolResource(symbol)) << symbol;
 }
 
 }  // namespace finder_search_test
