@@ -1,5 +1,7 @@
 #include "champions/roster_changes.hpp"
 
+#include <chrono>
+
 #include <QMessageBox>
 
 #include "store/store_error.hpp"
@@ -27,6 +29,11 @@ bool saveRosterChanges(RosterStore& store, QWidget* alertParent, std::string_vie
         showRosterSaveAlert(alertParent, title, error.what());
         return false;
     }
+}
+
+double rosterTimeNow(const AppServices& services) {
+    const auto now = services.clock ? services.clock->now() : std::chrono::system_clock::now();
+    return std::chrono::duration<double>(now.time_since_epoch()).count();
 }
 
 std::shared_ptr<OwnedChampion> insertChampionByHand(RosterStore& store, const std::string& championId, double now) {

@@ -13,6 +13,7 @@
 #include "common/uuid.hpp"
 #include "store/owned_champion.hpp"
 #include "store/roster_store.hpp"
+#include "ui/app_environment.hpp"
 
 class QMessageBox;
 class QWidget;
@@ -35,6 +36,10 @@ QMessageBox* showRosterSaveAlert(QWidget* parent, std::string_view title, std::s
 // Saves every pending change. On failure rolls the store back, shows the alert titled `title`
 // over `alertParent` and returns false.
 bool saveRosterChanges(RosterStore& store, QWidget* alertParent, std::string_view title);
+
+// Now, in seconds since 1970, as rows added by hand record it: the services' clock, else the
+// system's.
+double rosterTimeNow(const AppServices& services);
 
 // A champion added by hand: rank 6, no level, added now, one copy rated usable, not preferred
 // or locked, nothing else. Inserted into the store, not saved.

@@ -12,7 +12,7 @@ namespace vq {
 namespace {
 
 // System symbol name → icon file under :/icons.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 54> kSymbols{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 66> kSymbols{{
     {"arrow.clockwise", "arrow-clockwise"},
     {"arrow.down.circle", "arrow-circle-down"},
     {"arrow.down.circle.fill", "arrow-circle-down-fill"},
@@ -30,6 +30,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 54> kSymbols
     {"crown.fill", "crown-fill"},
     {"desktopcomputer", "desktop"},
     {"drop.fill", "drop-fill"},
+    {"exclamationmark.bubble", "chat-circle-text"},
     {"exclamationmark.circle", "warning-circle"},
     {"exclamationmark.triangle", "warning"},
     {"exclamationmark.triangle.fill", "warning-fill"},
@@ -37,13 +38,17 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 54> kSymbols
     {"figure.fencing", "sword-fill"},
     {"gamecontroller", "game-controller"},
     {"gauge.with.dots.needle.50percent", "gauge-fill"},
+    {"hare.fill", "rabbit-fill"},
     {"heart.fill", "heart-fill"},
+    {"hourglass", "hourglass"},
     {"info.circle", "info"},
     {"iphone", "device-mobile"},
     {"iphone.and.arrow.forward", "device-mobile-camera"},
     {"lightbulb", "lightbulb"},
+    {"link", "link"},
     {"lock.fill", "lock-fill"},
     {"lock.shield", "shield-check"},
+    {"magnifyingglass", "magnifying-glass"},
     {"pause.circle", "pause-circle"},
     {"person.2.fill", "users-fill"},
     {"person.3", "users-three"},
@@ -53,10 +58,15 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 54> kSymbols
     {"person.crop.rectangle.stack", "identification-card"},
     {"photo.badge.plus", "image"},
     {"photo.stack", "images"},
+    {"plus", "plus-bold"},
     {"plus.circle", "plus-circle"},
+    {"plus.circle.fill", "plus-circle-fill"},
     {"qrcode", "qr-code"},
     {"questionmark.circle", "question"},
+    {"scope", "crosshair"},
     {"shield.fill", "shield-fill"},
+    {"shield.lefthalf.filled", "shield-slash-fill"},
+    {"slider.horizontal.3", "sliders-horizontal"},
     {"snowflake", "snowflake"},
     {"sparkle.magnifyingglass", "magnifying-glass"},
     {"sparkles", "sparkle-fill"},
@@ -66,7 +76,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 54> kSymbols
     {"star.fill", "star-fill"},
     {"testtube.2", "test-tube"},
     {"trash", "trash"},
+    {"wand.and.rays", "magic-wand"},
     {"wand.and.stars", "magic-wand-fill"},
+    {"xmark", "x-bold"},
 }};
 
 }  // namespace
