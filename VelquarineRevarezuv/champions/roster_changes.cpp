@@ -53,6 +53,12 @@ std::shared_ptr<OwnedChampion> restoreRemoval(RosterStore& store, const RosterRe
     return removal.snapshot.restore(store);
 }
 
+std::set<std::string> ownedChampionIDs(const std::vector<std::shared_ptr<OwnedChampion>>& rows) {
+    std::set<std::string> ids;
+    for (const auto& row : rows) ids.insert(row->championId);
+    return ids;
+}
+
 std::shared_ptr<OwnedChampion> findOwnedChampion(const RosterStore& store, std::string_view championId) {
     for (auto& row : store.fetch<OwnedChampion>())
         if (row->championId == championId) return row;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QString>
 
@@ -61,6 +63,9 @@ RosterRemoval removeChampion(RosterStore& store, const std::shared_ptr<OwnedCham
 std::shared_ptr<OwnedChampion> restoreRemoval(RosterStore& store, const RosterRemoval& removal);
 
 // The stored row of a champion, or null.
+// The champion ids of the stored rows.
+std::set<std::string> ownedChampionIDs(const std::vector<std::shared_ptr<OwnedChampion>>& rows);
+
 std::shared_ptr<OwnedChampion> findOwnedChampion(const RosterStore& store, std::string_view championId);
 
 }  // namespace vq

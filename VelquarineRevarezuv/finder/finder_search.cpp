@@ -47,12 +47,6 @@ void FinderSearch::applyPreset(const FinderPreset& preset) {
     query.effectMatchMode = preset.matchMode;
 }
 
-std::set<std::string> ownedChampionIDs(const std::vector<std::shared_ptr<OwnedChampion>>& rows) {
-    std::set<std::string> ids;
-    for (const auto& row : rows) ids.insert(row->championId);
-    return ids;
-}
-
 FinderResults::FinderResults(const FinderSearch& search, const raid::ChampionDataset& dataset,
                              const std::vector<std::shared_ptr<OwnedChampion>>& rows, std::string_view locale) {
     const raid::ChampionFinderQuery& query = search.query;

@@ -15,6 +15,7 @@
 
 #include "catalogue/champion_dataset.hpp"
 #include "catalogue/champion_finder.hpp"
+#include "champions/roster_changes.hpp"
 #include "store/owned_champion.hpp"
 
 namespace vq {
@@ -49,9 +50,6 @@ struct FinderSearch {
     // The preset's abilities, target and match mode; refinements and scope stay.
     void applyPreset(const FinderPreset& preset);
 };
-
-// The ids of the stored rows.
-std::set<std::string> ownedChampionIDs(const std::vector<std::shared_ptr<OwnedChampion>>& rows);
 
 // The finder's results for a search, with the champions they refer to. For the roster, the
 // catalogue champion of every row in store order (rows the catalogue lacks are skipped); for
