@@ -5,12 +5,17 @@ smoke_find_first_add_button() {
     awk '$1 == "widget" && $2 ~ /^finderAdd-/ && $3 == "main" { print $2; found = 1; exit } END { exit !found }' \
         "$smoke_work/snapshot"
 }
+# The first result card on screen: the roster the earlier steps left is not known here.
+smoke_find_first_result() {
+    awk '$1 == "widget" && $2 ~ /^finderResult-/ && $3 == "main" { print $2; found = 1; exit } END { exit !found }' \
+        "$smoke_work/snapshot"
+}
 smoke_find_main_path() {
     smoke_click "macSection-Find" main
     smoke_wait_widget "championFinderView" main
     smoke_click "finderPreset-Poison damage" main
-    # Geomancer's Quicksand Grasp places HP Burn on an enemy.
-    smoke_click "finderResult-geomancer" main
+    smoke_wait_until "the preset found no champion" smoke_find_first_result
+    smoke_click "$(smoke_find_first_result)" main
     smoke_wait_window "championProfileView"
     smoke_wait_widget "profileHeader" "championProfileView"
     smoke_click "done" "championProfileView"
