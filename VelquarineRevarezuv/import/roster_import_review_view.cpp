@@ -111,6 +111,8 @@ OwnedCopyCounts RosterImportReviewView::ownedCounts() const {
     return store_ ? ownedCopyCounts(store_->fetch<OwnedChampion>()) : OwnedCopyCounts{};
 }
 
+RosterCardIdentifyView* RosterImportReviewView::identification() const { return identify_.data(); }
+
 RosterReviewCardRow* RosterImportReviewView::cardRow(std::int64_t cardID) const {
     const auto found = rows_.find(cardID);
     return found == rows_.end() ? nullptr : found->second;
@@ -256,7 +258,7 @@ void RosterImportReviewView::rebuild() {
 
     // The old list goes once the event that rebuilt it is over (it may be one of its buttons).
     auto* contentColumn = static_cast<QVBoxLayout*>(list_->parentWidget()->layout());
-    contentColumn->replaceWidget(list_, fresh);
+    delete contentColumn->replaceWidget(list_, fresh);
     list_->hide();
     list_->deleteLater();
     list_ = fresh;

@@ -54,7 +54,7 @@ public:
     void undoImport();
 
     QPushButton* addButton() const { return add_; }
-    RosterCardIdentifyView* identification() const { return identify_; }
+    RosterCardIdentifyView* identification() const;
     RosterImportResultView* result() const { return result_; }
     // The row of a card while its list shows it, else null.
     RosterReviewCardRow* cardRow(std::int64_t cardID) const;

@@ -1,6 +1,10 @@
 #include "import/testing/review_fixtures.hpp"
 
+#include <fstream>
+
 #include "rosterscan/imaging/rgba_image.hpp"
+#include "testing/roster_page_maker.hpp"
+#include "testing/roster_screenshot_maker.hpp"
 
 namespace vq::testing {
 
@@ -100,6 +104,32 @@ RosterImportScanResult largeReview(const raid::ChampionDataset& catalogue, std::
         firstRow += kRowsPerPage - 1;   // the next page repeats this page's last row
     }
     return reviewOfReads(std::move(pages), kColumns);
+}
+
+const GameLikePortraits* gameLikePortraits() {
+    static const std::optional<GameLikePortraits> loaded = []() -> std::optional<GameLikePortraits> {
+        const auto folder = raid::testing::raidDataFolder();
+        if (!folder) return std::nullopt;
+        GameLikePortraits portraits;
+        portraits.art = raid::testing::loadReferencePortraits(*folder / "images" / "avatar",
+                                                              raid::RosterScanReferenceDatabase::loadBundled());
+        for (const auto& [id, image] : portraits.art) portraits.ids.push_back(id);
+        return portraits;
+    }();
+    return loaded ? &*loaded : nullptr;
+}
+
+void writeGameLikeScreenshot(const std::filesystem::path& file, const std::vector<std::optional<std::string>>& roster,
+                             std::int64_t width, std::int64_t height, double scrollRows, std::uint64_t seed) {
+    const GameLikePortraits* portraits = gameLikePortraits();
+    static const std::map<std::string, raid::RgbaImage> none;
+    const raid::testing::RosterScreenshotOptions options{
+        .width = width, .height = height, .seed = seed, .scrollRows = scrollRows,
+        .jpegQuality = file.extension() == ".png" ? 0 : 85};
+    const std::vector<std::uint8_t> bytes =
+        raid::testing::drawRosterScreenshot(roster, portraits ? portraits->art : none, options).file();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace vq::testing

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,5 +35,19 @@ std::vector<raid::RosterScanCellRead> pageOfReads(std::int64_t page, const std::
 // cards of catalogue champions, some close calls, a few unrecognized cards and empty slots,
 // one join that matched a single row.
 RosterImportScanResult largeReview(const raid::ChampionDataset& catalogue, std::int64_t cards);
+
+// The champion portraits the shipped reference prints were made from (the public data folder,
+// VQ_RAID_DATA), for drawing game-like screenshots; none when the folder is not there.
+struct GameLikePortraits {
+    std::map<std::string, raid::RgbaImage> art;
+    std::vector<std::string> ids;   // in id order
+};
+const GameLikePortraits* gameLikePortraits();
+
+// Writes a game-like screenshot (RaidCore/testing's roster_screenshot_maker, written apart from
+// the reference prints' card model) of `roster` to `file`: a JPEG of quality 85, or a PNG when
+// the name ends in ".png".
+void writeGameLikeScreenshot(const std::filesystem::path& file, const std::vector<std::optional<std::string>>& roster,
+                             std::int64_t width, std::int64_t height, double scrollRows, std::uint64_t seed);
 
 }  // namespace vq::testing
