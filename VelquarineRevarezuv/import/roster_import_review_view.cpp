@@ -262,6 +262,7 @@ void RosterImportReviewView::rebuild() {
     list_->hide();
     list_->deleteLater();
     list_ = fresh;
+    fresh->show();   // at once, not on the next turn of the event loop
     updateSelectionViews();
     QTimer::singleShot(0, scroll_, [scroll = scroll_, scrolled] { scroll->verticalScrollBar()->setValue(scrolled); });
 }

@@ -53,6 +53,9 @@ public:
     // changed it since.
     void undoImport();
 
+    // Closing the sheet (Escape) is "Back" while reviewing and "Done" once applied.
+    void reject() override;
+
     QPushButton* addButton() const { return add_; }
     RosterCardIdentifyView* identification() const;
     RosterImportResultView* result() const { return result_; }
@@ -60,10 +63,6 @@ public:
     RosterReviewCardRow* cardRow(std::int64_t cardID) const;
     DisclosureGroup* ownedGroup() const { return ownedGroup_; }
     DisclosureGroup* emptySlotGroup() const { return emptyGroup_; }
-
-protected:
-    // Closing the sheet is "Back" while reviewing and "Done" once applied.
-    void reject() override;
 
 private:
     QWidget* makeReviewPage();
