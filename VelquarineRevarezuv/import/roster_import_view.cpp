@@ -308,6 +308,7 @@ RosterImportView::RosterImportView(const AppEnvironment& env, QWidget* parent)
     overlayMessage_ = makeText({}, style::TextStyle::subheadline);
     overlayMessage_->setObjectName(QStringLiteral("importProgressMessage"));
     overlayMessage_->setAlignment(Qt::AlignCenter);
+    overlayMessage_->setMinimumWidth(320);   // the longest message on one line
     overlayColumn->addWidget(overlayMessage_);
     auto* stop = new QPushButton(QStringLiteral("Stop"));
     stop->setObjectName(QStringLiteral("importStop"));
@@ -440,6 +441,10 @@ void RosterImportView::setLoading(bool loading, const QString& message) {
 void RosterImportView::setLoadingMessage(const QString& message) {
     loadingMessage_ = message;
     overlayMessage_->setText(message);
+    if (overlay_->isVisible()) {
+        overlay_->adjustSize();
+        overlay_->move((width() - overlay_->width()) / 2, (height() - overlay_->height()) / 2);
+    }
     Q_EMIT loadingMessageChanged(message);
 }
 

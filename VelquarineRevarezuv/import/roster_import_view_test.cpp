@@ -256,5 +256,7 @@ TEST(RosterImportView, AScanOfTwoGridLayoutsFailsWithItsSentenceAndKeepsTheScree
     EXPECT_EQ(f.page->captures().size(), 2u);
 }
 
+#undef REQUIRE_GAME_LIKE_PORTRAITS
+
 }  // namespace roster_import_view_test
 }  // namespace vq
