@@ -13,6 +13,8 @@
 #include <QPointer>
 
 #include "import/roster_import_capture.hpp"
+#include "import/roster_import_review_view.hpp"
+#include "import/roster_import_scan_run.hpp"
 #include "ui/app_environment.hpp"
 #include "ui/navigation.hpp"
 
@@ -22,7 +24,6 @@ class QVBoxLayout;
 
 namespace vq {
 
-class RosterImportReviewView;
 class RaisedGoldButton;
 
 class RosterImportView : public Sheet {

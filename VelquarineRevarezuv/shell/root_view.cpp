@@ -16,6 +16,7 @@
 #include "recommendations/recommendation_view.hpp"
 #include "roster/roster_entry_view.hpp"
 #include "finder/champion_finder_view.hpp"
+#include "import/roster_import_view.hpp"
 #include "shell/account_view.hpp"
 #include "shell/content_picker_view.hpp"
 #include "shell/help_view.hpp"
@@ -46,6 +47,17 @@ QWidget* titledEmptyPage(RootSection section) {
     return page;
 }
 
+// The Roster section until its browser lands: the title and the way into the screenshot import.
+QWidget* rosterStandInPage(std::function<void()> onImport) {
+    auto* page = titledEmptyPage(RootSection::roster);
+    auto* import = new QPushButton(symbolIcon("photo.badge.plus", style::accentGold()), QStringLiteral("Import roster screenshots"));
+    import->setObjectName(QStringLiteral("rosterImportScreenshots"));
+    style::makeBordered(import);
+    QObject::connect(import, &QPushButton::clicked, import, std::move(onImport));
+    static_cast<ScrollPage*>(page)->column()->addWidget(import, 0, Qt::AlignLeft);
+    return page;
+}
+
 }  // namespace
 
 QString championCopiesText(std::int64_t count) { return QString::number(count) + QStringLiteral(" champion copies"); }
@@ -66,15 +78,16 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent) : QWidget
         if (section == RootSection::help) {
             page = new HelpView(env_.services);
         } else if (section == RootSection::build) {
-            // The screenshot import opens in the Roster section once that screen exists.
             page = new ContentPickerView(
-                env_, [this] { setSection(RootSection::roster); }, [this] { setSection(RootSection::roster); },
+                env_, [this] { setSection(RootSection::roster); }, [this] { openScreenshotImport(); },
                 [this](raid::GameContent content) { openTeamBuilder(content); });
         } else if (section == RootSection::find) {
             page = new ChampionFinderView(env_);
         } else if (section == RootSection::account && env_.revarezuv) {
             account_ = new AccountView(*env_.revarezuv, env_.services, [this] { setSection(RootSection::roster); });
             page = account_;
+        } else if (section == RootSection::roster) {
+            page = rosterStandInPage([this] { openScreenshotImport(); });
         } else {
             page = titledEmptyPage(section);
         }
@@ -196,6 +209,11 @@ void RootView::setSection(std::optional<RootSection> section) {
 
 QWidget* RootView::currentPage() const {
     return static_cast<NavigationStack*>(detail_->currentWidget())->currentWidget();
+}
+
+void RootView::openScreenshotImport() {
+    setSection(RootSection::roster);
+    if (!screenshotImport_) screenshotImport_ = openRosterImport(this, env_);
 }
 
 void RootView::refreshRoster() {
