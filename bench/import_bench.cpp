@@ -5,11 +5,9 @@
 #include <fstream>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +20,7 @@
 #include "testing/widget_testing.hpp"
 
 #include "bench_runs.hpp"
+#include "gui_stall_meter.hpp"
 
 namespace {
 
@@ -57,23 +56,13 @@ void BM_CheckTwentyTabletScreenshots(benchmark::State& state) {
         vq::RosterImportView page(h.env);
         page.resize(700, 820);
         page.show();
-        QApplication::processEvents();
-        QElapsedTimer clock;
-        qint64 last = 0, longest = 0;
-        QTimer ticks;
-        ticks.setInterval(1);
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        clock.start();
-        ticks.start();
+        // The page's first layout and paint are over before the meter starts.
+        vq::testing::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+        GuiStallMeter meter;
         page.appendScreenshots(shots.files);
         vq::testing::waitUntil([&] { return !page.isLoading(); }, std::chrono::minutes(5));
-        const qint64 elapsed = clock.nsecsElapsed();
-        longest = std::max(longest, elapsed - last);
-        ticks.stop();
+        const qint64 elapsed = meter.elapsed();
+        const qint64 longest = meter.stop();
         worstStall = std::max(worstStall, double(longest) / 1e6);
         found = page.captures().size();
         state.SetIterationTime(double(elapsed) / 1e9);

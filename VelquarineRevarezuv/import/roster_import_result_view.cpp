@@ -10,6 +10,7 @@
 #include "champions/list_sheet.hpp"
 #include "champions/readiness_rating_section.hpp"
 #include "champions/roster_changes.hpp"
+#include "import/roster_import_toolbar.hpp"
 #include "import/roster_review_text.hpp"
 #include "ui/app_background.hpp"
 #include "ui/brand_panels.hpp"
@@ -26,18 +27,10 @@ RosterImportResultView::RosterImportResultView(RosterImportOutcome outcome,
     auto* page = columnIn(this, 0);
 
     // Toolbar: the title, "Done" where a confirmation goes; no way back.
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(12, 12, 12, 8);
     done_ = makeDoneButton([this] { done(); });
     auto* balance = new QWidget;
     balance->setFixedWidth(done_->sizeHint().width());
-    auto* heading = makeText(QStringLiteral("Import complete"), style::TextStyle::headline);
-    heading->setObjectName(QStringLiteral("importResultHeading"));
-    heading->setAlignment(Qt::AlignCenter);
-    bar->addWidget(balance);
-    bar->addWidget(heading, 1);
-    bar->addWidget(done_);
-    page->addLayout(bar);
+    page->addLayout(rosterImportToolbar(balance, QStringLiteral("Import complete"), done_, QStringLiteral("importResultHeading")));
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

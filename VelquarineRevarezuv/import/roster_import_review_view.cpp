@@ -15,6 +15,7 @@
 #include "champions/roster_changes.hpp"
 #include "import/roster_card_identify_view.hpp"
 #include "import/roster_import_result_view.hpp"
+#include "import/roster_import_toolbar.hpp"
 #include "import/roster_review_rows.hpp"
 #include "import/roster_review_text.hpp"
 #include "import/roster_import_capture.hpp"
@@ -76,8 +77,6 @@ RosterImportReviewView::~RosterImportReviewView() = default;
 QWidget* RosterImportReviewView::makeReviewPage() {
     auto* page = new QWidget;
     auto* column = columnIn(page, 0);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(12, 12, 12, 8);
     auto* back = new QPushButton(QStringLiteral("Back"));
     back->setObjectName(QStringLiteral("reviewBack"));
     back->setAutoDefault(false);
@@ -88,12 +87,7 @@ QWidget* RosterImportReviewView::makeReviewPage() {
     add_->setAutoDefault(false);
     style::makeProminent(add_);
     connect(add_, &QPushButton::clicked, this, [this] { applyImport(); });
-    auto* heading = makeText(QStringLiteral("Review import"), style::TextStyle::headline);
-    heading->setAlignment(Qt::AlignCenter);
-    bar->addWidget(back);
-    bar->addWidget(heading, 1);
-    bar->addWidget(add_);
-    column->addLayout(bar);
+    column->addLayout(rosterImportToolbar(back, QStringLiteral("Review import"), add_));
 
     auto* content = new QWidget;
     auto* contentColumn = new QVBoxLayout(content);

@@ -23,6 +23,7 @@
 #include "import/roster_import_page_rules.hpp"
 #include "import/roster_import_review_view.hpp"
 #include "import/roster_import_scan_run.hpp"
+#include "import/roster_import_toolbar.hpp"
 #include "rosterscan/imaging/image_decoding.hpp"
 #include "rosterscan/roster_grid_check_texts.hpp"
 #include "rosterscan/roster_scan_service.hpp"
@@ -196,8 +197,6 @@ RosterImportView::RosterImportView(const AppEnvironment& env, QWidget* parent)
     auto* page = columnIn(background, 0);
 
     // Toolbar: Cancel, the title, "Add screenshots".
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(12, 12, 12, 8);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("importCancel"));
     cancel->setAutoDefault(false);
@@ -208,12 +207,7 @@ RosterImportView::RosterImportView(const AppEnvironment& env, QWidget* parent)
     addToolbar_->setAutoDefault(false);
     style::makeBordered(addToolbar_);
     connect(addToolbar_, &QPushButton::clicked, this, [this] { pickScreenshots(); });
-    auto* heading = makeText(QStringLiteral("Import roster (Beta)"), style::TextStyle::headline);
-    heading->setAlignment(Qt::AlignCenter);
-    bar->addWidget(cancel);
-    bar->addWidget(heading, 1);
-    bar->addWidget(addToolbar_);
-    page->addLayout(bar);
+    page->addLayout(rosterImportToolbar(cancel, QStringLiteral("Import roster (Beta)"), addToolbar_));
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
