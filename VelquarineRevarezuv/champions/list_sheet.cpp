@@ -1,5 +1,6 @@
 #include "champions/list_sheet.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include <QDialog>
@@ -113,6 +114,19 @@ void ListSection::paintEvent(QPaintEvent*) {
 ListSheet::ListSheet(QWidget* parent, const QString& title, ToolbarPlacement donePlacement,
                      std::function<void()> doneAction)
     : Sheet(parent, QSize(560, 540), QSize(600, 640)) {
+    done_ = makeDoneButton(doneAction ? std::move(doneAction) : std::function<void()>([this] { doneButtonAction(this); }));
+    const bool leading = donePlacement == ToolbarPlacement::cancellationAction;
+    buildPage(title, leading ? done_ : nullptr, leading ? nullptr : done_);
+}
+
+ListSheet::ListSheet(QWidget* parent, const QString& title, QPushButton* cancellation, QPushButton* confirmation,
+                     QSize minimum, QSize ideal)
+    : Sheet(parent, minimum, ideal), done_(nullptr), cancellation_(cancellation), confirmation_(confirmation) {
+    for (QPushButton* button : {cancellation, confirmation}) button->setAutoDefault(false);
+    buildPage(title, cancellation, confirmation);
+}
+
+void ListSheet::buildPage(const QString& title, QPushButton* leading, QPushButton* trailing) {
     setWindowTitle(title);
     auto* background = new AppBackground(false);
     auto* outer = new QVBoxLayout(this);
@@ -121,21 +135,26 @@ ListSheet::ListSheet(QWidget* parent, const QString& title, ToolbarPlacement don
     auto* page = columnIn(background, 0);
     page_ = page;
 
-    // Toolbar: the title in the middle, Done on its side.
+    // Toolbar: the title in the middle, the buttons on their sides.
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(12, 12, 12, 8);
-    done_ = makeDoneButton(doneAction ? std::move(doneAction) : std::function<void()>([this] { doneButtonAction(this); }));
     auto* heading = makeText(title, style::TextStyle::headline);
     heading->setObjectName(QStringLiteral("listSheetTitle"));
     heading->setAlignment(Qt::AlignCenter);
     heading->setAccessibleDescription(QStringLiteral("header"));
-    // A spacer as wide as the button keeps the title centred.
-    auto* balance = new QWidget;
-    balance->setFixedWidth(done_->sizeHint().width());
-    const bool leading = donePlacement == ToolbarPlacement::cancellationAction;
-    bar->addWidget(leading ? static_cast<QWidget*>(done_) : balance);
+    // Both sides as wide as the wider button keep the title centred.
+    const int side = std::max(leading ? leading->sizeHint().width() : 0, trailing ? trailing->sizeHint().width() : 0);
+    const auto sideOf = [side](QPushButton* button) -> QWidget* {
+        auto* holder = new QWidget;
+        holder->setFixedWidth(side);
+        auto* row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        if (button) row->addWidget(button);
+        return holder;
+    };
+    bar->addWidget(sideOf(leading));
     bar->addWidget(heading, 1);
-    bar->addWidget(leading ? balance : static_cast<QWidget*>(done_));
+    bar->addWidget(sideOf(trailing));
     page->addLayout(bar);
 
     auto* content = new QWidget;
