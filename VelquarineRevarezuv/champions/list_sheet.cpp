@@ -22,6 +22,28 @@ namespace vq {
 namespace {
 constexpr qreal kListSectionRadius = 10;
 constexpr int kListRowPadding = 12;
+
+// One side of a sheet's toolbar, as wide as the wider of its two buttons so that the title stays
+// centred. Asked each time the layout runs: a sheet styles its buttons after the toolbar is made,
+// which makes them wider.
+class ToolbarSide : public QWidget {
+public:
+    ToolbarSide(QPushButton* own, QPushButton* other) : own_(own), other_(other) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        if (own) row->addWidget(own);
+    }
+    QSize sizeHint() const override { return {sideWidth(), QWidget::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {sideWidth(), QWidget::minimumSizeHint().height()}; }
+
+private:
+    int sideWidth() const {
+        return std::max(own_ ? own_->sizeHint().width() : 0, other_ ? other_->sizeHint().width() : 0);
+    }
+    QPushButton* own_;
+    QPushButton* other_;
+};
 }  // namespace
 
 QPushButton* makeDoneButton(std::function<void()> action) {
@@ -142,19 +164,9 @@ void ListSheet::buildPage(const QString& title, QPushButton* leading, QPushButto
     heading->setObjectName(QStringLiteral("listSheetTitle"));
     heading->setAlignment(Qt::AlignCenter);
     heading->setAccessibleDescription(QStringLiteral("header"));
-    // Both sides as wide as the wider button keep the title centred.
-    const int side = std::max(leading ? leading->sizeHint().width() : 0, trailing ? trailing->sizeHint().width() : 0);
-    const auto sideOf = [side](QPushButton* button) -> QWidget* {
-        auto* holder = new QWidget;
-        holder->setFixedWidth(side);
-        auto* row = new QHBoxLayout(holder);
-        row->setContentsMargins(0, 0, 0, 0);
-        if (button) row->addWidget(button);
-        return holder;
-    };
-    bar->addWidget(sideOf(leading));
+    bar->addWidget(new ToolbarSide(leading, trailing));
     bar->addWidget(heading, 1);
-    bar->addWidget(sideOf(trailing));
+    bar->addWidget(new ToolbarSide(trailing, leading));
     page->addLayout(bar);
 
     auto* content = new QWidget;

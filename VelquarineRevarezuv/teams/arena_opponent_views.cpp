@@ -75,6 +75,7 @@ ArenaOpponentPickerView::ArenaOpponentPickerView(QWidget* parent, std::shared_pt
                                   style::TextStyle::subheadline, style::secondaryText()));
 
     chosenSection_ = addSection(qtext(selectedOpponentsHeader(0)));
+    chosenSection_->setObjectName(QStringLiteral("selectedEnemies"));
     chosen_ = new QWidget;
     chosenRows_ = columnIn(chosen_, 8);
     chosenSection_->addRow(chosen_);

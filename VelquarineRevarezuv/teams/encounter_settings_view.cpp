@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -81,8 +82,12 @@ EncounterSettingsView::EncounterSettingsView(QWidget* parent, raid::GameContent 
     reset->setAutoDefault(false);
     style::makeLink(reset);
     connect(reset, &QPushButton::clicked, this, &EncounterSettingsView::reset);
-    addFixedContent(reset);
-    reset->setContentsMargins(20, 0, 20, 0);
+    // A styled button ignores its own margins; its holder lines it up with the form.
+    auto* resetHolder = new QWidget;
+    auto* resetRow = new QHBoxLayout(resetHolder);
+    resetRow->setContentsMargins(32, 0, 20, 0);
+    resetRow->addWidget(reset, 0, Qt::AlignLeft);
+    addFixedContent(resetHolder);
 
     const EncounterSections sections = encounterSections(form_.content, form_.roster.empty());
     buildGoalSection();
