@@ -49,7 +49,7 @@ void BM_ShareCardPngAt3x(benchmark::State& state) {
 BENCHMARK(BM_ShareCardPngAt3x)->Unit(benchmark::kMillisecond);
 
 // 500 attempts of one lineup and the sheet opened on it: the store's records scanned, every
-// attempt decoded and its row laid out.
+// attempt decoded, its row made, and the sheet laid out and drawn once.
 void BM_BattleRecordSheetWith500Attempts(benchmark::State& state) {
     vq::testing::StoreEnvironment environment;
     const raid::TeamBattleSetup setup = raid::testing::clanBossSetup();
@@ -67,6 +67,8 @@ void BM_BattleRecordSheetWith500Attempts(benchmark::State& state) {
     std::size_t listed = 0;
     for (auto _ : state) {
         vq::TeamBattleRecordView sheet(nullptr, environment.env, setup);
+        sheet.show();
+        sheet.grab();   // laid out and drawn once, as on opening
         listed = sheet.history().attempts.size();
         benchmark::DoNotOptimize(listed);
     }

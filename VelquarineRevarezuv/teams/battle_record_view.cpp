@@ -1,5 +1,6 @@
 #include "teams/battle_record_view.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -81,43 +83,86 @@ QColor toneColor(AttemptDetailLine::Tone tone) {
     return style::primaryText();
 }
 
-// One saved attempt that reads: a button with the outcome and date that opens its details.
+// The header of a saved attempt: chevron, outcome and date, drawn by the button itself. A sheet
+// lists hundreds of these, and child labels or a style sheet of its own for each would make
+// opening the sheet several times slower.
+class AttemptHeaderButton : public QPushButton {
+public:
+    AttemptHeaderButton(QString outcome, QString date)
+        : outcome_(std::move(outcome)),
+          date_(std::move(date)),
+          outcomeFont_(style::font(style::TextStyle::caption, QFont::DemiBold)),
+          dateFont_(style::font(style::TextStyle::caption)) {
+        setFlat(true);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(outcome_ + QStringLiteral(", ") + date_);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    void setExpanded(bool expanded) {
+        expanded_ = expanded;
+        update();
+    }
+
+    QSize sizeHint() const override {
+        const QFontMetrics outcome(outcomeFont_), date(dateFont_);
+        const int width = kChevronSize + kGap + std::max(outcome.horizontalAdvance(outcome_), date.horizontalAdvance(date_));
+        return {width, outcome.height() + kLineSpacing + date.height()};
+    }
+    QSize minimumSizeHint() const override { return {kChevronSize + kGap, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        // The icon set has a right chevron only; expanded, it is turned to point down.
+        const QPixmap chevron = symbolPixmap("chevron.right", kChevronSize, style::secondaryText(), devicePixelRatioF());
+        painter.save();
+        painter.translate(kChevronSize / 2.0, height() / 2.0);
+        if (expanded_) painter.rotate(90);
+        painter.drawPixmap(QPointF(-kChevronSize / 2.0, -kChevronSize / 2.0), chevron);
+        painter.restore();
+        const QFontMetrics outcome(outcomeFont_), date(dateFont_);
+        const int left = kChevronSize + kGap, width = std::max(0, this->width() - left);
+        painter.setFont(outcomeFont_);
+        painter.setPen(style::primaryText());
+        painter.drawText(QRect(left, 0, width, outcome.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         outcome.elidedText(outcome_, Qt::ElideRight, width));
+        painter.setFont(dateFont_);
+        painter.setPen(style::secondaryText());
+        painter.drawText(QRect(left, outcome.height() + kLineSpacing, width, date.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, date.elidedText(date_, Qt::ElideRight, width));
+        if (hasFocus()) {
+            painter.setPen(QPen(style::accentGold(), 1));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+    }
+
+private:
+    static constexpr int kChevronSize = 12;
+    static constexpr int kGap = 8;
+    static constexpr int kLineSpacing = 3;
+    QString outcome_;
+    QString date_;
+    QFont outcomeFont_;
+    QFont dateFont_;
+    bool expanded_ = false;
+};
+
+// One saved attempt that reads: its header opens its details.
 class BattleAttemptEntry : public QWidget {
 public:
     BattleAttemptEntry(raid::TeamBattleEvidence evidence, std::function<void()> toggle, std::function<void()> exportIt)
         : evidence_(std::move(evidence)), exportIt_(std::move(exportIt)) {
         column_ = columnIn(this, 10);
-        button_ = new QPushButton;
+        button_ = new AttemptHeaderButton(qtext(raid::title(evidence_.outcome)), attemptDateText(evidence_.recordedAt));
         button_->setObjectName(QStringLiteral("battleAttempt-") + qtext(evidence_.id));
-        button_->setFlat(true);
-        button_->setCursor(Qt::PointingHandCursor);
-        button_->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; text-align: left; }"));
         button_->setAccessibleDescription(QStringLiteral("Shows or hides the saved battle details"));
-        auto* label = new QHBoxLayout(button_);
-        label->setContentsMargins(0, 0, 0, 0);
-        label->setSpacing(8);
-        chevron_ = new QLabel;
-        chevron_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->addWidget(chevron_, 0, Qt::AlignVCenter);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(3);
-        const QString outcome = qtext(raid::title(evidence_.outcome));
-        const QString date = attemptDateText(evidence_.recordedAt);
-        for (QLabel* text : {makeText(outcome, style::TextStyle::caption, style::primaryText(), QFont::DemiBold),
-                             makeText(date, style::TextStyle::caption, style::secondaryText())}) {
-            text->setAttribute(Qt::WA_TransparentForMouseEvents);
-            texts->addWidget(text);
-        }
-        label->addLayout(texts, 1);
-        button_->setAccessibleName(outcome + QStringLiteral(", ") + date);
-        button_->setMinimumHeight(label->sizeHint().height());
         QObject::connect(button_, &QPushButton::clicked, this, [toggle = std::move(toggle)] { toggle(); });
         column_->addWidget(button_);
     }
 
     void setExpanded(bool expanded, const std::optional<std::string>& currentFingerprint) {
-        chevron_->setPixmap(symbolPixmap(expanded ? "chevron.down" : "chevron.right", 12, style::secondaryText(),
-                                         devicePixelRatioF()));
+        button_->setExpanded(expanded);
         button_->setProperty("accessibilityValue", expanded ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"));
         if (expanded && !details_) {
             details_ = new QWidget;
@@ -141,8 +186,7 @@ private:
     raid::TeamBattleEvidence evidence_;
     std::function<void()> exportIt_;
     QVBoxLayout* column_;
-    QPushButton* button_;
-    QLabel* chevron_;
+    AttemptHeaderButton* button_;
     QWidget* details_ = nullptr;
 };
 
