@@ -1,5 +1,6 @@
 #include "champions/list_sheet.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include <QDialog>
@@ -88,6 +89,17 @@ void ListSection::addRow(QWidget* row) {
     rows_->addWidget(row);
 }
 
+void ListSection::clearRows() {
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
+        delete item;
+    }
+    update();
+}
+
 int ListSection::rowCount() const { return rows_->count(); }
 
 void ListSection::paintEvent(QPaintEvent*) {
@@ -132,6 +144,7 @@ ListSheet::ListSheet(QWidget* parent, const QString& title, ToolbarPlacement don
     // A spacer as wide as the button keeps the title centred.
     auto* balance = new QWidget;
     balance->setFixedWidth(done_->sizeHint().width());
+    balance_ = balance;
     const bool leading = donePlacement == ToolbarPlacement::cancellationAction;
     bar->addWidget(leading ? static_cast<QWidget*>(done_) : balance);
     bar->addWidget(heading, 1);
@@ -150,6 +163,20 @@ ListSection* ListSheet::addSection(const QString& header, const QString& footer)
     auto* section = new ListSection(header, footer);
     addContent(section);
     return section;
+}
+
+QPushButton* ListSheet::addToolbarButton(const QString& title, std::function<void()> action) {
+    QPushButton* button = makeDoneButton(std::move(action));
+    button->setText(title);
+    button->setObjectName(QString());
+    // In the balancing space, which keeps its width so that the title stays centred.
+    auto* row = new QHBoxLayout(balance_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(button);
+    const int width = std::max({balance_->minimumWidth(), button->sizeHint().width(), done_->sizeHint().width()});
+    balance_->setFixedWidth(width);
+    done_->setMinimumWidth(width);
+    return button;
 }
 
 void ListSheet::addContent(QWidget* widget) { column_->insertWidget(column_->count() - 1, widget); }   // before the stretch

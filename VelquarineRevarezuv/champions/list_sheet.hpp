@@ -37,6 +37,8 @@ class ListSection : public QWidget {
 public:
     ListSection(const QString& header, const QString& footer, QWidget* parent = nullptr);
     void addRow(QWidget* row);
+    // Takes every row out; each is deleted once control is back in the event loop.
+    void clearRows();
     int rowCount() const;
     QLabel* header() const { return header_; }
     QLabel* footer() const { return footer_; }
@@ -65,8 +67,12 @@ public:
     // (a search field), in the order added.
     void addFixedContent(QWidget* widget);
     QPushButton* doneButton() const { return done_; }
+    // A button at the toolbar's other side ("Cancel" beside a confirming "Save"); it runs
+    // `action` when pressed.
+    QPushButton* addToolbarButton(const QString& title, std::function<void()> action);
 
 private:
+    QWidget* balance_;
     QVBoxLayout* page_;
     QVBoxLayout* column_;
     QPushButton* done_;

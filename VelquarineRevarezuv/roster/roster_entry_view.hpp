@@ -46,10 +46,10 @@ public:
     bool isOwned() const { return isOwned_; }
     // The trailing symbol's name: "checkmark.circle.fill" or "plus.circle".
     QString statusSymbol() const;
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    QSize sizeHint() const override;
 
 private:
     bool isOwned_;
