@@ -122,7 +122,7 @@ RosterChampionDetailView::RosterChampionDetailView(const raid::Champion& champio
         auto* toggle = new QCheckBox(qtext(displayName(content)));
         toggle->setObjectName(QStringLiteral("lockToggle-") + qtext(raid::rawValue(content)));
         connect(toggle, &QCheckBox::toggled, this, [this, content](bool on) { setLocked(content, on); });
-        column->addWidget(toggle);
+        column->addWidget(toggle, 0, Qt::AlignLeft);   // as wide as it takes clicks
         auto* caption = detailNote(QString(), style::TextStyle::caption, "lockCaption");
         caption->setContentsMargins(24, 0, 0, 0);
         column->addWidget(caption);
