@@ -21,6 +21,10 @@ const char* const kRateTheirBuildsFooter =
     "haven\u2019t built as Unbuilt, and Ready now teams leave them out. Mark your best as Strong or Elite, and teams "
     "favor them. You can change this any time in Roster.";
 
+std::string ratingSaveFailureMessage(const std::string& error) {
+    return error + "\n\nYour ratings are still here. Tap Done to try again.";
+}
+
 std::string ReadinessRatingRowData::identity() const {
     return record->championId + "#" + std::to_string(copy);
 }

@@ -49,6 +49,10 @@ std::vector<ReadinessRatingRowData> readinessRatingRows(const std::vector<Rating
 // "Copy 3 of 5" under the name, for champions with two copies or more; empty otherwise.
 std::string ratingCopyLine(std::int64_t copy, std::int64_t copyCount);
 
+// The message of "Couldn’t save ratings" after a failed save that keeps the ratings:
+// "<error>\n\nYour ratings are still here. Tap Done to try again."
+std::string ratingSaveFailureMessage(const std::string& error);
+
 inline constexpr const char* kRateTheirBuildsHeader = "Rate their builds";
 extern const char* const kRateTheirBuildsFooter;
 

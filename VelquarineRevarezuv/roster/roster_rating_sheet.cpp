@@ -6,10 +6,6 @@
 
 namespace vq {
 
-std::string ratingSaveFailureMessage(const std::string& error) {
-    return error + "\n\nYour ratings are still here. Tap Done to try again.";
-}
-
 RosterRatingSheet::RosterRatingSheet(std::vector<RatingTarget> targets, std::shared_ptr<const raid::ChampionDataset> dataset,
                                      RosterStore& store, QWidget* parent)
     : ListSheet(parent, QStringLiteral("Rate builds"), ToolbarPlacement::confirmationAction, [this] { saveAndClose(); }),

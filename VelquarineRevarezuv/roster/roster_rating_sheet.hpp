@@ -14,9 +14,6 @@
 
 namespace vq {
 
-// "<error>\n\nYour ratings are still here. Tap Done to try again."
-std::string ratingSaveFailureMessage(const std::string& error);
-
 class RosterRatingSheet : public ListSheet {
     Q_OBJECT
 public:
