@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gmock/gmock.h>
 
@@ -311,6 +313,37 @@ TEST(RosterBrowserView, RowMenuPrefersAndRemovesAndThePromptOpensTheRatings) {
     testing::find<QAbstractButton>(b.page.get(), QStringLiteral("ratingPrompt"))->click();
     ASSERT_NE(b.page->ratingSheet(), nullptr);
     EXPECT_EQ(b.page->ratingSheet()->section()->rows().size(), 3u) << "copies 2 to 4 of Athel";
+}
+
+// The list's height follows its rows, so the scroll area reaches the oldest champion; only the
+// rows near the view are made.
+TEST(RosterBrowserView, ALongRosterMakesTheRowsInViewDownToTheOldest) {
+    BrowserPage b;
+    const auto& champions = catalogue().champions;
+    ASSERT_GE(champions.size(), 300u);
+    for (std::size_t i = 0; i < 300; ++i)
+        b.h.store().insert(std::make_shared<OwnedChampion>(
+            OwnedChampion::make(champions[i].id, 6, 60, 1754000000 + double(i), false, {}, 1, BuildReadiness::usable)));
+    b.h.store().save();
+    b.open();
+    RosterRowList* list = b.page->list();
+    ASSERT_EQ(list->rowCount(), 300u);
+    ASSERT_FALSE(list->madeRows().empty());
+    EXPECT_EQ(list->madeRows().begin()->first, 0u);
+    EXPECT_LT(list->madeRows().size(), 60u);
+    EXPECT_NE(b.row(champions[299].id), nullptr) << "the newest on top";
+
+    auto* scroll = testing::find<QScrollArea>(b.page.get(), QStringLiteral("rosterList"));
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    b.settle();
+    ASSERT_FALSE(list->madeRows().empty());
+    EXPECT_EQ(list->madeRows().rbegin()->first, 299u);
+    EXPECT_LT(list->madeRows().size(), 60u);
+    const QWidget* oldest = list->madeRows().rbegin()->second;
+    EXPECT_EQ(oldest->objectName(), QStringLiteral("championRow-") + QString::fromStdString(champions[0].id));
+    EXPECT_EQ(oldest->geometry().bottom() + 1, list->height());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(oldest->mapTo(scroll->viewport(), oldest->rect().bottomLeft())));
 }
 
 }  // namespace roster_browser_test
