@@ -226,11 +226,15 @@ int RosterBrowserView::rowHeight() {
 void RosterBrowserView::rebuild() {
     owned_ = rosterNewestFirst(store_.fetch<OwnedChampion>());
     title_->setText(qtext(rosterBrowserTitle(fieldableCopyCount(owned_))));
+    unratedCount_ = rosterUnratedRows(owned_).size();
+    promptTitle_->setText(qtext(ratingPromptTitle(unratedCount_)));
+    showRows();
+}
+
+void RosterBrowserView::showRows() {
     const bool blank = raid::ChampionSearch::isBlankQuery(state_.searchText);
-    const auto unrated = rosterUnratedRows(owned_);
     empty_->setVisible(showsEmptyRoster(owned_, state_.searchText));
-    prompt_->setVisible(blank && !unrated.empty());
-    promptTitle_->setText(qtext(ratingPromptTitle(unrated.size())));
+    prompt_->setVisible(blank && unratedCount_ > 0);
     rows_ = rosterBrowserRows(*env_.championDataset, owned_, state_.searchText);
     list_->setRows(rows_.size(), rowHeight(), kRosterRowSpacing, [this](std::size_t index) -> QWidget* {
         const RosterBrowserRow& row = rows_.at(index);
@@ -289,7 +293,8 @@ void RosterBrowserView::setSearchText(const QString& text) {
     if (value == state_.searchText && search_->text() == text) return;
     state_.searchText = value;
     if (search_->text() != text) search_->setText(text);
-    rebuild();
+    // The roster itself is unchanged: only the rows follow the text.
+    showRows();
 }
 
 void RosterBrowserView::addChampion(const raid::Champion& champion) {

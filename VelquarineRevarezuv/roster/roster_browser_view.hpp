@@ -82,7 +82,10 @@ Q_SIGNALS:
 
 private:
     QWidget* makeToolbar();
+    // Reads the roster again (after any change to the store), then shows its rows.
     void rebuild();
+    // The rows for the roster read last and the search text.
+    void showRows();
     // Shows what the state now holds: the search text, the notices and the alert.
     void reflectState();
     int rowHeight();
@@ -93,6 +96,7 @@ private:
     RosterEditState state_;
     std::vector<std::shared_ptr<OwnedChampion>> owned_;   // newest first
     std::vector<RosterBrowserRow> rows_;
+    std::size_t unratedCount_ = 0;   // champions of owned_ with a copy to rate
     std::vector<RatingTarget> ratingTargets_;
     int rowHeight_ = 0;
 
