@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "roster/roster_browser.hpp"
 #include "roster/roster_browser_view.hpp"
 #include "roster/roster_champion_detail_view.hpp"
 #include "roster/roster_row_list.hpp"
@@ -93,6 +94,21 @@ void BM_RosterSearchKeystroke(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RosterSearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchRuns(40));
+
+// The same keystrokes without the page: the catalogue searched by name and the rows worked out
+// against the 1,000-champion roster (the part of a keystroke the bar above is about before any
+// widget is made or painted).
+void BM_RosterSearchRows(benchmark::State& state) {
+    const auto h = thousandChampionRoster();
+    const auto owned = vq::rosterNewestFirst(h->store().fetch<vq::OwnedChampion>());
+    const char* const typed[] = {"k", "ka", "kae", "kael"};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const auto rows = vq::rosterBrowserRows(*h->env.championDataset, owned, typed[next++ % 4]);
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+BENCHMARK(BM_RosterSearchRows)->Unit(benchmark::kMicrosecond);
 
 // Bar: the detail of a champion with ten captured copies (nine gear items each) opened and first
 // painted in at most 50 ms.
