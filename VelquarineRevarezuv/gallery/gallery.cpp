@@ -14,6 +14,7 @@
 #include "gallery/champion_gallery.hpp"
 #include "gallery/finder_gallery.hpp"
 #include "gallery/roster_gallery.hpp"
+#include "gallery/teams_gallery.hpp"
 #include "gallery/update_gallery.hpp"
 #include "shell/launch_screens.hpp"
 #include "shell/main_window.hpp"
@@ -158,5 +159,6 @@ int main(int argc, char** argv) {
                                   fakes.services());
     vq::gallery::saveFinderScreens(saveScreen, fakes.services());
     vq::gallery::saveRosterScreens(saveScreen);
+    vq::gallery::saveTeamsScreens(saveScreen, fakes.services());
     return gFailures == 0 ? 0 : 1;
 }

@@ -17,6 +17,9 @@
 #include "recommendations/recommendation_progress_views.hpp"
 #include "recommendations/team_header.hpp"
 #include "store/roster_store.hpp"
+#include "teams/arena_opponent_views.hpp"
+#include "teams/battle_record_view.hpp"
+#include "teams/encounter_settings_view.hpp"
 #include "ui/app_background.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/save_failure_alert.hpp"
@@ -76,6 +79,14 @@ QWidget* plainTeamRow(const TeamRowContext& context) {
         if (member.isLeader) line += QStringLiteral("  \u00b7  Lead");
         lines->addWidget(makeText(line, style::TextStyle::body, style::primaryText(), QFont::Medium));
     }
+    if (context.recordBattle) {
+        auto* record = new QPushButton(QStringLiteral("Record battle"));
+        record->setObjectName(QStringLiteral("recordBattle"));
+        style::makeBordered(record);
+        QObject::connect(record, &QPushButton::clicked, record,
+                         [recordBattle = context.recordBattle, team = *context.team] { recordBattle(team); });
+        lines->addWidget(record, 0, Qt::AlignLeft);
+    }
     column->addWidget(recommendationCard(members, context.index == 0));
     return row;
 }
@@ -84,6 +95,7 @@ RecommendationView::RecommendationView(raid::GameContent content, const AppEnvir
                                        RecommendationRunner runner)
     : QWidget(parent),
       services_(environment.services),
+      environment_(environment),
       state_(std::make_unique<RecommendationScreenState>(content, screenOptions(environment, std::move(runner)))) {
     setObjectName(QStringLiteral("recommendationView"));
     auto* layout = new QVBoxLayout(this);
@@ -164,8 +176,39 @@ void RecommendationView::placeOverlay() {
 
 std::string RecommendationView::listInputs() const {
     const RecommendationSettings& settings = state_->settings();
-    return std::string(raid::rawValue(settings.planningMode)) + "|" + std::string(raid::rawValue(settings.dungeonDifficulty)) +
-           "|" + std::string(raid::rawValue(settings.arenaStrategy)) + "|" + state_->shortRosterMessage().value_or("");
+    std::string inputs = std::string(raid::rawValue(settings.planningMode)) + "|" +
+                         std::string(raid::rawValue(settings.dungeonDifficulty)) + "|" +
+                         std::string(raid::rawValue(settings.arenaStrategy)) + "|" + state_->shortRosterMessage().value_or("");
+    // The enemy team card shows the chosen opponents at once, before the run for them ends.
+    for (const std::string& id : state_->opponentIDs()) inputs += "|" + id;
+    return inputs;
+}
+
+QWidget* RecommendationView::teamSetupRow() {
+    auto* row = new QWidget;
+    auto* column = columnIn(row, 12);
+    auto* settings = new QPushButton(QStringLiteral("Battle settings"));
+    settings->setObjectName(QStringLiteral("encounterSettingsButton"));
+    style::makeBordered(settings);
+    connect(settings, &QPushButton::clicked, this, [this] {
+        const auto& request = state_->run().activeRequest;
+        openEncounterSettings(this, state_->content(), request ? request->roster : std::vector<raid::Champion>{},
+                              state_->storedEncounter(),
+                              [this](const raid::EncounterContext& context) { state_->setStoredEncounter(context); });
+    });
+    column->addWidget(settings, 0, Qt::AlignLeft);
+    if (state_->content() == raid::GameContent::arenaOffense) {
+        column->addWidget(new ArenaOpponentCard(
+            state_->opponentChampions(),
+            [this] {
+                openArenaOpponentPicker(this, environment_.championDataset, state_->opponentIDs(),
+                                        [this](std::set<std::string> ids) { state_->setOpponentIDs(std::move(ids)); });
+            },
+            [this] { state_->setOpponentIDs({}); }));
+    }
+    QWidget* card = recommendationCard(row, false);
+    card->setObjectName(QStringLiteral("teamSetupRow"));
+    return card;
 }
 
 void RecommendationView::rebuildList() {
@@ -181,6 +224,7 @@ void RecommendationView::rebuildList() {
     const RecommendationSettings& settings = state_->settings();
 
     rows_->addWidget(resultsHeader(content));
+    rows_->addWidget(teamSetupRow());
     const auto shortRoster = state_->shortRosterMessage();
     if (shortRoster) {
         auto* message = new SymbolLabel("person.crop.circle.badge.exclamationmark", QString::fromStdString(*shortRoster),
@@ -192,7 +236,13 @@ void RecommendationView::rebuildList() {
     for (std::size_t i = 0; i < result.teams.size(); ++i) {
         const auto swapped = run.swappedTeams.find(static_cast<std::int64_t>(i));
         const raid::TeamRecommendation& team = swapped != run.swappedTeams.end() ? swapped->second : result.teams[i];
-        QWidget* row = teamRows_(TeamRowContext{i, &team, &result, state_.get(), services_});
+        const auto recordBattle = [this](const raid::TeamRecommendation& shown) {
+            const auto& active = state_->run();
+            if (!active.activeRequest) return;
+            openBattleRecordSheet(this, environment_,
+                                  active.activeRequest->battleSetup(shown, active.activeBossAffinity, active.activeOpponentIDs));
+        };
+        QWidget* row = teamRows_(TeamRowContext{i, &team, &result, state_.get(), services_, recordBattle});
         row->setObjectName(QStringLiteral("teamRow-%1").arg(i));
         rows_->addWidget(row);
     }

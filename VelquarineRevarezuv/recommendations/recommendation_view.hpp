@@ -33,12 +33,14 @@ struct TeamRowContext {
     const raid::RecommendationResult* result;
     RecommendationScreenState* state;
     AppServices services;
+    // Opens the battle record sheet for the team (under the setup of the run that showed it).
+    std::function<void(const raid::TeamRecommendation&)> recordBattle;
 };
 using TeamRowFactory = std::function<QWidget*(const TeamRowContext&)>;
 
 // "Top pick", then "Alternative 1", "Alternative 2"…; for Hydra "Key 1 team", "Key 2 team"…
 QString teamTitle(raid::GameContent content, std::size_t index);
-// The row shown for a team until the team cards land: header and member names.
+// The row shown for a team until the team cards land: header, member names and "Record battle".
 QWidget* plainTeamRow(const TeamRowContext& context);
 
 class RecommendationView : public QWidget {
@@ -64,6 +66,8 @@ protected:
 
 private:
     void rebuildList();
+    // Until the encounter controls land: "Battle settings" and, for Arena offense, the enemy team card.
+    QWidget* teamSetupRow();
     // What the rows show apart from the result: the notes' settings and the short-roster message.
     std::string listInputs() const;
     void showProgress();
@@ -72,6 +76,7 @@ private:
     void scrollToTop();
 
     AppServices services_;
+    AppEnvironment environment_;   // for the team setup sheets
     std::unique_ptr<RecommendationScreenState> state_;
     TeamRowFactory teamRows_ = plainTeamRow;
     QStackedWidget* pages_ = nullptr;

@@ -218,7 +218,7 @@ int RosterBrowserView::rowHeight() {
     if (rowHeight_ == 0 && !env_.championDataset->champions.empty()) {
         // Every row has the tile's height: measured once on a sample with every mark.
         const ChampionRow sample(env_.championDataset->champions.front(), true, true, true, 2, BuildReadiness::elite, {});
-        rowHeight_ = sample.sizeHint().height();
+        rowHeight_ = static_cast<const QWidget&>(sample).sizeHint().height();
     }
     return std::max(rowHeight_, 1);
 }

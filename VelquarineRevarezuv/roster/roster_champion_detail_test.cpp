@@ -190,7 +190,7 @@ TEST(RosterChampionDetailView, SaveWritesEverythingOnceAndStepsBackKeepRatings) 
     d.sheet->lockToggle(raid::GameContent::hydra)->setChecked(true);
     EXPECT_FALSE(d.stored()->isPreferred) << "nothing written before Save";
 
-    d.sheet->doneButton()->click();
+    d.sheet->confirmationButton()->click();
     EXPECT_TRUE(testing::waitUntil([&] { return d.sheet.isNull(); }));
     const auto stored = d.stored();
     EXPECT_EQ(stored->copyCount, 3);
@@ -207,7 +207,7 @@ TEST(RosterChampionDetailView, SavingFewerCopiesDropsTheirRatings) {
         row.setLocked(true, raid::GameContent::hydra, 2);
     });
     d.sheet->setCopyCount(1);
-    d.sheet->doneButton()->click();
+    d.sheet->confirmationButton()->click();
     const auto stored = d.stored();
     EXPECT_EQ(stored->copyCount, 1);
     EXPECT_TRUE(stored->extraCopyReadinessRawValues.empty());
@@ -222,7 +222,7 @@ TEST(RosterChampionDetailView, AFailedSaveRollsBackAndKeepsTheSheetAndCancelWrit
     d.sheet->setPreferred(true);
     {
         auto writer = testing::holdWriteLock(d.h.file);
-        d.sheet->doneButton()->click();
+        d.sheet->confirmationButton()->click();
     }
     auto* alert = d.sheet->findChild<QMessageBox*>(QStringLiteral("rosterSaveAlert"));
     ASSERT_NE(alert, nullptr);

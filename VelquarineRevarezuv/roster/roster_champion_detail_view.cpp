@@ -50,7 +50,8 @@ DisclosureGroup* syncedCopyGroup(const raid::SyncedCopy& copy) {
 
 RosterChampionDetailView::RosterChampionDetailView(const raid::Champion& champion, std::shared_ptr<OwnedChampion> row,
                                                    const AppEnvironment& env, QWidget* parent)
-    : ListSheet(parent, QStringLiteral("Champion details"), ToolbarPlacement::confirmationAction, [this] { saveChanges(); }),
+    : ListSheet(parent, QStringLiteral("Champion details"), new QPushButton(QStringLiteral("Cancel")),
+                new QPushButton(QStringLiteral("Save")), QSize(560, 540), QSize(600, 640)),
       champion_(champion),
       row_(std::move(row)),
       store_(*env.store->rosterStore()),
@@ -58,9 +59,13 @@ RosterChampionDetailView::RosterChampionDetailView(const raid::Champion& champio
       isPreferred_(row_->isPreferred),
       lockedContents_(storedLockedContents(*row_)) {
     setObjectName(QStringLiteral("rosterChampionDetail"));
-    doneButton()->setText(QStringLiteral("Save"));
-    doneButton()->setObjectName(QStringLiteral("save"));
-    addToolbarButton(QStringLiteral("Cancel"), [this] { reject(); })->setObjectName(QStringLiteral("cancel"));
+    cancellationButton()->setObjectName(QStringLiteral("cancel"));
+    style::makeBordered(cancellationButton());
+    connect(cancellationButton(), &QPushButton::clicked, this, &QDialog::reject);
+    // Never disabled: a failed save keeps the sheet open for another try.
+    confirmationButton()->setObjectName(QStringLiteral("save"));
+    style::makeBordered(confirmationButton());
+    connect(confirmationButton(), &QPushButton::clicked, this, &RosterChampionDetailView::saveChanges);
 
     // Who it is.
     auto* header = new QWidget;
