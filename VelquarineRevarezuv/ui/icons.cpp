@@ -12,7 +12,7 @@ namespace vq {
 namespace {
 
 // System symbol name → icon file under :/icons.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 66> kSymbols{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 69> kSymbols{{
     {"arrow.clockwise", "arrow-clockwise"},
     {"arrow.down.circle", "arrow-circle-down"},
     {"arrow.down.circle.fill", "arrow-circle-down-fill"},
@@ -39,6 +39,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 66> kSymbols
     {"gamecontroller", "game-controller"},
     {"gauge.with.dots.needle.50percent", "gauge-fill"},
     {"hare.fill", "rabbit-fill"},
+    {"hammer.fill", "hammer-fill"},
     {"heart.fill", "heart-fill"},
     {"hourglass", "hourglass"},
     {"info.circle", "info"},
@@ -55,6 +56,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 66> kSymbols
     {"person.3.fill", "users-three-fill"},
     {"person.badge.plus", "user-plus"},
     {"person.crop.circle.badge.exclamationmark", "user-circle-dashed"},
+    {"person.crop.circle.badge.plus", "user-circle-plus"},
     {"person.crop.rectangle.stack", "identification-card"},
     {"photo.badge.plus", "image"},
     {"photo.stack", "images"},
@@ -74,6 +76,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 66> kSymbols
     {"square.and.arrow.up", "export"},
     {"square.grid.3x3.fill", "grid-nine-fill"},
     {"star.fill", "star-fill"},
+    {"star.slash", "star"},
     {"testtube.2", "test-tube"},
     {"trash", "trash"},
     {"wand.and.rays", "magic-wand"},
