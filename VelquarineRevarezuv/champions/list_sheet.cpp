@@ -119,6 +119,7 @@ void ListSection::clearRows() {
         }
         delete item;
     }
+    update();
 }
 
 int ListSection::rowCount() const { return rows_->count(); }

@@ -37,7 +37,7 @@ class ListSection : public QWidget {
 public:
     ListSection(const QString& header, const QString& footer, QWidget* parent = nullptr);
     void addRow(QWidget* row);
-    // Takes every row away (deleted later), for a section that lays its rows out afresh.
+    // Takes every row out; each is deleted once control is back in the event loop.
     void clearRows();
     int rowCount() const;
     QLabel* header() const { return header_; }

@@ -14,6 +14,7 @@
 #include "gallery/champion_gallery.hpp"
 #include "gallery/finder_gallery.hpp"
 #include "gallery/import_gallery.hpp"
+#include "gallery/roster_gallery.hpp"
 #include "gallery/teams_gallery.hpp"
 #include "gallery/update_gallery.hpp"
 #include "shell/launch_screens.hpp"
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
     vq::gallery::saveBuildScreens([](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); },
                                   fakes.services());
     vq::gallery::saveFinderScreens(saveScreen, fakes.services());
+    vq::gallery::saveRosterScreens(saveScreen);
     vq::gallery::saveTeamsScreens(saveScreen, fakes.services());
     vq::gallery::saveImportScreens(saveScreen);
     return gFailures == 0 ? 0 : 1;

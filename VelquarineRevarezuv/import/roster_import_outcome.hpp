@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "champions/readiness_rating_section.hpp"
+#include "champions/readiness_rating.hpp"
 #include "rosterscan/roster_import_merge_planner.hpp"
 #include "store/owned_champion.hpp"
 #include "store/roster_store.hpp"

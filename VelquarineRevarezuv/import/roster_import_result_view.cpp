@@ -8,7 +8,7 @@
 
 #include "champions/champion_vocabulary.hpp"
 #include "champions/list_sheet.hpp"
-#include "champions/readiness_rating_section.hpp"
+#include "champions/readiness_rating.hpp"
 #include "champions/roster_changes.hpp"
 #include "import/roster_import_toolbar.hpp"
 #include "import/roster_review_text.hpp"
@@ -80,8 +80,7 @@ void RosterImportResultView::done() {
         store_.save();
     } catch (const std::exception& error) {
         // Nothing is rolled back: the ratings stay for the next "Done".
-        showRosterSaveAlert(this, kCouldNotSaveRatings,
-                            std::string(error.what()) + "\n\nYour ratings are still here. Tap Done to try again.");
+        showRosterSaveAlert(this, kCouldNotSaveRatings, ratingSaveFailureMessage(error.what()));
         return;
     }
     if (onDone_) onDone_();

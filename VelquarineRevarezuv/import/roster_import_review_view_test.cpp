@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "champions/readiness_rating_section.hpp"
+#include "champions/readiness_rating.hpp"
 #include "champions/roster_changes.hpp"
 #include "import/roster_card_identify_view.hpp"
 #include "import/roster_import_result_view.hpp"
@@ -191,13 +191,12 @@ TEST(RosterImportReviewView, ResultOfRaisedCopiesRatesTheNewCopiesAndDoneRetries
               QStringLiteral("Raised the copy count for 2 champions."));
     EXPECT_NE(result->undoButton(), nullptr);
     ASSERT_NE(result->ratings(), nullptr);
-    std::vector<QString> rows;
-    for (const ReadinessRatingRow* row : result->ratings()->rows()) rows.push_back(row->objectName());
-    EXPECT_EQ(rows, (std::vector<QString>{QStringLiteral("readinessRating-athel#2"), QStringLiteral("readinessRating-coldheart#1")}));
+    std::vector<std::string> rows;
+    for (const ReadinessRatingRowData& row : result->ratings()->rows()) rows.push_back(row.identity());
+    EXPECT_EQ(rows, (std::vector<std::string>{"athel#2", "coldheart#1"}));
 
-    QComboBox* picker = result->ratings()->rows().front()->picker();
-    picker->setCurrentIndex(4);
-    Q_EMIT picker->activated(4);   // elite
+    ASSERT_NE(result->ratings()->row("athel#2"), nullptr);
+    result->ratings()->row("athel#2")->choose(BuildReadiness::elite);
     {
         const auto writer = testing::holdWriteLock(s.h.file);
         result->doneButton()->click();

@@ -3,11 +3,9 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QGridLayout>
-#include <QPointer>
 
 #include <gmock/gmock.h>
 
-#include "import/roster_import_view.hpp"
 #include "roster/roster_entry_view.hpp"
 #include "shell/root_view.hpp"
 #include "teams/team_builder_view.hpp"
@@ -93,18 +91,6 @@ TEST(ContentPicker, ACardOpensItsTeamBuilderInTheBuildSection) {
 
     testing::find<QAbstractButton>(picker, QStringLiteral("scanRoster"))->click();
     EXPECT_EQ(root.section(), RootSection::roster);
-    // The screenshot import opens over the Roster section, once: the section's own button
-    // brings up no second one while it is open, and a new one after it closed.
-    QPointer<RosterImportView> import = root.screenshotImport();
-    ASSERT_NE(import, nullptr);
-    auto* again = testing::find<QAbstractButton>(root.page(RootSection::roster), QStringLiteral("rosterImportScreenshots"));
-    ASSERT_NE(again, nullptr);
-    again->click();
-    EXPECT_EQ(root.screenshotImport(), import);
-    import->done(QDialog::Rejected);
-    ASSERT_TRUE(testing::waitUntil([&] { return import.isNull(); }, 2000));
-    again->click();
-    EXPECT_NE(root.screenshotImport(), nullptr);
 }
 
 }  // namespace content_picker_view_test

@@ -14,9 +14,9 @@
 #include "core/mac_account_sync.hpp"
 #include "core/mac_revarezuv_model.hpp"
 #include "recommendations/recommendation_view.hpp"
+#include "roster/roster_browser_view.hpp"
 #include "roster/roster_entry_view.hpp"
 #include "finder/champion_finder_view.hpp"
-#include "import/roster_import_view.hpp"
 #include "shell/account_view.hpp"
 #include "shell/content_picker_view.hpp"
 #include "shell/help_view.hpp"
@@ -47,17 +47,6 @@ QWidget* titledEmptyPage(RootSection section) {
     return page;
 }
 
-// The Roster section until its browser lands: the title and the way into the screenshot import.
-QWidget* rosterStandInPage(std::function<void()> onImport) {
-    auto* page = titledEmptyPage(RootSection::roster);
-    auto* import = new QPushButton(symbolIcon("photo.badge.plus", style::accentGold()), QStringLiteral("Import roster screenshots"));
-    import->setObjectName(QStringLiteral("rosterImportScreenshots"));
-    style::makeBordered(import);
-    QObject::connect(import, &QPushButton::clicked, import, std::move(onImport));
-    static_cast<ScrollPage*>(page)->column()->addWidget(import, 0, Qt::AlignLeft);
-    return page;
-}
-
 }  // namespace
 
 QString championCopiesText(std::int64_t count) { return QString::number(count) + QStringLiteral(" champion copies"); }
@@ -79,15 +68,20 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent) : QWidget
             page = new HelpView(env_.services);
         } else if (section == RootSection::build) {
             page = new ContentPickerView(
-                env_, [this] { setSection(RootSection::roster); }, [this] { openScreenshotImport(); },
+                env_, [this] { setSection(RootSection::roster); },
+                [this] {
+                    setSection(RootSection::roster);
+                    if (roster_) roster_->setShowRosterImport(true);
+                },
                 [this](raid::GameContent content) { openTeamBuilder(content); });
         } else if (section == RootSection::find) {
             page = new ChampionFinderView(env_);
+        } else if (section == RootSection::roster && env_.store && env_.store->rosterStore()) {
+            roster_ = new RosterBrowserView(env_);
+            page = roster_;
         } else if (section == RootSection::account && env_.revarezuv) {
             account_ = new AccountView(*env_.revarezuv, env_.services, [this] { setSection(RootSection::roster); });
             page = account_;
-        } else if (section == RootSection::roster) {
-            page = rosterStandInPage([this] { openScreenshotImport(); });
         } else {
             page = titledEmptyPage(section);
         }
@@ -211,11 +205,6 @@ QWidget* RootView::currentPage() const {
     return static_cast<NavigationStack*>(detail_->currentWidget())->currentWidget();
 }
 
-void RootView::openScreenshotImport() {
-    setSection(RootSection::roster);
-    if (!screenshotImport_) screenshotImport_ = openRosterImport(this, env_);
-}
-
 void RootView::refreshRoster() {
     std::int64_t count = 0;
     if (RosterStore* store = env_.store ? env_.store->rosterStore() : nullptr) {
@@ -278,6 +267,7 @@ void RootView::setImportError(std::optional<std::string> error) {
     if (error == importError_) return;
     importError_ = std::move(error);
     if (account_) account_->setImportError(importError_);
+    if (roster_) roster_->setImportError(importError_);
     if (statusCard_) statusCard_->setImportError(importError_);
     if (accountSheet_) accountSheet_->findChild<AccountView*>()->setImportError(importError_);
     Q_EMIT importErrorChanged();

@@ -7,11 +7,9 @@
 #include <optional>
 #include <string>
 
-#include <QPointer>
 #include <QWidget>
 
 #include "catalogue/game_content.hpp"
-#include "import/roster_import_view.hpp"
 #include "shell/root_section.hpp"
 #include "store/roster_store.hpp"
 #include "ui/app_environment.hpp"
@@ -26,6 +24,7 @@ namespace vq {
 class AccountView;
 class CaptureImportLink;
 class NavigationStack;
+class RosterBrowserView;
 class Sheet;
 class SidebarStatusCard;
 
@@ -52,9 +51,6 @@ public:
     const std::optional<std::string>& importError() const { return importError_; }
     // The Account and iPhone sync sheet while it is shown.
     Sheet* accountSheet() const { return accountSheet_; }
-    // The Roster section with the screenshot import over it (one at a time).
-    void openScreenshotImport();
-    RosterImportView* screenshotImport() const { return screenshotImport_; }
 
 Q_SIGNALS:
     void importErrorChanged();
@@ -84,12 +80,12 @@ private:
     SidebarStatusCard* statusCard_ = nullptr;
     bool firstShown_ = false;
     AccountView* account_ = nullptr;
+    RosterBrowserView* roster_ = nullptr;
     Sheet* accountSheet_ = nullptr;
     std::unique_ptr<CaptureImportLink> importLink_;
     // Every change of the store, this window's imports and other programs' saves alike.
     RosterStore::Observation rosterObservation_;
     std::optional<std::string> importError_;
-    QPointer<RosterImportView> screenshotImport_;
 };
 
 // "N champion copies" under the sidebar's product name.

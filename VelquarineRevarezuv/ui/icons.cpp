@@ -12,7 +12,7 @@ namespace vq {
 namespace {
 
 // System symbol name → icon file under :/icons.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 75> kSymbols{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 78> kSymbols{{
     {"arrow.clockwise", "arrow-clockwise"},
     {"arrow.down.circle", "arrow-circle-down"},
     {"arrow.down.circle.fill", "arrow-circle-down-fill"},
@@ -43,6 +43,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 75> kSymbols
     {"gauge.with.dots.needle.50percent", "gauge-fill"},
     {"hammer", "hammer"},
     {"hare.fill", "rabbit-fill"},
+    {"hammer.fill", "hammer-fill"},
     {"heart.fill", "heart-fill"},
     {"hourglass", "hourglass"},
     {"info.circle", "info"},
@@ -59,6 +60,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 75> kSymbols
     {"person.3.fill", "users-three-fill"},
     {"person.badge.plus", "user-plus"},
     {"person.crop.circle.badge.exclamationmark", "user-circle-dashed"},
+    {"person.crop.circle.badge.plus", "user-circle-plus"},
     {"person.crop.rectangle.stack", "identification-card"},
     {"photo", "image"},
     {"photo.badge.plus", "image"},
@@ -81,6 +83,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 75> kSymbols
     {"square.grid.3x3.fill", "grid-nine-fill"},
     {"square.on.square", "copy"},
     {"star.fill", "star-fill"},
+    {"star.slash", "star"},
     {"testtube.2", "test-tube"},
     {"trash", "trash"},
     {"viewfinder", "scan"},
