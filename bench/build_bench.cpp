@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include <QElapsedTimer>
-#include <QTimer>
-
 #include <benchmark/benchmark.h>
 
 #include "recommendations/recommendation_run.hpp"
@@ -18,6 +15,8 @@
 #include "testing/fake_services.hpp"
 #include "testing/recommendation_fixtures.hpp"
 #include "testing/widget_testing.hpp"
+
+#include "gui_stall_meter.hpp"
 
 namespace {
 
@@ -120,23 +119,11 @@ void BM_GuiStallDuringClanBossRun(benchmark::State& state) {
     std::size_t next = 0;
     double worst = 0;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        qint64 last = 0, longest = 0;
-        QTimer ticks;
-        ticks.setInterval(1);
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        clock.start();
-        ticks.start();
+        GuiStallMeter meter;
         view.state().setBossAffinity(affinities[next++ % 4]);   // builds the request, starts the run
         vq::testing::waitUntil([&] { return !view.state().isCalculating(); }, std::chrono::minutes(5));
         vq::testing::waitUntil([] { return false; }, std::chrono::milliseconds(5));
-        longest = std::max(longest, clock.nsecsElapsed() - last);
-        ticks.stop();
-        const double stall = double(longest) / 1e9;
+        const double stall = double(meter.stop()) / 1e9;
         worst = std::max(worst, stall);
         state.SetIterationTime(stall);
     }

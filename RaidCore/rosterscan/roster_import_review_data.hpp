@@ -3,7 +3,6 @@
 // crop of every card position for the review. Never stored; a new scan makes a new value.
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -19,7 +18,13 @@ struct RosterCellKey {
     std::int64_t page = 0;   // the screenshot index
     std::int64_t row = 0;
     std::int64_t column = 0;
-    friend auto operator<=>(const RosterCellKey&, const RosterCellKey&) = default;
+    friend bool operator==(const RosterCellKey&, const RosterCellKey&) = default;
+    // Spelled out rather than <=>: Qt's moc, which reads the screens' headers, cannot parse <compare>.
+    friend bool operator<(const RosterCellKey& a, const RosterCellKey& b) {
+        if (a.page != b.page) return a.page < b.page;
+        if (a.row != b.row) return a.row < b.row;
+        return a.column < b.column;
+    }
 };
 
 struct RosterImportReviewData {

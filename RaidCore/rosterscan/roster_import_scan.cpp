@@ -7,6 +7,16 @@
 
 namespace raid::RosterImportScan {
 
+namespace {
+
+// A page without pixels reads as a picture with none, which the scan service refuses.
+const RgbaImage& importScanPagePixels(const RosterImportScanPage& page) {
+    static const RgbaImage none;
+    return page.pixels ? *page.pixels : none;
+}
+
+}  // namespace
+
 RosterImportCaptureCheck checkScreenshot(RgbaImage image) {
     if (!image.isValid()) return {std::nullopt, RosterGridCheckFailure::unsupportedShape()};
     const auto gridTemplate =
@@ -30,7 +40,7 @@ RosterImportReviewData scanPages(const std::vector<RosterImportScanPage>& pages,
         if (p >= 1 && progress) progress(static_cast<std::int64_t>(p));
         if (stop.stop_requested()) throw RosterScanCancelled();
         const RosterImportScanPage& page = pages[p];
-        const std::vector<RosterScanCell> cells = RosterScanService::scan(page.pixels, page.grid, catalogue, stop);
+        const std::vector<RosterScanCell> cells = RosterScanService::scan(importScanPagePixels(page), page.grid, catalogue, stop);
         std::vector<RosterScanCellRead> pageReads;
         std::vector<RosterScanPixelRect> rects;
         for (const RosterScanCell& cell : cells) {
@@ -54,7 +64,7 @@ RosterImportReviewData scanPages(const std::vector<RosterImportScanPage>& pages,
                 if (read.page != page.screenshotIndex) continue;
                 const std::int64_t index = read.row * columns + read.column;
                 if (index < 0 || index >= static_cast<std::int64_t>(rects->second.size())) continue;
-                if (auto crop = page.pixels.cropped(rects->second[static_cast<std::size_t>(index)]))
+                if (auto crop = importScanPagePixels(page).cropped(rects->second[static_cast<std::size_t>(index)]))
                     data.cellImages.insert_or_assign({page.screenshotIndex, read.row, read.column}, std::move(*crop));
             }
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -22,7 +23,8 @@ struct RosterImportCaptureCheck {
 
 struct RosterImportScanPage {
     std::int64_t screenshotIndex = 0;   // position among all picked captures, skipped ones too
-    RgbaImage pixels;
+    // Shared and never changed: the import page keeps its screenshots while a scan reads them.
+    std::shared_ptr<const RgbaImage> pixels;
     RosterScanGrid grid;                // the grid of the capture's successful check
 };
 

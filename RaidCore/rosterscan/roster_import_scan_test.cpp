@@ -45,7 +45,7 @@ RosterImportScanPage scanPage(std::int64_t index, RgbaImage image) {
     RosterImportCaptureCheck checked = RosterImportScan::checkScreenshot(std::move(image));
     const auto* fit = std::get_if<RosterGridFit>(&checked.check);
     if (!fit || !checked.pixels) throw std::runtime_error("the page's grid was not found");
-    return {index, std::move(*checked.pixels), fit->grid};
+    return {index, std::make_shared<const RgbaImage>(std::move(*checked.pixels)), fit->grid};
 }
 
 TEST(RosterImportScan, ChecksScreenshotsByShapeThenGrid) {

@@ -74,7 +74,7 @@ RosterScanMeasurement measureOnePage(std::uint64_t seed, const std::map<std::str
     }
     const RosterScanGrid grid = fit->grid;
     const auto cells = grid.cardRects(checked.pixels->width, checked.pixels->height);
-    const RosterImportReviewData data = RosterImportScan::scanPages({{0, std::move(*checked.pixels), grid}}, 0, {}, {},
+    const RosterImportReviewData data = RosterImportScan::scanPages({{0, std::make_shared<const RgbaImage>(std::move(*checked.pixels)), grid}}, 0, {}, {},
                                                                     [&] { return references; });
     const std::string where = "seed " + std::to_string(seed) + " " + std::to_string(size.width) + "x" + std::to_string(size.height);
     for (const RosterScanCard& card : data.cards) {

@@ -13,6 +13,7 @@
 #include "gallery/gallery_startup.hpp"
 #include "gallery/champion_gallery.hpp"
 #include "gallery/finder_gallery.hpp"
+#include "gallery/import_gallery.hpp"
 #include "gallery/roster_gallery.hpp"
 #include "gallery/teams_gallery.hpp"
 #include "gallery/update_gallery.hpp"
@@ -160,5 +161,6 @@ int main(int argc, char** argv) {
     vq::gallery::saveFinderScreens(saveScreen, fakes.services());
     vq::gallery::saveRosterScreens(saveScreen, fakes.services());
     vq::gallery::saveTeamsScreens(saveScreen, fakes.services());
+    vq::gallery::saveImportScreens(saveScreen);
     return gFailures == 0 ? 0 : 1;
 }

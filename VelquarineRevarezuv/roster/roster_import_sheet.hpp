@@ -1,6 +1,4 @@
-// Where the roster's "Import roster screenshots" leads: the screenshot import sheet. Until the
-// import screens are in, a stand-in sheet says the import is coming; the import's own sheet
-// replaces it here.
+// Where the roster's "Import roster screenshots" leads: the screenshot import sheet.
 #pragma once
 
 #include "ui/app_environment.hpp"
@@ -11,7 +9,8 @@ class QWidget;
 namespace vq {
 
 // Opens the import as a sheet over `parent` (window-modal, not blocking) and returns it; it
-// deletes itself when closed. The caller learns of its end through QDialog::finished.
+// deletes itself when closed, applied or not. The caller learns of its end through
+// QDialog::finished.
 QDialog* openRosterImportSheet(QWidget* parent, const AppEnvironment& env);
 
 }  // namespace vq

@@ -50,7 +50,9 @@ class FakeFileDialogs : public FileDialogs {
 public:
     std::optional<QString> openFile(QWidget*, const QString&, const QString&) override { return nextFile; }
     std::optional<QString> saveFile(QWidget*, const QString&, const QString&, const QString&) override { return nextFile; }
+    std::vector<QString> openFiles(QWidget*, const QString&, const QString&) override { return nextFiles; }
     std::optional<QString> nextFile;
+    std::vector<QString> nextFiles;
 };
 
 class FakeClock : public Clock {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QImage>
 #include <QString>
@@ -53,6 +54,8 @@ public:
     virtual ~FileDialogs() = default;
     // Nothing when the user cancels. `filter` in the Qt file dialog form ("Images (*.png)").
     virtual std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+    // Several existing files, in the order the user gave them; empty when the user cancels.
+    virtual std::vector<QString> openFiles(QWidget* parent, const QString& title, const QString& filter) = 0;
     virtual std::optional<QString> saveFile(QWidget* parent, const QString& title, const QString& suggestedName,
                                             const QString& filter) = 0;
 };

@@ -80,6 +80,16 @@ std::optional<QString> DesktopFileDialogs::openFile(QWidget* parent, const QStri
     return file;
 }
 
+std::vector<QString> DesktopFileDialogs::openFiles(QWidget* parent, const QString& title, const QString& filter) {
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setObjectName(QStringLiteral("openFilesDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return {files.begin(), files.end()};
+}
+
 std::optional<QString> DesktopFileDialogs::saveFile(QWidget* parent, const QString& title, const QString& suggestedName,
                                                     const QString& filter) {
     const QString file = QFileDialog::getSaveFileName(parent, title, suggestedName, filter);

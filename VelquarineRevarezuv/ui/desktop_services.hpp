@@ -24,6 +24,8 @@ public:
 class DesktopFileDialogs : public FileDialogs {
 public:
     std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& filter) override;
+    // The dialog's object name is "openFilesDialog".
+    std::vector<QString> openFiles(QWidget* parent, const QString& title, const QString& filter) override;
     std::optional<QString> saveFile(QWidget* parent, const QString& title, const QString& suggestedName,
                                     const QString& filter) override;
 };

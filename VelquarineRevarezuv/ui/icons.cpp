@@ -12,7 +12,7 @@ namespace vq {
 namespace {
 
 // System symbol name → icon file under :/icons.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 69> kSymbols{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 78> kSymbols{{
     {"arrow.clockwise", "arrow-clockwise"},
     {"arrow.down.circle", "arrow-circle-down"},
     {"arrow.down.circle.fill", "arrow-circle-down-fill"},
@@ -20,12 +20,15 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 69> kSymbols
     {"arrow.up.circle.fill", "arrow-circle-up-fill"},
     {"arrow.up.forward.app", "arrow-square-out"},
     {"arrow.up.right.square", "arrow-square-up-right"},
+    {"arrow.uturn.backward", "arrow-u-up-left"},
     {"arrow.uturn.backward.circle.fill", "arrow-u-up-left-fill"},
     {"checkmark", "check"},
     {"checkmark.circle", "check-circle"},
     {"checkmark.circle.fill", "check-circle-fill"},
+    {"checkmark.seal.fill", "seal-check-fill"},
     {"chevron.left", "caret-left-bold"},
     {"chevron.right", "caret-right-bold"},
+    {"circle", "circle"},
     {"cross.case.fill", "first-aid-kit-fill"},
     {"crown.fill", "crown-fill"},
     {"desktopcomputer", "desktop"},
@@ -38,6 +41,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 69> kSymbols
     {"figure.fencing", "sword-fill"},
     {"gamecontroller", "game-controller"},
     {"gauge.with.dots.needle.50percent", "gauge-fill"},
+    {"hammer", "hammer"},
     {"hare.fill", "rabbit-fill"},
     {"hammer.fill", "hammer-fill"},
     {"heart.fill", "heart-fill"},
@@ -58,6 +62,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 69> kSymbols
     {"person.crop.circle.badge.exclamationmark", "user-circle-dashed"},
     {"person.crop.circle.badge.plus", "user-circle-plus"},
     {"person.crop.rectangle.stack", "identification-card"},
+    {"photo", "image"},
     {"photo.badge.plus", "image"},
     {"photo.stack", "images"},
     {"plus", "plus-bold"},
@@ -65,6 +70,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 69> kSymbols
     {"plus.circle.fill", "plus-circle-fill"},
     {"qrcode", "qr-code"},
     {"questionmark.circle", "question"},
+    {"rectangle.on.rectangle.slash", "selection-slash"},
     {"scope", "crosshair"},
     {"shield.fill", "shield-fill"},
     {"shield.lefthalf.filled", "shield-slash-fill"},
@@ -75,13 +81,16 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 69> kSymbols
     {"sparkles.rectangle.stack.fill", "cards-three-fill"},
     {"square.and.arrow.up", "export"},
     {"square.grid.3x3.fill", "grid-nine-fill"},
+    {"square.on.square", "copy"},
     {"star.fill", "star-fill"},
     {"star.slash", "star"},
     {"testtube.2", "test-tube"},
     {"trash", "trash"},
+    {"viewfinder", "scan"},
     {"wand.and.rays", "magic-wand"},
     {"wand.and.stars", "magic-wand-fill"},
     {"xmark", "x-bold"},
+    {"xmark.circle", "x-circle"},
 }};
 
 }  // namespace

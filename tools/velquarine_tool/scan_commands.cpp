@@ -180,7 +180,8 @@ int scanRoster(const Args& args) {
     std::int64_t skipped = 0;
     for (std::size_t i = 0; i < shots.size(); ++i) {
         if (const auto* fit = fitOf(shots[i]))
-            pages.push_back({static_cast<std::int64_t>(i), std::move(*shots[i].checked->pixels), fit->grid});
+            pages.push_back({static_cast<std::int64_t>(i),
+                             std::make_shared<const raid::RgbaImage>(std::move(*shots[i].checked->pixels)), fit->grid});
         else
             ++skipped;
     }

@@ -67,7 +67,7 @@ found=$(env -u VELQUARINE_RESOURCES "$root/bin/velquarine-tool" find --name kael
 echo "velquarine-tool: finds its catalogue in $prefix/share/velquarine"
 
 smoke_env=(VQ_APP="$root/bin/velquarine" VQ_TOOL="$root/bin/velquarine-tool" VQ_SOURCE_DIR="$source"
-    VQ_MAKE_CAPTURE="$build/tools/make-research-capture")
+    VQ_MAKE_CAPTURE="$build/tools/make-research-capture" VQ_MAKE_SCREENSHOTS="$build/tools/make-roster-screenshots")
 if command -v xprop >/dev/null 2>&1; then
     smoke_env+=(VQ_DESKTOP_ENTRY="$entry")
 else

@@ -1,0 +1,65 @@
+#include "import/roster_import_capture.hpp"
+
+#include <QFile>
+
+#include "common/resources.hpp"
+#include "rosterscan/imaging/image_decoding.hpp"
+
+namespace vq {
+
+namespace {
+
+constexpr QSize kCaptureThumbnailPixels{136, 96};
+
+// The pixels seen as a Qt image without copying them; valid while they live.
+QImage rosterImportImageView(const raid::RgbaImage& pixels) {
+    if (!pixels.isValid()) return {};
+    return QImage(pixels.pixels.data(), int(pixels.width), int(pixels.height), int(pixels.width * 4),
+                  QImage::Format_RGBA8888);
+}
+
+}  // namespace
+
+bool RosterImportCapture::isScannable() const { return pixels && fit(); }
+
+RosterImportCapture loadRosterImportCapture(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    const auto bytes = raid::readFileAtMost(std::filesystem::path(file.toStdString()), raid::kMaxImageFileBytes);
+    if (!bytes) throw raid::RosterImageError::unreadable();
+    raid::RgbaImage pixels;
+    try {
+        pixels = raid::decodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+    } catch (const raid::RosterImageError&) {
+        // Past a limit or not a picture: the page says one sentence for every file it cannot use.
+        throw raid::RosterImageError::unreadable();
+    }
+    return checkRosterImportCapture(std::move(pixels));
+}
+
+RosterImportCapture checkRosterImportCapture(raid::RgbaImage pixels) {
+    raid::RosterImportCaptureCheck checked = raid::RosterImportScan::checkScreenshot(std::move(pixels));
+    RosterImportCapture capture{QUuid::createUuid(), {}, nullptr, std::move(checked.check)};
+    if (checked.pixels) {
+        capture.thumbnail = filledThumbnail(rosterImportImageView(*checked.pixels), kCaptureThumbnailPixels);
+        capture.pixels = std::make_shared<const raid::RgbaImage>(std::move(*checked.pixels));
+    }
+    return capture;
+}
+
+std::vector<raid::RosterImportScanPage> rosterImportScanPages(const std::vector<RosterImportCapture>& captures) {
+    std::vector<raid::RosterImportScanPage> pages;
+    for (std::size_t i = 0; i < captures.size(); ++i)
+        if (captures[i].isScannable()) pages.push_back({static_cast<std::int64_t>(i), captures[i].pixels, captures[i].fit()->grid});
+    return pages;
+}
+
+QImage rosterImportImage(const raid::RgbaImage& pixels) { return rosterImportImageView(pixels).copy(); }
+
+QImage filledThumbnail(const QImage& picture, QSize size) {
+    if (picture.isNull() || size.isEmpty()) return {};
+    const QImage scaled = picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2, size.width(),
+                       size.height());
+}
+
+}  // namespace vq

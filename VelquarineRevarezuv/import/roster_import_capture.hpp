@@ -1,0 +1,48 @@
+// One picked screenshot of the import page: its thumbnail, its pixels and the outcome of its
+// grid check; how a picked file becomes one (off the GUI thread); and which held screenshots
+// go into a scan.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QImage>
+#include <QString>
+#include <QUuid>
+
+#include "rosterscan/imaging/rgba_image.hpp"
+#include "rosterscan/roster_grid_aligner.hpp"
+#include "rosterscan/roster_import_scan.hpp"
+
+namespace vq {
+
+struct RosterImportCapture {
+    QUuid id;
+    // The screenshot filling the row's 68 × 48 points at twice their pixels; null without pixels.
+    QImage thumbnail;
+    // Absent only when the picture gave no pixels.
+    std::shared_ptr<const raid::RgbaImage> pixels;
+    raid::RosterGridCheck check;
+
+    // The check found the grid and there are pixels to scan.
+    bool isScannable() const;
+    const raid::RosterGridFit* fit() const { return std::get_if<raid::RosterGridFit>(&check); }
+};
+
+// Reads the file, decodes it and checks it for the grid; safe on any thread. The file's size
+// is checked before it is read and the picture's size before its pixels are decoded. Fails with
+// raid::RosterImageError, whose sentence is "This screenshot could not be read." for every file
+// that cannot be used: missing, unreadable, not a picture, or past a size limit.
+RosterImportCapture loadRosterImportCapture(const QString& path);
+// The same for pixels already decoded.
+RosterImportCapture checkRosterImportCapture(raid::RgbaImage pixels);
+
+// The held screenshots that a scan reads, each numbered by its place among all held.
+std::vector<raid::RosterImportScanPage> rosterImportScanPages(const std::vector<RosterImportCapture>& captures);
+
+// The pixels as a Qt image (a copy, so it outlives them).
+QImage rosterImportImage(const raid::RgbaImage& pixels);
+// The picture scaled to fill `size` and cut to it around its centre.
+QImage filledThumbnail(const QImage& picture, QSize size);
+
+}  // namespace vq
