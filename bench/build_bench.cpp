@@ -106,7 +106,7 @@ void BM_ListShowsResult(benchmark::State& state) {
         state.SkipWithError("no result");
         return;
     }
-    for (auto _ : state) screen.view.setTeamRowFactory(vq::plainTeamRow);
+    for (auto _ : state) screen.view.rebuildList();
 }
 BENCHMARK(BM_ListShowsResult)->Unit(benchmark::kMillisecond);
 
