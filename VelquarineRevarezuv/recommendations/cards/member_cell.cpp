@@ -63,8 +63,9 @@ public:
         lines_ = memberNameLineLimit(name.toStdString());
         setWordWrap(lines_ > 1);
         style::setTextColor(this, Qt::white);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setMaximumHeight(QFontMetrics(font).lineSpacing() * lines_ + 2);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // The cell keeps room for the lines the name may take, so the tiles of a card line up.
+        setFixedHeight(QFontMetrics(font).lineSpacing() * lines_ + 2);
     }
 
 protected:
@@ -74,7 +75,7 @@ protected:
         QFont fitted = base_;
         const qreal natural = QFontMetricsF(base_).horizontalAdvance(text());
         if (natural > width() && natural > 0)
-            fitted.setPointSizeF(base_.pointSizeF() * std::max(0.7, width() / natural));
+            fitted.setPixelSize(std::max(1, qRound(base_.pixelSize() * std::max(0.7, width() / natural))));
         if (fitted != font()) setFont(fitted);
     }
 
@@ -91,9 +92,15 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
     }
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(44, 44); }
     QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(44, 44); }
+    // The role label wraps: the button is as tall as its texts need at its width.
+    bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return layout()->totalHeightForWidth(width); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -151,8 +158,9 @@ MemberCell::MemberCell(raid::GameContent content, const raid::TeamMember& member
         label->setContentsMargins(2, 2, 2, 4);
         label->setSpacing(5);
         label->addWidget(portrait, 0, Qt::AlignHCenter);
+        // 10 and 9 at the standard text size; the desktop's text size does not scale them.
         QFont nameFont = style::font(style::TextStyle::caption, QFont::Medium);
-        nameFont.setPointSizeF(12);
+        nameFont.setPixelSize(10);
         auto* nameLabel = new MemberNameLabel(name, nameFont);
         nameLabel->setObjectName(QStringLiteral("memberName"));
         auto* shadow = new QGraphicsDropShadowEffect(nameLabel);
@@ -162,7 +170,7 @@ MemberCell::MemberCell(raid::GameContent content, const raid::TeamMember& member
         nameLabel->setGraphicsEffect(shadow);
         label->addWidget(nameLabel);
         QFont roleFont = style::font(style::TextStyle::caption2, QFont::DemiBold);
-        roleFont.setPointSizeF(11);
+        roleFont.setPixelSize(9);
         auto* role = new QLabel(qtext(memberRoleLabel(member)));
         role->setObjectName(QStringLiteral("memberRole"));
         role->setFont(roleFont);

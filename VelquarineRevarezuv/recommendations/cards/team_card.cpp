@@ -300,10 +300,11 @@ QWidget* TeamCard::speedOrderSection() {
         auto* box = new QHBoxLayout(row);
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(6);
-        QFont digits = style::font(style::TextStyle::caption, QFont::DemiBold);
-        digits.setFeature(QFont::Tag("tnum"), 1);
+        const QFont digits = style::font(style::TextStyle::caption, QFont::DemiBold);
         auto* position = new QLabel(qtext(line.position));
         position->setFont(digits);
+        // Every position as wide as two digits and the point, so the names line up.
+        position->setMinimumWidth(QFontMetrics(digits).horizontalAdvance(QStringLiteral("00.")));
         style::setTextColor(position, style::secondaryText());
         box->addWidget(position, 0, Qt::AlignTop);
         // The name in medium weight followed by the phrase in the secondary colour.

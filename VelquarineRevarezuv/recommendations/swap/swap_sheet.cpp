@@ -68,7 +68,9 @@ SwapOptionRow::SwapOptionRow(const raid::SwapOption& option, const SwapOptionRow
     setAccessibleName(qtext(content.name));
     setAccessibleDescription(qtext(content.accessibilityHint));
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(12);
@@ -102,6 +104,7 @@ SwapOptionRow::SwapOptionRow(const raid::SwapOption& option, const SwapOptionRow
 }
 
 QSize SwapOptionRow::sizeHint() const { return layout()->sizeHint(); }
+int SwapOptionRow::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
 
 void SwapOptionRow::paintEvent(QPaintEvent*) {
     if (!underMouse() && !isDown() && !hasFocus()) return;

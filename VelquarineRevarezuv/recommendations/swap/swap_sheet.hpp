@@ -30,6 +30,9 @@ class SwapOptionRow : public QAbstractButton {
 public:
     SwapOptionRow(const raid::SwapOption& option, const SwapOptionRowContent& content, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // Its texts wrap: the row is as tall as they need at its width.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
