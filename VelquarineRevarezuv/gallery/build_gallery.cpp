@@ -40,7 +40,8 @@ struct ShownRecommendations {
         ready();
     }
     void ready() {
-        testing::waitUntil([&] { return view.state().run().result && !view.state().isCalculating(); }, std::chrono::minutes(5));
+        testing::waitUntil([&] { return view.state().run().result && !view.state().isCalculating() && !view.isListPending(); },
+                           std::chrono::minutes(5));
     }
 };
 

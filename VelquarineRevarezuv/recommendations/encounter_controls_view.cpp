@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "champions/champion_tile.hpp"
@@ -75,6 +76,38 @@ private:
     bool selected_;
 };
 
+// One segment of a segmented picker: its title on a faint fill, gold while chosen.
+class PickerSegment : public QAbstractButton {
+public:
+    explicit PickerSegment(const QString& title) {
+        setText(title);
+        setCheckable(true);
+        setFont(style::font(style::TextStyle::footnote, QFont::Medium));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + 20, metrics.height() + 8};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QColor gold = style::accentGold();
+        gold.setAlpha(isChecked() ? 70 : 0);
+        p.setBrush(isChecked() ? gold : QColor(255, 255, 255, 18));
+        gold.setAlpha(140);
+        p.setPen(QPen(isChecked() ? gold : QColor(255, 255, 255, hasFocus() ? 90 : 30), 1));
+        p.drawRect(box);
+        p.setPen(style::primaryText());
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
 QLabel* summaryLine(const QString& text, const QColor& color = style::primaryText()) {
     return makeText(text, style::TextStyle::caption, color);
 }
@@ -111,14 +144,8 @@ SegmentedPicker::SegmentedPicker(const QStringList& segments, int selected, std:
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     for (int i = 0; i < segments.size(); ++i) {
-        auto* segment = new QPushButton(segments[i]);
-        segment->setCheckable(true);
+        auto* segment = new PickerSegment(segments[i]);
         segment->setChecked(i == selected);
-        segment->setFont(style::font(style::TextStyle::footnote, QFont::Medium));
-        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        segment->setStyleSheet(QStringLiteral(
-            "QPushButton { background: rgba(255,255,255,18); border: 1px solid rgba(255,255,255,30); padding: 4px 10px; }"
-            "QPushButton:checked { background: rgba(242,191,71,70); border-color: rgba(242,191,71,140); }"));
         group_->addButton(segment, i);
         row->addWidget(segment);
     }
@@ -252,20 +279,20 @@ EncounterSummaryView::EncounterSummaryView(RecommendationScreenState& state, con
                                                       screen->setGoal(raid::kAllSelectionGoals[std::size_t(i)]);
                                                   })));
 
-    auto* battleSettings = new QPushButton(symbolIcon("slider.horizontal.3", style::accentGold()), QStringLiteral("Battle settings"));
+    QToolButton* battleSettings = makeTextButton("slider.horizontal.3", QStringLiteral("Battle settings"),
+                                                 style::font(style::TextStyle::subheadline), style::accentGold());
     battleSettings->setObjectName(QStringLiteral("editEncounterSettings"));
-    style::makeLink(battleSettings, style::TextStyle::subheadline);
-    connect(battleSettings, &QPushButton::clicked, this, [screen] { screen->setShowingEncounterSettings(true); });
+    connect(battleSettings, &QToolButton::clicked, this, [screen] { screen->setShowingEncounterSettings(true); });
     column->addWidget(battleSettings, 0, Qt::AlignLeft);
 
     if (elements_.stageLine) column->addWidget(summaryLine(qtext(encounterStageLine(*encounter.stage))));
     if (elements_.hydraLine) column->addWidget(summaryLine(qtext(encounterHydraLine(*encounter.hydraDifficulty, encounter.rotation))));
     if (elements_.playLine) column->addWidget(summaryLine(qtext(encounterPlayLine(encounter)), style::secondaryText()));
     if (elements_.singleCarryButton) {
-        auto* jump = new QPushButton(symbolIcon("arrow.down.circle", style::accentGold()), QStringLiteral("View single-carry alternative"));
+        QToolButton* jump = makeTextButton("arrow.down.circle", QStringLiteral("View single-carry alternative"),
+                                           style::font(style::TextStyle::subheadline), style::accentGold());
         jump->setObjectName(QStringLiteral("showSingleCarryAlternative"));
-        style::makeLink(jump, style::TextStyle::subheadline);
-        connect(jump, &QPushButton::clicked, this, [scrollToSingleCarry = std::move(scrollToSingleCarry)] { scrollToSingleCarry(); });
+        connect(jump, &QToolButton::clicked, this, [scrollToSingleCarry = std::move(scrollToSingleCarry)] { scrollToSingleCarry(); });
         column->addWidget(jump, 0, Qt::AlignLeft);
     }
 }

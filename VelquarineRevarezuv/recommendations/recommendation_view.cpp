@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "recommendations/encounter_controls_view.hpp"
@@ -87,7 +88,7 @@ RecommendationView::RecommendationView(raid::GameContent content, const AppEnvir
         if (!state_->run().result) return;
         // Most changes start a run and leave the teams as they are until it completes; only
         // the rows that show the changed values are laid out again now.
-        if (listInputs() != shownListInputs_) rebuildList();
+        if (listInputs() != shownListInputs_ || listPending_) rebuildList();
         else if (headerInputs() != shownHeaderInputs_) rebuildHeader();
     });
     connect(state_.get(), &RecommendationScreenState::calculatingChanged, this, [this] {
@@ -201,6 +202,7 @@ void RecommendationView::rebuildHeader() {
     if (!header_) return;
     QWidget* replacement = makeHeaderRow();
     delete rows_->replaceWidget(header_, replacement);
+    std::replace(shownRows_.begin(), shownRows_.end(), header_, replacement);
     header_->hide();
     header_->deleteLater();   // a control of the old header may be in its own signal
     header_ = replacement;
@@ -208,90 +210,137 @@ void RecommendationView::rebuildHeader() {
 
 void RecommendationView::rebuildList() {
     shownListInputs_ = listInputs();
-    // A row may be laid out again from inside one of its own clicks: old rows go once the
-    // event has ended.
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* row = item->widget()) {
-            row->hide();
-            row->deleteLater();
-        }
-        delete item;
+    // Rows of an older rebuild still being made are dropped (never shown).
+    for (QWidget* row : pending_.rows) {
+        rows_->removeWidget(row);
+        row->deleteLater();
     }
-    items_.clear();
-    cellRows_.clear();
-    header_ = nullptr;
+    pending_ = {};
+    const std::uint64_t generation = ++listGeneration_;
+    listPending_ = true;
     const auto& run = state_->run();
-    if (!run.result) return;
+    if (!run.result) {
+        finishList();
+        return;
+    }
     const raid::RecommendationResult& result = *run.result;
     const raid::GameContent content = state_->content();
-    const RecommendationSettings& settings = state_->settings();
     RecommendationScreenState* screen = state_.get();
 
-    header_ = makeHeaderRow();
-    rows_->addWidget(header_);
+    pending_.header = makeHeaderRow();
+    addPendingRow(pending_.header);
     const auto shortRoster = state_->shortRosterMessage();
     if (shortRoster) {
         auto* message = new SymbolLabel("person.crop.circle.badge.exclamationmark", qtext(*shortRoster), style::warningText(),
                                         style::font(style::TextStyle::subheadline, QFont::Medium));
         QWidget* row = recommendationCard(message, false);
         row->setObjectName(QStringLiteral("shortRosterMessage"));
-        rows_->addWidget(row);
+        addPendingRow(row);
     }
     if (raid::isHydra(content) && !result.teams.empty())
-        rows_->addWidget(recommendationCard(
-            new ChampionLockNote(content, static_cast<std::int64_t>(result.teams.size()), 3), false));
+        addPendingRow(recommendationCard(new ChampionLockNote(content, static_cast<std::int64_t>(result.teams.size()), 3), false));
     const auto leftOut = listedRejectedLineups(run.rejectedLineups, result.teams);
     if (!leftOut.empty())
-        rows_->addWidget(recommendationCard(
+        addPendingRow(recommendationCard(
             leftOutSection(leftOut, [screen](const std::vector<std::string>& fingerprints) { screen->bringBackLineup(fingerprints); }),
             false));
+    continueList(generation, 0);
+}
 
-    const MemberCell::Layout layout = memberLayoutFor(QApplication::font().pointSizeF());
-    const auto navigator = [this](MemberCell* cell, int key) { moveMemberFocus(cell, key); };
-    for (std::size_t i = 0; i < result.teams.size(); ++i) {
-        auto* item = new TeamResultItem(*state_, i, layout, services_);
-        items_.push_back(item);
+void RecommendationView::addPendingRow(QWidget* row) {
+    // Hidden until the whole list is made: the layout passes over it, so the list is laid out
+    // once, when the rows change places with the shown ones.
+    row->hide();
+    rows_->addWidget(row);
+    pending_.rows.push_back(row);
+    // Measured and laid out now, at the list's width, so that the swap lays out little more
+    // than the order of the rows.
+    const int width = list_->widget()->width() - rows_->contentsMargins().left() - rows_->contentsMargins().right();
+    if (width > 0 && row->layout()) {
+        row->resize(width, row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height());
+        row->layout()->activate();
+    }
+}
+
+void RecommendationView::continueList(std::uint64_t generation, std::size_t index) {
+    if (generation != listGeneration_ || !state_->run().result) return;   // a newer rebuild took over
+    const raid::RecommendationResult& result = *state_->run().result;
+    if (index < result.teams.size()) {
+        const MemberCell::Layout layout = memberLayoutFor(QApplication::font().pointSizeF());
+        auto* item = new TeamResultItem(*state_, index, layout, services_);
+        pending_.items.push_back(item);
         for (TeamCard* card : {item->card(), item->singleCarryCard()}) {
             if (!card) continue;
-            cellRows_.push_back(card->memberCells());
-            for (MemberCell* cell : card->memberCells()) cell->setNavigator(navigator);
+            pending_.cellRows.push_back(card->memberCells());
+            for (MemberCell* cell : card->memberCells())
+                cell->setNavigator([this](MemberCell* from, int key) { moveMemberFocus(from, key); });
         }
-        rows_->addWidget(item);
+        addPendingRow(item);
+        // One team per turn of the event loop, so the window keeps answering meanwhile.
+        QTimer::singleShot(0, this, [this, generation, index] { continueList(generation, index + 1); });
+        return;
     }
+    addRowsBelowTeams();
+    finishList();
+}
 
+void RecommendationView::finishList() {
+    // A row may be laid out again from inside one of its own clicks: old rows go once the
+    // event has ended.
+    for (QWidget* row : shownRows_) {
+        rows_->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    shownRows_ = std::move(pending_.rows);
+    items_ = std::move(pending_.items);
+    cellRows_ = std::move(pending_.cellRows);
+    header_ = pending_.header;
+    pending_ = {};
+    for (QWidget* row : shownRows_) row->show();
+    listPending_ = false;
+    showProgress();
+}
+
+void RecommendationView::addRowsBelowTeams() {
+    const auto& run = state_->run();
+    const raid::RecommendationResult& result = *run.result;
+    const raid::GameContent content = state_->content();
+    const RecommendationSettings& settings = state_->settings();
+    RecommendationScreenState* screen = state_.get();
     const auto locked = state_->lockedChampions();
     if (!locked.empty()) {
-        rows_->addWidget(sectionHeader(QStringLiteral("Build around your current team")));
-        rows_->addWidget(recommendationCard(lockNoteView(content, locked, [screen] { screen->clearLocks(); }), false));
+        addPendingRow(sectionHeader(QStringLiteral("Build around your current team")));
+        addPendingRow(recommendationCard(lockNoteView(content, locked, [screen] { screen->clearLocks(); }), false));
     } else if (const auto preferred = state_->preferredChampions(); !preferred.empty()) {
-        rows_->addWidget(sectionHeader(QStringLiteral("Your preferred picks")));
+        addPendingRow(sectionHeader(QStringLiteral("Your preferred picks")));
         QString names;
         for (const raid::Champion& champion : preferred)
             names += (names.isEmpty() ? QString() : QStringLiteral(" \u00b7 ")) + qtext(champion.name);
         QLabel* line = makeText(names, style::TextStyle::subheadline, style::secondaryText());
         line->setObjectName(QStringLiteral("preferredPicks"));
-        rows_->addWidget(recommendationCard(line, false));
+        addPendingRow(recommendationCard(line, false));
     }
     const auto unavailable = state_->ownedRecords(ContentList::unavailable);
     if (!unavailable.empty()) {
-        rows_->addWidget(sectionHeader(QStringLiteral("Not available")));
+        addPendingRow(sectionHeader(QStringLiteral("Not available")));
         const CatalogueIndex catalogue(state_->dataset());
-        rows_->addWidget(recommendationCard(
+        addPendingRow(recommendationCard(
             leftOutNoteView(content, leftOutNames(unavailable, catalogue), [screen] { screen->bringBackLeftOut(); }), false));
     }
-    const bool showsHint = rosterHintShows(content, settings.planningMode, run.plannedRoster, shortRoster.has_value());
+    const bool showsHint =
+        rosterHintShows(content, settings.planningMode, run.plannedRoster, state_->shortRosterMessage().has_value());
     const auto advice = shownRosterAdvice(result);
     if (showsHint || !advice.empty()) {
-        rows_->addWidget(sectionHeader(QStringLiteral("Your roster")));
-        rows_->addWidget(recommendationCard(rosterNoteView(showsHint, run.plannedRoster.fieldableCount, advice), false));
+        addPendingRow(sectionHeader(QStringLiteral("Your roster")));
+        addPendingRow(recommendationCard(rosterNoteView(showsHint, run.plannedRoster.fieldableCount, advice), false));
     }
     const auto tips = fightTips(content, settings.dungeonDifficulty, settings.arenaStrategy);
     if (!tips.empty()) {
-        rows_->addWidget(sectionHeader(QStringLiteral("How this fight works")));
-        rows_->addWidget(recommendationCard(fightTipsView(tips), false));
+        addPendingRow(sectionHeader(QStringLiteral("How this fight works")));
+        addPendingRow(recommendationCard(fightTipsView(tips), false));
     }
-    if (!result.teams.empty()) rows_->addWidget(footerLine(qtext(footerText(content, settings.planningMode, result))));
-    showProgress();
+    if (!result.teams.empty()) addPendingRow(footerLine(qtext(footerText(content, settings.planningMode, result))));
 }
 
 void RecommendationView::moveMemberFocus(MemberCell* from, int key) {

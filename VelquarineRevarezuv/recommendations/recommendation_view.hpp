@@ -51,8 +51,12 @@ public:
     QWidget* updatingOverlay() const;
     const std::vector<TeamResultItem*>& teamItems() const { return items_; }
     TeamSwapSheet* swapSheet() const;
-    // Lays the whole list out again from the state (what a completed run does).
+    // Lays the whole list out again from the state (what a completed run does). The rows up to
+    // the first team are made at once, the rest one team at a time in later turns of the event
+    // loop, so that the window keeps answering while a long result is laid out.
     void rebuildList();
+    // Rows of the last rebuild are still to be made.
+    bool isListPending() const { return listPending_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -72,6 +76,13 @@ private:
     void scrollTo(QWidget* row);
     void presentSheets();
     void moveMemberFocus(MemberCell* from, int key);
+    // Makes the team item `index` of the list's current generation, then the next one or the
+    // rows below the teams.
+    void continueList(std::uint64_t generation, std::size_t index);
+    void addRowsBelowTeams();
+    void addPendingRow(QWidget* row);
+    // The made rows take the place of the shown ones.
+    void finishList();
 
     AppServices services_;
     RecommendationSheetMakers sheets_;
@@ -81,13 +92,24 @@ private:
     QWidget* results_ = nullptr;
     QScrollArea* list_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
+    // The rows shown, and those of a rebuild still being made.
+    struct ListRows {
+        std::vector<QWidget*> rows;
+        QWidget* header = nullptr;
+        std::vector<TeamResultItem*> items;
+        std::vector<std::vector<MemberCell*>> cellRows;   // the cards' member cells, in list order
+    };
+    std::vector<QWidget*> shownRows_;
     QWidget* header_ = nullptr;
     std::vector<TeamResultItem*> items_;
-    std::vector<std::vector<MemberCell*>> cellRows_;   // the cards' member cells, in list order
+    std::vector<std::vector<MemberCell*>> cellRows_;
+    ListRows pending_;
     RecommendationUpdatingOverlay* overlay_ = nullptr;
     QMessageBox* alert_ = nullptr;
     std::string shownListInputs_;
     std::string shownHeaderInputs_;
+    std::uint64_t listGeneration_ = 0;
+    bool listPending_ = false;
     // The sheets open now.
     QPointer<TeamSwapSheet> swapSheet_;
     QPointer<QWidget> profileSheet_;

@@ -118,8 +118,9 @@ struct ShownScreen {
         settle();
     }
     bool settle() {
-        return testing::waitUntil([&] { return view->state().run().result && !view->state().isCalculating(); },
-                                  std::chrono::minutes(2));
+        return testing::waitUntil(
+            [&] { return view->state().run().result && !view->state().isCalculating() && !view->isListPending(); },
+            std::chrono::minutes(2));
     }
 };
 

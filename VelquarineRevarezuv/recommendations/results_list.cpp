@@ -75,6 +75,11 @@ std::optional<std::string> changeFromTopText(raid::GameContent content, const ra
 
 std::int64_t countBattleAttempts(const std::optional<raid::TeamBattleSetup>& setup, const TeamFeedbackList& feedback) {
     if (!setup) return 0;
+    // Fingerprinting a setup is the costly part; most contents have no records to match.
+    const std::string_view content = raid::rawValue(setup->content);
+    if (std::none_of(feedback.begin(), feedback.end(),
+                     [&](const auto& record) { return record->battleEvidenceData && record->contentRawValue == content; }))
+        return 0;
     std::string fingerprint;
     try {
         fingerprint = setup->fingerprint();
@@ -89,6 +94,10 @@ std::int64_t countBattleAttempts(const std::optional<raid::TeamBattleSetup>& set
 std::optional<std::int64_t> latestVerdictValue(const std::optional<raid::TeamBattleSetup>& setup,
                                                const TeamFeedbackList& feedback) {
     if (!setup) return std::nullopt;
+    const std::string_view content = raid::rawValue(setup->content);
+    if (std::none_of(feedback.begin(), feedback.end(),
+                     [&](const auto& record) { return !record->battleEvidenceData && record->contentRawValue == content; }))
+        return std::nullopt;
     const auto latest = latestVerdict(*setup, feedback);
     if (!latest) return std::nullopt;
     return latest->verdict;

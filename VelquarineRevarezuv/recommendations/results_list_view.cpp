@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "recommendations/guidance_note_views.hpp"
@@ -19,16 +19,14 @@ namespace vq {
 
 namespace {
 
-QPushButton* noteButton(const QString& text, const QString& name) {
-    auto* button = new QPushButton(text);
+QToolButton* noteButton(const QString& text, const QString& name) {
+    QToolButton* button = makeTextButton({}, text, style::font(style::TextStyle::subheadline, QFont::DemiBold), style::accentGold());
     button->setObjectName(name);
-    style::makeLink(button, style::TextStyle::subheadline);
-    button->setFont(style::font(style::TextStyle::subheadline, QFont::DemiBold));
     return button;
 }
 
 // A note's first row: its symbol and text, and its button at the trailing edge.
-QWidget* noteHeadRow(std::string_view symbol, const QString& text, QPushButton* button) {
+QWidget* noteHeadRow(std::string_view symbol, const QString& text, QToolButton* button) {
     auto* row = new QWidget;
     auto* box = new QHBoxLayout(row);
     box->setContentsMargins(0, 0, 0, 0);
@@ -148,9 +146,9 @@ QWidget* leftOutSection(const std::vector<RejectedLineup>& lineups,
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(8);
         box->addWidget(makeText(dotJoined(lineup.names), style::TextStyle::caption, style::secondaryText()), 1);
-        QPushButton* button = noteButton(QStringLiteral("Bring back"), QStringLiteral("bringBackLineup"));
+        QToolButton* button = noteButton(QStringLiteral("Bring back"), QStringLiteral("bringBackLineup"));
         button->setAccessibleName(qtext(bringBackAccessibleLabel(lineup)));
-        QObject::connect(button, &QPushButton::clicked, button,
+        QObject::connect(button, &QToolButton::clicked, button,
                          [bringBack, fingerprints = lineup.fingerprints] { bringBack(fingerprints); });
         box->addWidget(button, 0, Qt::AlignTop);
         column->addWidget(row);
@@ -163,8 +161,8 @@ QWidget* lockNoteView(raid::GameContent content, const std::vector<raid::Champio
     auto* note = new QWidget;
     note->setObjectName(QStringLiteral("lockNote"));
     auto* column = columnIn(note, 8);
-    QPushButton* clear = noteButton(QStringLiteral("Clear locks"), QStringLiteral("clearLocks"));
-    QObject::connect(clear, &QPushButton::clicked, clear, [clearLocks = std::move(clearLocks)] { clearLocks(); });
+    QToolButton* clear = noteButton(QStringLiteral("Clear locks"), QStringLiteral("clearLocks"));
+    QObject::connect(clear, &QToolButton::clicked, clear, [clearLocks = std::move(clearLocks)] { clearLocks(); });
     column->addWidget(noteHeadRow("lock.fill", qtext(lockNoteText(content)), clear));
     std::vector<std::string> names;
     for (const raid::Champion& champion : lockedChampions) names.push_back(champion.name);
@@ -176,8 +174,8 @@ QWidget* leftOutNoteView(raid::GameContent content, const std::vector<std::strin
     auto* note = new QWidget;
     note->setObjectName(QStringLiteral("leftOutNote"));
     auto* column = columnIn(note, 8);
-    QPushButton* button = noteButton(QStringLiteral("Bring back"), QStringLiteral("bringBackLeftOut"));
-    QObject::connect(button, &QPushButton::clicked, button, [bringBack = std::move(bringBack)] { bringBack(); });
+    QToolButton* button = noteButton(QStringLiteral("Bring back"), QStringLiteral("bringBackLeftOut"));
+    QObject::connect(button, &QToolButton::clicked, button, [bringBack = std::move(bringBack)] { bringBack(); });
     column->addWidget(noteHeadRow("person.slash", qtext(leftOutNoteText(content)), button));
     column->addWidget(makeText(dotJoined(names), style::TextStyle::caption, style::secondaryText()));
     return note;

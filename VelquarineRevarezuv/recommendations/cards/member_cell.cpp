@@ -1,7 +1,6 @@
 #include "recommendations/cards/member_cell.hpp"
 
 #include <QContextMenuEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,11 +25,6 @@ QLabel* memberBadge(QWidget* portrait, std::string_view symbol, int size, const 
     badge->setObjectName(name);
     badge->setPixmap(symbolPixmap(symbol, size, color, portrait->devicePixelRatioF()));
     badge->setFixedSize(size, size);
-    auto* shadow = new QGraphicsDropShadowEffect(badge);
-    shadow->setColor(QColor(0, 0, 0, 84));
-    shadow->setBlurRadius(2);
-    shadow->setOffset(0, 0);
-    badge->setGraphicsEffect(shadow);
     return badge;
 }
 
@@ -69,6 +63,18 @@ public:
     }
 
 protected:
+    // The text over its shadow: black at half opacity, half a point lower (painted, not an
+    // effect, so that many cells stay quick to show).
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setFont(font());
+        const int flags = int(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
+        const QString shown = wordWrap() ? text() : fontMetrics().elidedText(text(), Qt::ElideRight, width());
+        p.setPen(QColor(0, 0, 0, 128));
+        p.drawText(QRectF(rect()).translated(0, 0.5), flags, shown);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(rect()), flags, shown);
+    }
     void resizeEvent(QResizeEvent* event) override {
         QLabel::resizeEvent(event);
         if (lines_ > 1) return;
@@ -138,7 +144,7 @@ MemberPortrait::MemberPortrait(const raid::TeamMember& member, bool isLocked, bo
 
 MemberCell::MemberCell(raid::GameContent content, const raid::TeamMember& member, const MemberLockState& lock,
                        bool needsBuilding, Layout layout, MemberCellActions actions, QWidget* parent)
-    : QWidget(parent), content_(content), member_(member), actions_(std::move(actions)) {
+    : QWidget(parent), content_(content), member_(member), lock_(lock), actions_(std::move(actions)) {
     const QString id = qtext(member.champion.id);
     const QString name = qtext(member.champion.name);
     setObjectName(QStringLiteral("memberCell-") + id);
@@ -163,11 +169,6 @@ MemberCell::MemberCell(raid::GameContent content, const raid::TeamMember& member
         nameFont.setPixelSize(10);
         auto* nameLabel = new MemberNameLabel(name, nameFont);
         nameLabel->setObjectName(QStringLiteral("memberName"));
-        auto* shadow = new QGraphicsDropShadowEffect(nameLabel);
-        shadow->setColor(QColor(0, 0, 0, 128));
-        shadow->setBlurRadius(2);
-        shadow->setOffset(0, 0.5);
-        nameLabel->setGraphicsEffect(shadow);
         label->addWidget(nameLabel);
         QFont roleFont = style::font(style::TextStyle::caption2, QFont::DemiBold);
         roleFont.setPixelSize(9);
@@ -207,9 +208,26 @@ MemberCell::MemberCell(raid::GameContent content, const raid::TeamMember& member
     for (QWidget* child : button_->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(button_);
 
+    options_ = new QToolButton;
+    options_->setObjectName(QStringLiteral("teamOptions-") + id);
+    options_->setText(QStringLiteral("Options"));
+    options_->setAccessibleName(QStringLiteral("Team options for ") + name);
+    options_->setFont(style::font(style::TextStyle::caption));
+    options_->setAutoRaise(true);
+    options_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The menu is made when it first opens: a card has many members and most menus never open.
+    connect(options_, &QToolButton::clicked, this,
+            [this] { optionsMenu()->popup(options_->mapToGlobal(QPoint(0, options_->height()))); });
+    options_->setCursor(Qt::PointingHandCursor);
+    style::setTextColor(options_, style::accentGold());
+    column->addWidget(options_, 0, layout == Layout::column ? Qt::AlignHCenter : Qt::AlignLeft);
+}
+
+QMenu* MemberCell::optionsMenu() {
+    if (menu_) return menu_;
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("teamOptionsMenu"));
-    for (const MemberMenuItem& item : memberMenuItems(content, member, lock)) {
+    for (const MemberMenuItem& item : memberMenuItems(content_, member_, lock_)) {
         QAction* entry = menu_->addAction(symbolIcon(item.symbol, style::primaryText()), qtext(item.title));
         entry->setObjectName(qtext(item.objectName));
         if (item.action == MemberAction::none) {
@@ -219,23 +237,12 @@ MemberCell::MemberCell(raid::GameContent content, const raid::TeamMember& member
         const MemberAction action = item.action;
         connect(entry, &QAction::triggered, this, [this, action] { act(action); });
     }
-    options_ = new QToolButton;
-    options_->setObjectName(QStringLiteral("teamOptions-") + id);
-    options_->setText(QStringLiteral("Options"));
-    options_->setAccessibleName(QStringLiteral("Team options for ") + name);
-    options_->setFont(style::font(style::TextStyle::caption));
-    options_->setAutoRaise(true);
-    options_->setPopupMode(QToolButton::InstantPopup);
-    options_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    options_->setMenu(menu_);
-    options_->setCursor(Qt::PointingHandCursor);
-    style::setTextColor(options_, style::accentGold());
-    column->addWidget(options_, 0, layout == Layout::column ? Qt::AlignHCenter : Qt::AlignLeft);
+    return menu_;
 }
 
-void MemberCell::popUpOptions() { menu_->popup(button_->mapToGlobal(QPoint(0, button_->height()))); }
+void MemberCell::popUpOptions() { optionsMenu()->popup(button_->mapToGlobal(QPoint(0, button_->height()))); }
 
-void MemberCell::contextMenuEvent(QContextMenuEvent* event) { menu_->popup(event->globalPos()); }
+void MemberCell::contextMenuEvent(QContextMenuEvent* event) { optionsMenu()->popup(event->globalPos()); }
 
 bool MemberCell::eventFilter(QObject* watched, QEvent* event) {
     if (watched != button_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);

@@ -49,7 +49,8 @@ public:
     // The button that opens the profile (Return and Space press it when it has the focus).
     QAbstractButton* memberButton() const { return button_; }
     QToolButton* optionsButton() const { return options_; }
-    QMenu* optionsMenu() const { return menu_; }
+    // The options menu, made on first use.
+    QMenu* optionsMenu();
     // Opens the options menu under the cell's button (the keyboard's Menu key, Shift+F10).
     void popUpOptions();
     // Where the arrow keys pressed on the cell's button go (the list moves the focus).
@@ -64,11 +65,12 @@ private:
 
     raid::GameContent content_;
     raid::TeamMember member_;
+    MemberLockState lock_;
     MemberCellActions actions_;
     std::function<void(MemberCell*, int)> navigator_;
     QAbstractButton* button_;
     QToolButton* options_;
-    QMenu* menu_;
+    QMenu* menu_ = nullptr;
 };
 
 }  // namespace vq

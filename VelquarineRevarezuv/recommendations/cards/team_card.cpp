@@ -3,10 +3,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "recommendation/reason_formatter.hpp"
+#include "recommendations/cards/text_block.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/disclosure_group.hpp"
 #include "ui/icons.hpp"
@@ -32,6 +33,24 @@ QLabel* cardTitle(const QString& text, qreal pointSize) {
 QWidget* tintedLine(std::string_view symbol, const QString& text, const QColor& tint, style::TextStyle textStyle,
                     QFont::Weight weight, const QColor& textColor = style::primaryText()) {
     return new SymbolLabel(symbol, text, tint, style::font(textStyle, weight), textColor);
+}
+
+TextBlockLine plainLine(const QString& text, style::TextStyle textStyle, const QColor& color, int spacingBefore) {
+    TextBlockLine line;
+    line.text = text;
+    line.font = style::font(textStyle);
+    line.color = color;
+    line.spacingBefore = spacingBefore;
+    return line;
+}
+
+// A section's title in the display font.
+TextBlockLine titleLine(const QString& text, qreal size) {
+    TextBlockLine line;
+    line.text = text;
+    line.font = style::displayFont(size, QFont::Normal);
+    line.color = style::primaryText();
+    return line;
 }
 
 QWidget* stackOf(int spacing, const QString& name = {}) {
@@ -122,22 +141,20 @@ TeamCard::TeamCard(TeamCardInputs inputs, TeamCardActions actions, MemberCell::L
     const auto gaps = shownGaps(team, inputs_.isSingleCarryAlternative);
     if (!gaps.empty()) column->addWidget(checksSection(gaps));
 
-    auto* divider = new QFrame;
+    auto* divider = new QWidget;
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 20);"));
+    divider->setAutoFillBackground(true);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::Window, QColor(255, 255, 255, 20));
+    divider->setPalette(line);
     column->addWidget(divider);
     column->addWidget(verdictRow());
 
-    auto* record = new QPushButton(symbolIcon("chart.bar.doc.horizontal", style::accentGold()),
-                                   qtext(battleRecordLabel(inputs_.battleAttemptCount)));
+    QToolButton* record = makeTextButton("chart.bar.doc.horizontal", qtext(battleRecordLabel(inputs_.battleAttemptCount)),
+                                         style::font(style::TextStyle::footnote, QFont::Medium), style::accentGold());
     record->setObjectName(QStringLiteral("recordBattleResult"));
-    record->setFont(style::font(style::TextStyle::footnote, QFont::Medium));
-    record->setFlat(true);
-    record->setCursor(Qt::PointingHandCursor);
-    style::setTextColor(record, style::accentGold());
     record->setEnabled(inputs_.canRecordBattle);
-    record->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 0; }"));
-    connect(record, &QPushButton::clicked, this, [this] {
+    connect(record, &QToolButton::clicked, this, [this] {
         if (actions_.recordBattle) actions_.recordBattle();
     });
     recordBattle_ = record;
@@ -180,11 +197,10 @@ QWidget* TeamCard::swappedBanner() {
     row->addWidget(tintedLine("arrow.left.arrow.right", QStringLiteral("You swapped champions in this team"),
                               style::accentGold(), style::TextStyle::caption, QFont::Medium),
                    1);
-    auto* undo = new QPushButton(QStringLiteral("Undo swaps"));
+    QToolButton* undo = makeTextButton({}, QStringLiteral("Undo swaps"), style::font(style::TextStyle::caption, QFont::DemiBold),
+                                       style::accentGold());
     undo->setObjectName(QStringLiteral("undoSwaps"));
-    undo->setFont(style::font(style::TextStyle::caption, QFont::DemiBold));
-    style::makeLink(undo, style::TextStyle::caption);
-    connect(undo, &QPushButton::clicked, this, [this] {
+    connect(undo, &QToolButton::clicked, this, [this] {
         if (actions_.undoSwaps) actions_.undoSwaps();
     });
     row->addWidget(undo, 0, Qt::AlignTop);
@@ -210,21 +226,23 @@ QWidget* TeamCard::memberArea(MemberCell::Layout layout) {
 }
 
 QWidget* TeamCard::hydraPlan(const raid::HydraTeamAssessment& assessment) {
-    QWidget* stack = stackOf(8, QStringLiteral("hydraTeamPlan"));
-    addTo(stack, cardTitle(QStringLiteral("Hydra team plan"), 18));
-    addTo(stack, cardText(qtext(hydraPlanSummary(assessment, inputs_.team.members.size())), style::TextStyle::caption,
-                          style::secondaryText()));
+    std::vector<TextBlockLine> lines;
+    lines.push_back(titleLine(QStringLiteral("Hydra team plan"), 18));
+    lines.push_back(plainLine(qtext(hydraPlanSummary(assessment, inputs_.team.members.size())), style::TextStyle::caption,
+                              style::secondaryText(), 8));
     for (const HydraPlanBlock& block : hydraPlanBlocks(assessment)) {
-        QWidget* group = stackOf(3);
-        addTo(group, cardText(qtext(block.heading), style::TextStyle::footnote,
-                              block.strong ? style::successText() : style::warningText(), QFont::DemiBold));
-        if (block.providers) addTo(group, cardText(qtext(*block.providers), style::TextStyle::caption));
-        addTo(group, cardText(qtext(block.plan), style::TextStyle::caption, style::secondaryText()));
-        addTo(stack, group);
+        TextBlockLine heading = plainLine(qtext(block.heading), style::TextStyle::footnote,
+                                          block.strong ? style::successText() : style::warningText(), 8);
+        heading.font = style::font(style::TextStyle::footnote, QFont::DemiBold);
+        lines.push_back(heading);
+        if (block.providers) lines.push_back(plainLine(qtext(*block.providers), style::TextStyle::caption, style::primaryText(), 3));
+        lines.push_back(plainLine(qtext(block.plan), style::TextStyle::caption, style::secondaryText(), 3));
     }
     for (const std::string& warning : assessment.warnings)
-        addTo(stack, cardText(qtext(warning), style::TextStyle::caption, style::secondaryText()));
-    return stack;
+        lines.push_back(plainLine(qtext(warning), style::TextStyle::caption, style::secondaryText(), 8));
+    auto* block = new TextBlock(std::move(lines));
+    block->setObjectName(QStringLiteral("hydraTeamPlan"));
+    return block;
 }
 
 void TeamCard::addClanBossBlock(const raid::ClanBossTeamAssessment& assessment) {
@@ -245,24 +263,15 @@ void TeamCard::addClanBossBlock(const raid::ClanBossTeamAssessment& assessment) 
             column->addWidget(missing);
         }
     }
-    comparisonToggle_ = new QPushButton(qtext(buildComparisonTitle(assessment)));
+    comparisonToggle_ = makeTextButton("chevron.right", qtext(buildComparisonTitle(assessment)),
+                                       style::font(style::TextStyle::caption, QFont::DemiBold), style::accentGold());
     comparisonToggle_->setObjectName(QStringLiteral("clanBossBuildComparison"));
-    comparisonToggle_->setFont(style::font(style::TextStyle::caption, QFont::DemiBold));
-    comparisonToggle_->setLayoutDirection(Qt::RightToLeft);   // the chevron after the text
-    style::makeLink(comparisonToggle_, style::TextStyle::caption);
-    connect(comparisonToggle_, &QPushButton::clicked, this, [this] { setShowBuildComparison(!showBuildComparison_); });
+    connect(comparisonToggle_, &QToolButton::clicked, this, [this] { setShowBuildComparison(!showBuildComparison_); });
     column->addWidget(comparisonToggle_, 0, Qt::AlignLeft);
 
+    // Its lines are made on first opening: most cards are never expanded.
     comparison_ = stackOf(8, QStringLiteral("clanBossBuildLines"));
     comparison_->layout()->setContentsMargins(0, 6, 0, 0);
-    for (const auto& member : assessment.members) {
-        QLabel* line = cardText(qtext(buildComparisonLine(member)), style::TextStyle::caption,
-                                member.stats ? style::primaryText() : style::warningText());
-        if (member.stats) line->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        addTo(comparison_, line);
-    }
-    for (const std::string& warning : assessment.warnings)
-        addTo(comparison_, cardText(qtext(warning), style::TextStyle::caption2, style::secondaryText()));
     column->addWidget(comparison_);
     setShowBuildComparison(false);
 }
@@ -270,66 +279,77 @@ void TeamCard::addClanBossBlock(const raid::ClanBossTeamAssessment& assessment) 
 void TeamCard::setShowBuildComparison(bool shown) {
     showBuildComparison_ = shown;
     if (!comparisonToggle_) return;
+    if (shown && comparison_->layout()->count() == 0) {
+        const raid::ClanBossTeamAssessment& assessment = *inputs_.team.clanBossAssessment;
+        for (const auto& member : assessment.members) {
+            QLabel* line = cardText(qtext(buildComparisonLine(member)), style::TextStyle::caption,
+                                    member.stats ? style::primaryText() : style::warningText());
+            if (member.stats) line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            addTo(comparison_, line);
+        }
+        for (const std::string& warning : assessment.warnings)
+            addTo(comparison_, cardText(qtext(warning), style::TextStyle::caption2, style::secondaryText()));
+    }
     comparisonToggle_->setIcon(symbolIcon(shown ? "chevron.down" : "chevron.right", style::accentGold()));
     comparisonToggle_->setProperty("symbol", QString::fromLatin1(shown ? "chevron.down" : "chevron.right"));
     comparison_->setVisible(shown);
 }
 
 QWidget* TeamCard::reasonsSection() {
-    QWidget* stack = stackOf(8, QStringLiteral("whyThisWorks"));
-    addTo(stack, cardTitle(QStringLiteral("Why this works"), 18));
+    std::vector<TextBlockLine> lines;
+    lines.push_back(titleLine(QStringLiteral("Why this works"), 18));
     for (const raid::ReasonFormatter::GroupedLine& line : raid::ReasonFormatter::groupedLines(inputs_.team.reasons)) {
-        QWidget* group = stackOf(3);
-        addTo(group, tintedLine("checkmark.circle.fill", qtext(line.title), style::successText(), style::TextStyle::footnote,
-                                QFont::Medium));
+        TextBlockLine title = plainLine(qtext(line.title), style::TextStyle::footnote, style::primaryText(), 8);
+        title.font = style::font(style::TextStyle::footnote, QFont::Medium);
+        title.symbol = "checkmark.circle.fill";
+        title.symbolColor = style::successText();
+        lines.push_back(title);
         for (const std::string& source : line.sourceLines) {
-            QLabel* text = cardText(qtext(source), style::TextStyle::caption, style::secondaryText());
-            text->setContentsMargins(22, 0, 0, 0);
-            addTo(group, text);
+            TextBlockLine sourceLine = plainLine(qtext(source), style::TextStyle::caption, style::secondaryText(), 3);
+            sourceLine.indent = 22;
+            lines.push_back(sourceLine);
         }
-        addTo(stack, group);
     }
-    return stack;
+    auto* block = new TextBlock(std::move(lines));
+    block->setObjectName(QStringLiteral("whyThisWorks"));
+    return block;
 }
 
 QWidget* TeamCard::speedOrderSection() {
-    QWidget* stack = stackOf(4, QStringLiteral("speedOrder"));
-    addTo(stack, cardTitle(QStringLiteral("Speed order (fastest \u2192 slowest)"), 16));
-    for (const SpeedOrderLine& line : speedOrderLines(inputs_.team)) {
-        auto* row = new QWidget;
-        auto* box = new QHBoxLayout(row);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(6);
-        const QFont digits = style::font(style::TextStyle::caption, QFont::DemiBold);
-        auto* position = new QLabel(qtext(line.position));
-        position->setFont(digits);
-        // Every position as wide as two digits and the point, so the names line up.
-        position->setMinimumWidth(QFontMetrics(digits).horizontalAdvance(QStringLiteral("00.")));
-        style::setTextColor(position, style::secondaryText());
-        box->addWidget(position, 0, Qt::AlignTop);
-        // The name in medium weight followed by the phrase in the secondary colour.
-        auto* text = new QLabel(QStringLiteral("<span style=\"font-weight:500\">%1</span> <span style=\"color:%2\">%3</span>")
-                                    .arg(qtext(line.name).toHtmlEscaped(), style::secondaryText().name(QColor::HexArgb),
-                                         qtext(line.phrase).toHtmlEscaped()));
-        text->setTextFormat(Qt::RichText);
-        text->setFont(style::font(style::TextStyle::caption));
-        text->setWordWrap(true);
-        style::setTextColor(text, style::primaryText());
-        box->addWidget(text, 1);
-        addTo(stack, row);
+    std::vector<TextBlockLine> lines;
+    lines.push_back(titleLine(QStringLiteral("Speed order (fastest \u2192 slowest)"), 16));
+    for (const SpeedOrderLine& entry : speedOrderLines(inputs_.team)) {
+        // The name in medium weight, then the phrase in the secondary colour.
+        TextBlockLine line = plainLine(qtext(entry.name) + QLatin1Char(' ') + qtext(entry.phrase), style::TextStyle::caption,
+                                       style::secondaryText(), 4);
+        line.prefixLength = static_cast<int>(qtext(entry.name).size());
+        line.prefixFont = style::font(style::TextStyle::caption, QFont::Medium);
+        line.prefixColor = style::primaryText();
+        line.lead = qtext(entry.position);
+        line.leadFont = style::font(style::TextStyle::caption, QFont::DemiBold);
+        line.leadColor = style::secondaryText();
+        lines.push_back(line);
     }
-    addTo(stack, cardText(qtext(speedOrderNote(inputs_.team.clanBossAssessment.has_value())), style::TextStyle::caption2,
-                          style::tertiaryText()));
-    return stack;
+    lines.push_back(plainLine(qtext(speedOrderNote(inputs_.team.clanBossAssessment.has_value())), style::TextStyle::caption2,
+                              style::tertiaryText(), 4));
+    auto* block = new TextBlock(std::move(lines));
+    block->setObjectName(QStringLiteral("speedOrder"));
+    return block;
 }
 
 QWidget* TeamCard::checksSection(const std::vector<raid::Reason>& gaps) {
-    QWidget* stack = stackOf(6, QStringLiteral("checkBeforeBattle"));
-    addTo(stack, cardTitle(QStringLiteral("Check before battle"), 16));
-    for (const raid::Reason& gap : gaps)
-        addTo(stack, tintedLine("exclamationmark.triangle.fill", qtext(raid::ReasonFormatter::sentence(gap)),
-                                style::warningText(), style::TextStyle::footnote, QFont::Normal));
-    return stack;
+    std::vector<TextBlockLine> lines;
+    lines.push_back(titleLine(QStringLiteral("Check before battle"), 16));
+    for (const raid::Reason& gap : gaps) {
+        TextBlockLine line = plainLine(qtext(raid::ReasonFormatter::sentence(gap)), style::TextStyle::footnote,
+                                       style::primaryText(), 6);
+        line.symbol = "exclamationmark.triangle.fill";
+        line.symbolColor = style::warningText();
+        lines.push_back(line);
+    }
+    auto* block = new TextBlock(std::move(lines));
+    block->setObjectName(QStringLiteral("checkBeforeBattle"));
+    return block;
 }
 
 QWidget* TeamCard::verdictRow() {

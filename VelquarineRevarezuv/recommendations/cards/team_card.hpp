@@ -16,7 +16,7 @@
 #include "recommendations/results_list.hpp"
 
 class QAbstractButton;
-class QPushButton;
+class QToolButton;
 
 namespace vq {
 
@@ -62,7 +62,7 @@ private:
     QAbstractButton* recordBattle_ = nullptr;
     QAbstractButton* worked_ = nullptr;
     QAbstractButton* didNotWork_ = nullptr;
-    QPushButton* comparisonToggle_ = nullptr;
+    QToolButton* comparisonToggle_ = nullptr;
     QWidget* comparison_ = nullptr;
     bool showBuildComparison_ = false;
 };

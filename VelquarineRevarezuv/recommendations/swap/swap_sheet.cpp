@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -142,13 +143,10 @@ TeamSwapSheet::TeamSwapSheet(SwapRequest request, std::function<void(const raid:
 
     const QString title = qtext(raid::title(request_.content));
     ListSection* unavailable = addSection({}, qtext(swapNotAvailableFooter(request_)));
-    auto* markButton = new QPushButton(symbolIcon("person.slash", style::accentGold()), QStringLiteral("Not available for ") + title);
+    QToolButton* markButton = makeTextButton("person.slash", QStringLiteral("Not available for ") + title,
+                                             style::font(style::TextStyle::body), style::accentGold());
     markButton->setObjectName(QStringLiteral("swapNotAvailable"));
-    markButton->setFlat(true);
-    markButton->setCursor(Qt::PointingHandCursor);
-    markButton->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 0; }"));
-    style::setTextColor(markButton, style::accentGold());
-    connect(markButton, &QPushButton::clicked, this, [this] {
+    connect(markButton, &QToolButton::clicked, this, [this] {
         if (onMarkUnavailable_) onMarkUnavailable_();
     });
     unavailable->addRow(markButton);

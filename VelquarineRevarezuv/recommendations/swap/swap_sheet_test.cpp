@@ -114,7 +114,7 @@ TEST(TeamSwapSheet, ComparesThenListsAndChoosesWithoutClosingItself) {
                         [&] { ++markedUnavailable; }, nullptr, held.search());
     sheet.show();
     EXPECT_NE(testing::find<QWidget>(&sheet, QStringLiteral("swapComparing")), nullptr);
-    EXPECT_NE(testing::find<QPushButton>(&sheet, QStringLiteral("swapNotAvailable")), nullptr);
+    EXPECT_NE(testing::find<QAbstractButton>(&sheet, QStringLiteral("swapNotAvailable")), nullptr);
     held.permit->release();
     ASSERT_TRUE(testing::waitUntil([&] { return sheet.options().has_value(); }, std::chrono::minutes(2)));
     const auto& options = *sheet.options();
@@ -123,7 +123,7 @@ TEST(TeamSwapSheet, ComparesThenListsAndChoosesWithoutClosingItself) {
     ASSERT_NE(row, nullptr);
     row->click();
     EXPECT_EQ(chosen, std::vector<std::string>{options[1].replacement.id});
-    testing::find<QPushButton>(&sheet, QStringLiteral("swapNotAvailable"))->click();
+    testing::find<QAbstractButton>(&sheet, QStringLiteral("swapNotAvailable"))->click();
     EXPECT_EQ(markedUnavailable, 1);
     EXPECT_TRUE(sheet.isVisible());   // the owner closes it
     sheet.doneButton()->click();       // Cancel
