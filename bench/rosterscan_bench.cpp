@@ -12,21 +12,29 @@
 #include "rosterscan/roster_scan_reference.hpp"
 #include "rosterscan/roster_scan_service.hpp"
 #include "testing/roster_page_maker.hpp"
+#include "testing/roster_screenshot_maker.hpp"
 
 namespace {
-
-raid::RgbaImage page2560x1600() {
-    const auto art = raid::testing::syntheticPortraits(60);
-    std::vector<std::optional<std::string>> roster;
-    for (int i = 0; i < 13 * 10; ++i) roster.push_back(std::next(art.begin(), i % 60)->first);
-    return raid::testing::composeRosterPage(roster, art, {.width = 2560, .height = 1600, .seed = 5});
-}
 
 raid::RosterScanReferenceDatabase shippedReferences() {
     std::ifstream in(std::filesystem::path(VQ_RESOURCE_DIR) / "roster_scan_references.json", std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return raid::RosterScanReferenceDatabase::decodeFile(text.str());
+}
+
+// A 2560 × 1600 page of the 13 × 8 grid drawn the way the game draws it, of real champions
+// when their portraits are at hand (matching cost depends on how near the references lie),
+// else of stand-in pictures.
+raid::RgbaImage page2560x1600() {
+    std::map<std::string, raid::RgbaImage> art;
+    if (const auto folder = raid::testing::raidDataFolder())
+        art = raid::testing::loadReferencePortraits(*folder / "images" / "avatar", shippedReferences());
+    else
+        art = raid::testing::syntheticPortraits(60);
+    std::vector<std::optional<std::string>> roster;
+    for (auto it = art.begin(); roster.size() < 13 * 10; ++it) roster.push_back(it == art.end() ? std::nullopt : std::optional(it->first));
+    return raid::testing::drawRosterScreenshot(roster, art, {.width = 2560, .height = 1600, .seed = 5}).picture;
 }
 
 // Target: 50 ms for a 2560 × 1600 page.
@@ -37,7 +45,7 @@ void BM_GridFit(benchmark::State& state) {
 }
 BENCHMARK(BM_GridFit)->Unit(benchmark::kMillisecond);
 
-// Target: 300 ms for one page of 104 cards (the whole 13 × 8 grid), each cut out, described
+// Target: 100 ms for one page of 104 cards (the whole 13 × 8 grid), each cut out, described
 // and matched against every shipped reference print.
 void BM_ScanPage(benchmark::State& state) {
     const raid::RgbaImage page = page2560x1600();

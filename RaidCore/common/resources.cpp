@@ -6,13 +6,45 @@
 
 namespace raid {
 
-std::optional<std::filesystem::path> resourceDirectory() {
-    if (const char* override = std::getenv(kResourcesEnvironmentVariable); override && *override)
-        return std::filesystem::path(override);
+namespace {
+
+std::optional<std::filesystem::path> runningProgramFolder() {
     std::error_code error;
     const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error || binary.empty()) return std::nullopt;
-    return binary.parent_path() / "resources";
+    return binary.parent_path();
+}
+
+// No build folder has share/velquarine or libexec/velquarine next to it, so their presence is
+// what tells an installed program from one in the build tree.
+bool isInstalledFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    return std::filesystem::is_directory(folder, error) && !error;
+}
+
+}  // namespace
+
+std::filesystem::path shippedResourceDirectory(const std::filesystem::path& programFolder) {
+    const std::filesystem::path installed = (programFolder / VQ_INSTALLED_RESOURCES_FROM_BINDIR).lexically_normal();
+    return isInstalledFolder(installed) ? installed : programFolder / "resources";
+}
+
+std::filesystem::path shippedHelperProgram(const std::filesystem::path& programFolder, std::string_view name) {
+    const std::filesystem::path installed = (programFolder / VQ_INSTALLED_HELPERS_FROM_BINDIR).lexically_normal();
+    return (isInstalledFolder(installed) ? installed : programFolder) / name;
+}
+
+std::optional<std::filesystem::path> resourceDirectory() {
+    if (const char* override = std::getenv(kResourcesEnvironmentVariable); override && *override)
+        return std::filesystem::path(override);
+    const auto folder = runningProgramFolder();
+    if (!folder) return std::nullopt;
+    return shippedResourceDirectory(*folder);
+}
+
+std::filesystem::path helperProgram(std::string_view name) {
+    const auto folder = runningProgramFolder();
+    return folder ? shippedHelperProgram(*folder, name) : std::filesystem::path(name);
 }
 
 std::optional<std::filesystem::path> resourceFile(std::string_view fileName) {

@@ -20,5 +20,21 @@ TEST(ReadFileAtMost, ReadsUpToTheLimitAndRefusesTheRest) {
     EXPECT_EQ(readFileAtMost(folder.path(), 1 << 20), std::nullopt);   // a folder is no file
 }
 
+// Installed, the data and the helpers are found from bin under the prefix; in the build tree
+// (no share/velquarine or libexec/velquarine next to the program's folder) beside the program.
+TEST(ShippedFiles, FoundAsInstalledUnderAnyPrefixOtherwiseBesideTheProgram) {
+    testing::TemporaryDirectory folder;
+    const std::filesystem::path installed = folder / "opt/vq", built = folder / "build/tools";
+    std::filesystem::create_directories(installed / "bin");
+    std::filesystem::create_directories(installed / "share/velquarine");
+    std::filesystem::create_directories(installed / "libexec/velquarine");
+    std::filesystem::create_directories(built / "resources");
+
+    EXPECT_EQ(shippedResourceDirectory(installed / "bin"), installed / "share/velquarine");
+    EXPECT_EQ(shippedHelperProgram(installed / "bin", "helper"), installed / "libexec/velquarine/helper");
+    EXPECT_EQ(shippedResourceDirectory(built), built / "resources");
+    EXPECT_EQ(shippedHelperProgram(built, "helper"), built / "helper");
+}
+
 }  // namespace resources_test
 }  // namespace raid

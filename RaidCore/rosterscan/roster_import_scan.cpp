@@ -23,7 +23,6 @@ RosterImportReviewData scanPages(const std::vector<RosterImportScanPage>& pages,
     for (const auto& page : pages) grids.push_back(page.grid);
     const std::int64_t columns = RosterScanBatch::columns(grids);
     const RosterScanReferenceDatabase catalogue = loadReferences();
-    if (!catalogue.references.empty()) RosterScanService::checkReferencePrints(catalogue);
 
     std::vector<std::vector<RosterScanCellRead>> reads;
     std::map<std::int64_t, std::vector<RosterScanPixelRect>> cardRects;

@@ -34,7 +34,7 @@ RosterImportCaptureCheck checkScreenshot(RgbaImage image);
 // `progress` hears the 0-based position of each screenshot from the second on. Tests `stop`
 // before every screenshot and card and then fails with RosterScanCancelled. Fails with the
 // batch layout's, the reference loader's and the scan service's errors; the references are
-// loaded after the layout check and checked for our print revision before the first page.
+// loaded after the layout check.
 RosterImportReviewData scanPages(const std::vector<RosterImportScanPage>& pages, std::int64_t skippedScreenshots,
                                  const std::function<void(std::int64_t)>& progress, std::stop_token stop = {},
                                  const std::function<RosterScanReferenceDatabase()>& loadReferences =

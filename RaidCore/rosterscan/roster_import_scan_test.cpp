@@ -9,6 +9,7 @@
 #include "rosterscan/roster_scan_batch.hpp"
 #include "rosterscan/roster_scan_service.hpp"
 #include "testing/roster_page_maker.hpp"
+#include "testing/roster_screenshot_maker.hpp"
 
 namespace raid {
 namespace roster_import_scan_test {
@@ -85,11 +86,6 @@ TEST(RosterImportScan, RefusesBeforeTheFirstPage) {
     EXPECT_THROW(RosterImportScan::scanPages({}, 2, count, {}, loader({})), RosterScanBatch::LayoutError);
     EXPECT_EQ(loads, 0);   // the layout is checked before the references are loaded
 
-    RosterScanReferenceDatabase otherRevision;
-    otherRevision.featurePrintRevision = PortraitDescriptor::kRevision + 1;
-    otherRevision.references = {{"kael", "a", std::vector<std::uint8_t>(4 * PortraitDescriptor::kElementCount), PortraitDescriptor::kElementCount}};
-    EXPECT_THAT([&] { RosterImportScan::scanPages({wide, wide}, 0, count, {}, loader(otherRevision)); },
-                ::testing::ThrowsMessage<RosterScanServiceError>(::testing::HasSubstr("another portrait signature")));
     EXPECT_THAT([&] { RosterImportScan::scanPages({wide}, 0, count, {}, loader({})); },
                 ::testing::ThrowsMessage<RosterScanServiceError>(::testing::StrEq("Roster scan has no reference catalog yet.")));
     std::stop_source stop;
@@ -98,15 +94,30 @@ TEST(RosterImportScan, RefusesBeforeTheFirstPage) {
     EXPECT_EQ(progress, 0);
 }
 
+TEST(RosterImportScan, ReferencesMadeAtAnotherPrintRevisionAreSkippedNotRefused) {
+    const auto art = testing::syntheticPortraits(4);
+    const std::vector<std::optional<std::string>> roster(55, art.begin()->first);
+    const RosterImportScanPage wide = scanPage(0, testing::composeRosterPage(roster, art, {}));
+    RosterScanReferenceDatabase otherRevision;
+    otherRevision.featurePrintRevision = PortraitDescriptor::kRevision + 1;
+    otherRevision.references = {{"kael", "a", std::vector<std::uint8_t>(4 * PortraitDescriptor::kElementCount), PortraitDescriptor::kElementCount}};
+    const RosterImportReviewData data = RosterImportScan::scanPages({wide}, 0, {}, {}, [&] { return otherRevision; });
+    ASSERT_EQ(data.cards.size(), 55u);
+    for (const RosterScanCard& card : data.cards) {
+        EXPECT_TRUE(card.candidates.empty());
+        EXPECT_EQ(card.status, Status::probablyEmpty);
+    }
+}
+
 TEST(RosterImportScan, OverlappingScreenshotsBecomeOneRosterOfCards) {
     REQUIRE_PORTRAITS();
     // Eight rows of the wide grid; the second screenshot is scrolled three rows down, so the
     // two share two rows. An empty slot ends the roster.
     std::vector<std::optional<std::string>> roster(real->ids.begin() + 100, real->ids.begin() + 187);
     roster.push_back(std::nullopt);
-    const testing::RosterPageStyle top{.jpegQuality = 85, .seed = 3}, lower{.scrollRows = 3, .jpegQuality = 80, .seed = 4};
-    const std::vector pages = {scanPage(0, decodeImage(testing::makeRosterPage(roster, real->art, top))),
-                               scanPage(2, decodeImage(testing::makeRosterPage(roster, real->art, lower)))};
+    const testing::RosterScreenshotOptions top{.seed = 3}, lower{.seed = 4, .scrollRows = 3};
+    const std::vector pages = {scanPage(0, decodeImage(testing::drawRosterScreenshot(roster, real->art, top).file())),
+                               scanPage(2, decodeImage(testing::drawRosterScreenshot(roster, real->art, lower).file()))};
     std::vector<std::int64_t> progress;
     const RosterImportReviewData data =
         RosterImportScan::scanPages(pages, 1, [&](std::int64_t p) { progress.push_back(p); });

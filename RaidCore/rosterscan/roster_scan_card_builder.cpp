@@ -20,6 +20,19 @@ bool RosterScanCard::needsAttention() const {
     return false;
 }
 
+std::vector<std::string> RosterScanCard::closestMatchIDs(const std::optional<std::string>& current) const {
+    constexpr std::size_t kShown = 6;
+    std::vector<std::string> ids;
+    auto offer = [&](const std::string& id) {
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    };
+    if (current) offer(*current);
+    for (const std::string& id : alternatives) offer(id);
+    for (const RosterScanCandidate& candidate : candidates) offer(candidate.championID);
+    if (ids.size() > kShown) ids.resize(kShown);
+    return ids;
+}
+
 namespace RosterScanCardBuilder {
 
 namespace {

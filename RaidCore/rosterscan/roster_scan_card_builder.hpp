@@ -25,6 +25,9 @@ struct RosterScanCard {
     std::int64_t otherCardsWithSameChampion = 0;
 
     bool needsAttention() const;
+    // The champions the card identification sheet offers, at most 6: `current` (the card's
+    // assigned champion) first, then the alternatives and the candidates, each once.
+    std::vector<std::string> closestMatchIDs(const std::optional<std::string>& current) const;
     friend bool operator==(const RosterScanCard&, const RosterScanCard&) = default;
 };
 

@@ -132,5 +132,30 @@ TEST(RosterScanCardBuilder, BuildsRowsJoinsCardsAndDuplicates) {
     EXPECT_EQ(separate.cards[3].otherCardsWithSameChampion, 1);   // "d" on both pages
 }
 
+// What the identification sheet offers: the assigned champion first, then the alternatives and
+// the candidates, each once, six at most.
+TEST(RosterScanCard, OffersTheClosestMatchesOnce) {
+    RosterScanCard card;
+    card.alternatives = {"b", "c"};
+    card.candidates = {{"c", 0.3}, {"b", 0.31}, {"d", 0.4}};
+    const struct {
+        const char* name;
+        std::optional<std::string> current;
+        std::vector<RosterScanCandidate> more;
+        std::vector<std::string> offered;
+    } cases[] = {
+        {"assigned to the first alternative", "b", {}, {"b", "c", "d"}},
+        {"assigned elsewhere", "z", {}, {"z", "b", "c", "d"}},
+        {"nothing assigned", std::nullopt, {}, {"b", "c", "d"}},
+        {"nine ids", "z", {{"e", 0.5}, {"f", 0.6}, {"g", 0.7}, {"h", 0.8}}, {"z", "b", "c", "d", "e", "f"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RosterScanCard shown = card;
+        shown.candidates.insert(shown.candidates.end(), c.more.begin(), c.more.end());
+        EXPECT_EQ(shown.closestMatchIDs(c.current), c.offered);
+    }
+}
+
 }  // namespace roster_scan_card_builder_test
 }  // namespace raid

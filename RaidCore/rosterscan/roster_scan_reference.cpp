@@ -1,7 +1,7 @@
 #include "rosterscan/roster_scan_reference.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <limits>
+#include <stdexcept>
 
 #include "common/base64.hpp"
 #include "common/resources.hpp"
@@ -17,14 +17,16 @@ RosterScanReferenceDatabaseError RosterScanReferenceDatabaseError::missingBundle
     return {Kind::missingBundledDatabase, 0, "The roster scan reference database is missing from the app bundle."};
 }
 
-RosterScanReference decodeRosterScanReference(const json::Object& object) {
+RosterScanReference decodeRosterScanReference(const json::ObjectView& object) {
     RosterScanReference reference;
-    reference.championID = json::requiredString(object, "championID");
-    reference.variant = json::requiredString(object, "variant");
-    auto print = base64Decode(json::requiredString(object, "featurePrint"));
-    if (!print) throw json::DecodeError("featurePrint is not valid base64");
-    reference.featurePrint = std::move(*print);
-    reference.elementCount = json::requiredInt64(object, "elementCount");
+    reference.championID = json::view::requiredString(object, "championID");
+    reference.variant = json::view::requiredString(object, "variant");
+    const std::string_view print = json::view::requiredString(object, "featurePrint");
+    const auto size = base64DecodedSize(print);
+    if (!size) throw json::DecodeError("featurePrint is not valid base64");
+    reference.featurePrint.resize(*size);
+    if (!base64DecodeInto(print, reference.featurePrint)) throw json::DecodeError("featurePrint is not valid base64");
+    reference.elementCount = json::view::requiredInt64(object, "elementCount");
     return reference;
 }
 
@@ -37,11 +39,11 @@ json::Value encode(const RosterScanReference& reference) {
     return o;
 }
 
-RosterScanReferenceDatabase decodeRosterScanReferenceDatabase(const json::Object& object) {
+RosterScanReferenceDatabase decodeRosterScanReferenceDatabase(const json::ObjectView& object) {
     RosterScanReferenceDatabase database;
-    database.schemaVersion = json::requiredInt64(object, "schemaVersion");
-    database.featurePrintRevision = json::requiredInt64(object, "featurePrintRevision");
-    database.references = json::decodeObjects(object, "references", decodeRosterScanReference);
+    database.schemaVersion = json::view::requiredInt64(object, "schemaVersion");
+    database.featurePrintRevision = json::view::requiredInt64(object, "featurePrintRevision");
+    database.references = json::view::decodeObjects(object, "references", decodeRosterScanReference);
     return database;
 }
 
@@ -56,7 +58,9 @@ json::Value encode(const RosterScanReferenceDatabase& database) {
 RosterScanReferenceDatabase RosterScanReferenceDatabase::decodeFile(std::string_view text) {
     // The whole record decodes before the schema is looked at: a malformed file is a decoding
     // error whatever its version says.
-    RosterScanReferenceDatabase database = decodeRosterScanReferenceDatabase(json::asObject(json::parse(text), "file"));
+    // Read in place from the parsed text: the file holds tens of thousands of prints.
+    const json::Document document(text);
+    RosterScanReferenceDatabase database = decodeRosterScanReferenceDatabase(json::view::asObject(document.root(), "file"));
     if (database.schemaVersion != supportedSchemaVersion)
         throw RosterScanReferenceDatabaseError::unsupportedSchema(database.schemaVersion);
     return database;
@@ -65,11 +69,10 @@ RosterScanReferenceDatabase RosterScanReferenceDatabase::decodeFile(std::string_
 RosterScanReferenceDatabase RosterScanReferenceDatabase::loadBundled() {
     const auto file = resourceFile(resourceName);
     if (!file) throw RosterScanReferenceDatabaseError::missingBundledDatabase();
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) throw std::runtime_error("The roster scan reference database could not be read.");
-    return decodeFile(text.str());
+    // A resource shipped with the program, not user input: no size limit.
+    const auto text = readFileAtMost(*file, std::numeric_limits<std::uintmax_t>::max());
+    if (!text) throw std::runtime_error("The roster scan reference database could not be read.");
+    return decodeFile(*text);
 }
 
 }  // namespace raid

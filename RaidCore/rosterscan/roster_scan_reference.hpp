@@ -64,9 +64,9 @@ private:
     std::int64_t schema_;
 };
 
-RosterScanReference decodeRosterScanReference(const json::Object& object);
+RosterScanReference decodeRosterScanReference(const json::ObjectView& object);
 json::Value encode(const RosterScanReference& reference);
-RosterScanReferenceDatabase decodeRosterScanReferenceDatabase(const json::Object& object);
+RosterScanReferenceDatabase decodeRosterScanReferenceDatabase(const json::ObjectView& object);
 json::Value encode(const RosterScanReferenceDatabase& database);
 
 }  // namespace raid

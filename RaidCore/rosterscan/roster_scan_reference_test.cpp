@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "common/resources.hpp"
-#include "rosterscan/roster_scan_service.hpp"
+#include "rosterscan/imaging/portrait_descriptor.hpp"
 #include "testing/testing.hpp"
 
 namespace raid {
@@ -60,7 +60,8 @@ TEST(RosterScanReferenceDatabase, BundledFileLoadsOrIsReportedMissing) {
     // Tests run with the resource folder of the sources.
     const auto db = RosterScanReferenceDatabase::loadBundled();
     EXPECT_GT(db.references.size(), 1000u);
-    EXPECT_NO_THROW(RosterScanService::checkReferencePrints(db));
+    EXPECT_EQ(db.featurePrintRevision, PortraitDescriptor::kRevision);
+    for (const RosterScanReference& reference : db.references) ASSERT_EQ(reference.elementCount, PortraitDescriptor::kElementCount);
 
     testing::TemporaryDirectory empty;
     const char* saved = std::getenv(kResourcesEnvironmentVariable);

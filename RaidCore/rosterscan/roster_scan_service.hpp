@@ -33,9 +33,6 @@ public:
         invalidGrid,
         featurePrintUnavailable,
         unsupportedFeaturePrint,
-        // Reference prints of another revision or length than ours: every card would silently
-        // read as unmatched, so the scan is refused before the first page.
-        unsupportedReferencePrints,
     };
     explicit RosterScanServiceError(Kind kind);
     Kind kind() const { return kind_; }
@@ -55,16 +52,15 @@ namespace RosterScanService {
 // How many nearest champions each card keeps.
 inline constexpr std::int64_t kCandidateLimit = 10;
 
-// Fails with unsupportedReferencePrints unless the catalogue's revision is our descriptor's
-// and every reference claims our print length.
-void checkReferencePrints(const RosterScanReferenceDatabase& catalogue);
-
 // One cell per grid cell in row-major order. Tests `stop` before every card and then fails
-// with RosterScanCancelled; fails with RosterScanServiceError as its cases say.
+// with RosterScanCancelled; fails with RosterScanServiceError as its cases say. References of
+// another print length drop out of matching; a catalogue made at another print revision than
+// ours has no comparable reference at all, and every card gets no candidates.
 std::vector<RosterScanCell> scan(const RgbaImage& page, const RosterScanGrid& grid,
                                  const RosterScanReferenceDatabase& catalogue, std::stop_token stop = {});
 
-// The print of one portrait at `revision`, as little-endian floats.
+// The print of one portrait at `revision`, as little-endian floats. Fails with
+// featurePrintUnavailable for a revision we do not compute or an invalid image.
 std::vector<std::uint8_t> featurePrint(const RgbaImage& portrait, std::int64_t revision);
 
 }  // namespace RosterScanService

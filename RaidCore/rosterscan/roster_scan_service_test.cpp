@@ -17,8 +17,8 @@ RgbaImage noisyPage(std::int64_t width, std::int64_t height) {
     return image;
 }
 
-RosterScanReferenceDatabase catalogue(std::int64_t revision = PortraitDescriptor::kRevision,
-                                      std::int64_t elementCount = PortraitDescriptor::kElementCount) {
+RosterScanReferenceDatabase catalogue(std::int64_t revision = PortraitDescriptor::kRevision) {
+    const std::int64_t elementCount = PortraitDescriptor::kElementCount;
     RosterScanReferenceDatabase db;
     db.featurePrintRevision = revision;
     const auto print = RosterScanService::featurePrint(noisyPage(40, 30), PortraitDescriptor::kRevision);
@@ -57,14 +57,30 @@ TEST(RosterScanService, RefusesWithTheCaseSentence) {
     RosterScanGrid thin = wide;
     thin.portraitRectInCell.width = 0.001;
     EXPECT_EQ(failure([&] { RosterScanService::scan(page, thin, catalogue()); }), Kind::invalidGrid);
-    EXPECT_EQ(failure([&] { RosterScanService::scan(page, wide, catalogue(PortraitDescriptor::kRevision + 1)); }),
-              Kind::unsupportedReferencePrints);
-    EXPECT_EQ(failure([&] { RosterScanService::scan(page, wide, catalogue(PortraitDescriptor::kRevision, 16)); }),
-              Kind::unsupportedReferencePrints);
+    EXPECT_EQ(failure([&] { RosterScanService::featurePrint(page, PortraitDescriptor::kRevision + 1); }),
+              Kind::featurePrintUnavailable);
     EXPECT_THAT([&] { RosterScanService::scan(RgbaImage{}, wide, RosterScanReferenceDatabase{}); },
                 ::testing::ThrowsMessage<RosterScanServiceError>(::testing::StrEq("Roster scan has no reference catalog yet.")));
     EXPECT_EQ(RosterScanServiceError(Kind::featurePrintUnavailable).what(),
               std::string("The device could not analyze this champion portrait."));
+}
+
+// Another revision's prints mean something else; another length cannot be compared. Either is
+// left out of matching, and the page is still read.
+TEST(RosterScanService, SkipsReferencesItCannotCompare) {
+    const RosterScanGrid wide = *RosterGridTemplateCatalog::gridTemplate(2.0);
+    const RgbaImage page = noisyPage(1200, 540);
+    for (const auto& cell : RosterScanService::scan(page, wide, catalogue(PortraitDescriptor::kRevision + 1)))
+        EXPECT_TRUE(cell.candidates.empty());
+    RosterScanReferenceDatabase mixed = catalogue();
+    mixed.references[1].featurePrint.resize(64);
+    mixed.references[1].elementCount = 16;
+    const auto cells = RosterScanService::scan(page, wide, mixed);
+    ASSERT_EQ(cells.size(), 55u);
+    for (const auto& cell : cells) {
+        ASSERT_EQ(cell.candidates.size(), 1u);
+        EXPECT_EQ(cell.candidates[0].reference.championID, "kael");
+    }
 }
 
 TEST(RosterScanService, StopsBeforeTheNextCard) {

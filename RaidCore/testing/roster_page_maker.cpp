@@ -4,20 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "common/resources.hpp"
 #include "rosterscan/imaging/image_decoding.hpp"
-#include "rosterscan/imaging/roster_card_art.hpp"
 #include "rosterscan/roster_grid_template.hpp"
+#include "testing/image_files.hpp"
 #include "testing/testing.hpp"
-
-// The encoder's implementation, private to this file.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
 
 namespace raid::testing {
 
@@ -88,18 +81,6 @@ struct Canvas {
     }
 };
 
-void appendBytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
-}
-
-std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 RosterScanGrid templateOf(const RosterPageStyle& style) {
     const auto t = RosterGridTemplateCatalog::gridTemplate(static_cast<double>(style.width) / static_cast<double>(style.height));
     if (!t) throw std::invalid_argument("no grid template for this page size");
@@ -123,7 +104,9 @@ std::map<std::string, RgbaImage> loadReferencePortraits(const std::filesystem::p
     for (const auto& reference : references.references) {
         if (art.contains(reference.championID)) continue;
         const std::string file = reference.variant.substr(0, reference.variant.find('/'));
-        art.emplace(reference.championID, decodeImage(readFile(avatarFolder / file)));
+        const auto bytes = readFileAtMost(avatarFolder / file, kMaxImageFileBytes);
+        if (!bytes) throw std::runtime_error("cannot read " + (avatarFolder / file).string());
+        art.emplace(reference.championID, decodeImage({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}));
     }
     return art;
 }
@@ -160,14 +143,17 @@ RgbaImage composeRosterPage(const std::vector<std::optional<std::string>>& roste
     const double pitchY = t.gridRect.height * H / static_cast<double>(t.rows) * style.pitchScale;
     const double left = t.gridRect.x * W + style.shiftPixels;
     const double top = t.gridRect.y * H - style.scrollRows * pitchY;
-    const RosterScanUnitRect artBox = RosterCardArt::artRectInCell(t);
+    // The art stretched from the card's left edge to its right edge and from the cell's top down
+    // to the name plate, which is taller on the wide grid.
+    constexpr double inset = 0.027;
+    const RosterScanUnitRect artBox{inset, 0.0, 1.0 - 2 * inset, t.columns == 11 ? 0.75 : 0.8};
     const auto columns = static_cast<std::size_t>(t.columns);
 
     for (std::size_t i = 0; i < roster.size(); ++i) {
         const double cellX = left + pitchX * static_cast<double>(i % columns);
         const double cellY = top + pitchY * static_cast<double>(i / columns);
         if (cellY > H || cellY + pitchY < 0) continue;
-        const double x0 = cellX + pitchX * RosterCardArt::kCardInset, x1 = cellX + pitchX * (1 - RosterCardArt::kCardInset);
+        const double x0 = cellX + pitchX * inset, x1 = cellX + pitchX * (1 - inset);
         const double y1 = cellY + pitchY * 0.95;
         const double artBottom = cellY + pitchY * (artBox.y + artBox.height);
         // The name plate under the art, with a level badge and a row of stars.
@@ -208,15 +194,6 @@ RgbaImage composeRosterPage(const std::vector<std::optional<std::string>>& roste
 std::vector<std::uint8_t> makeRosterPage(const std::vector<std::optional<std::string>>& roster,
                                          const std::map<std::string, RgbaImage>& art, const RosterPageStyle& style) {
     return encodeImage(composeRosterPage(roster, art, style), style.jpegQuality);
-}
-
-std::vector<std::uint8_t> encodeImage(const RgbaImage& image, int jpegQuality) {
-    std::vector<std::uint8_t> file;
-    const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
-    const bool written = jpegQuality > 0 ? stbi_write_jpg_to_func(appendBytes, &file, w, h, 4, image.pixels.data(), jpegQuality)
-                                         : stbi_write_png_to_func(appendBytes, &file, w, h, 4, image.pixels.data(), w * 4);
-    if (!written) throw std::runtime_error("the image could not be encoded");
-    return file;
 }
 
 std::map<std::string, RgbaImage> syntheticPortraits(int count) {

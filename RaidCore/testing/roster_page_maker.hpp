@@ -1,7 +1,7 @@
-// Synthetic roster screenshots for the scan's tests and benchmarks: pages of the game's card
-// grid composed from real champion portraits (stretched into cards, framed, shaded, then
-// PNG- or JPEG-encoded), at any size of either template, with empty slots, scrolling and
-// small offsets of the grid.
+// Plain roster pages of an exactly known geometry, for the grid fit's and the scan's functional
+// tests: portraits stretched over a fixed box of each card, framed, shaded, then PNG- or
+// JPEG-encoded, at any size of either template, with empty slots, scrolling and small offsets
+// of the grid. Recognition is measured on the game-like pages of roster_screenshot_maker.hpp.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "rosterscan/imaging/rgba_image.hpp"
 #include "rosterscan/roster_scan_grid.hpp"
 #include "rosterscan/roster_scan_reference.hpp"
+#include "testing/image_files.hpp"
 
 namespace raid::testing {
 
@@ -43,9 +44,6 @@ RgbaImage composeRosterPage(const std::vector<std::optional<std::string>>& roste
                             const RosterPageStyle& style);
 std::vector<std::uint8_t> makeRosterPage(const std::vector<std::optional<std::string>>& roster,
                                          const std::map<std::string, RgbaImage>& art, const RosterPageStyle& style);
-
-// The image as a PNG file, or a JPEG of that quality when it is above 0.
-std::vector<std::uint8_t> encodeImage(const RgbaImage& image, int jpegQuality = 0);
 
 // Procedural stand-ins for portraits when the real ones are not needed: `count` pictures of
 // 140 × 182 pixels with coloured shapes, different for every index.

@@ -1,5 +1,6 @@
 // The Velquarine application.
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 
 #include <iostream>
@@ -21,7 +22,10 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velquarine"));
     QApplication::setOrganizationName(QStringLiteral("Velquarine Revarezuv"));
-    QApplication::setDesktopFileName(QStringLiteral("velquarine"));
+    // The desktop entry's id; the window's X11 class is the application name above, which the
+    // entry names as StartupWMClass.
+    QApplication::setDesktopFileName(QStringLiteral(VQ_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon/" VQ_APP_ID ".svg")));
     vq::style::applyApplicationStyle(application);
     vq::registerDisplayFonts();
     vq::installUiTraceFromEnvironment();   // only for the real-window smoke test

@@ -1,5 +1,7 @@
 #include "champions/list_sheet.hpp"
 
+#include <vector>
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +13,7 @@
 
 #include "ui/app_background.hpp"
 #include "ui/brand_panels.hpp"
+#include "ui/icons.hpp"
 #include "ui/styles.hpp"
 
 namespace vq {
@@ -29,6 +32,26 @@ QPushButton* makeDoneButton(std::function<void()> action) {
         if (action) action();
     });
     return done;
+}
+
+void styleListRowButton(QPushButton* button, const QColor& color, std::string_view symbol) {
+    if (!symbol.empty()) button->setIcon(symbolIcon(symbol, color));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(style::font(style::TextStyle::body));
+    // A styled button draws its own padding, not the row's margins.
+    button->setProperty("vqListRowButton", true);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; text-align: left;"
+                                         " color: %1; padding: 8px %2px; }"
+                                         "QPushButton:disabled { color: rgba(255, 255, 255, 90); }")
+                              .arg(color.name())
+                              .arg(kListRowPadding));
+}
+
+QPushButton* makeListRowButton(const QString& title, const QColor& color, std::string_view symbol) {
+    auto* button = new QPushButton(title);
+    styleListRowButton(button, color, symbol);
+    return button;
 }
 
 void doneButtonAction(QWidget* host) {
@@ -50,7 +73,7 @@ ListSection::ListSection(const QString& header, const QString& footer, QWidget* 
     header_->setVisible(!header.isEmpty());
     column->addWidget(header_);
     panel_ = new QWidget;
-    rows_ = columnIn(panel_, 0);
+    rows_ = columnIn(panel_, 1);   // the gap holds the hairline
     column->addWidget(panel_);
     footer_ = makeText(footer, style::TextStyle::footnote, style::secondaryText());
     footer_->setObjectName(QStringLiteral("listSectionFooter"));
@@ -60,25 +83,31 @@ ListSection::ListSection(const QString& header, const QString& footer, QWidget* 
 }
 
 void ListSection::addRow(QWidget* row) {
-    if (rows_->count() > 0) {
-        auto* line = new QFrame;
-        line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 22); margin-left: %1px;").arg(kListRowPadding));
-        rows_->addWidget(line);
-    }
-    row->setContentsMargins(kListRowPadding, 8, kListRowPadding, 8);
+    // A row button pads itself (styleListRowButton); every other row gets the list's margins.
+    if (!row->property("vqListRowButton").toBool()) row->setContentsMargins(kListRowPadding, 8, kListRowPadding, 8);
     rows_->addWidget(row);
 }
 
-int ListSection::rowCount() const { return (rows_->count() + 1) / 2; }
+int ListSection::rowCount() const { return rows_->count(); }
 
 void ListSection::paintEvent(QPaintEvent*) {
-    if (rows_->count() == 0) return;
+    // The panel behind the rows shown, with a hairline in the 1-point gap between two of them
+    // (a row hidden by a filter takes its line along).
+    std::vector<QRect> shown;
+    for (int i = 0; i < rows_->count(); ++i)
+        if (QWidget* row = rows_->itemAt(i)->widget(); row && !row->isHidden()) shown.push_back(row->geometry());
+    if (shown.empty()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(panel_->geometry()), kListSectionRadius, kListSectionRadius);
     painter.fillPath(path, style::panelFill());
+    const QPoint origin = panel_->pos();
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        const int y = origin.y() + shown[i].top() - 1;
+        painter.fillRect(QRect(origin.x() + kListRowPadding, y, panel_->width() - kListRowPadding, 1),
+                         QColor(255, 255, 255, 22));
+    }
 }
 
 ListSheet::ListSheet(QWidget* parent, const QString& title, ToolbarPlacement donePlacement,
@@ -90,6 +119,7 @@ ListSheet::ListSheet(QWidget* parent, const QString& title, ToolbarPlacement don
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(background);
     auto* page = columnIn(background, 0);
+    page_ = page;
 
     // Toolbar: the title in the middle, Done on its side.
     auto* bar = new QHBoxLayout;
@@ -123,5 +153,7 @@ ListSection* ListSheet::addSection(const QString& header, const QString& footer)
 }
 
 void ListSheet::addContent(QWidget* widget) { column_->insertWidget(column_->count() - 1, widget); }   // before the stretch
+
+void ListSheet::addFixedContent(QWidget* widget) { page_->insertWidget(page_->count() - 1, widget); }   // before the list
 
 }  // namespace vq

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include <QWidget>
 
@@ -19,6 +20,12 @@ namespace vq {
 QPushButton* makeDoneButton(std::function<void()> action);
 // Closes the sheet or window that presents `host` (the sheet's own dismissal).
 void doneButtonAction(QWidget* host);
+
+// A button that is a whole row of a list: its title (after `symbol`, when given) in `color`,
+// leading-aligned and padded as the list pads its rows. Destructive rows ("Clear refinements")
+// pass style::destructiveText(), actions style::accentGold().
+void styleListRowButton(QPushButton* button, const QColor& color, std::string_view symbol = {});
+QPushButton* makeListRowButton(const QString& title, const QColor& color, std::string_view symbol = {});
 
 // Where the toolbar holds the Done button: leading (cancellation) or trailing (confirmation).
 enum class ToolbarPlacement { cancellationAction, confirmationAction };
@@ -54,9 +61,13 @@ public:
     ListSection* addSection(const QString& header = {}, const QString& footer = {});
     // Content that is no section, at the end of the list.
     void addContent(QWidget* widget);
+    // Content between the toolbar and the list that stays in place while the list scrolls
+    // (a search field), in the order added.
+    void addFixedContent(QWidget* widget);
     QPushButton* doneButton() const { return done_; }
 
 private:
+    QVBoxLayout* page_;
     QVBoxLayout* column_;
     QPushButton* done_;
 };

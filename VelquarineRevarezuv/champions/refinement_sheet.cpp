@@ -43,7 +43,7 @@ public:
         check_->setVisible(on);
         setAccessibleDescription(on ? QStringLiteral("selected") : QString());
     }
-    QSize sizeHint() const override { return layout()->sizeHint(); }
+    QSize sizeHint() const override { return layout()->totalSizeHint(); }
 
 private:
     std::function<bool()> chosen_;
@@ -90,12 +90,8 @@ FinderRefinementView::FinderRefinementView(raid::ChampionFinderQuery& query, QWi
                [](raid::Faction v) { return displayName(v); });
 
     clearSection_ = this->addSection();
-    auto* clear = new QPushButton(QStringLiteral("Clear refinements"));
+    auto* clear = makeListRowButton(QStringLiteral("Clear refinements"), style::destructiveText());
     clear->setObjectName(QStringLiteral("clearRefinements"));
-    clear->setCursor(Qt::PointingHandCursor);
-    clear->setFont(style::font(style::TextStyle::body));
-    clear->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; text-align: left; color: %1; }")
-                             .arg(style::destructiveText().name()));
     connect(clear, &QPushButton::clicked, this, [this] {
         clearRefinements(query_);
         refresh();

@@ -1,5 +1,7 @@
 #include "champions/roster_changes.hpp"
 
+#include <chrono>
+
 #include <QMessageBox>
 
 #include "store/store_error.hpp"
@@ -29,6 +31,11 @@ bool saveRosterChanges(RosterStore& store, QWidget* alertParent, std::string_vie
     }
 }
 
+double rosterTimeNow(const AppServices& services) {
+    const auto now = services.clock ? services.clock->now() : std::chrono::system_clock::now();
+    return std::chrono::duration<double>(now.time_since_epoch()).count();
+}
+
 std::shared_ptr<OwnedChampion> insertChampionByHand(RosterStore& store, const std::string& championId, double now) {
     auto row = std::make_shared<OwnedChampion>(
         OwnedChampion::make(championId, 6, std::nullopt, now, false, {}, 1, BuildReadiness::usable));
@@ -44,6 +51,12 @@ RosterRemoval removeChampion(RosterStore& store, const std::shared_ptr<OwnedCham
 
 std::shared_ptr<OwnedChampion> restoreRemoval(RosterStore& store, const RosterRemoval& removal) {
     return removal.snapshot.restore(store);
+}
+
+std::set<std::string> ownedChampionIDs(const std::vector<std::shared_ptr<OwnedChampion>>& rows) {
+    std::set<std::string> ids;
+    for (const auto& row : rows) ids.insert(row->championId);
+    return ids;
 }
 
 std::shared_ptr<OwnedChampion> findOwnedChampion(const RosterStore& store, std::string_view championId) {

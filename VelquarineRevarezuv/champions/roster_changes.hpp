@@ -4,8 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QString>
 
@@ -13,6 +15,7 @@
 #include "common/uuid.hpp"
 #include "store/owned_champion.hpp"
 #include "store/roster_store.hpp"
+#include "ui/app_environment.hpp"
 
 class QMessageBox;
 class QWidget;
@@ -36,6 +39,10 @@ QMessageBox* showRosterSaveAlert(QWidget* parent, std::string_view title, std::s
 // over `alertParent` and returns false.
 bool saveRosterChanges(RosterStore& store, QWidget* alertParent, std::string_view title);
 
+// Now, in seconds since 1970, as rows added by hand record it: the services' clock, else the
+// system's.
+double rosterTimeNow(const AppServices& services);
+
 // A champion added by hand: rank 6, no level, added now, one copy rated usable, not preferred
 // or locked, nothing else. Inserted into the store, not saved.
 std::shared_ptr<OwnedChampion> insertChampionByHand(RosterStore& store, const std::string& championId, double now);
@@ -56,6 +63,9 @@ RosterRemoval removeChampion(RosterStore& store, const std::shared_ptr<OwnedCham
 std::shared_ptr<OwnedChampion> restoreRemoval(RosterStore& store, const RosterRemoval& removal);
 
 // The stored row of a champion, or null.
+// The champion ids of the stored rows.
+std::set<std::string> ownedChampionIDs(const std::vector<std::shared_ptr<OwnedChampion>>& rows);
+
 std::shared_ptr<OwnedChampion> findOwnedChampion(const RosterStore& store, std::string_view championId);
 
 }  // namespace vq

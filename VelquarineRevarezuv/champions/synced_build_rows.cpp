@@ -62,7 +62,9 @@ void addGearStatLine(std::vector<BuildRow>& rows, const QString& word, const rai
             {QStringLiteral("Rarity bonus"), gearStatText(*stat.rarityBonusValue, stat.isPercentage, locale), true});
 }
 
-// Rows as a two-column grid: label leading, value trailing; caption rows small and secondary.
+
+}  // namespace
+
 QWidget* buildRowGrid(const std::vector<BuildRow>& rows) {
     auto* grid = new QWidget;
     auto* layout = new QGridLayout(grid);
@@ -86,8 +88,6 @@ QWidget* buildRowGrid(const std::vector<BuildRow>& rows) {
     }
     return grid;
 }
-
-}  // namespace
 
 QString wholeNumberStatText(double value, const QLocale& locale) {
     // + 0.0 turns a rounded -0 into 0.

@@ -26,6 +26,10 @@ struct BuildRow {
     friend bool operator==(const BuildRow&, const BuildRow&) = default;
 };
 
+// Rows as a two-column grid: the label leading, the value trailing (each value's accessible
+// name "<label>: <value>"); caption rows small and secondary.
+QWidget* buildRowGrid(const std::vector<BuildRow>& rows);
+
 // Rounded to the nearest integer, ties to even (62.5 gives 62), grouped as the locale groups.
 QString wholeNumberStatText(double value, const QLocale& locale = QLocale());
 // At most 2 fraction digits, none when none are needed, then "%" for a percentage line.

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <thread>
 
+#include "common/resources.hpp"
+
 extern char** environ;
 
 namespace vq {
@@ -54,11 +56,7 @@ public:
 
 }  // namespace
 
-fs::path defaultLaunchHelper() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path(kLaunchHelperName) : self.parent_path() / kLaunchHelperName;
-}
+fs::path defaultLaunchHelper() { return raid::helperProgram(kLaunchHelperName); }
 
 pid_t launchAsDescendant(const fs::path& helper, const std::vector<std::string>& arguments, const fs::path& folder,
                          const std::string& searchPath) {

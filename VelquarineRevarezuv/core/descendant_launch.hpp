@@ -13,7 +13,8 @@
 
 namespace vq {
 
-// The helper beside the running program (installed, and in the build tree, they share a folder).
+// The helper as shipped with the running program (libexec/velquarine installed, beside it in
+// the build tree).
 std::filesystem::path defaultLaunchHelper();
 
 // Starts `arguments` (program first: a path, or a name looked up along `searchPath`) in

@@ -12,6 +12,7 @@
 #include "gallery/build_gallery.hpp"
 #include "gallery/gallery_startup.hpp"
 #include "gallery/champion_gallery.hpp"
+#include "gallery/finder_gallery.hpp"
 #include "gallery/update_gallery.hpp"
 #include "shell/launch_screens.hpp"
 #include "shell/main_window.hpp"
@@ -147,5 +148,6 @@ int main(int argc, char** argv) {
     vq::gallery::saveChampionPieces([](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); });
     vq::gallery::saveBuildScreens([](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); },
                                   fakes.services());
+    vq::gallery::saveFinderScreens(saveScreen);
     return gFailures == 0 ? 0 : 1;
 }

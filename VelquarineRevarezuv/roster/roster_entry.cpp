@@ -20,12 +20,6 @@ bool saveOrRollBack(RosterEntryState& state, RosterStore& store) {
 
 }  // namespace
 
-std::set<std::string> ownedChampionIDs(const std::vector<std::shared_ptr<OwnedChampion>>& owned) {
-    std::set<std::string> ids;
-    for (const auto& row : owned) ids.insert(row->championId);
-    return ids;
-}
-
 std::vector<const raid::Champion*> rosterEntrySuggestions(const raid::ChampionDataset& dataset,
                                                           const std::set<std::string>& ownedIDs,
                                                           const std::set<std::string>& addedHere) {

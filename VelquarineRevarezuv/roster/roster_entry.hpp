@@ -26,7 +26,6 @@ struct RosterEntryState {
     std::set<std::string> addedHere;             // champions added on this page; only grows
 };
 
-std::set<std::string> ownedChampionIDs(const std::vector<std::shared_ptr<OwnedChampion>>& owned);
 
 // Early-game and farming champions the player may own: the catalogue's champions with either
 // tag that are not owned, or that were added on this page (they stay, marked owned), by name

@@ -15,6 +15,7 @@
 #include "core/mac_revarezuv_model.hpp"
 #include "recommendations/recommendation_view.hpp"
 #include "roster/roster_entry_view.hpp"
+#include "finder/champion_finder_view.hpp"
 #include "shell/account_view.hpp"
 #include "shell/content_picker_view.hpp"
 #include "shell/help_view.hpp"
@@ -69,6 +70,8 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent) : QWidget
             page = new ContentPickerView(
                 env_, [this] { setSection(RootSection::roster); }, [this] { setSection(RootSection::roster); },
                 [this](raid::GameContent content) { openTeamBuilder(content); });
+        } else if (section == RootSection::find) {
+            page = new ChampionFinderView(env_);
         } else if (section == RootSection::account && env_.revarezuv) {
             account_ = new AccountView(*env_.revarezuv, env_.services, [this] { setSection(RootSection::roster); });
             page = account_;

@@ -48,7 +48,7 @@ TEST(RootView, SidebarRowsRouteToTheirPagesAndNoSelectionShowsBuild) {
         const char* page;
     } routes[] = {
         {"macSection-Roster", "emptySection-Roster"},
-        {"macSection-Find", "emptySection-Find"},
+        {"macSection-Find", "championFinderView"},
         {"macSection-Help", "helpView"},
         {"macSection-Account & Sync", "emptySection-Account & Sync"},
         {"macSection-Build", "contentPicker"},

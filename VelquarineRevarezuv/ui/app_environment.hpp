@@ -15,6 +15,7 @@
 #include "catalogue/champion_dataset.hpp"
 #include "ui/roster_store.hpp"
 
+class QDialog;
 class QObject;
 class QWidget;
 
@@ -24,6 +25,7 @@ class MacRevarezuvModel;
 class MacAccountSync;
 class MacUpdateModel;
 class UserDefaults;
+struct OwnedChampion;
 
 // Opens a link in the program that handles it; false when none accepted it.
 class UrlOpener {
@@ -91,6 +93,11 @@ struct AppEnvironment {
     MacRevarezuvModel* revarezuv = nullptr;
     MacAccountSync* accountSync = nullptr;
     MacUpdateModel* updates = nullptr;
+    // Opens the roster settings of one owned champion (the Roster section's champion detail)
+    // as a sheet over `parent` and returns it; the champion profile's "Edit roster settings"
+    // calls it. Set where that screen is built; without it the profile offers no such button.
+    std::function<QDialog*(QWidget* parent, const raid::Champion& champion, std::shared_ptr<OwnedChampion> row)>
+        openRosterSettings;
 };
 
 }  // namespace vq

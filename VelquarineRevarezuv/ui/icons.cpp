@@ -12,7 +12,7 @@ namespace vq {
 namespace {
 
 // System symbol name → icon file under :/icons.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 74> kSymbols{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 84> kSymbols{{
     {"arrow.clockwise", "arrow-clockwise"},
     {"arrow.down.circle", "arrow-circle-down"},
     {"arrow.down.circle.fill", "arrow-circle-down-fill"},
@@ -35,6 +35,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 74> kSymbols
     {"crown.fill", "crown-fill"},
     {"desktopcomputer", "desktop"},
     {"drop.fill", "drop-fill"},
+    {"exclamationmark.bubble", "chat-circle-text"},
     {"exclamationmark.circle", "warning-circle"},
     {"exclamationmark.shield.fill", "shield-warning-fill"},
     {"exclamationmark.triangle", "warning"},
@@ -49,15 +50,19 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 74> kSymbols
     {"hand.thumbsdown.fill", "thumbs-down-fill"},
     {"hand.thumbsup", "thumbs-up"},
     {"hand.thumbsup.fill", "thumbs-up-fill"},
+    {"hare.fill", "rabbit-fill"},
     {"heart.fill", "heart-fill"},
+    {"hourglass", "hourglass"},
     {"info.circle", "info"},
     {"iphone", "device-mobile"},
     {"iphone.and.arrow.forward", "device-mobile-camera"},
     {"key.fill", "key-fill"},
     {"lightbulb", "lightbulb"},
+    {"link", "link"},
     {"lock.fill", "lock-fill"},
     {"lock.open", "lock-open"},
     {"lock.shield", "shield-check"},
+    {"magnifyingglass", "magnifying-glass"},
     {"minus.circle.fill", "minus-circle-fill"},
     {"pause.circle", "pause-circle"},
     {"person.2.fill", "users-fill"},
@@ -70,11 +75,14 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 74> kSymbols
     {"person.text.rectangle", "identification-badge"},
     {"photo.badge.plus", "image"},
     {"photo.stack", "images"},
+    {"plus", "plus-bold"},
     {"plus.circle", "plus-circle"},
     {"plus.circle.fill", "plus-circle-fill"},
     {"qrcode", "qr-code"},
     {"questionmark.circle", "question"},
+    {"scope", "crosshair"},
     {"shield.fill", "shield-fill"},
+    {"shield.lefthalf.filled", "shield-slash-fill"},
     {"slider.horizontal.3", "sliders-horizontal"},
     {"snowflake", "snowflake"},
     {"sparkle.magnifyingglass", "magnifying-glass"},
@@ -86,7 +94,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 74> kSymbols
     {"star.fill", "star-fill"},
     {"testtube.2", "test-tube"},
     {"trash", "trash"},
+    {"wand.and.rays", "magic-wand"},
     {"wand.and.stars", "magic-wand-fill"},
+    {"xmark", "x-bold"},
 }};
 
 }  // namespace

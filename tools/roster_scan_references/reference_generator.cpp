@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 
 #include "catalogue/text_folding.hpp"
+#include "common/resources.hpp"
 #include "rosterscan/imaging/image_decoding.hpp"
 #include "rosterscan/imaging/portrait_descriptor.hpp"
-#include "rosterscan/imaging/roster_card_art.hpp"
 #include "rosterscan/roster_grid_template.hpp"
+#include "roster_card_model.hpp"
 
 namespace refgen {
 
@@ -25,10 +24,10 @@ std::string nameKey(std::string_view name) {
     return key;
 }
 
-std::vector<std::uint8_t> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::string readFile(const fs::path& path) {
+    auto text = raid::readFileAtMost(path, raid::kMaxImageFileBytes);
+    if (!text) throw std::runtime_error("cannot read " + path.string());
+    return std::move(*text);
 }
 
 // The portrait rectangle of each template, by the name its prints carry.
@@ -40,17 +39,6 @@ struct TemplatePrint {
 std::vector<TemplatePrint> templates() {
     return {{"11x5", *raid::RosterGridTemplateCatalog::gridTemplate(2.0)},
             {"13x8", *raid::RosterGridTemplateCatalog::gridTemplate(1.5)}};
-}
-
-raid::RgbaImage portraitPart(const raid::RgbaImage& art, const raid::RosterScanGrid& grid) {
-    const raid::RosterScanUnitRect part = raid::RosterCardArt::portraitRectInArt(grid);
-    const double W = static_cast<double>(art.width), H = static_cast<double>(art.height);
-    const auto x0 = static_cast<std::int64_t>(std::llround(part.x * W)), y0 = static_cast<std::int64_t>(std::llround(part.y * H));
-    const auto x1 = static_cast<std::int64_t>(std::llround((part.x + part.width) * W));
-    const auto y1 = static_cast<std::int64_t>(std::llround((part.y + part.height) * H));
-    auto crop = art.cropped({x0, y0, x1 - x0, y1 - y0});
-    if (!crop) throw std::runtime_error("portrait too small to crop");
-    return *crop;
 }
 
 }  // namespace
@@ -81,7 +69,8 @@ Generated generateReferences(const fs::path& avatarFolder, const std::vector<rai
             generated.notes.push_back(file + ": no catalogue champion of that name");
             continue;
         }
-        const raid::RgbaImage art = raid::decodeImage(readFile(avatarFolder / file));
+        const std::string bytes = readFile(avatarFolder / file);
+        const raid::RgbaImage art = raid::decodeImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
         auto& seen = pixelsSeen[id];
         if (std::find(seen.begin(), seen.end(), art.pixels) != seen.end()) {
             generated.notes.push_back(file + ": the same picture as an earlier portrait of " + id);
@@ -89,9 +78,13 @@ Generated generateReferences(const fs::path& avatarFolder, const std::vector<rai
         }
         seen.push_back(art.pixels);
         for (const TemplatePrint& t : grids) {
-            const auto print = raid::PortraitDescriptor::describe(portraitPart(art, t.grid));
-            generated.database.references.push_back(
-                {id, file + "/" + t.name, raid::PortraitDescriptor::printBytes(print), raid::PortraitDescriptor::kElementCount});
+            const std::vector<raid::RgbaImage> windows = portraitWindows(art, t.grid);
+            for (std::size_t i = 0; i < windows.size(); ++i) {
+                const auto print = raid::PortraitDescriptor::describe(windows[i]);
+                generated.database.references.push_back({id, file + "/" + t.name + "/" + referencePlacements()[i].name,
+                                                         raid::PortraitDescriptor::printBytes(print),
+                                                         raid::PortraitDescriptor::kElementCount});
+            }
         }
     }
     return generated;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "catalogue/champion_dataset.hpp"
+#include "roster_card_model.hpp"
 #include "testing/roster_page_maker.hpp"
 #include "testing/testing.hpp"
 
@@ -39,7 +41,7 @@ TEST(ReferenceGenerator, PortraitFilesNameTheirChampions) {
     }
 }
 
-TEST(ReferenceGenerator, OnePrintPerTemplateAndRepeatedPicturesOnce) {
+TEST(ReferenceGenerator, PrintsEveryPlacementOfEachTemplateAndRepeatedPicturesOnce) {
     raid::testing::TemporaryDirectory folder;
     const auto art = raid::testing::syntheticPortraits(2);
     auto write = [&](const std::string& name, const raid::RgbaImage& image) {
@@ -51,12 +53,16 @@ TEST(ReferenceGenerator, OnePrintPerTemplateAndRepeatedPicturesOnce) {
     write("Apothecary.png", std::next(art.begin())->second);
     write("Nobody.png", art.begin()->second);
     const auto generated = generateReferences(folder.path(), {named("kael", "Kael"), named("apothecary", "Apothecary")});
-    std::vector<std::string> ids;
-    for (const auto& r : generated.database.references) ids.push_back(r.id());
-    EXPECT_EQ(ids, (std::vector<std::string>{"apothecary#Apothecary.png/11x5", "apothecary#Apothecary.png/13x8",
-                                             "kael#Kael.png/11x5", "kael#Kael.png/13x8"}));
+    const std::size_t perPortrait = 2 * referencePlacements().size();
+    ASSERT_EQ(generated.database.references.size(), 2 * perPortrait);
+    EXPECT_EQ(generated.database.references.front().id(), "apothecary#Apothecary.png/11x5/" + referencePlacements().front().name);
+    EXPECT_EQ(generated.database.references[perPortrait / 2].id(), "apothecary#Apothecary.png/13x8/" + referencePlacements().front().name);
+    EXPECT_EQ(generated.database.references.back().id(), "kael#Kael.png/13x8/" + referencePlacements().back().name);
     EXPECT_EQ(generated.notes.size(), 2u);
-    EXPECT_NE(generated.database.references[0].featurePrint, generated.database.references[1].featurePrint);
+    // Every placement shows the card another way.
+    std::set<std::vector<std::uint8_t>> prints;
+    for (const auto& r : generated.database.references) prints.insert(r.featurePrint);
+    EXPECT_EQ(prints.size(), generated.database.references.size());
 }
 
 std::string readAll(const fs::path& path) {

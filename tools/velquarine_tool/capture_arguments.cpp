@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -46,7 +48,11 @@ CaptureArguments parseCaptureArguments(const Args& args) {
 std::string readFileUpTo(const std::string& path, std::size_t limit) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("The file \"" + path + "\" could not be opened.");
-    std::string bytes(limit + 1, '\0');
+    // As far as the file's size: a buffer of the whole limit would cost most small files
+    // more than reading them. A size that cannot be told reads to the limit.
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, unknown);
+    std::string bytes(unknown ? limit + 1 : static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit) + 1), '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) throw std::runtime_error("The file \"" + path + "\" could not be read.");
     bytes.resize(static_cast<std::size_t>(in.gcount()));

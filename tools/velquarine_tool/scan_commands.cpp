@@ -1,6 +1,6 @@
-// velquarine-tool scan-roster: the screenshot check of each roster screenshot and, when every
-// one shows the card grid, the scan and stitching of the set.
-#include <algorithm>
+// velquarine-tool scan-roster: the screenshot check of each roster screenshot, then, as the
+// import page does, the scan and stitching of those that show the card grid; the others are
+// skipped and counted.
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -108,6 +108,57 @@ json::Value checkJson(const Screenshot& shot) {
     return o;
 }
 
+json::Object scanJson(const raid::RosterImportReviewData& data) {
+    json::Object document;
+    document.add("screenshotCount", data.screenshotCount);
+    document.add("skippedScreenshots", data.skippedScreenshots);
+    document.add("columns", data.columns);
+    json::Array pages;
+    for (const auto& reads : data.reads) pages.push_back(json::encodeEach(reads));
+    document.add("pages", std::move(pages));
+    document.add("cards", json::encodeEach(data.cards));
+    document.add("joins", json::encodeEach(data.joins));
+    json::Array groups;
+    for (const auto& [champion, ids] : duplicateGroups(data.cards)) {
+        json::Object group;
+        group.add("championID", champion);
+        json::Array cards;
+        for (auto id : ids) cards.push_back(id);
+        group.add("cards", std::move(cards));
+        groups.push_back(std::move(group));
+    }
+    document.add("duplicateGroups", std::move(groups));
+    return document;
+}
+
+void printScan(const raid::RosterImportReviewData& data) {
+    std::cout << "scanned " << data.screenshotCount << " screenshot" << (data.screenshotCount == 1 ? "" : "s") << ", skipped "
+              << data.skippedScreenshots << ", " << data.columns << " cards a row\n";
+    for (std::size_t p = 0; p < data.reads.size(); ++p) {
+        std::cout << "page " << p + 1 << " (screenshot " << data.screenshotNumber(static_cast<std::int64_t>(p)) << ")\n";
+        for (const auto& read : data.reads[p])
+            std::cout << "  row " << read.row + 1 << " card " << read.column + 1 << ": " << readText(read) << '\n';
+    }
+    std::cout << "cards\n";
+    for (const auto& card : data.cards) {
+        std::cout << "  " << card.id << ": " << raid::caseName(card.status);
+        if (card.championID) std::cout << ' ' << *card.championID;
+        for (const auto& alternative : card.alternatives) std::cout << " / " << alternative;
+        std::cout << '\n';
+    }
+    std::cout << "joins\n";
+    for (const auto& join : data.joins)
+        std::cout << "  screenshot " << data.screenshotNumber(join.previousPageIndex) << " to "
+                  << data.screenshotNumber(join.nextPageIndex) << ": " << raid::caseName(join.confidence) << ", "
+                  << join.overlappingRows << " rows shared\n";
+    std::cout << "duplicates\n";
+    for (const auto& [champion, ids] : duplicateGroups(data.cards)) {
+        std::cout << "  " << champion << ": cards";
+        for (auto id : ids) std::cout << ' ' << id;
+        std::cout << '\n';
+    }
+}
+
 }  // namespace
 
 int scanRoster(const Args& args) {
@@ -122,77 +173,43 @@ int scanRoster(const Args& args) {
 
     std::vector<Screenshot> shots;
     for (const auto& file : files) shots.push_back(checkFile(file));
-    const bool allFit = std::all_of(shots.begin(), shots.end(), [](const auto& s) { return fitOf(s) != nullptr; });
 
+    // As the import page does: the screenshots that show the grid are scanned, numbered by
+    // their place among all given; the others are skipped.
+    std::vector<raid::RosterImportScanPage> pages;
+    std::int64_t skipped = 0;
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        if (const auto* fit = fitOf(shots[i]))
+            pages.push_back({static_cast<std::int64_t>(i), std::move(*shots[i].checked->pixels), fit->grid});
+        else
+            ++skipped;
+    }
     std::optional<raid::RosterImportReviewData> data;
-    if (allFit) {
-        std::vector<raid::RosterImportScanPage> pages;
-        for (std::size_t i = 0; i < shots.size(); ++i)
-            pages.push_back({static_cast<std::int64_t>(i), std::move(*shots[i].checked->pixels), fitOf(shots[i])->grid});
+    std::optional<std::string> failure;
+    try {
         // Progress on standard error, so the report on standard output stays clean.
         const auto total = pages.size();
-        std::cerr << "Recognizing portraits in screenshot 1 of " << total << "…\n";
-        data = raid::RosterImportScan::scanPages(pages, 0, [total](std::int64_t p) {
+        if (total > 0) std::cerr << "Recognizing portraits in screenshot 1 of " << total << "…\n";
+        data = raid::RosterImportScan::scanPages(pages, skipped, [total](std::int64_t p) {
             std::cerr << "Recognizing portraits in screenshot " << p + 1 << " of " << total << "…\n";
         });
+    } catch (const std::exception& e) {
+        failure = e.what();
     }
 
     if (asJson) {
+        json::Object document = data ? scanJson(*data) : json::Object{};
         json::Array checks;
         for (const auto& shot : shots) checks.push_back(checkJson(shot));
-        json::Object document;
         document.add("screenshots", std::move(checks));
-        if (data) {
-            json::Array pages;
-            for (const auto& reads : data->reads) pages.push_back(json::encodeEach(reads));
-            document.add("pages", std::move(pages));
-            document.add("cards", json::encodeEach(data->cards));
-            document.add("joins", json::encodeEach(data->joins));
-            json::Array groups;
-            for (const auto& [champion, ids] : duplicateGroups(data->cards)) {
-                json::Object group;
-                group.add("championID", champion);
-                json::Array cards;
-                for (auto id : ids) cards.push_back(id);
-                group.add("cards", std::move(cards));
-                groups.push_back(std::move(group));
-            }
-            document.add("duplicateGroups", std::move(groups));
-        }
+        if (failure) document.add("error", *failure);
         std::cout << json::write(document, {.sortKeys = true, .pretty = true}) << '\n';
     } else {
         for (std::size_t i = 0; i < shots.size(); ++i) printCheck(i, shots[i]);
-        if (data) {
-            for (std::size_t p = 0; p < data->reads.size(); ++p) {
-                std::cout << "page " << p + 1 << '\n';
-                for (const auto& read : data->reads[p])
-                    std::cout << "  row " << read.row + 1 << " card " << read.column + 1 << ": " << readText(read) << '\n';
-            }
-            std::cout << "cards\n";
-            for (const auto& card : data->cards) {
-                std::cout << "  " << card.id << ": " << raid::caseName(card.status);
-                if (card.championID) std::cout << ' ' << *card.championID;
-                for (const auto& alternative : card.alternatives) std::cout << " / " << alternative;
-                std::cout << '\n';
-            }
-            std::cout << "joins\n";
-            for (const auto& join : data->joins)
-                std::cout << "  screenshot " << join.previousPageIndex + 1 << " to " << join.nextPageIndex + 1 << ": "
-                          << raid::caseName(join.confidence) << ", " << join.overlappingRows << " rows shared\n";
-            std::cout << "duplicates\n";
-            for (const auto& [champion, ids] : duplicateGroups(data->cards)) {
-                std::cout << "  " << champion << ": cards";
-                for (auto id : ids) std::cout << ' ' << id;
-                std::cout << '\n';
-            }
-        }
+        if (data) printScan(*data);
+        if (failure) std::cout << *failure << '\n';
     }
-    if (!allFit) {
-        // With --json the document stays the only thing on standard output.
-        (asJson ? std::cerr : std::cout) << "Not every screenshot shows the champion grid; nothing was scanned.\n";
-        return 1;
-    }
-    return 0;
+    return failure ? 1 : 0;
 }
 
 }  // namespace vqtool

@@ -9,41 +9,68 @@ namespace raid::PortraitDescriptor {
 
 namespace {
 
-constexpr int kThumb = 32;          // side of the area-averaged thumbnail
-constexpr int kColourBlocks = 8;    // colour part: 8 × 8 blocks of three channels
-constexpr int kGradientCells = 4;   // gradient part: 4 × 4 cells of 8 orientations
-constexpr int kOrientations = 8;
-constexpr int kColourSize = kColourBlocks * kColourBlocks * 3;
-constexpr int kGradientSize = kGradientCells * kGradientCells * kOrientations;
+constexpr int kThumb = 24;           // side of the area-averaged thumbnail of the centre square
+constexpr int kColourGrid = 5;       // colour part: 5 × 5 soft blocks of three channels
+constexpr int kGradientGrid = 3;     // shape part: 3 × 3 soft cells of 8 directions
+constexpr int kDirections = 8;
+constexpr int kColourSize = kColourGrid * kColourGrid * 3;
+constexpr int kGradientSize = kGradientGrid * kGradientGrid * kDirections;
 static_assert(kColourSize + kGradientSize + 1 == kElementCount);
 
 // Calibrated weights (see the header). A part whose energy is under its floor is divided by
 // the floor instead, so a flat card stays near zero rather than turning noise into a shape.
-constexpr double kScale = 1.08;
-constexpr double kColourWeight = 0.6;
-constexpr double kGradientWeight = 0.8;   // kColourWeight² + kGradientWeight² = 1
-constexpr double kColourFloor = 100.0;
-constexpr double kGradientFloor = 1000.0;
-constexpr double kChromaWeight = 1.0;
+constexpr double kScale = 2.5;
+constexpr double kColourWeight = 0.55;
+constexpr double kGradientWeight = 0.835;   // kColourWeight² + kGradientWeight² ≈ 1
+constexpr double kColourFloor = 120.0;
+constexpr double kGradientFloor = 1500.0;
+constexpr double kChromaWeight = 2.2;
+// Soft blocks and cells: Gaussian weights of this many thumbnail pixels' spread around each
+// block's centre, so that a picture shifted by part of a block changes the print smoothly.
+constexpr double kColourSpread = 2.9;
+constexpr double kGradientSpread = 4.8;
 // The last element says how much texture the portrait has (1 for any portrait, near 0 for a
 // flat card): it moves empty slots further from every reference without moving portraits.
 constexpr double kPresenceWeight = 0.8;
 constexpr double kTextureLevel = 1.5 * kGradientFloor;
+constexpr double kHalfRoot2 = 0.70710678118654752;   // cos 45°
 
-constexpr double kTan22_5 = 0.41421356237309503;   // √2 − 1
-constexpr double kTan67_5 = 2.4142135623730951;    // √2 + 1
+// exp(−d² ÷ 2σ²) for the offsets a block's weights need. std::exp is not bit-identical across
+// C libraries, so the weights come from a polynomial.
+double gaussianWeight(double d, double spread) {
+    // exp(−x) for x ≥ 0 by squaring a 4-term Taylor series of exp(−x ÷ 16): plain arithmetic.
+    const double x = d * d / (2 * spread * spread) / 16;
+    double e = 1 - x + x * x / 2 - x * x * x / 6;
+    if (e < 0) e = 0;
+    for (int k = 0; k < 4; ++k) e *= e;
+    return e;
+}
 
-// Direction of (gx, gy) in eight 45° sectors centred on 0°, 45°, …, found by comparisons alone.
-int orientation(double gx, double gy) {
-    const double ax = std::fabs(gx), ay = std::fabs(gy);
-    int octant;   // 0: along x, 1: diagonal, 2: along y, in the first quadrant
-    if (ay <= kTan22_5 * ax) octant = 0;
-    else if (ay <= kTan67_5 * ax) octant = 1;
-    else octant = 2;
-    if (octant == 0) return gx >= 0 ? 0 : 4;
-    if (octant == 2) return gy >= 0 ? 2 : 6;
-    if (gx >= 0) return gy >= 0 ? 1 : 7;
-    return gy >= 0 ? 3 : 5;
+using DescriptorPlane = std::array<double, kThumb * kThumb>;
+
+// Weighted means of a plane over a grid × grid of soft blocks, into `out` with `stride`. The
+// weights are separable: each row is first pooled across for every block column.
+template <int grid>
+void poolPlane(const DescriptorPlane& plane, double spread, double* out, int stride) {
+    std::array<std::array<double, kThumb>, grid> weights{};
+    std::array<double, grid> totals{};
+    for (int b = 0; b < grid; ++b) {
+        const double centre = (b + 0.5) * kThumb / grid - 0.5;
+        for (int p = 0; p < kThumb; ++p) totals[b] += weights[b][p] = gaussianWeight(p - centre, spread);
+    }
+    std::array<std::array<double, grid>, kThumb> across{};   // per row, per block column
+    for (int y = 0; y < kThumb; ++y)
+        for (int bx = 0; bx < grid; ++bx) {
+            double sum = 0;
+            for (int x = 0; x < kThumb; ++x) sum += plane[y * kThumb + x] * weights[bx][x];
+            across[y][bx] = sum;
+        }
+    for (int by = 0; by < grid; ++by)
+        for (int bx = 0; bx < grid; ++bx) {
+            double sum = 0;
+            for (int y = 0; y < kThumb; ++y) sum += across[y][bx] * weights[by][y];
+            out[(by * grid + bx) * stride] = sum / (totals[by] * totals[bx]);
+        }
 }
 
 double norm(const double* values, int count) {
@@ -58,15 +85,23 @@ void normaliseInto(const double* values, int count, double floor, double weight,
     for (int i = 0; i < count; ++i) out[i] = static_cast<float>(values[i] / divisor * weight * kScale);
 }
 
+// The square in the middle of the portrait, as the platform's centre crop takes it: the
+// art's scale in it follows the card's height whatever the screen's shape.
+std::optional<RgbaImage> centreSquare(const RgbaImage& image) {
+    const std::int64_t side = image.width < image.height ? image.width : image.height;
+    return image.cropped({(image.width - side) / 2, (image.height - side) / 2, side, side});
+}
+
 }  // namespace
 
 std::vector<float> describe(const RgbaImage& image) {
     std::vector<float> print(static_cast<std::size_t>(kElementCount), 0.0f);
-    std::optional<RgbaImage> thumb = image.scaled(kThumb, kThumb);
+    if (!image.isValid()) return print;
+    const auto square = centreSquare(image);
+    const std::optional<RgbaImage> thumb = square ? square->scaled(kThumb, kThumb) : std::nullopt;
     if (!thumb) return print;
-
     // Opponent channels of the thumbnail, the colour over black where it is transparent.
-    std::array<double, kThumb * kThumb> intensity{}, redGreen{}, yellowBlue{};
+    DescriptorPlane intensity{}, redGreen{}, yellowBlue{};
     for (int y = 0; y < kThumb; ++y)
         for (int x = 0; x < kThumb; ++x) {
             const std::uint8_t* p = thumb->pixel(x, y);
@@ -74,43 +109,35 @@ std::vector<float> describe(const RgbaImage& image) {
             const double r = p[0] * a, g = p[1] * a, b = p[2] * a;
             const int i = y * kThumb + x;
             intensity[i] = (r + g + b) / 3.0;
-            redGreen[i] = (r - g) / 2.0;
-            yellowBlue[i] = (r + g - 2.0 * b) / 4.0;
+            redGreen[i] = (r - g) / 2.0 * kChromaWeight;
+            yellowBlue[i] = (r + g - 2.0 * b) / 4.0 * kChromaWeight;
         }
-
     // Colour blocks; the brightness mean comes out so a lighter or darker screen matches.
     std::array<double, kColourSize> colour{};
-    constexpr int side = kThumb / kColourBlocks;
+    poolPlane<kColourGrid>(intensity, kColourSpread, colour.data(), 3);
+    poolPlane<kColourGrid>(redGreen, kColourSpread, colour.data() + 1, 3);
+    poolPlane<kColourGrid>(yellowBlue, kColourSpread, colour.data() + 2, 3);
     double brightness = 0;
-    for (int by = 0; by < kColourBlocks; ++by)
-        for (int bx = 0; bx < kColourBlocks; ++bx) {
-            double s0 = 0, s1 = 0, s2 = 0;
-            for (int y = by * side; y < (by + 1) * side; ++y)
-                for (int x = bx * side; x < (bx + 1) * side; ++x) {
-                    s0 += intensity[y * kThumb + x];
-                    s1 += redGreen[y * kThumb + x];
-                    s2 += yellowBlue[y * kThumb + x];
-                }
-            const int b = (by * kColourBlocks + bx) * 3;
-            colour[b] = s0 / (side * side);
-            colour[b + 1] = s1 / (side * side) * kChromaWeight;
-            colour[b + 2] = s2 / (side * side) * kChromaWeight;
-            brightness += colour[b];
-        }
-    brightness /= kColourBlocks * kColourBlocks;
-    for (int b = 0; b < kColourBlocks * kColourBlocks; ++b) colour[b * 3] -= brightness;
+    for (int b = 0; b < kColourGrid * kColourGrid; ++b) brightness += colour[b * 3];
+    brightness /= kColourGrid * kColourGrid;
+    for (int b = 0; b < kColourGrid * kColourGrid; ++b) colour[b * 3] -= brightness;
 
-    // Gradient orientations of the interior pixels, weighted by magnitude, per cell.
-    std::array<double, kGradientSize> gradient{};
-    constexpr int cell = kThumb / kGradientCells;
+    // Gradients of the interior pixels projected on eight directions 45° apart, each
+    // projection's positive part kept: a soft orientation histogram without trigonometry.
+    std::array<DescriptorPlane, kDirections> directions{};
     for (int y = 1; y < kThumb - 1; ++y)
         for (int x = 1; x < kThumb - 1; ++x) {
             const double gx = intensity[y * kThumb + x + 1] - intensity[y * kThumb + x - 1];
             const double gy = intensity[(y + 1) * kThumb + x] - intensity[(y - 1) * kThumb + x];
-            const double magnitude = std::sqrt(gx * gx + gy * gy);
-            const int c = (y / cell) * kGradientCells + x / cell;
-            gradient[c * kOrientations + orientation(gx, gy)] += magnitude;
+            const double d1 = (gx + gy) * kHalfRoot2, d3 = (gy - gx) * kHalfRoot2;
+            const double along[kDirections] = {gx, d1, gy, d3, -gx, -d1, -gy, -d3};
+            for (int k = 0; k < kDirections; ++k) directions[k][y * kThumb + x] = along[k] > 0 ? along[k] : 0;
         }
+    std::array<double, kGradientSize> gradient{};
+    for (int k = 0; k < kDirections; ++k) poolPlane<kGradientGrid>(directions[k], kGradientSpread, gradient.data() + k, kDirections);
+    // Pooled means are per pixel; the floor and the texture level are for sums over a cell.
+    constexpr double kCellArea = static_cast<double>(kThumb * kThumb) / (kGradientGrid * kGradientGrid);
+    for (double& g : gradient) g *= kCellArea;
 
     normaliseInto(colour.data(), kColourSize, kColourFloor, kColourWeight, print.data());
     normaliseInto(gradient.data(), kGradientSize, kGradientFloor, kGradientWeight, print.data() + kColourSize);

@@ -1,12 +1,14 @@
-// Our own print of a champion portrait: a small colour thumbnail in an opponent colour space
-// with its brightness mean removed, and a histogram of gradient orientations, each part
-// normalised and the two scaled together, and one element for how textured the picture is. Plain IEEE double arithmetic in a fixed order
-// (no library transcendental functions), so a print is bit-identical on every machine.
+// Our own print of a champion portrait, taken from the square in the middle of the portrait
+// crop (as a platform's centre crop takes it, so that the art's scale follows the card's
+// height on every screen shape): soft colour blocks in an opponent colour space with their
+// brightness mean removed, and soft cells of gradient directions, each part normalised and the
+// two weighted together, and one element for how textured the picture is. Plain IEEE double
+// arithmetic in a fixed order (no library transcendental functions), so a print is
+// bit-identical on every machine.
 //
-// Distance scale: two prints lie at Euclidean distance s × √(2 − 2 cos θ) for textured
-// portraits, and a blank card lies at distance √(s² + p²) from every reference (p the weight
-// of the texture element). s and the part
-// weights were calibrated on pages composed from the champion portraits (see the reference
+// Distance scale: two textured portraits lie at Euclidean distance s × √(2 − 2 cos θ) of each
+// other, and a flat card far from every reference. s, the weights and the reference prints'
+// placements were chosen on game-like pages from calibration seeds (see the reference
 // generator's README) so that the fixed thresholds of cell resolution keep their meaning.
 #pragma once
 
@@ -17,9 +19,10 @@
 
 namespace raid::PortraitDescriptor {
 
-// Raised whenever the computation changes; reference files made at another revision are refused.
-inline constexpr std::int64_t kRevision = 1;
-inline constexpr std::int64_t kElementCount = 321;
+// Raised whenever the computation changes; reference prints made at another revision are left
+// out of matching.
+inline constexpr std::int64_t kRevision = 2;
+inline constexpr std::int64_t kElementCount = 148;
 
 // kElementCount floats; an invalid image gives the print of a blank one.
 std::vector<float> describe(const RgbaImage& image);

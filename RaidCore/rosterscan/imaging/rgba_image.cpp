@@ -7,26 +7,26 @@ namespace raid {
 
 namespace {
 
-// The pieces of source cells that one output cell covers along one axis: output cell o spans
+// The pieces of source cells that each output cell covers along one axis: output cell o spans
 // [o × src, (o + 1) × src) in units of 1 ÷ dst source pixels, so every weight is an integer
-// and the sums are exact.
-struct Span {
-    std::int64_t first = 0;
-    std::vector<std::int64_t> weights;   // per source pixel from `first`, adding up to src
+// and the sums are exact (in any order).
+struct ScaleSpans {
+    std::vector<std::int64_t> first;     // per output cell, its first source pixel
+    std::vector<std::size_t> start;      // per output cell, where its weights begin; one more at the end
+    std::vector<std::int64_t> weights;   // per source pixel from `first`, adding up to src per cell
 };
 
-std::vector<Span> spans(std::int64_t src, std::int64_t dst) {
-    std::vector<Span> result(static_cast<std::size_t>(dst));
+ScaleSpans scaleSpans(std::int64_t src, std::int64_t dst) {
+    ScaleSpans spans;
     for (std::int64_t o = 0; o < dst; ++o) {
         const std::int64_t from = o * src, to = (o + 1) * src;   // in 1/dst pixel units
-        Span& span = result[static_cast<std::size_t>(o)];
-        span.first = from / dst;
-        for (std::int64_t p = span.first; p * dst < to; ++p) {
-            const std::int64_t lo = std::max(from, p * dst), hi = std::min(to, (p + 1) * dst);
-            span.weights.push_back(hi - lo);
-        }
+        spans.first.push_back(from / dst);
+        spans.start.push_back(spans.weights.size());
+        for (std::int64_t p = from / dst; p * dst < to; ++p)
+            spans.weights.push_back(std::min(to, (p + 1) * dst) - std::max(from, p * dst));
     }
-    return result;
+    spans.start.push_back(spans.weights.size());
+    return spans;
 }
 
 }  // namespace
@@ -51,31 +51,34 @@ std::optional<RgbaImage> RgbaImage::scaled(std::int64_t newWidth, std::int64_t n
     if (!isValid() || newWidth < 1 || newHeight < 1 || newWidth > (std::int64_t{1} << 15) ||
         newHeight > (std::int64_t{1} << 15))
         return std::nullopt;
-    const std::vector<Span> xs = spans(width, newWidth), ys = spans(height, newHeight);
+    const ScaleSpans xs = scaleSpans(width, newWidth), ys = scaleSpans(height, newHeight);
     // Horizontal pass into integer sums (weights in 1/newWidth pixel units), then vertical.
     std::vector<std::int64_t> rows(static_cast<std::size_t>(height * newWidth * 4), 0);
-    for (std::int64_t y = 0; y < height; ++y)
-        for (std::int64_t o = 0; o < newWidth; ++o) {
-            const Span& s = xs[static_cast<std::size_t>(o)];
-            std::int64_t* acc = &rows[static_cast<std::size_t>((y * newWidth + o) * 4)];
-            for (std::size_t k = 0; k < s.weights.size(); ++k) {
-                const std::uint8_t* p = pixel(s.first + static_cast<std::int64_t>(k), y);
-                for (int c = 0; c < 4; ++c) acc[c] += s.weights[k] * p[c];
+    for (std::int64_t y = 0; y < height; ++y) {
+        std::int64_t* acc = &rows[static_cast<std::size_t>(y * newWidth * 4)];
+        for (std::size_t o = 0; o < static_cast<std::size_t>(newWidth); ++o, acc += 4) {
+            const std::uint8_t* p = pixel(xs.first[o], y);
+            for (std::size_t k = xs.start[o]; k < xs.start[o + 1]; ++k, p += 4) {
+                const std::int64_t w = xs.weights[k];
+                acc[0] += w * p[0];
+                acc[1] += w * p[1];
+                acc[2] += w * p[2];
+                acc[3] += w * p[3];
             }
         }
+    }
     RgbaImage out = blankImage(newWidth, newHeight);
     const std::int64_t total = width * height;   // sum of all weights of one output pixel
-    for (std::int64_t o = 0; o < newHeight; ++o) {
-        const Span& s = ys[static_cast<std::size_t>(o)];
-        for (std::int64_t x = 0; x < newWidth; ++x) {
-            std::int64_t acc[4] = {0, 0, 0, 0};
-            for (std::size_t k = 0; k < s.weights.size(); ++k) {
-                const std::int64_t* r = &rows[static_cast<std::size_t>(((s.first + static_cast<std::int64_t>(k)) * newWidth + x) * 4)];
-                for (int c = 0; c < 4; ++c) acc[c] += s.weights[k] * r[c];
-            }
-            std::uint8_t* q = out.pixel(x, o);
-            for (int c = 0; c < 4; ++c) q[c] = static_cast<std::uint8_t>((acc[c] + total / 2) / total);
+    std::vector<std::int64_t> sums(static_cast<std::size_t>(newWidth * 4));
+    for (std::size_t o = 0; o < static_cast<std::size_t>(newHeight); ++o) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (std::size_t k = ys.start[o]; k < ys.start[o + 1]; ++k) {
+            const std::int64_t w = ys.weights[k];
+            const std::int64_t* row = &rows[static_cast<std::size_t>((ys.first[o] + static_cast<std::int64_t>(k - ys.start[o])) * newWidth * 4)];
+            for (std::size_t i = 0; i < sums.size(); ++i) sums[i] += w * row[i];
         }
+        std::uint8_t* q = out.pixel(0, static_cast<std::int64_t>(o));
+        for (std::size_t i = 0; i < sums.size(); ++i) q[i] = static_cast<std::uint8_t>((sums[i] + total / 2) / total);
     }
     return out;
 }

@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "../regenerated_image.hpp"
+
 namespace {
 
 constexpr int kArtworkSide = 160;
@@ -68,20 +70,6 @@ std::vector<MadeImage> makeImages(const QString& sources, const QString& raidDat
     return made;
 }
 
-// Anti-aliasing may differ by a step between Qt builds; anything more is a different image.
-bool sameImage(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return false;
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
-    for (int row = 0; row < x.height(); ++row)
-        for (int column = 0; column < x.width(); ++column) {
-            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
-            if (std::abs(qRed(p) - qRed(q)) > 3 || std::abs(qGreen(p) - qGreen(q)) > 3 ||
-                std::abs(qBlue(p) - qBlue(q)) > 3 || std::abs(qAlpha(p) - qAlpha(q)) > 3)
-                return false;
-        }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,7 +97,7 @@ int main(int argc, char** argv) {
     for (const MadeImage& made : images) {
         const QString path = QDir(folder).filePath(made.name);
         if (check) {
-            if (!sameImage(QImage(path), made.image)) {
+            if (!vq::regeneratedImageMatches(QImage(path), made.image)) {
                 std::fprintf(stderr, "%s differs from what its source makes now; run the regenerate-tile-images target\n",
                              qPrintable(path));
                 ++failures;

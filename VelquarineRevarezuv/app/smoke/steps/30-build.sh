@@ -15,8 +15,9 @@ smoke_build_first_run_entry() {
 # that the import adds to the roster the program shows.
 smoke_build_write_300_copies() {
     local maker account
-    maker="$(dirname "$VQ_TOOL")/make-research-capture"
-    [ -x "$maker" ] || smoke_fail "make-research-capture is not built beside velquarine-tool"
+    # A test generator, never installed: the install test names the build tree's.
+    maker="${VQ_MAKE_CAPTURE:-$(dirname "$VQ_TOOL")/make-research-capture}"
+    [ -x "$maker" ] || smoke_fail "make-research-capture is not built beside velquarine-tool (or named by VQ_MAKE_CAPTURE)"
     account=$(grep -o '"accountID": *"[^"]*"' "$VQ_SOURCE_DIR/RaidCore/testing/data/capture_small.json" |
         sed 's/.*: *"\(.*\)"/\1/')
     "$maker" 300 | sed -e "s/\"accountID\":\"[^\"]*\"/\"accountID\":\"$account\"/" \

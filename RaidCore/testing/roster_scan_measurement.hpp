@@ -1,0 +1,64 @@
+// Measuring recognition on game-like screenshots (roster_screenshot_maker.hpp): pages of both
+// templates at the sizes players' screens have, each taken through the whole scan (encoded
+// file, decoding, grid check, page scan, cell resolution, cards), every card compared with
+// what was drawn where the fitted grid put it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "rosterscan/imaging/rgba_image.hpp"
+#include "rosterscan/roster_scan_reference.hpp"
+#include "testing/roster_screenshot_maker.hpp"
+
+namespace raid::testing {
+
+// Tests draw their pages from seeds counted from 1; calibration draws from seeds counted from
+// here, so that nothing is tuned on the pages the tests grade.
+inline constexpr std::uint64_t kCalibrationSeedBase = 1'000'000;
+
+// The screens pages are drawn at, phone shapes (the 11 × 5 grid) and tablet shapes (13 × 8);
+// page n of a measurement takes the size at n modulo their count.
+struct RosterScreenSize {
+    std::int64_t width, height;
+};
+const std::vector<RosterScreenSize>& rosterScreenSizes();
+
+struct RosterScanMeasurement {
+    std::int64_t pages = 0;
+    std::int64_t pagesRefused = 0;       // grid check failed: the page was not scanned
+    std::int64_t filledCards = 0;        // cards read where a champion was drawn
+    std::int64_t topOne = 0;             // read as the champion drawn
+    std::int64_t confidentWrong = 0;     // confident, and not the champion drawn
+    std::int64_t notConfident = 0;       // filled cards of any other status
+    std::int64_t rightAmongOffered = 0;  // of those, the champion drawn among the identification sheet's matches
+    std::int64_t emptyCards = 0;
+    std::int64_t emptiesReadEmpty = 0;   // empty slots read probablyEmpty
+    std::int64_t offGrid = 0;            // reads whose cell centre is nowhere near a drawn card
+    // The same cards as if their champion were missing from the references: how the scan reads
+    // a champion it does not know (not recognised, a close call, or confidently another).
+    std::int64_t unknownUnmatched = 0, unknownCloseCall = 0, unknownConfident = 0;
+    std::map<std::int64_t, std::int64_t> cardsByColumns;   // filled cards per template column count
+    std::vector<double> rightDistances;          // the drawn champion's distance, when among the candidates
+    std::vector<double> nearestWrongDistances;   // the nearest other champion's distance
+    std::vector<double> emptyDistances;          // an empty slot's nearest reference
+    std::vector<double> rowOffsets;              // fitted cell centre below the drawn card's, in pitches
+    std::vector<double> columnOffsets;           // and right of it
+    std::vector<std::string> misreads;           // one line per wrong or not-confident card
+
+    void add(const RosterScanMeasurement& other);
+};
+
+// The page a measurement draws from `seed`.
+RosterScreenshot drawMeasurementPage(std::uint64_t seed, const std::map<std::string, RgbaImage>& art);
+
+// Pages `firstSeed` … `firstSeed` + `pages` − 1. `art` must hold every champion of the references.
+RosterScanMeasurement measureRosterScan(std::uint64_t firstSeed, int pages, const std::map<std::string, RgbaImage>& art,
+                                        const RosterScanReferenceDatabase& references);
+
+// The value below which `share` of the values lie (nearest rank); 0 for none.
+double percentile(std::vector<double> values, double share);
+
+}  // namespace raid::testing

@@ -1,0 +1,218 @@
+#include "finder/champion_finder_view.hpp"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "champions/champion_profile_view.hpp"
+#include "champions/refinement_sheet.hpp"
+#include "champions/roster_toasts.hpp"
+#include "finder/finder_abilities_section.hpp"
+#include "finder/finder_effect_picker.hpp"
+#include "finder/finder_start.hpp"
+#include "store/testing/store_fixtures.hpp"
+#include "testing/store_environment.hpp"
+#include "testing/widget_testing.hpp"
+
+namespace vq {
+namespace champion_finder_view_test {
+
+using raid::EffectKind;
+
+// The Find page on a real roster.store holding these champions, shown at the window's size.
+struct FinderPage {
+    testing::StoreEnvironment h;
+    std::unique_ptr<ChampionFinderView> page;
+
+    explicit FinderPage(const std::vector<std::string>& roster, RosterStore::Options options = {}) : h(options) {
+        for (const std::string& id : roster) h.addRow(id);
+        page = std::make_unique<ChampionFinderView>(h.env);
+        page->resize(950, 800);
+        page->show();
+    }
+    // The one in view when a replaced one still waits for its deletion.
+    template <class T = QWidget>
+    T* named(const QString& name) const {
+        const auto all = page->findChildren<T*>(name);
+        for (T* widget : all)
+            if (widget->isVisibleTo(page.get())) return widget;
+        return all.isEmpty() ? nullptr : all.front();
+    }
+    bool shows(const QString& name) const {
+        const QWidget* widget = named(name);
+        return widget && widget->isVisibleTo(page.get());
+    }
+    void click(const QString& name) const {
+        auto* button = named<QAbstractButton>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        ASSERT_TRUE(button->isVisibleTo(page.get())) << name.toStdString();
+        button->click();
+    }
+    std::vector<std::string> storedIDs() const {
+        std::vector<std::string> ids;
+        for (const auto& row : RosterStore::open(h.file)->fetch<OwnedChampion>()) ids.push_back(row->championId);
+        return ids;
+    }
+};
+
+TEST(ChampionFinderView, FromTheStartContentThroughAPresetAndBack) {
+    FinderPage f({"geomancer", "lady_mikage", "abbess"});
+    EXPECT_TRUE(f.shows(QStringLiteral("finderStartContent")));
+    EXPECT_FALSE(f.shows(QStringLiteral("finderAbilitiesSection")));
+    EXPECT_FALSE(f.shows(QStringLiteral("finderResults")));
+    EXPECT_TRUE(f.named<QAbstractButton>(QStringLiteral("finderScopeOwned"))->isChecked());
+    EXPECT_EQ(f.named(QStringLiteral("finderRefine"))->accessibleName(), QStringLiteral("Refine results"));
+    EXPECT_EQ(f.named<FinderIntroCard>(QStringLiteral("finderIntroCard"))->subtitle(),
+              QStringLiteral("Search the 3 champions you own, or explore the full collection."));
+
+    f.click(QStringLiteral("finderPreset-Speed opener"));
+    EXPECT_FALSE(f.shows(QStringLiteral("finderStartContent")));
+    EXPECT_TRUE(f.shows(QStringLiteral("finderChip-turn_meter_boost")));
+    EXPECT_TRUE(f.shows(QStringLiteral("finderChip-increase_speed")));
+    // Two abilities: the match-mode control, set to "Match any"; the target menu on allies.
+    EXPECT_TRUE(f.named<QAbstractButton>(QStringLiteral("finderMatchAny"))->isChecked());
+    auto* abilities = f.named<FinderAbilitiesSection>(QStringLiteral("finderAbilitiesSection"));
+    QToolButton* target = abilities->targetMenu();
+    EXPECT_EQ(target->text(), QStringLiteral("Affects allies"));
+    EXPECT_EQ(f.named<QLabel>(QStringLiteral("finderResultCount"))->text(), finderResultCountText(f.page->results().size()));
+    EXPECT_EQ(f.named<QLabel>(QStringLiteral("finderResultScope"))->text(), QStringLiteral("in your roster"));
+
+    // "Self" from the menu: the label says so and the item carries the checkmark.
+    for (QAction* item : target->menu()->actions())
+        if (item->text() == QStringLiteral("Self")) item->trigger();
+    target = abilities->targetMenu();
+    EXPECT_EQ(target->text(), QStringLiteral("Affects self"));
+    for (QAction* item : target->menu()->actions())
+        EXPECT_EQ(!item->icon().isNull(), item->text() == QStringLiteral("Self")) << item->text().toStdString();
+
+    // Down to one chip the match mode hides but keeps its value; the last chip resets both.
+    f.click(QStringLiteral("finderChip-increase_speed"));
+    EXPECT_FALSE(f.shows(QStringLiteral("finderMatchMode")));
+    EXPECT_EQ(f.page->search().query.effectMatchMode, raid::ChampionFinderMatchMode::any);
+    f.click(QStringLiteral("finderChip-turn_meter_boost"));
+    EXPECT_EQ(f.page->search().query.effectTarget, std::nullopt);
+    EXPECT_EQ(f.page->search().query.effectMatchMode, raid::ChampionFinderMatchMode::all);
+    EXPECT_TRUE(f.shows(QStringLiteral("finderStartContent")));
+}
+
+TEST(ChampionFinderView, RefinementsAloneSearchTheRosterAndCountOnTheBadge) {
+    FinderPage f({"geomancer", "lady_mikage", "abbess", "retired_champion"});
+    f.click(QStringLiteral("finderRefine"));
+    FinderRefinementView* sheet = f.page->refinements();
+    ASSERT_NE(sheet, nullptr);
+    sheet->row(QStringLiteral("refine-role-attack"))->click();
+    sheet->row(QStringLiteral("refine-rarity-epic"))->click();
+    sheet->row(QStringLiteral("refine-rarity-legendary"))->click();
+    EXPECT_EQ(f.named(QStringLiteral("finderRefine"))->accessibleName(), QStringLiteral("Refine results, 3 filters active"));
+    // The abilities section offers only "Add abilities"; the roster's two attackers are listed.
+    EXPECT_TRUE(f.shows(QStringLiteral("finderAddAbilities")));
+    EXPECT_EQ(f.named(QStringLiteral("finderTargetMenu")), nullptr);
+    EXPECT_EQ(f.named<QLabel>(QStringLiteral("finderResultCount"))->text(), QStringLiteral("2 champions found"));
+    ASSERT_TRUE(testing::waitUntil([&] { return f.shows(QStringLiteral("finderResult-abbess")); }));
+    EXPECT_TRUE(f.named(QStringLiteral("finderResult-abbess"))->findChild<QWidget*>(QStringLiteral("finderMatchesRefinements")));
+    EXPECT_TRUE(f.shows(QStringLiteral("finderOwned-abbess")));
+    sheet->doneButton()->click();
+
+    // "Clear" empties abilities and refinements in one step; the scope stays.
+    f.click(QStringLiteral("finderScopeAll"));
+    f.click(QStringLiteral("finderClear"));
+    EXPECT_TRUE(f.shows(QStringLiteral("finderStartContent")));
+    EXPECT_EQ(f.page->search().scope, FinderScope::all);
+    EXPECT_EQ(f.named(QStringLiteral("finderRefine"))->accessibleName(), QStringLiteral("Refine results"));
+}
+
+TEST(ChampionFinderView, AnEmptyRosterOffersTheWholeCollection) {
+    FinderPage f({});
+    EXPECT_EQ(f.named<FinderIntroCard>(QStringLiteral("finderIntroCard"))->subtitle(),
+              QStringLiteral("Search any mechanic, then add champions you own."));
+    f.click(QStringLiteral("finderPreset-Decrease DEF"));
+    EXPECT_EQ(f.named<QLabel>(QStringLiteral("finderResultCount"))->text(), QStringLiteral("0 champions found"));
+    EXPECT_TRUE(f.shows(QStringLiteral("finderEmptyResults")));
+    f.click(QStringLiteral("finderSearchAll"));
+    EXPECT_EQ(f.page->search().scope, FinderScope::all);
+    EXPECT_TRUE(f.named<QAbstractButton>(QStringLiteral("finderScopeAll"))->isChecked());
+    EXPECT_GT(f.page->results().size(), 50u);
+    EXPECT_FALSE(f.shows(QStringLiteral("finderEmptyResults")));
+}
+
+TEST(ChampionFinderView, AddAndUndoWriteTheStoreFileAndAFailedSaveChangesNothing) {
+    FinderPage f({"geomancer"}, {.busyTimeoutMilliseconds = 50});
+    f.click(QStringLiteral("finderScopeAll"));
+    f.click(QStringLiteral("finderPreset-Decrease DEF"));
+    ASSERT_TRUE(testing::waitUntil([&] { return f.shows(QStringLiteral("finderAdd-abbess")); }));
+
+    {
+        const auto writer = testing::holdWriteLock(f.h.file);   // another program is writing
+        f.click(QStringLiteral("finderAdd-abbess"));
+    }
+    auto* alert = f.page->findChild<QMessageBox*>(QStringLiteral("rosterSaveAlert"));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Couldn't add champion"));
+    EXPECT_EQ(alert->text().toStdString(), std::string(kStoreBusySentence));
+    EXPECT_FALSE(f.page->addedToast()->isShowing());
+    EXPECT_EQ(f.storedIDs(), std::vector<std::string>{"geomancer"});
+    alert->close();
+
+    ASSERT_TRUE(testing::waitUntil([&] { return f.shows(QStringLiteral("finderAdd-abbess")); }));
+    f.click(QStringLiteral("finderAdd-abbess"));
+    EXPECT_EQ(f.storedIDs(), (std::vector<std::string>{"geomancer", "abbess"}));
+    ASSERT_TRUE(f.page->addedToast()->champion());
+    EXPECT_EQ(f.page->addedToast()->champion()->id, "abbess");
+    ASSERT_TRUE(testing::waitUntil([&] { return f.shows(QStringLiteral("finderOwned-abbess")); }));
+    EXPECT_EQ(f.named<FinderIntroCard>(QStringLiteral("finderIntroCard"))->subtitle(),
+              QStringLiteral("Search the 2 champions you own, or explore the full collection."));
+    // Adding an owned champion does nothing.
+    f.page->addToRoster(*f.h.env.championDataset->champion("abbess"));
+    EXPECT_EQ(f.storedIDs().size(), 2u);
+
+    f.page->addedToast()->undoButton()->click();
+    EXPECT_EQ(f.storedIDs(), std::vector<std::string>{"geomancer"});
+    EXPECT_TRUE(testing::waitUntil([&] { return f.shows(QStringLiteral("finderAdd-abbess")); }));
+
+    // A failed Undo keeps the row and says why, under the same title.
+    f.click(QStringLiteral("finderAdd-abbess"));
+    {
+        const auto writer = testing::holdWriteLock(f.h.file);
+        f.page->addedToast()->undoButton()->click();
+    }
+    EXPECT_EQ(f.storedIDs(), (std::vector<std::string>{"geomancer", "abbess"}));
+    const auto alerts = f.page->findChildren<QMessageBox*>(QStringLiteral("rosterSaveAlert"));
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back()->windowTitle(), QStringLiteral("Couldn't add champion"));
+}
+
+TEST(ChampionFinderView, AResultOpensItsProfileAndThePickerWritesTheSearch) {
+    FinderPage f({"geomancer"});
+    f.click(QStringLiteral("finderChooseAbilities"));
+    FinderEffectPicker* picker = f.page->effectPicker();
+    ASSERT_NE(picker, nullptr);
+    picker->row(EffectKind::weaken)->click();
+    // The page follows behind the open sheet.
+    EXPECT_TRUE(f.shows(QStringLiteral("finderChip-weaken")));
+    ASSERT_TRUE(testing::waitUntil([&] { return f.shows(QStringLiteral("finderResult-geomancer")); }));
+    picker->doneButton()->click();
+    EXPECT_TRUE(testing::waitUntil([&] { return f.page->effectPicker() == nullptr; }));
+
+    auto* card = f.named(QStringLiteral("finderResult-geomancer"));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), card->mapToGlobal(QPointF(20, 20)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 20), card->mapToGlobal(QPointF(20, 20)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(card, &press);
+    QCoreApplication::sendEvent(card, &release);
+    ChampionProfileView* profile = f.page->profile();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->champion().id, "geomancer");
+    EXPECT_TRUE(profile->isVisible());
+    profile->doneButton()->click();
+    EXPECT_TRUE(testing::waitUntil([&] { return f.page->profile() == nullptr; }));
+}
+
+}  // namespace champion_finder_view_test
+}  // namespace vq

@@ -1,0 +1,427 @@
+#include "finder/finder_result_card.hpp"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "champions/champion_tile.hpp"
+#include "champions/champion_vocabulary.hpp"
+#include "champions/finder_surface.hpp"
+#include "ui/brand_panels.hpp"
+#include "ui/icons.hpp"
+#include "ui/qt_text.hpp"
+#include "ui/styles.hpp"
+
+namespace vq {
+
+namespace {
+
+constexpr int kResultCardSpacing = 10;   // between cards in the list
+constexpr qreal kResultCardRadius = 18;
+constexpr std::size_t kShownMatchLines = 3;
+
+QColor cardWhiteAt(qreal opacity) { return QColor::fromRgbF(1, 1, 1, float(opacity)); }
+
+// A one-line label that cuts its text with an ellipsis rather than growing.
+class FinderElidedLabel : public QLabel {
+public:
+    explicit FinderElidedLabel(const QString& text) : QLabel(text) {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setMinimumWidth(24);
+    }
+    QSize sizeHint() const override { return QSize(fontMetrics().horizontalAdvance(text()), fontMetrics().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+    }
+};
+
+QLabel* finderCardText(const QString& text, style::TextStyle textStyle, const QColor& color,
+                       QFont::Weight weight = QFont::Normal) {
+    auto* label = new QLabel(text);
+    label->setFont(style::font(textStyle, weight));
+    style::setTextColor(label, color);
+    return label;
+}
+
+QLabel* finderCardSymbol(std::string_view symbol, const QColor& color, const QFont& font, int frameWidth, qreal ratio) {
+    auto* label = new QLabel;
+    label->setPixmap(symbolPixmap(symbol, QFontMetrics(font).ascent(), color, ratio));
+    label->setFixedWidth(frameWidth);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// The dark box behind the match lines.
+class FinderMatchBox : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 12, 12);
+        painter.fillPath(path, QColor::fromRgbF(0, 0, 0, 0.16f));
+    }
+};
+
+QWidget* matchLineRow(const FinderMatchLine& line, qreal ratio) {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("finderMatchLine"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(7);
+    layout->addWidget(finderCardSymbol(symbolName(line.effect), tintColor(line.effect),
+                                       style::font(style::TextStyle::caption, QFont::Bold), 15, ratio));
+    layout->addWidget(finderCardText(line.effectName, style::TextStyle::subheadline, cardWhiteAt(0.9), QFont::DemiBold));
+    auto* skill = new FinderElidedLabel(line.skillText);
+    skill->setFont(style::font(style::TextStyle::subheadline));
+    style::setTextColor(skill, cardWhiteAt(0.58));
+    layout->addWidget(skill, 1);
+    row->setAccessibleName(line.effectName + QLatin1Char(' ') + line.skillText);
+    return row;
+}
+
+}  // namespace
+
+std::vector<raid::ChampionFinderEffectMatch> distinctMatches(const std::vector<raid::ChampionFinderEffectMatch>& matches) {
+    std::vector<raid::ChampionFinderEffectMatch> kept;
+    std::set<std::string> seen;
+    for (const auto& match : matches)
+        if (seen.insert(std::string(raid::rawValue(match.effect)) + "|" + match.skillName).second) kept.push_back(match);
+    return kept;
+}
+
+FinderResultCardContent finderResultCardContent(const raid::ChampionFinderResult& result) {
+    const raid::Champion& champion = *result.champion;
+    FinderResultCardContent content;
+    content.name = qtext(champion.name);
+    content.caption = qtext(championSubtitle(champion.rarity, champion.affinity, champion.role));
+    content.showsMatchBox = !result.effectMatches.empty();
+    const auto distinct = distinctMatches(result.effectMatches);
+    for (std::size_t i = 0; i < std::min(distinct.size(), kShownMatchLines); ++i)
+        content.lines.push_back({distinct[i].effect, qtext(displayName(distinct[i].effect)),
+                                 QStringLiteral("\u00B7 ") + qtext(distinct[i].skillName)});
+    if (distinct.size() > kShownMatchLines)
+        content.moreSkills = QStringLiteral("+") + QString::number(distinct.size() - kShownMatchLines) +
+                             QStringLiteral(" more matching skills. Tap to see them all.");
+    return content;
+}
+
+QString finderEmptyTitle(FinderScope scope) {
+    return scope == FinderScope::owned ? QStringLiteral("No one in your roster matches yet")
+                                       : QStringLiteral("No champions match those filters");
+}
+
+QString finderEmptyExplanation(FinderScope scope) {
+    return scope == FinderScope::owned ? QStringLiteral("Try the full collection to see what capability is missing.")
+                                       : QStringLiteral("Try removing an ability or refinement and search again.");
+}
+
+bool finderEmptyOffersSearchAll(FinderScope scope) { return scope == FinderScope::owned; }
+
+FinderResultCard::FinderResultCard(const raid::ChampionFinderResult& result, bool isOwned, std::function<void()> onAdd,
+                                   std::function<void()> onOpen, QWidget* parent)
+    : QWidget(parent), onOpen_(std::move(onOpen)) {
+    const raid::Champion& champion = *result.champion;
+    const QString id = qtext(champion.id);
+    setObjectName(QStringLiteral("finderResult-") + id);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    outline_ = frameColor(champion.rarity);
+    outline_.setAlphaF(0.42f);
+    const FinderResultCardContent content = finderResultCardContent(result);
+    const qreal ratio = devicePixelRatioF();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(12);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    header->addWidget(new ChampionTileView(champion, 48));
+    auto* names = new QVBoxLayout;
+    names->setSpacing(3);
+    auto* name = finderCardText(content.name, style::TextStyle::headline, style::primaryText());
+    name->setObjectName(QStringLiteral("finderResultName"));
+    names->addWidget(name);
+    names->addWidget(finderCardText(content.caption, style::TextStyle::caption, cardWhiteAt(0.6)));
+    header->addLayout(names);
+    header->addStretch(1);
+    const QColor green = tintColor(EffectTint::green);
+    if (isOwned) {
+        auto* owned = new SymbolLabel("checkmark.circle.fill", QStringLiteral("Owned"), green,
+                                      style::font(style::TextStyle::caption, QFont::DemiBold), green);
+        owned->setObjectName(QStringLiteral("finderOwned-") + id);
+        header->addWidget(owned);
+    } else {
+        auto* add = new QPushButton(symbolIcon("plus.circle.fill", style::accentGold()), QStringLiteral("Add"));
+        add->setObjectName(QStringLiteral("finderAdd-") + id);
+        add->setAccessibleName(QStringLiteral("Add ") + content.name);
+        add->setFlat(true);
+        add->setCursor(Qt::PointingHandCursor);
+        add->setFont(style::font(style::TextStyle::subheadline, QFont::DemiBold));
+        add->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; padding: 4px; }")
+                               .arg(style::accentGold().name()));
+        connect(add, &QPushButton::clicked, this, [onAdd = std::move(onAdd)] {
+            if (onAdd) onAdd();
+        });
+        add_ = add;
+        header->addWidget(add);
+    }
+    column->addLayout(header);
+
+    if (content.showsMatchBox) {
+        auto* box = new FinderMatchBox;
+        box->setObjectName(QStringLiteral("finderMatchBox"));
+        auto* lines = new QVBoxLayout(box);
+        lines->setContentsMargins(11, 11, 11, 11);
+        lines->setSpacing(7);
+        for (const FinderMatchLine& line : content.lines) lines->addWidget(matchLineRow(line, ratio));
+        if (content.moreSkills) {
+            auto* more = finderCardText(*content.moreSkills, style::TextStyle::caption, cardWhiteAt(0.48));
+            more->setObjectName(QStringLiteral("finderMoreSkills"));
+            lines->addWidget(more);
+        }
+        column->addWidget(box);
+    } else {
+        auto* refinements = finderCardText(kMatchesYourRefinements, style::TextStyle::subheadline, cardWhiteAt(0.66));
+        refinements->setObjectName(QStringLiteral("finderMatchesRefinements"));
+        column->addWidget(refinements);
+    }
+    setAccessibleName(content.name + QStringLiteral(", ") + content.caption);
+    setAccessibleDescription(QStringLiteral("Show skills"));
+}
+
+void FinderResultCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kResultCardRadius, kResultCardRadius);
+    painter.fillPath(shape, finderSurfaceColor());
+    QPainterPath edge;   // a 1-point line inside the shape
+    edge.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kResultCardRadius - 0.5, kResultCardRadius - 0.5);
+    painter.setPen(QPen(outline_, 1));
+    painter.drawPath(edge);
+    if (hasFocus()) {
+        painter.setPen(QPen(style::accentGold(), 2));
+        painter.drawPath(edge);
+    }
+}
+
+void FinderResultCard::mousePressEvent(QMouseEvent* event) {
+    // Taken here so that the release, which opens the profile, comes here too.
+    if (event->button() == Qt::LeftButton) event->accept();
+    else QWidget::mousePressEvent(event);
+}
+
+void FinderResultCard::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onOpen_) {
+        onOpen_();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void FinderResultCard::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && onOpen_) {
+        onOpen_();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+FinderEmptyResults::FinderEmptyResults(FinderScope scope, std::function<void()> onSearchAll, std::function<void()> onClear,
+                                       QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("finderEmptyResults"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(12);
+    auto* glass = new QLabel;
+    glass->setPixmap(symbolPixmap("magnifyingglass", 29, style::accentGold(), devicePixelRatioF()));
+    glass->setAlignment(Qt::AlignCenter);
+    column->addWidget(glass);
+    auto* title = makeText(finderEmptyTitle(scope), style::TextStyle::headline);
+    title->setObjectName(QStringLiteral("finderEmptyTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    auto* explanation = makeText(finderEmptyExplanation(scope), style::TextStyle::subheadline, cardWhiteAt(0.64));
+    explanation->setAlignment(Qt::AlignCenter);
+    column->addWidget(explanation);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch(1);
+    if (finderEmptyOffersSearchAll(scope)) {
+        auto* all = new QPushButton(QStringLiteral("Search all champions"));
+        all->setObjectName(QStringLiteral("finderSearchAll"));
+        style::makeProminent(all);
+        connect(all, &QPushButton::clicked, this, [onSearchAll = std::move(onSearchAll)] {
+            if (onSearchAll) onSearchAll();
+        });
+        buttons->addWidget(all);
+    }
+    auto* clear = new QPushButton(QStringLiteral("Clear search"));
+    clear->setObjectName(QStringLiteral("finderClearSearch"));
+    style::makeBordered(clear);
+    connect(clear, &QPushButton::clicked, this, [onClear = std::move(onClear)] {
+        if (onClear) onClear();
+    });
+    buttons->addWidget(clear);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+}
+
+void FinderEmptyResults::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kResultCardRadius, kResultCardRadius);
+    painter.fillPath(shape, finderSurfaceColor());
+}
+
+FinderResultList::FinderResultList(ChampionAction onAdd, ChampionAction onOpen, QWidget* parent)
+    : QWidget(parent), onAdd_(std::move(onAdd)), onOpen_(std::move(onOpen)) {
+    setObjectName(QStringLiteral("finderResultList"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    tops_ = {0};
+}
+
+void FinderResultList::setEntries(std::vector<Entry> entries) {
+    // The card whose button asked for this change may be among them: deleted once control is
+    // back in the event loop. Hiding a card can scroll the list and so call updateCards(),
+    // which must not place cards of the old entries meanwhile.
+    const bool wasUpdating = std::exchange(updating_, true);
+    retireCards(std::exchange(cards_, {}));
+    entries_ = std::move(entries);
+    tops_.assign(1, 0);
+    for (const Entry& entry : entries_) tops_.push_back(tops_.back() + cardHeight(entry) + kResultCardSpacing);
+    if (!entries_.empty()) tops_.back() -= kResultCardSpacing;
+    updating_ = wasUpdating;
+    updateGeometry();
+    updateCards();
+}
+
+void FinderResultList::retireCards(std::map<std::size_t, FinderResultCard*> cards) {
+    for (auto& [index, card] : cards) {
+        card->hide();
+        card->deleteLater();
+    }
+}
+
+int FinderResultList::cardHeight(const Entry& entry) {
+    // Cards of one shape have one height: their texts never wrap.
+    const FinderResultCardContent content = finderResultCardContent(*entry.result);
+    const int shape = (content.showsMatchBox ? 1 + int(content.lines.size()) * 2 + (content.moreSkills ? 1 : 0) : 0) * 2 +
+                      (entry.isOwned ? 1 : 0);
+    if (const auto known = shapeHeights_.find(shape); known != shapeHeights_.end()) return known->second;
+    const FinderResultCard sample(*entry.result, entry.isOwned, {}, {});
+    const int height = sample.sizeHint().height();
+    shapeHeights_.emplace(shape, height);
+    return height;
+}
+
+QSize FinderResultList::sizeHint() const { return QSize(480, tops_.back()); }
+
+void FinderResultList::watchScrollArea() {
+    QScrollArea* scroll = nullptr;
+    for (QWidget* ancestor = parentWidget(); ancestor && !scroll; ancestor = ancestor->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(ancestor);
+    if (scroll == scroll_.data()) return;
+    if (viewport_) viewport_->removeEventFilter(this);
+    if (scroll_) disconnect(scroll_->verticalScrollBar(), nullptr, this, nullptr);
+    scroll_ = scroll;
+    viewport_ = scroll ? scroll->viewport() : nullptr;
+    watched_ = viewport_.data();
+    if (!scroll) return;
+    viewport_->installEventFilter(this);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &FinderResultList::updateCards);
+}
+
+void FinderResultList::updateCards() {
+    if (!isVisible()) return;
+    // Showing and hiding cards can move the scroll bar, which asks again: once this pass is
+    // done, it runs once more.
+    if (updating_) {
+        updateAgain_ = true;
+        return;
+    }
+    updating_ = true;
+    do {
+        updateAgain_ = false;
+        placeCards();
+    } while (updateAgain_);
+    updating_ = false;
+}
+
+void FinderResultList::placeCards() {
+    // The part of the list in view, and one screen above and below it.
+    QRect area = rect();
+    if (QWidget* viewport = viewport_.data()) {
+        area = QRect(mapFrom(viewport, QPoint(0, 0)), viewport->size());
+        area.adjust(0, -viewport->height(), 0, viewport->height());
+    }
+    const auto cardTop = [this](std::size_t i) { return tops_[i]; };
+    const auto cardBottom = [this](std::size_t i) {
+        return i + 1 < entries_.size() ? tops_[i + 1] - kResultCardSpacing : tops_.back();
+    };
+    // The first card ending below the area's top; cards are in order of their tops.
+    std::size_t first = std::size_t(std::upper_bound(tops_.begin() + 1, tops_.end(), area.top()) - tops_.begin()) - 1;
+    while (first > 0 && cardBottom(first - 1) > area.top()) --first;
+
+    std::map<std::size_t, FinderResultCard*> previous = std::exchange(cards_, {});
+    for (std::size_t i = first; i < entries_.size() && cardTop(i) < area.bottom(); ++i) {
+        FinderResultCard* card = nullptr;
+        if (const auto made = previous.find(i); made != previous.end()) {
+            card = made->second;
+            previous.erase(made);
+        } else {
+            const raid::Champion* champion = entries_[i].result->champion;
+            card = new FinderResultCard(
+                *entries_[i].result, entries_[i].isOwned, [this, champion] { if (onAdd_) onAdd_(*champion); },
+                [this, champion] { if (onOpen_) onOpen_(*champion); }, this);
+        }
+        card->setGeometry(0, cardTop(i), width(), cardBottom(i) - cardTop(i));
+        cards_.emplace(i, card);
+    }
+    for (auto& [index, card] : cards_) card->show();
+    retireCards(std::move(previous));
+}
+
+void FinderResultList::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateCards();
+}
+
+void FinderResultList::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    updateCards();
+}
+
+void FinderResultList::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    watchScrollArea();
+    updateCards();
+}
+
+bool FinderResultList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watched_ && event->type() == QEvent::Resize) updateCards();
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vq

@@ -1,0 +1,139 @@
+// The finder's results as cards: one card per matching champion (who it is, whether it is
+// owned, which searched abilities its skills provide), the card shown instead when nothing
+// matches, and the list that makes cards only while they are in view. The cards change nothing
+// themselves; every action is the page's.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "catalogue/champion_finder.hpp"
+#include "finder/finder_search.hpp"
+
+class QAbstractButton;
+class QScrollArea;
+
+namespace vq {
+
+// The matches without repeats of the same effect on the same skill, first occurrence kept.
+std::vector<raid::ChampionFinderEffectMatch> distinctMatches(const std::vector<raid::ChampionFinderEffectMatch>& matches);
+
+// One match line: the effect (its symbol, tint and name) and "· <skill>".
+struct FinderMatchLine {
+    raid::EffectKind effect = raid::EffectKind::damage;
+    QString effectName;
+    QString skillText;
+
+    friend bool operator==(const FinderMatchLine&, const FinderMatchLine&) = default;
+};
+
+// What a result card says.
+struct FinderResultCardContent {
+    QString name;
+    QString caption;                       // "Rare · Magic · Attack"
+    bool showsMatchBox = false;            // some effect matched; else "Matches your refinements"
+    std::vector<FinderMatchLine> lines;    // the first three distinct matches
+    std::optional<QString> moreSkills;     // "+2 more matching skills. Tap to see them all."
+};
+FinderResultCardContent finderResultCardContent(const raid::ChampionFinderResult& result);
+
+inline const QString kMatchesYourRefinements = QStringLiteral("Matches your refinements");
+
+// The empty card's title and explanation for the scope, and whether it offers to search
+// every champion.
+QString finderEmptyTitle(FinderScope scope);
+QString finderEmptyExplanation(FinderScope scope);
+bool finderEmptyOffersSearchAll(FinderScope scope);
+
+// One result. A click anywhere on the card (or Return or Space while it has the focus) opens
+// the profile; "Add" adds the champion, "Owned" marks one already on the roster. Named
+// "finderResult-<id>", its button "finderAdd-<id>", its mark "finderOwned-<id>".
+class FinderResultCard : public QWidget {
+    Q_OBJECT
+public:
+    FinderResultCard(const raid::ChampionFinderResult& result, bool isOwned, std::function<void()> onAdd,
+                     std::function<void()> onOpen, QWidget* parent = nullptr);
+    // The Add button, null on an owned champion's card.
+    QAbstractButton* addButton() const { return add_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QColor outline_;
+    QAbstractButton* add_ = nullptr;
+    std::function<void()> onOpen_;
+};
+
+// Shown instead of the list when nothing matches ("finderEmptyResults"), with "Search all
+// champions" ("finderSearchAll", roster scope only) and "Clear search" ("finderClearSearch").
+class FinderEmptyResults : public QWidget {
+    Q_OBJECT
+public:
+    FinderEmptyResults(FinderScope scope, std::function<void()> onSearchAll, std::function<void()> onClear,
+                       QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The result cards, 10 apart, each as wide as the list. Cards are made only while they are in
+// view of the scroll area the list sits in (and one screen either side), and dropped once they
+// are far out of it, so a long list costs only the cards on screen.
+class FinderResultList : public QWidget {
+    Q_OBJECT
+public:
+    struct Entry {
+        const raid::ChampionFinderResult* result = nullptr;
+        bool isOwned = false;
+    };
+    using ChampionAction = std::function<void(const raid::Champion&)>;
+
+    FinderResultList(ChampionAction onAdd, ChampionAction onOpen, QWidget* parent = nullptr);
+    // The results must stay alive until the next call.
+    void setEntries(std::vector<Entry> entries);
+    std::size_t entryCount() const { return entries_.size(); }
+    // The cards made now, by position in the list.
+    const std::map<std::size_t, FinderResultCard*>& madeCards() const { return cards_; }
+    // Makes the cards now in view; the list does it by itself as it moves or scrolls.
+    void updateCards();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The height of a card of that many match lines (with or without the more-skills line).
+    int cardHeight(const Entry& entry);
+    void watchScrollArea();
+    void placeCards();
+    static void retireCards(std::map<std::size_t, FinderResultCard*> cards);
+
+    ChampionAction onAdd_;
+    ChampionAction onOpen_;
+    std::vector<Entry> entries_;
+    std::vector<int> tops_;   // each card's top; one more entry: the list's height
+    std::map<std::size_t, FinderResultCard*> cards_;
+    std::map<int, int> shapeHeights_;
+    bool updating_ = false;
+    bool updateAgain_ = false;
+    QPointer<QScrollArea> scroll_;
+    QPointer<QWidget> viewport_;     // the scroll area's, read while it is being torn down too
+    const QObject* watched_ = nullptr;   // compared only, never used
+};
+
+}  // namespace vq

@@ -1,0 +1,89 @@
+#include "gallery/finder_gallery.hpp"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+#include "champions/champion_profile_view.hpp"
+#include "champions/roster_changes.hpp"
+#include "finder/champion_finder_view.hpp"
+#include "finder/finder_effect_picker.hpp"
+#include "finder/finder_presets.hpp"
+#include "store/synced_copies_data.hpp"
+#include "testing/champion_fixtures.hpp"
+#include "testing/store_environment.hpp"
+#include "testing/widget_testing.hpp"
+#include "ui/disclosure_group.hpp"
+
+namespace vq::gallery {
+
+namespace {
+
+// The roster of a player a few weeks in, from the catalogue beside the gallery.
+std::unique_ptr<testing::StoreEnvironment> finderGalleryRoster(bool withRoster) {
+    auto h = std::make_unique<testing::StoreEnvironment>(
+        RosterStore::Options{}, std::make_shared<const raid::ChampionDataset>(raid::ChampionDataset::load()));
+    if (withRoster)
+        for (const char* id : {"geomancer", "lady_mikage", "abbess", "kael", "athel", "warmaiden", "elhain", "coldheart"})
+            if (h->env.championDataset->champion(id)) h->addRow(id);
+    return h;
+}
+
+const FinderPreset& galleryPreset(const char* title) {
+    for (const FinderPreset& preset : FinderPreset::all())
+        if (preset.title == QString::fromUtf8(title)) return preset;
+    return FinderPreset::all().front();
+}
+
+}  // namespace
+
+void saveFinderScreens(const SaveScreen& save) {
+    {
+        auto h = finderGalleryRoster(true);
+        ChampionFinderView page(h->env);
+        save(page, QStringLiteral("find-intro"), {950, 820});
+        page.setScope(FinderScope::all);
+        page.applyPreset(galleryPreset("Crowd control"));
+        save(page, QStringLiteral("find-results"), {950, 1100});
+    }
+    {
+        auto h = finderGalleryRoster(false);
+        ChampionFinderView page(h->env);
+        page.applyPreset(galleryPreset("Decrease DEF"));
+        save(page, QStringLiteral("find-empty-results"), {950, 820});
+    }
+    {
+        QWidget finder;
+        std::set<raid::EffectKind> selection{raid::EffectKind::decreaseDef, raid::EffectKind::poison,
+                                             raid::EffectKind::increaseSpeed};
+        FinderEffectPicker picker(selection, &finder);
+        save(picker, QStringLiteral("find-ability-picker"), {600, 1300});
+        picker.searchField()->setText(QStringLiteral("reduction"));
+        save(picker, QStringLiteral("find-ability-picker-search"), {600, 640});
+    }
+    {
+        auto h = finderGalleryRoster(true);
+        // Geomancer captured twice: the first copy rated by hand, the second by its assessment.
+        std::shared_ptr<OwnedChampion> row = findOwnedChampion(h->store(), "geomancer");
+        row->setCopyCount(2, BuildReadiness::notRated);
+        row->isPreferred = true;
+        row->setLocked(true, raid::GameContent::clanBoss, 0);
+        row->syncedCopiesData = encodeSyncedCopies({{0, testing::fullyBuiltCopy(), true}, {1, testing::fullyBuiltCopy(), true}});
+        h->store().save();
+        using Kind = raid::Reason::Kind;
+        ChampionProfileTeamContext team{
+            "Clan Boss", "Geomancer",
+            {{Kind::coverage, "poison_damage", "Geomancer", "Quicksand Grasp", raid::EffectKind::hpBurn},
+             {Kind::coverage, "decrease_atk", "Geomancer", "Tremor Staff", raid::EffectKind::decreaseAccuracy},
+             {Kind::coverage, "poison_damage", "Kael", "Disintegrate", raid::EffectKind::poison}}};
+        ChampionProfileView profile(*h->env.championDataset->champion("geomancer"), team, h->env, nullptr);
+        if (auto* gear = profile.findChild<DisclosureGroup*>(QStringLiteral("profileEquippedGear"))) gear->setExpanded(true);
+        save(profile, QStringLiteral("profile-full"), {620, 2600});
+    }
+    {
+        auto h = finderGalleryRoster(false);
+        ChampionProfileView profile(*h->env.championDataset->champion("lady_mikage"), std::nullopt, h->env, nullptr);
+        save(profile, QStringLiteral("profile-uncaptured"), {620, 1100});
+    }
+}
+
+}  // namespace vq::gallery

@@ -1,0 +1,125 @@
+// calibrate-roster-scan DATA_FOLDER [--pages N] [--first-seed S] [--threads N] [--references FILE] [--misreads]
+//                      [--write-pages FOLDER]
+// Measures recognition on game-like screenshots drawn from calibration seeds (never the tests'
+// seeds) against reference prints made afresh from the portraits (or read from FILE), and
+// prints the figures the descriptor's scale and the reference placements are chosen by.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <future>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "catalogue/champion_dataset.hpp"
+#include "reference_generator.hpp"
+#include "rosterscan/imaging/image_decoding.hpp"
+#include "rosterscan/roster_scan_matching.hpp"
+#include "testing/roster_page_maker.hpp"
+#include "testing/roster_scan_measurement.hpp"
+
+namespace {
+
+void printRow(const char* name, const std::vector<double>& values, std::initializer_list<double> shares) {
+    std::printf("%-34s", name);
+    for (double share : shares) std::printf("  p%-5g %.3f", share * 100, raid::testing::percentile(values, share));
+    std::printf("  (%zu)\n", values.size());
+}
+
+constexpr const char* kCalibrationUsage =
+    "usage: calibrate-roster-scan DATA_FOLDER [--pages N] [--first-seed S] [--threads N] [--references FILE] [--misreads]"
+    " [--write-pages FOLDER]\n";
+
+double share(std::int64_t part, std::int64_t whole) { return whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string data, referencesFile, pagesFolder;
+    int pages = 40, threads = 1;
+    std::uint64_t firstSeed = raid::testing::kCalibrationSeedBase;
+    bool misreads = false;
+    try {
+        for (int i = 1; i < argc; ++i) {
+            const std::string arg = argv[i];
+            auto value = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+            if (arg == "--pages") pages = std::stoi(value());
+            else if (arg == "--first-seed") firstSeed = std::stoull(value());
+            else if (arg == "--threads") threads = std::max(1, std::stoi(value()));
+            else if (arg == "--references") referencesFile = value();
+            else if (arg == "--misreads") misreads = true;
+            else if (arg == "--write-pages") pagesFolder = value();
+            else if (data.empty() && !arg.starts_with("--")) data = arg;
+            else throw std::invalid_argument(arg);
+        }
+    } catch (const std::logic_error&) {
+        data.clear();
+    }
+    if (data.empty()) {
+        std::cerr << kCalibrationUsage;
+        return 2;
+    }
+    if (firstSeed < raid::testing::kCalibrationSeedBase)
+        std::cerr << "warning: seeds below " << raid::testing::kCalibrationSeedBase << " are the tests' own\n";
+    try {
+        const std::filesystem::path avatars = std::filesystem::path(data) / "images" / "avatar";
+        raid::RosterScanReferenceDatabase references;
+        if (referencesFile.empty()) {
+            references = refgen::generateReferences(avatars, raid::ChampionDataset::load().champions).database;
+        } else {
+            std::ifstream in(referencesFile, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            references = raid::RosterScanReferenceDatabase::decodeFile(text.str());
+        }
+        const auto art = raid::testing::loadReferencePortraits(avatars, references);
+        if (!pagesFolder.empty()) {
+            // The pages to look at, as the scan gets them (the JPEG decoded), in PNG files named by seed.
+            for (int n = 0; n < pages; ++n) {
+                const std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(n);
+                const auto bytes = raid::testing::encodeImage(raid::decodeImage(raid::testing::drawMeasurementPage(seed, art).file()));
+                std::ofstream(std::filesystem::path(pagesFolder) / ("page-" + std::to_string(seed) + ".png"), std::ios::binary)
+                    .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            }
+            return 0;
+        }
+        std::vector<std::future<raid::testing::RosterScanMeasurement>> parts;
+        for (int t = 0; t < threads; ++t)
+            parts.push_back(std::async(std::launch::async, [&, t] {
+                raid::testing::RosterScanMeasurement m;
+                for (int n = t; n < pages; n += threads)
+                    m.add(raid::testing::measureRosterScan(firstSeed + static_cast<std::uint64_t>(n), 1, art, references));
+                return m;
+            }));
+        raid::testing::RosterScanMeasurement m;
+        for (auto& part : parts) m.add(part.get());
+
+        std::printf("%zu references of %zu champions; %lld pages from seed %llu (%lld refused)\n", references.references.size(),
+                    art.size(), static_cast<long long>(m.pages), static_cast<unsigned long long>(firstSeed),
+                    static_cast<long long>(m.pagesRefused));
+        std::printf("filled cards %lld (11 x 5: %lld, 13 x 8: %lld), empty slots %lld, reads off the drawn grid %lld\n",
+                    static_cast<long long>(m.filledCards), static_cast<long long>(m.cardsByColumns[11]),
+                    static_cast<long long>(m.cardsByColumns[13]), static_cast<long long>(m.emptyCards),
+                    static_cast<long long>(m.offGrid));
+        std::printf("top-1 %lld (%.2f %%), confident and wrong %lld, not confident %lld of which the right champion offered %lld "
+                    "(%.1f %%), empty slots read empty %lld (%.1f %%)\n",
+                    static_cast<long long>(m.topOne), share(m.topOne, m.filledCards), static_cast<long long>(m.confidentWrong),
+                    static_cast<long long>(m.notConfident), static_cast<long long>(m.rightAmongOffered),
+                    share(m.rightAmongOffered, m.notConfident), static_cast<long long>(m.emptiesReadEmpty),
+                    share(m.emptiesReadEmpty, m.emptyCards));
+        std::printf("as an unknown champion: not recognised %.1f %%, close call %.1f %%, confidently another %.1f %%\n",
+                    share(m.unknownUnmatched, m.filledCards), share(m.unknownCloseCall, m.filledCards),
+                    share(m.unknownConfident, m.filledCards));
+        printRow("right champion's distance", m.rightDistances, {0.5, 0.9, 0.99, 1.0});
+        printRow("nearest other champion", m.nearestWrongDistances, {0.001, 0.01, 0.1, 0.5});
+        printRow("empty slot, nearest reference", m.emptyDistances, {0.001, 0.01, 0.5});
+        printRow("fitted row below the drawn card", m.rowOffsets, {0.01, 0.05, 0.25, 0.5, 0.75, 0.95, 0.99});
+        printRow("fitted column right of the drawn card", m.columnOffsets, {0.01, 0.05, 0.25, 0.5, 0.75, 0.95, 0.99});
+        if (misreads)
+            for (const auto& line : m.misreads) std::printf("  %s\n", line.c_str());
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
