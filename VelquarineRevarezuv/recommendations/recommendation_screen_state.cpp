@@ -372,7 +372,7 @@ void RecommendationScreenState::openProfile(const raid::TeamMember& member, cons
     const raid::Champion* champion = catalogue_->find(raid::baseChampionID(member.champion.id));
     if (!champion) return;
     profile_ = ProfileRequest{raid::Uuid::random(), *champion,
-                              ProfileTeamContext{std::string(raid::title(content_)), member.champion.name, shownTeam.reasons}};
+                              ChampionProfileTeamContext{std::string(raid::title(content_)), member.champion.name, shownTeam.reasons}};
     Q_EMIT sheetsChanged();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "battle/team_battle_setup.hpp"
+#include "champions/profile_text.hpp"
 #include "common/uuid.hpp"
 #include "recommendation/recommendation_result.hpp"
 #include "recommendations/recommendation_request.hpp"
@@ -43,19 +44,11 @@ struct SwapRequest {
     bool preserveSingleCarry = false;
 };
 
-// Why a team card picked the champion, for its profile.
-struct ProfileTeamContext {
-    std::string contentName;
-    std::string memberName;   // as the card names it, copy number included
-    std::vector<raid::Reason> reasons;
-
-    friend bool operator==(const ProfileTeamContext&, const ProfileTeamContext&) = default;
-};
-
 struct ProfileRequest {
     raid::Uuid id;
     raid::Champion champion;   // the catalogue champion of the member's base id
-    ProfileTeamContext context;
+    // Why the card picked it; the member named as the card names it, copy number included.
+    ChampionProfileTeamContext context;
 };
 
 struct BattleRecordRequest {

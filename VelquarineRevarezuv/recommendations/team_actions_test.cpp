@@ -191,7 +191,9 @@ TEST(TeamActions, ProfileAndBattleRecordRequestsDescribeTheShownTeam) {
     state.openProfile(member, team);
     ASSERT_TRUE(state.profile().has_value());
     EXPECT_EQ(state.profile()->champion.id, raid::baseChampionID(member.champion.id));
-    EXPECT_EQ(state.profile()->context, (ProfileTeamContext{"Clan Boss", member.champion.name, team.reasons}));
+    EXPECT_EQ(state.profile()->context.contentName, "Clan Boss");
+    EXPECT_EQ(state.profile()->context.memberName, member.champion.name);
+    EXPECT_EQ(state.profile()->context.reasons, team.reasons);
     state.beginBattleRecord(team);
     ASSERT_TRUE(state.recordingBattle().has_value());
     EXPECT_EQ(state.recordingBattle()->setup, *state.battleSetupFor(team));

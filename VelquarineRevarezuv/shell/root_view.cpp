@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "champions/champion_profile_view.hpp"
 #include "core/capture_import_link.hpp"
 #include "core/mac_account_sync.hpp"
 #include "core/mac_revarezuv_model.hpp"
@@ -177,7 +178,13 @@ void RootView::openTeamBuilder(raid::GameContent content) {
                 [entry, needed](std::int64_t count) { entry->setCounts(count, needed); });
         return static_cast<QWidget*>(entry);
     };
-    makers.recommendations = [this](raid::GameContent c) { return static_cast<QWidget*>(new RecommendationView(c, env_)); };
+    makers.recommendations = [this](raid::GameContent c) {
+        RecommendationSheetMakers sheets = standInSheetMakers();
+        sheets.profile = [this](QWidget* parent, const ProfileRequest& request) -> QWidget* {
+            return openChampionProfile(parent, env_, request.champion.id, request.context);
+        };
+        return static_cast<QWidget*>(new RecommendationView(c, env_, nullptr, runRecommendation, std::move(sheets)));
+    };
     stack->popToRoot();
     stack->push(new TeamBuilderView(content, *store, std::move(makers), [stack] { stack->pop(); }));
 }
