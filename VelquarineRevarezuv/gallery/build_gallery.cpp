@@ -145,7 +145,7 @@ void saveBuildScreens(const SaveScreen& save, AppServices services) {
                                 });
         view.resize(950, 820);
         view.show();
-        testing::waitUntil([&] { return view.state().run().result && !view.state().isCalculating(); });
+        testing::waitUntil([&] { return view.state().run().result && !view.state().isCalculating() && !view.isListPending(); });
         save(view, QStringLiteral("build-recommendations"), {950, 820});
         view.show();
         view.state().setBossAffinity(raid::Affinity::void_);
@@ -168,7 +168,8 @@ void saveBuildScreens(const SaveScreen& save, AppServices services) {
         root->setSection(RootSection::build);
         static_cast<ContentPickerView*>(root->page(RootSection::build))->card(raid::GameContent::clanBoss)->click();
         auto* view = root->currentPage()->findChild<RecommendationView*>();
-        testing::waitUntil([&] { return view && view->state().run().result && !view->state().isCalculating(); });
+        testing::waitUntil(
+            [&] { return view && view->state().run().result && !view->state().isCalculating() && !view->isListPending(); });
         save(app.mainWindow(), QStringLiteral("root-build-recommendations"), {1180, 820});
     }
     saveTeamCardScreens(save, services);

@@ -1,7 +1,7 @@
 # The Build section's teams, on the 300 copies the Build step imported: Clan Boss ranks its
 # teams, a member's menu builds the teams around that member (its lock badge shows), another
 # member's menu opens the swap sheet, a candidate taken swaps the member in and "Undo swaps"
-# takes it back; Hydra shows its teams with their plan.
+# takes it back, "View" opens the champion profile; Hydra shows its teams with their plan.
 
 # The NAME of the Nth (1-based) widget of the main window whose name starts with PREFIX.
 smoke_build_teams_nth() {
@@ -45,6 +45,13 @@ smoke_build_teams_main_path() {
     smoke_wait_widget "swappedTeamBanner" main
     smoke_click "undoSwaps" main
     smoke_wait_widget_gone "swappedTeamBanner" main
+
+    # "View" opens the member's champion profile; Done closes it.
+    smoke_build_teams_member_menu 1 1
+    smoke_wait_window "championProfileView"
+    smoke_wait_widget "profileHeader" "championProfileView"
+    smoke_click "done" "championProfileView"
+    smoke_wait_window_gone "championProfileView"
     smoke_click "navigationBack" main
     smoke_wait_widget "contentPicker" main
 
