@@ -1,15 +1,26 @@
 #include "gallery/finder_gallery.hpp"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 #include "champions/champion_profile_view.hpp"
 #include "champions/roster_changes.hpp"
 #include "finder/champion_finder_view.hpp"
 #include "finder/finder_effect_picker.hpp"
 #include "finder/finder_presets.hpp"
+#include "finder/finder_result_card.hpp"
+#include "gallery/gallery_startup.hpp"
+#include "shell/main_window.hpp"
+#include "shell/root_view.hpp"
+#include "shell/stored_roster.hpp"
+#include "shell/velquarine_app.hpp"
 #include "store/synced_copies_data.hpp"
 #include "testing/champion_fixtures.hpp"
+#include "testing/recommendation_fixtures.hpp"
 #include "testing/store_environment.hpp"
 #include "testing/widget_testing.hpp"
 #include "ui/disclosure_group.hpp"
@@ -34,9 +45,51 @@ const FinderPreset& galleryPreset(const char* title) {
     return FinderPreset::all().front();
 }
 
+// The README's picture of Find: the window on a synced roster, a preset's results, and the first
+// result's profile as the sheet it opens, drawn over the window's middle.
+void saveWindowWithProfile(const SaveScreen& save, AppServices services) {
+    const QString name = QStringLiteral("root-find-profile");
+    raid::testing::TemporaryDirectory folder("vq-gallery");
+    testing::importCatalogueCapture(*RosterStore::openInFolder(folder.path()), *testing::shippedCatalogue(), 120);
+    StoredRosterOpener opener;
+    auto startup = desktopStartup(opener);
+    startup.applicationFolder = [&] { return folder.path(); };
+    VelquarineApp app(std::move(startup), services);
+    app.mainWindow().resize(1180, 820);
+    if (!showsRootView(app, save, name)) return;
+    RootView* root = app.mainWindow().rootView();
+    root->setSection(RootSection::find);
+    auto* finder = root->page(RootSection::find)->findChild<ChampionFinderView*>();
+    if (finder == nullptr) finder = qobject_cast<ChampionFinderView*>(root->page(RootSection::find));
+    if (finder == nullptr) return save(app.mainWindow(), name, {1180, 820});
+    finder->applyPreset(galleryPreset("Crowd control"));
+    FinderResultCard* first = nullptr;
+    testing::waitUntil([&] { return (first = finder->findChild<FinderResultCard*>()) != nullptr; });
+    if (first != nullptr) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(first, &enter);
+    }
+    ChampionProfileView* profile = finder->profile();
+    if (profile == nullptr) return save(app.mainWindow(), name, {1180, 820});
+    profile->resize(620, 760);
+    testing::waitUntil([&] { return profile->isVisible(); });
+    testing::waitUntil([] { return false; }, std::chrono::milliseconds(30));
+    QPixmap picture = app.mainWindow().grab();
+    const QPixmap sheet = profile->grab();
+    {
+        QPainter painter(&picture);
+        painter.fillRect(picture.rect(), QColor(0, 0, 0, 90));
+        painter.drawPixmap((picture.width() - sheet.width()) / 2, (picture.height() - sheet.height()) / 2, sheet);
+    }
+    profile->close();
+    QLabel shot;
+    shot.setPixmap(picture);
+    save(shot, name, picture.size());
+}
+
 }  // namespace
 
-void saveFinderScreens(const SaveScreen& save) {
+void saveFinderScreens(const SaveScreen& save, AppServices services) {
     {
         auto h = finderGalleryRoster(true);
         ChampionFinderView page(h->env);
@@ -84,6 +137,7 @@ void saveFinderScreens(const SaveScreen& save) {
         ChampionProfileView profile(*h->env.championDataset->champion("lady_mikage"), std::nullopt, h->env, nullptr);
         save(profile, QStringLiteral("profile-uncaptured"), {620, 1100});
     }
+    saveWindowWithProfile(save, std::move(services));
 }
 
 }  // namespace vq::gallery

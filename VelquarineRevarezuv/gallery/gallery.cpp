@@ -38,7 +38,12 @@ int gFailures = 0;
 void save(QWidget& widget, const QString& name, QSize size = {1180, 820}) {
     widget.resize(size);
     widget.show();
-    vq::testing::waitUntil([] { return false; }, std::chrono::milliseconds(30));
+    // Layouts that depend on width settle over a few passes of the event loop; a page drawn
+    // before they have would differ from one run to the next.
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        vq::testing::waitUntil([] { return false; }, std::chrono::milliseconds(30));
+    }
     const QString file = QDir(gOut).filePath(name + QStringLiteral(".png"));
     if (!widget.grab().save(file)) {
         std::fprintf(stderr, "gallery: could not save %s\n", qPrintable(file));
@@ -72,6 +77,8 @@ vq::StartupController::Dependencies startup(vq::RosterStoreOpener& opener, bool 
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // A text cursor that does not blink is drawn the same on every run.
+    QApplication::setCursorFlashTime(0);
     if (argc != 2) {
         std::fprintf(stderr, "usage: app_gallery OUTPUT_FOLDER\n");
         return 2;
@@ -148,6 +155,6 @@ int main(int argc, char** argv) {
     vq::gallery::saveChampionPieces([](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); });
     vq::gallery::saveBuildScreens([](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); },
                                   fakes.services());
-    vq::gallery::saveFinderScreens(saveScreen);
+    vq::gallery::saveFinderScreens(saveScreen, fakes.services());
     return gFailures == 0 ? 0 : 1;
 }
