@@ -285,6 +285,12 @@ void RecommendationView::continueList(std::uint64_t generation, std::size_t inde
 }
 
 void RecommendationView::finishList() {
+    // A focused widget that is hidden hands the focus to the next one, and the list scrolls to
+    // it: row after row of the old list would pull it down. The list takes the focus while its
+    // rows change places, and stays where it was.
+    if (QWidget* focused = QApplication::focusWidget(); focused && list_->widget()->isAncestorOf(focused))
+        list_->setFocus(Qt::OtherFocusReason);
+    const int scrolled = list_->verticalScrollBar()->value();
     // A row may be laid out again from inside one of its own clicks: old rows go once the
     // event has ended.
     for (QWidget* row : shownRows_) {
@@ -298,6 +304,7 @@ void RecommendationView::finishList() {
     header_ = pending_.header;
     pending_ = {};
     for (QWidget* row : shownRows_) row->show();
+    list_->verticalScrollBar()->setValue(scrolled);
     listPending_ = false;
     showProgress();
 }

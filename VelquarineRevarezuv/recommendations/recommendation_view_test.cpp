@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "recommendations/cards/team_card.hpp"
@@ -196,11 +197,21 @@ TEST(RecommendationView, MembersAreReachedByKeyboardAndActThroughTheirMenus) {
     ASSERT_TRUE(testing::waitUntil([&] { return view.swapSheet() == nullptr; }));
     ASSERT_TRUE(testing::waitUntil([&] { return shown(view.list(), QStringLiteral("swappedTeamBanner")) != nullptr; }));
     EXPECT_NE(shown(view.list(), QStringLiteral("teamMember-") + QString::fromStdString(replacement)), nullptr);
-    shown<QAbstractButton>(view.list(), QStringLiteral("undoSwaps"))->click();
+    // Undo, clicked (so holding the focus): the list stays where it was while its rows are
+    // replaced, rather than following the focus down the rows that go.
+    auto* undo = shown<QAbstractButton>(view.list(), QStringLiteral("undoSwaps"));
+    const int scrolled = view.list()->verticalScrollBar()->value();
+    view.activateWindow();
+    ASSERT_TRUE(testing::waitUntil([&] { return view.isActiveWindow(); }));
+    undo->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), undo);
+    undo->click();
     ASSERT_TRUE(testing::waitUntil([&] { return shown(view.list(), QStringLiteral("swappedTeamBanner")) == nullptr; }));
     EXPECT_TRUE(testing::waitUntil([&] {
         return shown(view.list(), QStringLiteral("teamMember-") + QString::fromStdString(swapped.champion.id)) != nullptr;
     }));
+    ASSERT_TRUE(s.settle());
+    EXPECT_EQ(view.list()->verticalScrollBar()->value(), scrolled);
 }
 
 }  // namespace recommendation_view_test

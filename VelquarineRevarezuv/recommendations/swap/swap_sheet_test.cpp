@@ -57,8 +57,11 @@ TEST(SwapSearch, ClanBossCandidatesCarryTheirSurvivalVerdict) {
         EXPECT_EQ(row.coversSameNeeds, changes.gained.empty() && changes.lost.empty());
         EXPECT_EQ(row.adds.size(), changes.gained.size());
         EXPECT_EQ(row.accessibilityHint, "Puts " + options[i].replacement.name + " in this slot");
-        for (const raid::TeamMember& member : request.team.members)
-            if (member.champion.id != request.member.champion.id) EXPECT_NE(options[i].replacement.id, member.champion.id);
+        for (const raid::TeamMember& member : request.team.members) {
+            if (member.champion.id != request.member.champion.id) {
+                EXPECT_NE(options[i].replacement.id, member.champion.id);
+            }
+        }
     }
 }
 
