@@ -1,5 +1,6 @@
 #include "champions/list_sheet.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include <QDialog>
@@ -21,6 +22,28 @@ namespace vq {
 namespace {
 constexpr qreal kListSectionRadius = 10;
 constexpr int kListRowPadding = 12;
+
+// One side of a sheet's toolbar, as wide as the wider of its two buttons so that the title stays
+// centred. Asked each time the layout runs: a sheet styles its buttons after the toolbar is made,
+// which makes them wider.
+class ToolbarSide : public QWidget {
+public:
+    ToolbarSide(QPushButton* own, QPushButton* other) : own_(own), other_(other) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        if (own) row->addWidget(own);
+    }
+    QSize sizeHint() const override { return {sideWidth(), QWidget::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {sideWidth(), QWidget::minimumSizeHint().height()}; }
+
+private:
+    int sideWidth() const {
+        return std::max(own_ ? own_->sizeHint().width() : 0, other_ ? other_->sizeHint().width() : 0);
+    }
+    QPushButton* own_;
+    QPushButton* other_;
+};
 }  // namespace
 
 QPushButton* makeDoneButton(std::function<void()> action) {
@@ -113,6 +136,19 @@ void ListSection::paintEvent(QPaintEvent*) {
 ListSheet::ListSheet(QWidget* parent, const QString& title, ToolbarPlacement donePlacement,
                      std::function<void()> doneAction)
     : Sheet(parent, QSize(560, 540), QSize(600, 640)) {
+    done_ = makeDoneButton(doneAction ? std::move(doneAction) : std::function<void()>([this] { doneButtonAction(this); }));
+    const bool leading = donePlacement == ToolbarPlacement::cancellationAction;
+    buildPage(title, leading ? done_ : nullptr, leading ? nullptr : done_);
+}
+
+ListSheet::ListSheet(QWidget* parent, const QString& title, QPushButton* cancellation, QPushButton* confirmation,
+                     QSize minimum, QSize ideal)
+    : Sheet(parent, minimum, ideal), done_(nullptr), cancellation_(cancellation), confirmation_(confirmation) {
+    for (QPushButton* button : {cancellation, confirmation}) button->setAutoDefault(false);
+    buildPage(title, cancellation, confirmation);
+}
+
+void ListSheet::buildPage(const QString& title, QPushButton* leading, QPushButton* trailing) {
     setWindowTitle(title);
     auto* background = new AppBackground(false);
     auto* outer = new QVBoxLayout(this);
@@ -121,21 +157,16 @@ ListSheet::ListSheet(QWidget* parent, const QString& title, ToolbarPlacement don
     auto* page = columnIn(background, 0);
     page_ = page;
 
-    // Toolbar: the title in the middle, Done on its side.
+    // Toolbar: the title in the middle, the buttons on their sides.
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(12, 12, 12, 8);
-    done_ = makeDoneButton(doneAction ? std::move(doneAction) : std::function<void()>([this] { doneButtonAction(this); }));
     auto* heading = makeText(title, style::TextStyle::headline);
     heading->setObjectName(QStringLiteral("listSheetTitle"));
     heading->setAlignment(Qt::AlignCenter);
     heading->setAccessibleDescription(QStringLiteral("header"));
-    // A spacer as wide as the button keeps the title centred.
-    auto* balance = new QWidget;
-    balance->setFixedWidth(done_->sizeHint().width());
-    const bool leading = donePlacement == ToolbarPlacement::cancellationAction;
-    bar->addWidget(leading ? static_cast<QWidget*>(done_) : balance);
+    bar->addWidget(new ToolbarSide(leading, trailing));
     bar->addWidget(heading, 1);
-    bar->addWidget(leading ? balance : static_cast<QWidget*>(done_));
+    bar->addWidget(new ToolbarSide(trailing, leading));
     page->addLayout(bar);
 
     auto* content = new QWidget;

@@ -57,6 +57,11 @@ public:
     // Without `doneAction` the Done button closes the sheet.
     ListSheet(QWidget* parent, const QString& title, ToolbarPlacement donePlacement,
               std::function<void()> doneAction = {});
+    // A form sheet: `cancellation` ("Cancel", "Close") leads the toolbar and `confirmation`
+    // ("Apply", "Save attempt") trails it; there is no Done button. At least `minimum`,
+    // opening at `ideal`.
+    ListSheet(QWidget* parent, const QString& title, QPushButton* cancellation, QPushButton* confirmation,
+              QSize minimum, QSize ideal);
     // A new section at the end of the list.
     ListSection* addSection(const QString& header = {}, const QString& footer = {});
     // Content that is no section, at the end of the list.
@@ -64,12 +69,20 @@ public:
     // Content between the toolbar and the list that stays in place while the list scrolls
     // (a search field), in the order added.
     void addFixedContent(QWidget* widget);
+    // Null in a form sheet.
     QPushButton* doneButton() const { return done_; }
+    // A form sheet's two buttons; null in a sheet with Done.
+    QPushButton* cancellationButton() const { return cancellation_; }
+    QPushButton* confirmationButton() const { return confirmation_; }
 
 private:
+    void buildPage(const QString& title, QPushButton* leading, QPushButton* trailing);
+
     QVBoxLayout* page_;
     QVBoxLayout* column_;
     QPushButton* done_;
+    QPushButton* cancellation_ = nullptr;
+    QPushButton* confirmation_ = nullptr;
 };
 
 }  // namespace vq

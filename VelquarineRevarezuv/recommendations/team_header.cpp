@@ -6,24 +6,10 @@
 #include <QMessageBox>
 #include <QToolButton>
 
-#include "common/uuid.hpp"
-#include "reader/readers/atomic_file_writer.hpp"
 #include "ui/icons.hpp"
 #include "ui/styles.hpp"
 
 namespace vq {
-
-std::optional<std::string> saveTeamShareImage(const TeamShareImage& image, const QString& path) {
-    const QByteArray png = image.pngData();
-    if (png.isEmpty()) return "The team image could not be drawn.";
-    try {
-        raid::reader::writeFileAtomically(std::string_view(png.constData(), std::size_t(png.size())),
-                                          path.toStdString(), ".velquarine-team-" + raid::randomUUID());
-    } catch (const std::exception& error) {
-        return "The image could not be saved: " + std::string(error.what());
-    }
-    return std::nullopt;
-}
 
 TeamHeader::TeamHeader(const QString& title, bool highlighted, TeamShareImage image, AppServices services,
                        QWidget* parent)

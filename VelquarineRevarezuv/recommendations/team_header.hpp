@@ -15,9 +15,6 @@ class QToolButton;
 
 namespace vq {
 
-// The PNG written through the program's atomic writer; the sentence of a failure, or nothing.
-std::optional<std::string> saveTeamShareImage(const TeamShareImage& image, const QString& path);
-
 class TeamHeader : public QWidget {
     Q_OBJECT
 public:

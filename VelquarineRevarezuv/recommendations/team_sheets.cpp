@@ -4,8 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "champions/champion_profile_view.hpp"
 #include "champions/champion_vocabulary.hpp"
 #include "champions/list_sheet.hpp"
+#include "teams/arena_opponent_views.hpp"
+#include "teams/battle_record_view.hpp"
+#include "teams/encounter_settings_view.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
@@ -82,6 +86,30 @@ RecommendationSheetMakers standInSheetMakers() {
         return openStandInSheet(parent, QStringLiteral("Battle records"), QStringLiteral("battleRecord"), {members});
     };
     makers.opponentCard = standInOpponentCard;
+    return makers;
+}
+
+RecommendationSheetMakers sectionSheetMakers(const AppEnvironment& environment) {
+    RecommendationSheetMakers makers;
+    makers.profile = [&environment](QWidget* parent, const ProfileRequest& request) -> QWidget* {
+        return openChampionProfile(parent, environment, request.champion.id, request.context);
+    };
+    makers.encounterSettings = [](QWidget* parent, raid::GameContent content, const std::vector<raid::Champion>& roster,
+                                  const raid::EncounterContext& context,
+                                  std::function<void(const raid::EncounterContext&)> onSave) -> QWidget* {
+        return openEncounterSettings(parent, content, roster, context, std::move(onSave));
+    };
+    makers.opponentPicker = [&environment](QWidget* parent, const std::set<std::string>& selection,
+                                           std::function<void(std::set<std::string>)> onChange) -> QWidget* {
+        return openArenaOpponentPicker(parent, environment.championDataset, selection, std::move(onChange));
+    };
+    makers.battleRecord = [&environment](QWidget* parent, const BattleRecordRequest& request) -> QWidget* {
+        return openBattleRecordSheet(parent, environment, request.setup);
+    };
+    makers.opponentCard = [](const std::vector<raid::Champion>& enemies, std::function<void()> onEdit,
+                             std::function<void()> onClear) -> QWidget* {
+        return new ArenaOpponentCard(enemies, std::move(onEdit), std::move(onClear));
+    };
     return makers;
 }
 

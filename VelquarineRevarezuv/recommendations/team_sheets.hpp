@@ -1,8 +1,6 @@
 // The sheets the recommendation screen opens that other sections own: the champion profile,
 // and team setup's encounter settings, arena opponent picker, enemy team card and battle-record
-// sheet. The screen calls them through these makers; whoever builds a sheet hands in its
-// maker (the shell, where every section is known). Until a section lands, its stand-in serves:
-// a sheet that names what it is for (the profile: the champion's name and the team context).
+// sheet. The screen calls them through these makers; the shell hands in the sections' own.
 #pragma once
 
 #include <functional>
@@ -14,6 +12,7 @@
 
 #include "recommendation/encounter_context.hpp"
 #include "recommendations/team_actions.hpp"
+#include "ui/app_environment.hpp"
 
 namespace vq {
 
@@ -37,7 +36,10 @@ struct RecommendationSheetMakers {
         opponentCard;
 };
 
-// The stand-ins, for every maker.
+// The stand-ins, for every maker: sheets that name what they are for (tests of the screen alone).
 RecommendationSheetMakers standInSheetMakers();
+// The sections' own sheets: the Find section's champion profile and team setup's sheets and
+// enemy team card. `environment` must outlive the makers and their sheets (the application's does).
+RecommendationSheetMakers sectionSheetMakers(const AppEnvironment& environment);
 
 }  // namespace vq

@@ -26,16 +26,6 @@ namespace vq {
 
 namespace {
 
-QString entryText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-QLabel* symbolMark(std::string_view symbol, const QColor& color, int size, qreal dpr) {
-    auto* mark = new QLabel;
-    mark->setPixmap(symbolPixmap(symbol, size, color, dpr));
-    mark->setFixedSize(size, size);
-    mark->setProperty("symbol", entryText(symbol));
-    return mark;
-}
-
 QLabel* sectionTitle(const QString& text, const QString& name) {
     auto* title = makeText(text, style::TextStyle::subheadline, style::secondaryText(), QFont::DemiBold);
     title->setObjectName(name);
@@ -65,68 +55,6 @@ ProgressHeader::ProgressHeader(std::int64_t ownedCount, std::int64_t neededCount
     bar->setRange(0, int(std::max<std::int64_t>(neededCount, 1)));
     bar->setValue(int(std::clamp<std::int64_t>(ownedCount, 0, std::max<std::int64_t>(neededCount, 1))));
     column->addWidget(bar);
-}
-
-ChampionRow::ChampionRow(const raid::Champion& champion, bool isOwned, bool isPreferred, bool isLocked,
-                         std::int64_t copyCount, std::optional<BuildReadiness> readiness, std::function<void()> action,
-                         QWidget* parent)
-    : QAbstractButton(parent), isOwned_(isOwned) {
-    setObjectName(QStringLiteral("championRow-") + QString::fromStdString(champion.id));
-    setCursor(Qt::PointingHandCursor);
-    setAccessibleName(QString::fromStdString(champion.name));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
-        if (action) action();
-    });
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(6, 6, 10, 6);
-    row->setSpacing(12);
-    auto* tile = new ChampionTileView(champion, 44);
-    tile->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(tile);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* name = makeText(QString::fromStdString(champion.name), style::TextStyle::body, style::primaryText(), QFont::Medium);
-    name->setObjectName(QStringLiteral("championRowName"));
-    texts->addWidget(name);
-    texts->addWidget(makeText(QString::fromStdString(championSubtitle(champion.rarity, champion.affinity, champion.role)),
-                              style::TextStyle::caption, style::secondaryText()));
-    row->addLayout(texts, 1);
-    const qreal dpr = devicePixelRatioF();
-    if (isLocked) row->addWidget(symbolMark("lock.fill", style::accentGold(), 14, dpr));
-    if (isPreferred) row->addWidget(symbolMark("star.fill", QColor(255, 204, 0), 14, dpr));
-    if (copyCount >= 2)
-        row->addWidget(makeText(QStringLiteral("\u00d7%1").arg(copyCount), style::TextStyle::caption,
-                                style::secondaryText(), QFont::Bold));
-    if (readiness == BuildReadiness::unbuilt || readiness == BuildReadiness::strong ||
-        readiness == BuildReadiness::elite) {
-        const bool elite = readiness == BuildReadiness::elite;
-        const QString badge = readiness == BuildReadiness::unbuilt ? QStringLiteral("Unbuilt")
-                              : elite                              ? QStringLiteral("Elite")
-                                                                   : QStringLiteral("Strong");
-        row->addWidget(makeText(badge, style::TextStyle::caption2, elite ? style::accentGold() : style::secondaryText(),
-                                QFont::DemiBold));
-    }
-    QLabel* status = isOwned ? symbolMark("checkmark.circle.fill", QColor(52, 199, 89), 20, dpr)
-                             : symbolMark("plus.circle", style::accentGold(), 20, dpr);
-    status->setObjectName(QStringLiteral("championRowStatus"));
-    row->addWidget(status);
-    for (QLabel* label : findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-QString ChampionRow::statusSymbol() const {
-    return findChild<QLabel*>(QStringLiteral("championRowStatus"))->property("symbol").toString();
-}
-
-QSize ChampionRow::sizeHint() const { return layout()->sizeHint(); }
-
-void ChampionRow::paintEvent(QPaintEvent*) {
-    if (!underMouse() && !isDown()) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, isDown() ? 30 : 14));
-    p.drawRoundedRect(QRectF(rect()), 8, 8);
 }
 
 RosterEntryView::RosterEntryView(raid::GameContent content, std::int64_t ownedCount, std::int64_t neededCount,

@@ -1,8 +1,7 @@
 // The first-run roster entry of one content: "Who would you consider fielding?", how many more
 // champions a first team needs, one-tap suggestions of early-game and farming champions, and a
 // search of the whole catalogue by name. Each tap adds or removes a champion at once and is
-// confirmed by a notice with Undo. The row it is made of (ChampionRow) serves the roster
-// browser too.
+// confirmed by a notice with Undo. Its rows are the shared ChampionRow.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <QWidget>
 
 #include "catalogue/game_content.hpp"
+#include "champions/champion_row.hpp"
 #include "roster/roster_entry.hpp"
 #include "store/build_readiness.hpp"
 #include "ui/app_environment.hpp"
@@ -34,25 +34,6 @@ class ProgressHeader : public QWidget {
 public:
     ProgressHeader(std::int64_t ownedCount, std::int64_t neededCount, raid::GameContent content,
                    QWidget* parent = nullptr);
-};
-
-// A full-width plain button: the tile, the name with rarity · affinity · role, the marks a
-// caller asks for, and a trailing check when owned or a plus when not.
-class ChampionRow : public QAbstractButton {
-    Q_OBJECT
-public:
-    ChampionRow(const raid::Champion& champion, bool isOwned, bool isPreferred, bool isLocked, std::int64_t copyCount,
-                std::optional<BuildReadiness> readiness, std::function<void()> action, QWidget* parent = nullptr);
-    bool isOwned() const { return isOwned_; }
-    // The trailing symbol's name: "checkmark.circle.fill" or "plus.circle".
-    QString statusSymbol() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    QSize sizeHint() const override;
-
-private:
-    bool isOwned_;
 };
 
 class RosterEntryView : public QWidget {

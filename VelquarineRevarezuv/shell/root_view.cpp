@@ -10,7 +10,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "champions/champion_profile_view.hpp"
 #include "core/capture_import_link.hpp"
 #include "core/mac_account_sync.hpp"
 #include "core/mac_revarezuv_model.hpp"
@@ -179,11 +178,7 @@ void RootView::openTeamBuilder(raid::GameContent content) {
         return static_cast<QWidget*>(entry);
     };
     makers.recommendations = [this](raid::GameContent c) {
-        RecommendationSheetMakers sheets = standInSheetMakers();
-        sheets.profile = [this](QWidget* parent, const ProfileRequest& request) -> QWidget* {
-            return openChampionProfile(parent, env_, request.champion.id, request.context);
-        };
-        return static_cast<QWidget*>(new RecommendationView(c, env_, nullptr, runRecommendation, std::move(sheets)));
+        return static_cast<QWidget*>(new RecommendationView(c, env_, nullptr, runRecommendation, sectionSheetMakers(env_)));
     };
     stack->popToRoot();
     stack->push(new TeamBuilderView(content, *store, std::move(makers), [stack] { stack->pop(); }));

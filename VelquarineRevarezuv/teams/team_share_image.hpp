@@ -1,8 +1,9 @@
-// One recommended team as a picture to share: the team's card drawn at three pixels per point
-// as a PNG, and the message that goes with it. On Linux the share sheet is a menu: "Save
-// Image…" (a PNG written atomically), "Copy Image" and "Copy Message".
+// One recommended team as a picture to share: its share card (team_share_card.hpp) drawn at
+// three pixels per point as a PNG, and the message that goes with it. On Linux the share sheet
+// is a menu: "Save Image…" (the PNG written atomically), "Copy Image" and "Copy Message".
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <QByteArray>
@@ -22,12 +23,15 @@ struct TeamShareImage {
 
     // "My Clan Boss team, built by Velquarine from the champions I own: " and the store link.
     std::string shareMessage() const;
-    // 1200 pixels wide; its height follows the card.
+    // 1200 pixels wide; its height follows the card. A null image when it cannot be made.
     QImage image() const;
-    // Empty when the image cannot be encoded.
+    // Empty when the image cannot be drawn or encoded.
     QByteArray pngData() const;
     // The name the save dialog suggests.
     static QString suggestedFileName() { return QStringLiteral("Velquarine Team.png"); }
 };
+
+// The PNG written through the program's atomic writer; the sentence of a failure, or nothing.
+std::optional<std::string> saveTeamShareImage(const TeamShareImage& image, const QString& path);
 
 }  // namespace vq

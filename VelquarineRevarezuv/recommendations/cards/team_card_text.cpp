@@ -49,23 +49,6 @@ std::string statFigure(int decimals, std::optional<double> value) {
 
 }  // namespace
 
-std::string_view roleWord(raid::TeamRole role) {
-    switch (role) {
-        case raid::TeamRole::speedLead: return "Speed aura";
-        case raid::TeamRole::healer: return "Healer";
-        case raid::TeamRole::debuffer: return "Debuffs";
-        case raid::TeamRole::buffer: return "Buffs";
-        case raid::TeamRole::protector: return "Protect";
-        case raid::TeamRole::damage: return "Damage";
-        case raid::TeamRole::flex: return "Flex";
-    }
-    return {};
-}
-
-std::string memberRoleLabel(const raid::TeamMember& member) {
-    return (member.isLeader ? "Lead\n" : "") + std::string(roleWord(member.role));
-}
-
 std::string memberInlineRoleLabel(const raid::TeamMember& member) {
     return (member.isLeader ? "Lead \u00b7 " : "") + std::string(roleWord(member.role));
 }
@@ -117,7 +100,6 @@ std::string memberAccessibleLabel(const raid::TeamMember& member, bool needsBuil
     return member.champion.name + (needsBuilding ? ", needs building" : "");
 }
 
-int memberNameLineLimit(std::string_view name) { return name.find(' ') != std::string_view::npos ? 2 : 1; }
 
 std::vector<std::string> planningComparisonLines(const raid::TeamPlanningAssessment* top,
                                                  const raid::TeamPlanningAssessment& own) {

@@ -15,15 +15,13 @@
 #include "catalogue/game_content.hpp"
 #include "recommendation/reason_lines.hpp"
 #include "recommendation/recommendation_result.hpp"
+#include "teams/team_member_labels.hpp"
 
 namespace vq {
 
 // --- members ---
 
-// "Speed aura", "Healer", "Debuffs", "Buffs", "Protect", "Damage", "Flex".
-std::string_view roleWord(raid::TeamRole role);
-// Members side by side: the role word; the leader "Lead", a line break, the role word.
-std::string memberRoleLabel(const raid::TeamMember& member);
+// Members side by side: memberRoleLabel (teams/team_member_labels.hpp).
 // Members one below the other: the leader "Lead · " and the role word.
 std::string memberInlineRoleLabel(const raid::TeamMember& member);
 
@@ -52,8 +50,6 @@ std::vector<MemberMenuItem> memberMenuItems(raid::GameContent content, const rai
 
 // The member button's accessibility label: the name, and ", needs building" when it does.
 std::string memberAccessibleLabel(const raid::TeamMember& member, bool needsBuilding);
-// Names with a blank may take two lines; one-word names keep to one and shrink.
-int memberNameLineLimit(std::string_view name);
 
 // --- the card's upper sections ---
 

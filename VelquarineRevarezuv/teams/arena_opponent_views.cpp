@@ -1,0 +1,204 @@
+#include "teams/arena_opponent_views.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "champions/champion_row.hpp"
+#include "champions/champion_tile.hpp"
+#include "ui/brand_panels.hpp"
+#include "ui/icons.hpp"
+#include "ui/qt_text.hpp"
+#include "ui/styles.hpp"
+
+namespace vq {
+
+namespace {
+
+// A chosen enemy in the Selected section: tile, name, and the cross that removes it.
+QPushButton* chosenOpponentRow(const raid::Champion& champion, std::function<void()> remove) {
+    auto* button = new QPushButton;
+    button->setObjectName(QStringLiteral("selectedEnemy-") + qtext(champion.id));
+    button->setAccessibleName(qtext(champion.name));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->setSpacing(12);
+    auto* tile = new ChampionTileView(champion, 36);
+    tile->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(tile);
+    QLabel* name = makeText(qtext(champion.name), style::TextStyle::body);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(name, 1);
+    auto* cross = new QLabel;
+    cross->setPixmap(symbolPixmap("xmark.circle.fill", 18, style::secondaryText(), button->devicePixelRatioF()));
+    cross->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(cross);
+    button->setMinimumHeight(row->sizeHint().height());
+    QObject::connect(button, &QPushButton::clicked, button, [remove = std::move(remove)] { remove(); });
+    return button;
+}
+
+}  // namespace
+
+ArenaOpponentPickerView::ArenaOpponentPickerView(QWidget* parent, std::shared_ptr<const raid::ChampionDataset> dataset,
+                                                 std::set<std::string> selection,
+                                                 std::function<void(std::set<std::string>)> onChange)
+    : ListSheet(parent, QStringLiteral("Enemy Team"), ToolbarPlacement::confirmationAction),
+      dataset_(std::move(dataset)),
+      selection_{std::move(selection), {}},
+      onChange_(std::move(onChange)) {
+    setObjectName(QStringLiteral("arenaOpponentPicker"));
+
+    search_ = new QLineEdit;
+    search_->setObjectName(QStringLiteral("enemySearch"));
+    search_->setPlaceholderText(QStringLiteral("Search enemy champions"));
+    search_->setClearButtonEnabled(true);
+    search_->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    auto* searchRow = new QWidget;
+    auto* searchInsets = new QHBoxLayout(searchRow);
+    searchInsets->setContentsMargins(20, 0, 20, 4);
+    searchInsets->addWidget(search_);
+    addFixedContent(searchRow);
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        selection_.searchText = text.toStdString();
+        showCandidates();
+    });
+
+    addSection()->addRow(makeText(QStringLiteral("Select up to four enemy champions. Leave this empty for a general "
+                                                 "Arena Offense recommendation."),
+                                  style::TextStyle::subheadline, style::secondaryText()));
+
+    chosenSection_ = addSection(qtext(selectedOpponentsHeader(0)));
+    chosenSection_->setObjectName(QStringLiteral("selectedEnemies"));
+    chosen_ = new QWidget;
+    chosenRows_ = columnIn(chosen_, 8);
+    chosenSection_->addRow(chosen_);
+
+    ListSection* catalogue = addSection(QStringLiteral("Champions"));
+    candidates_ = new QWidget;
+    candidates_->setObjectName(QStringLiteral("enemyCandidates"));
+    candidateRows_ = columnIn(candidates_, 2);
+    catalogue->addRow(candidates_);
+    for (const raid::Champion& champion : dataset_->champions) {
+        if (rows_.contains(champion.id)) continue;
+        const std::string id = champion.id;
+        auto* row = new ChampionRow(champion, selection_.ids.contains(id), false, false, 1, std::nullopt,
+                                    [this, id] { toggle(id); }, candidates_);
+        row->hide();
+        rows_.emplace(id, row);
+    }
+    showChosen();
+    showCandidates();
+}
+
+void ArenaOpponentPickerView::toggle(const std::string& championID) {
+    const bool wasSearching = !selection_.searchText.empty();
+    if (!selection_.toggle(championID)) return;
+    if (wasSearching && selection_.searchText.empty()) {
+        const QSignalBlocker quiet(search_);
+        search_->clear();
+        showCandidates();
+    }
+    showChosen();
+    if (onChange_) onChange_(selection_.ids);
+}
+
+void ArenaOpponentPickerView::showCandidates() {
+    while (QLayoutItem* item = candidateRows_->takeAt(0)) delete item;
+    for (auto& [id, row] : rows_) row->hide();
+    for (const raid::Champion* champion : arenaOpponentCandidates(*dataset_, selection_.searchText)) {
+        const auto row = rows_.find(champion->id);
+        if (row == rows_.end()) continue;
+        candidateRows_->addWidget(row->second);
+        row->second->show();
+    }
+}
+
+void ArenaOpponentPickerView::showChosen() {
+    chosenSection_->header()->setText(qtext(selectedOpponentsHeader(selection_.ids.size())));
+    while (QLayoutItem* item = chosenRows_->takeAt(0)) {
+        if (QWidget* row = item->widget()) row->deleteLater();
+        delete item;
+    }
+    if (selection_.ids.empty()) {
+        chosenRows_->addWidget(makeText(QStringLiteral("No enemy team selected"), style::TextStyle::body,
+                                        style::secondaryText()));
+    } else {
+        for (const raid::Champion* champion : chosenArenaOpponents(*dataset_, selection_.ids)) {
+            const std::string id = champion->id;
+            chosenRows_->addWidget(chosenOpponentRow(*champion, [this, id] { toggle(id); }));
+        }
+    }
+    for (auto& [id, row] : rows_) {
+        row->setOwned(selection_.ids.contains(id));
+        row->setEnabled(selection_.rowEnabled(id));
+    }
+}
+
+ArenaOpponentPickerView* openArenaOpponentPicker(QWidget* parent, std::shared_ptr<const raid::ChampionDataset> dataset,
+                                                 const std::set<std::string>& selection,
+                                                 std::function<void(std::set<std::string>)> onChange) {
+    auto* sheet = new ArenaOpponentPickerView(parent, std::move(dataset), selection, std::move(onChange));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
+}
+
+ArenaOpponentCard::ArenaOpponentCard(std::vector<raid::Champion> champions, std::function<void()> onEdit,
+                                     std::function<void()> onClear, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("arenaOpponentCard"));
+    auto* column = columnIn(this, 12);
+    column->addWidget(makeText(champions.empty()
+                                   ? QStringLiteral("Add the four champions you're facing and we'll pick counters and "
+                                                    "explain why.")
+                                   : QStringLiteral("Recommendations are adjusted for the selected enemy team."),
+                               style::TextStyle::subheadline, style::secondaryText()));
+    if (!champions.empty()) {
+        auto* enemies = new QHBoxLayout;
+        enemies->setSpacing(8);
+        for (const raid::Champion& champion : champions) {
+            auto* enemy = new QVBoxLayout;
+            enemy->setSpacing(3);
+            enemy->addWidget(new ChampionTileView(champion, 42), 0, Qt::AlignHCenter);
+            QLabel* name = makeText({}, style::TextStyle::caption2);
+            name->setWordWrap(false);
+            name->setMaximumWidth(72);
+            name->setText(name->fontMetrics().elidedText(qtext(champion.name), Qt::ElideRight, 72));
+            name->setToolTip(qtext(champion.name));
+            enemy->addWidget(name, 0, Qt::AlignHCenter);
+            enemies->addLayout(enemy);
+        }
+        enemies->addStretch(1);
+        column->addLayout(enemies);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    edit_ = new QPushButton(champions.empty() ? QStringLiteral("Add enemy team") : QStringLiteral("Edit enemy team"));
+    edit_->setObjectName(QStringLiteral("editEnemyTeam"));
+    if (champions.empty()) style::makeProminent(edit_);
+    else style::makeBordered(edit_);
+    connect(edit_, &QPushButton::clicked, this, [onEdit = std::move(onEdit)] {
+        if (onEdit) onEdit();
+    });
+    buttons->addWidget(edit_);
+    if (!champions.empty()) {
+        clear_ = new QPushButton(QStringLiteral("Clear"));
+        clear_->setObjectName(QStringLiteral("clearEnemyTeam"));
+        style::makeDestructive(clear_);
+        connect(clear_, &QPushButton::clicked, this, [onClear = std::move(onClear)] {
+            if (onClear) onClear();
+        });
+        buttons->addWidget(clear_);
+    }
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+}
+
+}  // namespace vq

@@ -1,0 +1,76 @@
+// Arena offense against a known enemy team: the "Enemy Team" sheet, in which the player picks up
+// to four enemy champions from the catalogue, and the card on the recommendation screen that
+// sums up the chosen team with its edit and clear actions. The chosen set belongs to the
+// recommendation screen; the picker changes it at once, row by row, and stores nothing.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "champions/list_sheet.hpp"
+#include "teams/arena_opponents.hpp"
+
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace vq {
+
+class ChampionRow;
+
+class ArenaOpponentPickerView : public ListSheet {
+    Q_OBJECT
+public:
+    // `onChange` gets the whole chosen set after every change.
+    ArenaOpponentPickerView(QWidget* parent, std::shared_ptr<const raid::ChampionDataset> dataset,
+                            std::set<std::string> selection, std::function<void(std::set<std::string>)> onChange);
+
+    const ArenaOpponentSelection& selection() const { return selection_; }
+    QLineEdit* searchField() const { return search_; }
+    // A catalogue row's action.
+    void toggle(const std::string& championID);
+
+private:
+    void showCandidates();
+    void showChosen();
+
+    std::shared_ptr<const raid::ChampionDataset> dataset_;
+    ArenaOpponentSelection selection_;
+    std::function<void(std::set<std::string>)> onChange_;
+    QLineEdit* search_ = nullptr;
+    ListSection* chosenSection_ = nullptr;
+    QWidget* chosen_ = nullptr;
+    QVBoxLayout* chosenRows_ = nullptr;
+    QWidget* candidates_ = nullptr;
+    QVBoxLayout* candidateRows_ = nullptr;
+    // One row per catalogue champion, made once and shown as the search asks.
+    std::map<std::string, ChampionRow*> rows_;
+};
+
+// Opens the picker window-modal over `parent` (not blocking) and returns it; it deletes itself
+// when closed.
+ArenaOpponentPickerView* openArenaOpponentPicker(QWidget* parent, std::shared_ptr<const raid::ChampionDataset> dataset,
+                                                 const std::set<std::string>& selection,
+                                                 std::function<void(std::set<std::string>)> onChange);
+
+class ArenaOpponentCard : public QWidget {
+    Q_OBJECT
+public:
+    // `champions`: the chosen catalogue champions, in the order to show them (by name).
+    ArenaOpponentCard(std::vector<raid::Champion> champions, std::function<void()> onEdit,
+                      std::function<void()> onClear, QWidget* parent = nullptr);
+    QPushButton* editButton() const { return edit_; }
+    QPushButton* clearButton() const { return clear_; }
+
+private:
+    QPushButton* edit_ = nullptr;
+    QPushButton* clear_ = nullptr;
+};
+
+}  // namespace vq
