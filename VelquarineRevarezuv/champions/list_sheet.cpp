@@ -111,6 +111,17 @@ void ListSection::addRow(QWidget* row) {
     rows_->addWidget(row);
 }
 
+void ListSection::clearRows() {
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
+        delete item;
+    }
+    update();
+}
+
 int ListSection::rowCount() const { return rows_->count(); }
 
 void ListSection::paintEvent(QPaintEvent*) {

@@ -37,6 +37,8 @@ class ListSection : public QWidget {
 public:
     ListSection(const QString& header, const QString& footer, QWidget* parent = nullptr);
     void addRow(QWidget* row);
+    // Takes every row out; each is deleted once control is back in the event loop.
+    void clearRows();
     int rowCount() const;
     QLabel* header() const { return header_; }
     QLabel* footer() const { return footer_; }

@@ -12,8 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "champions/champion_tile.hpp"
@@ -296,32 +294,17 @@ void FinderEmptyResults::paintEvent(QPaintEvent*) {
 }
 
 FinderResultList::FinderResultList(ChampionAction onAdd, ChampionAction onOpen, QWidget* parent)
-    : QWidget(parent), onAdd_(std::move(onAdd)), onOpen_(std::move(onOpen)) {
+    : LazyRowColumn(parent), onAdd_(std::move(onAdd)), onOpen_(std::move(onOpen)) {
     setObjectName(QStringLiteral("finderResultList"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    tops_ = {0};
 }
 
 void FinderResultList::setEntries(std::vector<Entry> entries) {
-    // The card whose button asked for this change may be among them: deleted once control is
-    // back in the event loop. Hiding a card can scroll the list and so call updateCards(),
-    // which must not place cards of the old entries meanwhile.
-    const bool wasUpdating = std::exchange(updating_, true);
-    retireCards(std::exchange(cards_, {}));
+    cards_.clear();
     entries_ = std::move(entries);
-    tops_.assign(1, 0);
-    for (const Entry& entry : entries_) tops_.push_back(tops_.back() + cardHeight(entry) + kResultCardSpacing);
-    if (!entries_.empty()) tops_.back() -= kResultCardSpacing;
-    updating_ = wasUpdating;
-    updateGeometry();
-    updateCards();
-}
-
-void FinderResultList::retireCards(std::map<std::size_t, FinderResultCard*> cards) {
-    for (auto& [index, card] : cards) {
-        card->hide();
-        card->deleteLater();
-    }
+    std::vector<int> heights;
+    heights.reserve(entries_.size());
+    for (const Entry& entry : entries_) heights.push_back(cardHeight(entry));
+    setRowHeights(heights, kResultCardSpacing);
 }
 
 int FinderResultList::cardHeight(const Entry& entry) {
@@ -336,92 +319,16 @@ int FinderResultList::cardHeight(const Entry& entry) {
     return height;
 }
 
-QSize FinderResultList::sizeHint() const { return QSize(480, tops_.back()); }
-
-void FinderResultList::watchScrollArea() {
-    QScrollArea* scroll = nullptr;
-    for (QWidget* ancestor = parentWidget(); ancestor && !scroll; ancestor = ancestor->parentWidget())
-        scroll = qobject_cast<QScrollArea*>(ancestor);
-    if (scroll == scroll_.data()) return;
-    if (viewport_) viewport_->removeEventFilter(this);
-    if (scroll_) disconnect(scroll_->verticalScrollBar(), nullptr, this, nullptr);
-    scroll_ = scroll;
-    viewport_ = scroll ? scroll->viewport() : nullptr;
-    watched_ = viewport_.data();
-    if (!scroll) return;
-    viewport_->installEventFilter(this);
-    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &FinderResultList::updateCards);
+QWidget* FinderResultList::makeRow(std::size_t index) {
+    const raid::Champion* champion = entries_[index].result->champion;
+    return new FinderResultCard(
+        *entries_[index].result, entries_[index].isOwned, [this, champion] { if (onAdd_) onAdd_(*champion); },
+        [this, champion] { if (onOpen_) onOpen_(*champion); }, this);
 }
 
-void FinderResultList::updateCards() {
-    if (!isVisible()) return;
-    // Showing and hiding cards can move the scroll bar, which asks again: once this pass is
-    // done, it runs once more.
-    if (updating_) {
-        updateAgain_ = true;
-        return;
-    }
-    updating_ = true;
-    do {
-        updateAgain_ = false;
-        placeCards();
-    } while (updateAgain_);
-    updating_ = false;
-}
-
-void FinderResultList::placeCards() {
-    // The part of the list in view, and one screen above and below it.
-    QRect area = rect();
-    if (QWidget* viewport = viewport_.data()) {
-        area = QRect(mapFrom(viewport, QPoint(0, 0)), viewport->size());
-        area.adjust(0, -viewport->height(), 0, viewport->height());
-    }
-    const auto cardTop = [this](std::size_t i) { return tops_[i]; };
-    const auto cardBottom = [this](std::size_t i) {
-        return i + 1 < entries_.size() ? tops_[i + 1] - kResultCardSpacing : tops_.back();
-    };
-    // The first card ending below the area's top; cards are in order of their tops.
-    std::size_t first = std::size_t(std::upper_bound(tops_.begin() + 1, tops_.end(), area.top()) - tops_.begin()) - 1;
-    while (first > 0 && cardBottom(first - 1) > area.top()) --first;
-
-    std::map<std::size_t, FinderResultCard*> previous = std::exchange(cards_, {});
-    for (std::size_t i = first; i < entries_.size() && cardTop(i) < area.bottom(); ++i) {
-        FinderResultCard* card = nullptr;
-        if (const auto made = previous.find(i); made != previous.end()) {
-            card = made->second;
-            previous.erase(made);
-        } else {
-            const raid::Champion* champion = entries_[i].result->champion;
-            card = new FinderResultCard(
-                *entries_[i].result, entries_[i].isOwned, [this, champion] { if (onAdd_) onAdd_(*champion); },
-                [this, champion] { if (onOpen_) onOpen_(*champion); }, this);
-        }
-        card->setGeometry(0, cardTop(i), width(), cardBottom(i) - cardTop(i));
-        cards_.emplace(i, card);
-    }
-    for (auto& [index, card] : cards_) card->show();
-    retireCards(std::move(previous));
-}
-
-void FinderResultList::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    updateCards();
-}
-
-void FinderResultList::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    updateCards();
-}
-
-void FinderResultList::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    watchScrollArea();
-    updateCards();
-}
-
-bool FinderResultList::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == watched_ && event->type() == QEvent::Resize) updateCards();
-    return QWidget::eventFilter(watched, event);
+void FinderResultList::rowsPlaced() {
+    cards_.clear();
+    for (const auto& [index, row] : madeRows()) cards_.emplace(index, static_cast<FinderResultCard*>(row));
 }
 
 }  // namespace vq

@@ -9,15 +9,14 @@
 #include <optional>
 #include <vector>
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include "catalogue/champion_finder.hpp"
 #include "finder/finder_search.hpp"
+#include "ui/lazy_row_column.hpp"
 
 class QAbstractButton;
-class QScrollArea;
 
 namespace vq {
 
@@ -86,10 +85,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The result cards, 10 apart, each as wide as the list. Cards are made only while they are in
-// view of the scroll area the list sits in (and one screen either side), and dropped once they
-// are far out of it, so a long list costs only the cards on screen.
-class FinderResultList : public QWidget {
+// The result cards, 10 apart, each as wide as the list, made only while in view (LazyRowColumn).
+class FinderResultList : public LazyRowColumn {
     Q_OBJECT
 public:
     struct Entry {
@@ -105,35 +102,21 @@ public:
     // The cards made now, by position in the list.
     const std::map<std::size_t, FinderResultCard*>& madeCards() const { return cards_; }
     // Makes the cards now in view; the list does it by itself as it moves or scrolls.
-    void updateCards();
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    void updateCards() { updateRows(); }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QWidget* makeRow(std::size_t index) override;
+    void rowsPlaced() override;
 
 private:
     // The height of a card of that many match lines (with or without the more-skills line).
     int cardHeight(const Entry& entry);
-    void watchScrollArea();
-    void placeCards();
-    static void retireCards(std::map<std::size_t, FinderResultCard*> cards);
 
     ChampionAction onAdd_;
     ChampionAction onOpen_;
     std::vector<Entry> entries_;
-    std::vector<int> tops_;   // each card's top; one more entry: the list's height
     std::map<std::size_t, FinderResultCard*> cards_;
     std::map<int, int> shapeHeights_;
-    bool updating_ = false;
-    bool updateAgain_ = false;
-    QPointer<QScrollArea> scroll_;
-    QPointer<QWidget> viewport_;     // the scroll area's, read while it is being torn down too
-    const QObject* watched_ = nullptr;   // compared only, never used
 };
 
 }  // namespace vq

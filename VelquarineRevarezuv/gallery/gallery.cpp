@@ -13,6 +13,7 @@
 #include "gallery/gallery_startup.hpp"
 #include "gallery/champion_gallery.hpp"
 #include "gallery/finder_gallery.hpp"
+#include "gallery/roster_gallery.hpp"
 #include "gallery/teams_gallery.hpp"
 #include "gallery/update_gallery.hpp"
 #include "shell/launch_screens.hpp"
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
     vq::gallery::saveBuildScreens([](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); },
                                   fakes.services());
     vq::gallery::saveFinderScreens(saveScreen, fakes.services());
+    vq::gallery::saveRosterScreens(saveScreen);
     vq::gallery::saveTeamsScreens(saveScreen, fakes.services());
     return gFailures == 0 ? 0 : 1;
 }

@@ -4,22 +4,6 @@
 
 namespace vq {
 
-namespace {
-
-// Saves, or rolls every unsaved change back and keeps the sentence; whether it saved.
-bool saveOrRollBack(RosterEntryState& state, RosterStore& store) {
-    try {
-        store.save();
-        return true;
-    } catch (const std::exception& error) {
-        store.rollback();
-        state.persistenceError = error.what();
-        return false;
-    }
-}
-
-}  // namespace
-
 std::vector<const raid::Champion*> rosterEntrySuggestions(const raid::ChampionDataset& dataset,
                                                           const std::set<std::string>& ownedIDs,
                                                           const std::set<std::string>& addedHere) {
@@ -50,31 +34,20 @@ std::string rosterEntryNoMatchText(std::string_view searchText) {
 }
 
 void toggleOwnership(RosterEntryState& state, RosterStore& store, const raid::Champion& champion, double now) {
-    if (const auto row = findOwnedChampion(store, champion.id)) {
-        RosterRemoval removal = removeChampion(store, row, champion.name);
-        if (!saveOrRollBack(state, store)) return;
-        state.justAdded.reset();
-        state.removal = std::move(removal);
+    if (findOwnedChampion(store, champion.id)) {
+        removeChampionRow(state, store, champion);
         return;
     }
-    insertChampionByHand(store, champion.id, now);
-    if (!saveOrRollBack(state, store)) return;
-    state.addedHere.insert(champion.id);
-    state.removal.reset();
-    state.justAdded = champion;
-    state.searchText.clear();   // back to the suggestions
+    // Saved, the search is cleared: back to the suggestions.
+    if (addChampionByHand(state, store, champion, now)) state.addedHere.insert(champion.id);
 }
 
 void undoAdd(RosterEntryState& state, RosterStore& store, const raid::Champion& champion) {
-    const auto row = findOwnedChampion(store, champion.id);
-    if (!row) return;
-    store.remove(row);
-    saveOrRollBack(state, store);
+    undoChampionAdded(state, store, champion);
 }
 
 void undoRemoval(RosterEntryState& state, RosterStore& store, const RosterRemoval& removal) {
-    restoreRemoval(store, removal);
-    saveOrRollBack(state, store);
+    undoChampionRemoved(state, store, removal);
 }
 
 }  // namespace vq

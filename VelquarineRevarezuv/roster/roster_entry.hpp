@@ -14,15 +14,12 @@
 #include "catalogue/champion_dataset.hpp"
 #include "catalogue/game_content.hpp"
 #include "champions/roster_changes.hpp"
+#include "roster/roster_edits.hpp"
 #include "store/roster_store.hpp"
 
 namespace vq {
 
-struct RosterEntryState {
-    std::string searchText;
-    std::optional<raid::Champion> justAdded;     // the added notice shows while set
-    std::optional<RosterRemoval> removal;        // the removed notice shows while set
-    std::optional<std::string> persistenceError; // the alert shows while set
+struct RosterEntryState : RosterEditState {
     std::set<std::string> addedHere;             // champions added on this page; only grows
 };
 
@@ -45,7 +42,7 @@ std::string rosterEntryNoMatchText(std::string_view searchText);
 void toggleOwnership(RosterEntryState& state, RosterStore& store, const raid::Champion& champion, double now);
 // Deletes the added row again; the champion stays in addedHere.
 void undoAdd(RosterEntryState& state, RosterStore& store, const raid::Champion& champion);
-// Restores the removed row exactly as it was.
+// Restores the removed row exactly as it was (or keeps the row a capture brought back).
 void undoRemoval(RosterEntryState& state, RosterStore& store, const RosterRemoval& removal);
 
 }  // namespace vq

@@ -10,6 +10,7 @@
 #include "core/mac_update_model.hpp"
 #include "shell/launch_screens.hpp"
 #include "shell/root_view.hpp"
+#include "roster/roster_champion_detail_view.hpp"
 #include "shell/update_views.hpp"
 #include "ui/store_links.hpp"
 
@@ -22,6 +23,10 @@ MainWindow::MainWindow(StartupController& startup, AppServices services, std::fu
     resize(1180, 820);
     setMinimumSize(900, 640);
     env_.services = services;
+    // The champion profile's "Edit roster settings" opens the Roster section's champion detail.
+    env_.openRosterSettings = [this](QWidget* over, const raid::Champion& champion, std::shared_ptr<OwnedChampion> row) {
+        return openRosterChampionDetail(over, env_, champion, std::move(row));
+    };
     stack_ = new QStackedWidget;
     setCentralWidget(stack_);
     installMenus(openHelp);

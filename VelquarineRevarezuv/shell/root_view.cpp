@@ -14,6 +14,7 @@
 #include "core/mac_account_sync.hpp"
 #include "core/mac_revarezuv_model.hpp"
 #include "recommendations/recommendation_view.hpp"
+#include "roster/roster_browser_view.hpp"
 #include "roster/roster_entry_view.hpp"
 #include "finder/champion_finder_view.hpp"
 #include "shell/account_view.hpp"
@@ -66,12 +67,18 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent) : QWidget
         if (section == RootSection::help) {
             page = new HelpView(env_.services);
         } else if (section == RootSection::build) {
-            // The screenshot import opens in the Roster section once that screen exists.
             page = new ContentPickerView(
-                env_, [this] { setSection(RootSection::roster); }, [this] { setSection(RootSection::roster); },
+                env_, [this] { setSection(RootSection::roster); },
+                [this] {
+                    setSection(RootSection::roster);
+                    if (roster_) roster_->setShowRosterImport(true);
+                },
                 [this](raid::GameContent content) { openTeamBuilder(content); });
         } else if (section == RootSection::find) {
             page = new ChampionFinderView(env_);
+        } else if (section == RootSection::roster && env_.store && env_.store->rosterStore()) {
+            roster_ = new RosterBrowserView(env_);
+            page = roster_;
         } else if (section == RootSection::account && env_.revarezuv) {
             account_ = new AccountView(*env_.revarezuv, env_.services, [this] { setSection(RootSection::roster); });
             page = account_;
@@ -262,6 +269,7 @@ void RootView::setImportError(std::optional<std::string> error) {
     if (error == importError_) return;
     importError_ = std::move(error);
     if (account_) account_->setImportError(importError_);
+    if (roster_) roster_->setImportError(importError_);
     if (statusCard_) statusCard_->setImportError(importError_);
     if (accountSheet_) accountSheet_->findChild<AccountView*>()->setImportError(importError_);
     Q_EMIT importErrorChanged();

@@ -24,6 +24,7 @@ namespace vq {
 class AccountView;
 class CaptureImportLink;
 class NavigationStack;
+class RosterBrowserView;
 class Sheet;
 class SidebarStatusCard;
 
@@ -79,6 +80,7 @@ private:
     SidebarStatusCard* statusCard_ = nullptr;
     bool firstShown_ = false;
     AccountView* account_ = nullptr;
+    RosterBrowserView* roster_ = nullptr;
     Sheet* accountSheet_ = nullptr;
     std::unique_ptr<CaptureImportLink> importLink_;
     // Every change of the store, this window's imports and other programs' saves alike.

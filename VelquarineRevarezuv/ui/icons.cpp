@@ -12,7 +12,7 @@ namespace vq {
 namespace {
 
 // System symbol name → icon file under :/icons.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 84> kSymbols{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 86> kSymbols{{
     {"arrow.clockwise", "arrow-clockwise"},
     {"arrow.down.circle", "arrow-circle-down"},
     {"arrow.down.circle.fill", "arrow-circle-down-fill"},
@@ -70,6 +70,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 84> kSymbols
     {"person.3.fill", "users-three-fill"},
     {"person.badge.plus", "user-plus"},
     {"person.crop.circle.badge.exclamationmark", "user-circle-dashed"},
+    {"person.crop.circle.badge.plus", "user-circle-plus"},
     {"person.crop.rectangle.stack", "identification-card"},
     {"person.slash", "user-minus"},
     {"person.text.rectangle", "identification-badge"},
@@ -92,6 +93,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 84> kSymbols
     {"square.grid.3x3.fill", "grid-nine-fill"},
     {"square.on.square", "copy"},
     {"star.fill", "star-fill"},
+    {"star.slash", "star"},
     {"testtube.2", "test-tube"},
     {"trash", "trash"},
     {"wand.and.rays", "magic-wand"},

@@ -1,0 +1,57 @@
+# The Roster section: a champion not on the roster is found by name, added and taken back with
+# Ctrl+Z, then added again; its profile opens the champion detail, where it is locked for Dragon
+# and its copy rated, and Save writes both into roster.store. The roster the earlier steps left
+# is not known here: the champion is the first of the catalogue the roster does not hold.
+smoke_roster_pick_unowned() {
+    "$VQ_TOOL" roster list --data-dir "$SMOKE_DATA_FOLDER" | sed -n 's/^\([a-z0-9_]*\): rank .*/\1/p' \
+        >"$smoke_work/roster-owned.txt" || smoke_fail "velquarine-tool roster list failed"
+    # A plain name types the same on every keyboard layout xdotool may meet.
+    "$VQ_TOOL" find | awk -F '\t' 'NR == FNR { owned[$1] = 1; next }
+        !($1 in owned) && $2 ~ /^[A-Za-z]+( [A-Za-z]+)*$/ { print; exit }' "$smoke_work/roster-owned.txt" - \
+        >"$smoke_work/roster-pick.txt"
+    [ -s "$smoke_work/roster-pick.txt" ] || smoke_fail "every catalogue champion is on the roster"
+    IFS=$'\t' read -r smoke_roster_id smoke_roster_name <"$smoke_work/roster-pick.txt"
+}
+
+smoke_roster_row_of_pick_is_saved() {
+    "$VQ_TOOL" roster list --data-dir "$SMOKE_DATA_FOLDER" | grep -q "^$smoke_roster_id: .*rated $1.*locked for dragon"
+}
+
+smoke_roster_main_path() {
+    smoke_roster_pick_unowned
+    smoke_click "macSection-Roster" main
+    smoke_wait_widget "rosterBrowserView" main
+    smoke_wait_widget "syncRosterFromRAID" main
+
+    smoke_click "rosterSearch" main
+    smoke_type main "$smoke_roster_name"
+    smoke_click "championRow-$smoke_roster_id" main
+    smoke_wait_widget "championAddedToast" main
+    smoke_key main ctrl+z
+    smoke_wait_widget_gone "championAddedToast" main
+    smoke_wait_widget_gone "championRow-$smoke_roster_id" main   # back to the roster, without it
+
+    # Added again, it heads the roster; a click opens its profile.
+    smoke_click "rosterSearch" main
+    smoke_type main "$smoke_roster_name"
+    smoke_click "championRow-$smoke_roster_id" main
+    smoke_wait_widget "championAddedToast" main
+    smoke_click "championRow-$smoke_roster_id" main
+    smoke_wait_window "championProfileView"
+    smoke_resize "championProfileView" 640 1400   # the roster section sits below the skills
+    smoke_click "profileEditRosterSettings" "championProfileView"
+    smoke_wait_window "rosterChampionDetail"
+    smoke_resize "rosterChampionDetail" 640 1300
+    smoke_click "lockToggle-dragon" "rosterChampionDetail"
+    # The rating menu opens as a popup holding the keyboard: one down from "Usable" is "Strong".
+    smoke_click "readinessPicker-0" "rosterChampionDetail"
+    sleep 0.5
+    xdotool key --clearmodifiers Down Return
+    smoke_click "save" "rosterChampionDetail"
+    smoke_wait_window_gone "rosterChampionDetail"
+    smoke_wait_until "roster.store does not hold the lock and the rating" smoke_roster_row_of_pick_is_saved strong
+    smoke_click "done" "championProfileView"
+    smoke_wait_window_gone "championProfileView"
+}
+
+smoke_step "Roster: search, add and undo, lock a champion and rate its copy" smoke_roster_main_path

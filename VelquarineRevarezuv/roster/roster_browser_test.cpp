@@ -1,0 +1,350 @@
+#include "roster/roster_browser.hpp"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gmock/gmock.h>
+
+#include "champions/roster_toasts.hpp"
+#include "roster/roster_browser_view.hpp"
+#include "roster/roster_edits.hpp"
+#include "roster/roster_entry_view.hpp"
+#include "roster/roster_rating_sheet.hpp"
+#include "roster/roster_row_list.hpp"
+#include "store/capture_importer.hpp"
+#include "store/synced_copies_data.hpp"
+#include "store/testing/store_fixtures.hpp"
+#include "testing/recommendation_fixtures.hpp"
+#include "testing/store_environment.hpp"
+#include "testing/widget_testing.hpp"
+#include "ui/fieldable_copy_count.hpp"
+
+namespace vq {
+namespace roster_browser_test {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const raid::ChampionDataset& catalogue() { return *testing::shippedCatalogue(); }
+const raid::Champion& champion(const char* id) { return *catalogue().champion(id); }
+
+// A store file of its own that gives up at once while another program holds the write lock.
+struct RosterFile {
+    raid::testing::TemporaryDirectory folder{"vq-roster"};
+    std::filesystem::path file = folder / std::string(RosterStore::kFileName);
+    std::unique_ptr<RosterStore> store = RosterStore::open(file, {.busyTimeoutMilliseconds = 50});
+
+    std::shared_ptr<OwnedChampion> add(const std::string& id, double addedAt, std::int64_t copies = 1,
+                                       BuildReadiness readiness = BuildReadiness::usable) {
+        auto row = std::make_shared<OwnedChampion>(OwnedChampion::make(id, 6, 60, addedAt, false, {}, copies, readiness));
+        store->insert(row);
+        store->save();
+        return row;
+    }
+    // The rows as the file holds them, read by another connection.
+    std::vector<std::shared_ptr<OwnedChampion>> reopened() const { return RosterStore::open(file)->fetch<OwnedChampion>(); }
+};
+
+std::vector<std::string> listedIDs(const std::vector<RosterBrowserRow>& rows) {
+    std::vector<std::string> ids;
+    for (const RosterBrowserRow& row : rows) ids.push_back(row.champion->id);
+    return ids;
+}
+
+TEST(RosterBrowser, ListsOwnedNewestFirstAndSearchesTheWholeCatalogue) {
+    RosterFile roster;
+    roster.add("kael", 1754000100);
+    roster.add("no_such_champion", 1754000300, 2);   // not in the catalogue
+    roster.add("athel", 1754000200, 3, BuildReadiness::elite)->setLocked(true, raid::GameContent::hydra, 1);
+    roster.add("geomancer", 1754000100);             // same date as Kael: stored order
+    roster.store->save();
+    const auto newest = rosterNewestFirst(roster.store->fetch<OwnedChampion>());
+
+    for (const char* blank : {"", "   ", " -!?. "}) {
+        SCOPED_TRACE(blank);
+        EXPECT_THAT(listedIDs(rosterBrowserRows(catalogue(), newest, blank)), ElementsAre("athel", "kael", "geomancer"));
+    }
+    const RosterBrowserRow athel = rosterBrowserRows(catalogue(), newest, "").front();
+    EXPECT_TRUE(athel.isOwned && athel.isLocked && !athel.isPreferred);
+    EXPECT_EQ(athel.copyCount, 3);
+    EXPECT_EQ(athel.readiness, BuildReadiness::elite);
+    // The champion the catalogue does not know still counts in the title.
+    EXPECT_EQ(rosterBrowserTitle(fieldableCopyCount(newest)), "Roster (7)");
+
+    // A name search lists the catalogue's matches, owned ones with their record.
+    const auto found = rosterBrowserRows(catalogue(), newest, "ka");
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front().champion->id, "kael");
+    EXPECT_TRUE(found.front().isOwned);
+    const auto unowned = std::find_if(found.begin(), found.end(), [](const RosterBrowserRow& r) { return !r.isOwned; });
+    ASSERT_NE(unowned, found.end());
+    EXPECT_EQ(unowned->record, nullptr);
+    EXPECT_EQ(unowned->copyCount, 1);
+    EXPECT_EQ(unowned->readiness, std::nullopt);
+
+    EXPECT_FALSE(showsEmptyRoster(newest, ""));
+    EXPECT_TRUE(showsEmptyRoster({}, " "));
+    EXPECT_FALSE(showsEmptyRoster({}, "kael"));
+}
+
+TEST(RosterBrowser, RatingPromptCountsChampionsAndOffersEveryUnratedCopy) {
+    RosterFile roster;
+    roster.add("kael", 1754000100, 3, BuildReadiness::notRated);
+    auto captured = roster.add("athel", 1754000200, 2, BuildReadiness::notRated);
+    // Athel's first copy has a captured build (it rates itself); the second is gone from the capture.
+    captured->syncedCopiesData = encodeSyncedCopies(
+        {{0, [] { auto copy = testing::capturedCopy("a-1", "athel"); copy.gear = std::vector<raid::AccountGear>{}; return copy; }(), true},
+         {1, testing::capturedCopy("a-2", "athel"), false}});
+    roster.add("geomancer", 1754000300);   // rated
+    roster.store->save();
+    const auto newest = rosterNewestFirst(roster.store->fetch<OwnedChampion>());
+
+    // Athel needs no rating: its only present copy is assessed; its absent copy still gets a target.
+    const auto unrated = rosterUnratedRows(newest);
+    ASSERT_EQ(unrated.size(), 1u);
+    EXPECT_EQ(ratingPromptTitle(unrated.size()), "1 champion isn\u2019t rated yet");
+    EXPECT_EQ(ratingPromptTitle(3), "3 champions aren\u2019t rated yet");
+    EXPECT_THAT(ratingPromptTargets(unrated),
+                ElementsAre(RatingTarget{"kael", 0}, RatingTarget{"kael", 1}, RatingTarget{"kael", 2}));
+    EXPECT_THAT(ratingPromptTargets(newest), ElementsAre(RatingTarget{"athel", 1}, RatingTarget{"kael", 0},
+                                                         RatingTarget{"kael", 1}, RatingTarget{"kael", 2}));
+
+    EXPECT_EQ(rosterPreferAction(false).title, "Prefer");
+    EXPECT_EQ(rosterPreferAction(true).symbol, "star.slash");
+    EXPECT_EQ(rosterRemoveAction(1).title, "Remove");
+    EXPECT_EQ(rosterRemoveAction(4).title, "Remove all");
+}
+
+TEST(RosterEdits, EveryChangeIsSavedAtOnceAndUndoneWhole) {
+    RosterFile roster;
+    RosterEditState state;
+    state.searchText = "kae";
+    ASSERT_TRUE(addChampionByHand(state, *roster.store, champion("kael"), 1754000500));
+    EXPECT_THAT(state.searchText, IsEmpty());
+    EXPECT_EQ(state.justAdded, champion("kael"));
+    ASSERT_EQ(roster.reopened().size(), 1u);
+    EXPECT_EQ(*roster.reopened()[0], OwnedChampion::make("kael", 6, std::nullopt, 1754000500, false, {}, 1, BuildReadiness::usable));
+    EXPECT_FALSE(addChampionByHand(state, *roster.store, champion("kael"), 1754000600)) << "already owned";
+
+    undoChampionAdded(state, *roster.store, champion("kael"));
+    EXPECT_THAT(roster.reopened(), IsEmpty());
+
+    // "Remove all" of four copies with ratings, locks and captured data; Undo brings it all back.
+    auto row = roster.add("athel", 1754000000, 4, BuildReadiness::strong);
+    row->setReadiness(BuildReadiness::unbuilt, 3);
+    row->setLocked(true, raid::GameContent::spider, 2);
+    row->isPreferred = true;
+    row->syncAccountID = "raid:account-a";
+    row->syncedCopiesData = encodeSyncedCopies({{0, testing::capturedCopy("a-1", "athel"), true}});
+    roster.store->save();
+    const std::string stored = testing::databaseDump(roster.file);
+    ASSERT_TRUE(removeChampionRow(state, *roster.store, champion("athel")));
+    EXPECT_EQ(state.justAdded, std::nullopt);
+    ASSERT_TRUE(state.removal.has_value());
+    EXPECT_EQ(state.removal->name, "Athel");
+    EXPECT_THAT(roster.reopened(), IsEmpty());
+    EXPECT_EQ(undoChampionRemoved(state, *roster.store, *state.removal), RemovalUndo::restored);
+    EXPECT_EQ(testing::databaseDump(roster.file), stored);
+    EXPECT_EQ(state.persistenceError, std::nullopt);
+}
+
+TEST(RosterEdits, AFailedSaveRollsBackKeepsTheNoticesAndSaysWhy) {
+    RosterFile roster;
+    roster.add("kael", 1754000000);
+    const auto removal = [&] {
+        RosterEditState removing;
+        roster.add("athel", 1754000000);
+        removeChampionRow(removing, *roster.store, champion("athel"));
+        return *removing.removal;
+    }();
+    const std::string stored = testing::databaseDump(roster.file);
+    const struct {
+        const char* name;
+        std::function<void(RosterEditState&)> act;
+    } cases[] = {
+        {"add", [&](RosterEditState& s) { addChampionByHand(s, *roster.store, champion("geomancer"), 1754000100); }},
+        {"remove", [&](RosterEditState& s) { removeChampionRow(s, *roster.store, champion("kael")); }},
+        {"undo a removal", [&](RosterEditState& s) {
+             EXPECT_EQ(undoChampionRemoved(s, *roster.store, removal), RemovalUndo::failed);
+         }},
+        {"undo an addition", [&](RosterEditState& s) { undoChampionAdded(s, *roster.store, champion("kael")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RosterEditState state;
+        state.searchText = "text";
+        {
+            auto writer = testing::holdWriteLock(roster.file);   // another program is writing
+            c.act(state);
+        }
+        EXPECT_EQ(state.persistenceError, std::string(kStoreBusySentence));
+        EXPECT_EQ(state.justAdded, std::nullopt);
+        EXPECT_EQ(state.removal, std::nullopt);
+        EXPECT_EQ(state.searchText, "text");
+        EXPECT_FALSE(roster.store->hasChanges());
+        EXPECT_EQ(testing::databaseDump(roster.file), stored);
+    }
+}
+
+// Fault mended: Undo of a removal used to insert a second row for a champion that a capture had
+// brought back meanwhile; the store refused it, so the whole save failed with "This champion is
+// already in the roster.". Undo now keeps the row that is there and says why.
+TEST(RosterEdits, UndoOfARemovalKeepsTheRowACaptureBroughtBack) {
+    const raid::ChampionDataset geomancerOnly = testing::catalogueOf({"geomancer", "kael"});
+    const auto capture = testing::capture("raid:account-a", "r1", 1754000000, {testing::capturedCopy("g-1", "geomancer")});
+    for (const bool byAnotherProgram : {true, false}) {
+        SCOPED_TRACE(byAnotherProgram ? "imported by another program" : "imported here");
+        RosterFile roster;
+        roster.add("kael", 1754000000);
+        RosterEditState state;
+        roster.add("geomancer", 1754000000, 2, BuildReadiness::elite);
+        ASSERT_TRUE(removeChampionRow(state, *roster.store, champion("geomancer")));
+        // An unsaved change elsewhere in the context rides along untouched.
+        findOwnedChampion(*roster.store, "kael")->isPreferred = true;
+        if (byAnotherProgram) {
+            auto tool = RosterStore::open(roster.file);
+            ASSERT_TRUE(importCapturedRoster(capture, *tool, geomancerOnly, false, 1754000010));
+        } else {
+            ASSERT_TRUE(importCapturedRoster(capture, *roster.store, geomancerOnly, false, 1754000010));
+        }
+
+        EXPECT_EQ(undoChampionRemoved(state, *roster.store, *state.removal), RemovalUndo::keptNewerRow);
+        EXPECT_EQ(state.persistenceError, removalUndoKeptSentence("Geomancer"));
+        const auto rows = roster.reopened();
+        ASSERT_EQ(rows.size(), 2u);
+        const auto geomancer = std::find_if(rows.begin(), rows.end(), [](auto& r) { return r->championId == "geomancer"; });
+        ASSERT_NE(geomancer, rows.end());
+        EXPECT_EQ((*geomancer)->syncAccountID, "raid:account-a") << "the capture's row";
+        EXPECT_EQ((*geomancer)->copyCount, 1);
+        EXPECT_TRUE(findOwnedChampion(*roster.store, "kael")->isPreferred) << "not rolled back";
+    }
+}
+
+// The page on a real store, offscreen.
+struct BrowserPage {
+    testing::StoreEnvironment h{RosterStore::Options{.busyTimeoutMilliseconds = 50}};
+    std::unique_ptr<RosterBrowserView> page;
+
+    void open() {
+        page = std::make_unique<RosterBrowserView>(h.env);
+        page->resize(900, 800);
+        page->show();
+        settle();
+    }
+    static void settle() { testing::waitUntil([] { return false; }, std::chrono::milliseconds(20)); }
+    ChampionRow* row(const std::string& id) const {
+        return testing::find<ChampionRow>(page.get(), QStringLiteral("championRow-") + QString::fromStdString(id));
+    }
+    bool visible(const char* name) const {
+        auto* widget = testing::find(page.get(), QLatin1String(name));
+        return widget && widget->isVisible();
+    }
+};
+
+TEST(RosterBrowserView, AnEmptyRosterOffersTheImportAndASearchAddsWithUndo) {
+    BrowserPage b;
+    b.open();
+    EXPECT_EQ(b.page->title(), QStringLiteral("Roster (0)"));
+    EXPECT_TRUE(b.visible("rosterEmpty"));
+    EXPECT_TRUE(b.visible("scanRosterScreenshots"));
+    EXPECT_FALSE(b.visible("ratingPrompt"));
+    EXPECT_EQ(b.page->list()->rowCount(), 0u);
+
+    testing::find<QAbstractButton>(b.page.get(), QStringLiteral("scanRosterScreenshots"))->click();
+    ASSERT_NE(b.page->importSheet(), nullptr);
+    EXPECT_EQ(b.page->importSheet()->objectName(), QStringLiteral("rosterImportView"));
+    b.page->setShowRosterImport(false);
+    EXPECT_TRUE(testing::waitUntil([&] { return !b.page->showsRosterImport(); }));
+
+    b.page->searchField()->setText(QStringLiteral("geoma"));
+    b.settle();
+    EXPECT_FALSE(b.visible("rosterEmpty"));
+    ASSERT_NE(b.row("geomancer"), nullptr);
+    EXPECT_FALSE(b.row("geomancer")->isOwned());
+    b.row("geomancer")->click();
+    b.settle();
+    EXPECT_EQ(b.page->searchField()->text(), QString()) << "the list is back to the roster";
+    EXPECT_EQ(b.page->title(), QStringLiteral("Roster (1)"));
+    ASSERT_NE(b.row("geomancer"), nullptr);
+    EXPECT_TRUE(b.row("geomancer")->isOwned());
+    EXPECT_EQ(b.page->addedToast()->message(), QStringLiteral("Geomancer added to roster"));
+    EXPECT_TRUE(b.visible("ratingPrompt") == false);
+
+    b.page->addedToast()->undoButton()->click();
+    b.settle();
+    EXPECT_THAT(b.h.store().fetch<OwnedChampion>(), IsEmpty());
+    EXPECT_TRUE(b.visible("rosterEmpty"));
+}
+
+TEST(RosterBrowserView, RowMenuPrefersAndRemovesAndThePromptOpensTheRatings) {
+    BrowserPage b;
+    b.h.addRow("kael");
+    auto athel = b.h.addRow("athel");
+    athel->setCopyCount(4, BuildReadiness::notRated);
+    b.h.store().save();
+    b.open();
+    EXPECT_EQ(b.page->title(), QStringLiteral("Roster (5)"));
+    ASSERT_TRUE(b.visible("ratingPrompt"));
+    EXPECT_EQ(testing::find<QLabel>(b.page.get(), QStringLiteral("ratingPromptTitle"))->text(),
+              QStringLiteral("1 champion isn\u2019t rated yet"));
+
+    QMenu* menu = b.page->rowMenu(champion("athel"));
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Prefer"));
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Remove all"));
+    menu->actions()[0]->trigger();
+    EXPECT_TRUE(RosterStore::open(b.h.file)->fetch<OwnedChampion>()[1]->isPreferred);
+    EXPECT_EQ(b.page->rowMenu(champion("athel"))->actions()[0]->text(), QStringLiteral("Unprefer"));
+
+    b.page->rowMenu(champion("athel"))->actions()[1]->trigger();
+    b.settle();
+    EXPECT_EQ(b.row("athel"), nullptr);
+    EXPECT_EQ(b.page->removedToast()->message(), QString::fromUtf8("Removed Athel \u00d74"));
+    EXPECT_FALSE(b.visible("ratingPrompt"));
+    b.page->removedToast()->undoButton()->click();
+    b.settle();
+    ASSERT_NE(b.row("athel"), nullptr);
+
+    testing::find<QAbstractButton>(b.page.get(), QStringLiteral("ratingPrompt"))->click();
+    ASSERT_NE(b.page->ratingSheet(), nullptr);
+    EXPECT_EQ(b.page->ratingSheet()->section()->rows().size(), 3u) << "copies 2 to 4 of Athel";
+}
+
+// The list's height follows its rows, so the scroll area reaches the oldest champion; only the
+// rows near the view are made.
+TEST(RosterBrowserView, ALongRosterMakesTheRowsInViewDownToTheOldest) {
+    BrowserPage b;
+    const auto& champions = catalogue().champions;
+    ASSERT_GE(champions.size(), 300u);
+    for (std::size_t i = 0; i < 300; ++i)
+        b.h.store().insert(std::make_shared<OwnedChampion>(
+            OwnedChampion::make(champions[i].id, 6, 60, 1754000000 + double(i), false, {}, 1, BuildReadiness::usable)));
+    b.h.store().save();
+    b.open();
+    RosterRowList* list = b.page->list();
+    ASSERT_EQ(list->rowCount(), 300u);
+    ASSERT_FALSE(list->madeRows().empty());
+    EXPECT_EQ(list->madeRows().begin()->first, 0u);
+    EXPECT_LT(list->madeRows().size(), 60u);
+    EXPECT_NE(b.row(champions[299].id), nullptr) << "the newest on top";
+
+    auto* scroll = testing::find<QScrollArea>(b.page.get(), QStringLiteral("rosterList"));
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    b.settle();
+    ASSERT_FALSE(list->madeRows().empty());
+    EXPECT_EQ(list->madeRows().rbegin()->first, 299u);
+    EXPECT_LT(list->madeRows().size(), 60u);
+    const QWidget* oldest = list->madeRows().rbegin()->second;
+    EXPECT_EQ(oldest->objectName(), QStringLiteral("championRow-") + QString::fromStdString(champions[0].id));
+    EXPECT_EQ(oldest->geometry().bottom() + 1, list->height());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(oldest->mapTo(scroll->viewport(), oldest->rect().bottomLeft())));
+}
+
+}  // namespace roster_browser_test
+}  // namespace vq

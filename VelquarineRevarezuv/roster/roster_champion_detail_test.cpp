@@ -1,0 +1,266 @@
+#include "roster/roster_champion_detail_view.hpp"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <gmock/gmock.h>
+
+#include "store/synced_copies_data.hpp"
+#include "store/testing/store_fixtures.hpp"
+#include "testing/store_environment.hpp"
+#include "testing/widget_testing.hpp"
+#include "ui/disclosure_group.hpp"
+
+namespace vq {
+namespace roster_champion_detail_test {
+
+using ::testing::ElementsAre;
+using Readiness = BuildReadiness;
+
+OwnedChampion detailRow(std::int64_t copies, std::vector<std::string> ratings) {
+    OwnedChampion row = OwnedChampion::make("kael", 6, 60, 1754000000, false, {}, copies, Readiness::usable);
+    row.readinessRawValue = ratings.at(0);
+    row.extraCopyReadinessRawValues.assign(ratings.begin() + 1, ratings.end());
+    return row;
+}
+
+// A captured copy with gear read (so it is assessed), and one without.
+raid::AccountChampion assessedCopy(const char* instance) {
+    auto copy = testing::capturedCopy(instance, "kael");
+    copy.gear = std::vector<raid::AccountGear>{};
+    return copy;
+}
+
+TEST(RosterCopyDraft, StartsFromTheStoredRatings) {
+    const struct {
+        const char* name;
+        OwnedChampion row;
+        std::int64_t limit;
+        std::set<std::int64_t> unrated;
+        std::vector<Readiness> firstRatings;   // copies 0 ... 2
+    } cases[] = {
+        {"one usable copy", detailRow(1, {"usable"}), 10, {}, {Readiness::usable, Readiness::usable, Readiness::usable}},
+        {"first copy not rated: new copies usable", detailRow(2, {"not_rated", "strong"}), 10, {0},
+         {Readiness::notRated, Readiness::strong, Readiness::usable}},
+        {"a new copy takes copy 0's rating", detailRow(1, {"elite"}), 10, {}, {Readiness::elite, Readiness::elite, Readiness::elite}},
+        {"an unknown text counts as usable", detailRow(2, {"bogus", "not_rated"}), 10, {1},
+         {Readiness::usable, Readiness::notRated, Readiness::usable}},
+        {"twelve copies", detailRow(12, {"unbuilt"}), 12, {}, {Readiness::unbuilt, Readiness::unbuilt, Readiness::unbuilt}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RosterCopyDraft draft = RosterCopyDraft::of(c.row);
+        EXPECT_EQ(draft.limit, c.limit);
+        EXPECT_EQ(draft.copyCount, c.row.copyCount);
+        EXPECT_EQ(draft.ratings.size(), std::size_t(c.limit));
+        EXPECT_EQ(draft.initiallyUnrated, c.unrated);
+        EXPECT_EQ(std::vector<Readiness>(draft.ratings.begin(), draft.ratings.begin() + 3), c.firstRatings);
+    }
+}
+
+TEST(RosterCopyDraft, OptionsLabelsAndDescriptionsPerCopy) {
+    OwnedChampion row = detailRow(3, {"not_rated", "strong", "usable"});
+    row.syncedCopiesData = encodeSyncedCopies({{0, assessedCopy("k-1"), true}, {1, testing::capturedCopy("k-2", "kael"), true}});
+    const RosterCopyDraft draft = RosterCopyDraft::of(row);
+    const auto assessment = row.syncedAssessment(0);
+    ASSERT_TRUE(assessment.has_value());
+
+    EXPECT_EQ(rosterReadinessOptions(draft, row, 0).size(), 5u) << "not rated when opened";
+    EXPECT_THAT(rosterReadinessOptions(draft, row, 1),
+                ElementsAre(Readiness::unbuilt, Readiness::usable, Readiness::strong, Readiness::elite))
+        << "rated, and its captured copy has no gear to assess";
+    EXPECT_EQ(rosterReadinessLabel(Readiness::notRated, std::nullopt), "Not rated");
+    raid::BuildAssessment strong{raid::BuildAssessment::Rating::strong, {"Level 60", "Six-star gear"}, {"Book the A2"}};
+    EXPECT_EQ(rosterReadinessLabel(Readiness::notRated, strong), "Auto \u00b7 Strong");
+    EXPECT_EQ(rosterReadinessLabel(Readiness::elite, strong), "Elite");
+
+    using Line = RosterReadinessLine;
+    std::vector<Line> expected;
+    std::string reasons;
+    for (const auto& reason : assessment->reasons) reasons += (reasons.empty() ? "" : " \u00b7 ") + reason;
+    expected.push_back({reasons, Line::Kind::footnote});
+    if (!assessment->nextSteps.empty()) expected.push_back({assessment->nextSteps.front(), Line::Kind::footnote});
+    expected.push_back({std::string(raid::BuildAssessment::estimateNote), Line::Kind::caption});
+    EXPECT_EQ(rosterReadinessDescription(draft, row, 0), expected);
+    EXPECT_THAT(rosterReadinessDescription(draft, row, 2),
+                ElementsAre(Line{"A working build for this champion", Line::Kind::footnote}));
+
+    EXPECT_EQ(rosterCopiesFootnote(1), "Add a copy only if you own a duplicate.");
+    EXPECT_EQ(rosterReadinessFooter(1, true), std::nullopt);
+    EXPECT_TRUE(rosterReadinessFooter(2, true)->starts_with("Synced builds use an automatic estimate"));
+    EXPECT_TRUE(rosterReadinessFooter(2, false)->starts_with("Rate each copy"));
+}
+
+TEST(RosterLockRows, TheTeamSizeOfOtherLocksHoldsANewLockBack) {
+    std::vector<std::shared_ptr<OwnedChampion>> owned;
+    const auto lockedRow = [&](std::string id, std::vector<raid::GameContent> contents) {
+        owned.push_back(std::make_shared<OwnedChampion>(
+            OwnedChampion::make(std::move(id), 6, 60, 0, false, contents, 1, Readiness::usable)));
+    };
+    for (int i = 0; i < 5; ++i) lockedRow("cb" + std::to_string(i), {raid::GameContent::clanBoss});
+    for (int i = 0; i < 3; ++i) lockedRow("arena" + std::to_string(i), {raid::GameContent::arenaOffense});
+    lockedRow("kael", {raid::GameContent::clanBoss});   // this champion's own lock does not count
+    OwnedChampion kael = *owned.back();
+    kael.setUnavailable(true, raid::GameContent::spider);
+    const auto counts = otherLockCounts(owned, "kael");
+    EXPECT_EQ(counts.at(raid::GameContent::clanBoss), 5);
+    EXPECT_EQ(counts.at(raid::GameContent::hydra), 0);
+
+    using Lock = RosterLockRow;
+    EXPECT_EQ(rosterLockRow(raid::GameContent::clanBoss, {}, counts, kael), (Lock{false, false, "5 champions are already locked"}));
+    EXPECT_EQ(rosterLockRow(raid::GameContent::clanBoss, {raid::GameContent::clanBoss}, counts, kael), (Lock{true, true, std::nullopt}))
+        << "already locked: never held back";
+    EXPECT_EQ(rosterLockRow(raid::GameContent::arenaOffense, {}, counts, kael), (Lock{false, true, std::nullopt})) << "3 of 4";
+    lockedRow("arena3", {raid::GameContent::arenaOffense});
+    EXPECT_EQ(rosterLockRow(raid::GameContent::arenaOffense, {}, otherLockCounts(owned, "kael"), kael),
+              (Lock{false, false, "4 champions are already locked"}));
+    EXPECT_EQ(rosterLockRow(raid::GameContent::spider, {}, counts, kael),
+              (Lock{false, true, "Marked not available. Locking brings it back."}));
+    EXPECT_EQ(rosterLockRow(raid::GameContent::spider, {raid::GameContent::spider}, counts, kael), (Lock{true, true, std::nullopt}));
+}
+
+struct DetailSheet {
+    testing::StoreEnvironment h{RosterStore::Options{.busyTimeoutMilliseconds = 50}};
+    QWidget host;
+    QPointer<RosterChampionDetailView> sheet;
+    std::shared_ptr<OwnedChampion> row;
+
+    explicit DetailSheet(std::function<void(OwnedChampion&)> setUp = {}) {
+        row = h.addRow("kael");
+        if (setUp) {
+            setUp(*row);
+            h.store().save();
+        }
+        host.resize(800, 700);
+        host.show();
+        sheet = static_cast<RosterChampionDetailView*>(openRosterChampionDetail(&host, h.env, *h.env.championDataset->champion("kael"), row));
+    }
+    std::shared_ptr<OwnedChampion> stored() const { return RosterStore::open(h.file)->fetch<OwnedChampion>().at(0); }
+    QStringList pickerTitles() const {
+        QStringList titles;
+        for (auto* label : sheet->findChildren<QLabel*>(QStringLiteral("readinessTitle")))
+            if (!label->isHidden() && !label->parentWidget()->isHidden()) titles << label->text();
+        return titles;
+    }
+    QString text(const char* name) const { return testing::find<QLabel>(sheet.data(), QLatin1String(name))->text(); }
+    static void settle() { testing::waitUntil([] { return false; }, std::chrono::milliseconds(10)); }
+};
+
+TEST(RosterChampionDetailView, StepperPickersAndFooterFollowTheCopyCount) {
+    DetailSheet d;
+    EXPECT_EQ(d.pickerTitles(), QStringList{QStringLiteral("Readiness")});
+    EXPECT_EQ(d.text("copiesFootnote"), QStringLiteral("Add a copy only if you own a duplicate."));
+    auto* readiness = testing::find<ListSection>(d.sheet.data(), QStringLiteral("detailReadiness"));
+    EXPECT_TRUE(readiness->footer()->isHidden());
+    EXPECT_EQ(testing::find(d.sheet.data(), QStringLiteral("detailSyncedBuilds")), nullptr);
+    EXPECT_EQ(d.sheet->copiesStepper()->maximum(), 10);
+
+    d.sheet->copiesStepper()->setValue(2);
+    d.settle();
+    EXPECT_EQ(d.pickerTitles(), (QStringList{QStringLiteral("Copy 1"), QStringLiteral("Copy 2")}));
+    EXPECT_EQ(d.text("copiesFootnote"), QStringLiteral("Each copy can be considered separately when building a team."));
+    EXPECT_FALSE(readiness->footer()->isHidden());
+    // The new copy starts at copy 0's rating and, without a captured build, cannot be "Not rated".
+    QComboBox* second = d.sheet->ratingPicker(1);
+    EXPECT_EQ(second->currentText(), QStringLiteral("Usable"));
+    EXPECT_EQ(second->findText(QStringLiteral("Not rated")), -1);
+}
+
+TEST(RosterChampionDetailView, SaveWritesEverythingOnceAndStepsBackKeepRatings) {
+    DetailSheet d([](OwnedChampion& row) {
+        row.setUnavailable(true, raid::GameContent::spider);
+        row.lockedContentRawValues.push_back("retired_content");   // no content: left alone
+    });
+    d.sheet->setCopyCount(3);
+    d.sheet->setRating(1, Readiness::elite);
+    d.sheet->setRating(2, Readiness::unbuilt);
+    d.sheet->setCopyCount(1);
+    d.sheet->setCopyCount(3);
+    EXPECT_THAT(std::vector<Readiness>(d.sheet->copies().ratings.begin(), d.sheet->copies().ratings.begin() + 3),
+                ElementsAre(Readiness::usable, Readiness::elite, Readiness::unbuilt));
+    testing::find<QCheckBox>(d.sheet.data(), QStringLiteral("preferToggle"))->setChecked(true);
+    EXPECT_EQ(testing::find<QLabel>(d.sheet->lockToggle(raid::GameContent::spider)->parentWidget(), QStringLiteral("lockCaption"))->text(),
+              QStringLiteral("Marked not available. Locking brings it back."));
+    d.sheet->lockToggle(raid::GameContent::spider)->setChecked(true);
+    d.sheet->lockToggle(raid::GameContent::hydra)->setChecked(true);
+    EXPECT_FALSE(d.stored()->isPreferred) << "nothing written before Save";
+
+    d.sheet->confirmationButton()->click();
+    EXPECT_TRUE(testing::waitUntil([&] { return d.sheet.isNull(); }));
+    const auto stored = d.stored();
+    EXPECT_EQ(stored->copyCount, 3);
+    EXPECT_THAT(stored->storedReadinessByCopy(), ElementsAre(Readiness::usable, Readiness::elite, Readiness::unbuilt));
+    EXPECT_TRUE(stored->isPreferred);
+    EXPECT_THAT(stored->lockedContentRawValues, ElementsAre("hydra", "retired_content", "spider"));
+    EXPECT_TRUE(stored->lockedCopyIndicesByContent.empty()) << "whole-champion locks";
+    EXPECT_TRUE(stored->unavailableContentRawValues.empty());
+}
+
+TEST(RosterChampionDetailView, SavingFewerCopiesDropsTheirRatings) {
+    DetailSheet d([](OwnedChampion& row) {
+        row.setCopyCount(3, Readiness::strong);
+        row.setLocked(true, raid::GameContent::hydra, 2);
+    });
+    d.sheet->setCopyCount(1);
+    d.sheet->confirmationButton()->click();
+    const auto stored = d.stored();
+    EXPECT_EQ(stored->copyCount, 1);
+    EXPECT_TRUE(stored->extraCopyReadinessRawValues.empty());
+    EXPECT_THAT(stored->lockedContentRawValues, ElementsAre("hydra"));
+    EXPECT_TRUE(stored->lockedCopyIndicesByContent.empty()) << "the third copy's lock index went with it";
+}
+
+TEST(RosterChampionDetailView, AFailedSaveRollsBackAndKeepsTheSheetAndCancelWritesNothing) {
+    DetailSheet d;
+    const std::string before = testing::databaseDump(d.h.file);
+    d.sheet->setCopyCount(2);
+    d.sheet->setPreferred(true);
+    {
+        auto writer = testing::holdWriteLock(d.h.file);
+        d.sheet->confirmationButton()->click();
+    }
+    auto* alert = d.sheet->findChild<QMessageBox*>(QStringLiteral("rosterSaveAlert"));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Couldn't update roster"));
+    EXPECT_EQ(alert->text(), QString::fromUtf8(kStoreBusySentence.data(), qsizetype(kStoreBusySentence.size())));
+    EXPECT_EQ(d.row->copyCount, 1) << "rolled back";
+    EXPECT_FALSE(d.h.store().hasChanges());
+    EXPECT_EQ(d.sheet->copies().copyCount, 2) << "the sheet keeps the user's choices";
+    EXPECT_TRUE(d.sheet->isPreferred());
+    alert->close();
+
+    testing::find<QPushButton>(d.sheet.data(), QStringLiteral("cancel"))->click();
+    EXPECT_TRUE(testing::waitUntil([&] { return d.sheet.isNull(); }));
+    EXPECT_EQ(testing::databaseDump(d.h.file), before);
+}
+
+TEST(RosterChampionDetailView, ListsThePresentCapturedCopies) {
+    DetailSheet d([](OwnedChampion& row) {
+        row.setCopyCount(3, Readiness::notRated);
+        row.syncAccountID = "raid:account-a";
+        row.syncedCopiesData = encodeSyncedCopies({{0, testing::capturedCopy("k-1", "kael", 6, 50), true},
+                                                   {1, assessedCopy("k-2"), true},
+                                                   {2, testing::capturedCopy("k-3", "kael"), false}});
+    });
+    ASSERT_NE(testing::find(d.sheet.data(), QStringLiteral("detailSyncedBuilds")), nullptr);
+    auto* first = testing::find<DisclosureGroup>(d.sheet.data(), QStringLiteral("syncedCopy-0"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->toggle()->text().trimmed(), QStringLiteral("Copy 1 \u00b7 Rank 6, level 50"));
+    EXPECT_NE(testing::find(d.sheet.data(), QStringLiteral("syncedCopy-1")), nullptr);
+    EXPECT_EQ(testing::find(d.sheet.data(), QStringLiteral("syncedCopy-2")), nullptr) << "absent from the capture";
+    first->setExpanded(true);
+    EXPECT_EQ(testing::find<QLabel>(first, QStringLiteral("syncedGearMissing"))->text(),
+              QStringLiteral("Gear hasn't been captured yet."));
+    // Copy 2 is assessed: "Not rated" shows the automatic rating.
+    EXPECT_TRUE(d.sheet->ratingPicker(1)->currentText().startsWith(QStringLiteral("Auto \u00b7 ")));
+    EXPECT_TRUE(testing::find<ListSection>(d.sheet.data(), QStringLiteral("detailReadiness"))
+                    ->footer()->text().startsWith(QStringLiteral("Synced builds use")));
+}
+
+}  // namespace roster_champion_detail_test
+}  // namespace vq

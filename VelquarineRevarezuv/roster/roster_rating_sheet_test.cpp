@@ -1,0 +1,91 @@
+#include "roster/roster_rating_sheet.hpp"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gmock/gmock.h>
+
+#include "store/testing/store_fixtures.hpp"
+#include "testing/store_environment.hpp"
+#include "testing/widget_testing.hpp"
+
+namespace vq {
+namespace roster_rating_sheet_test {
+
+struct RatingSheetHarness {
+    testing::StoreEnvironment h{RosterStore::Options{.busyTimeoutMilliseconds = 50}};
+    QWidget host;
+    RosterRatingSheet* sheet = nullptr;
+
+    RatingSheetHarness() {
+        h.addRow("kael")->setCopyCount(2, BuildReadiness::notRated);
+        h.addRow("athel");
+        h.store().save();
+        host.resize(800, 700);
+        host.show();
+        sheet = new RosterRatingSheet({{"kael", 0}, {"kael", 1}}, h.env.championDataset, h.store(), &host);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->open();
+    }
+    // Kael's ratings as the file holds them, read by another connection.
+    std::pair<std::string, std::vector<std::string>> storedKael() const {
+        for (const auto& row : RosterStore::open(h.file)->fetch<OwnedChampion>())
+            if (row->championId == "kael") return {row->readinessRawValue, row->extraCopyReadinessRawValues};
+        return {};
+    }
+    QMessageBox* alert() const { return sheet->findChild<QMessageBox*>(QStringLiteral("rosterSaveAlert")); }
+};
+
+TEST(RosterRatingSheet, DoneSavesEveryChosenRatingAndCloses) {
+    RatingSheetHarness r;
+    QPointer<RosterRatingSheet> sheet = r.sheet;
+    sheet->section()->row("kael#1")->choose(BuildReadiness::elite);
+    EXPECT_EQ(r.storedKael().second, std::vector<std::string>{"not_rated"}) << "written only by Done";
+    sheet->doneButton()->click();
+    EXPECT_TRUE(testing::waitUntil([&] { return sheet.isNull(); }));
+    EXPECT_EQ(r.storedKael(), (std::pair<std::string, std::vector<std::string>>{"usable", {"elite"}}));
+}
+
+TEST(RosterRatingSheet, AFailedDoneKeepsTheRatingsForAnotherTry) {
+    RatingSheetHarness r;
+    r.sheet->section()->row("kael#0")->choose(BuildReadiness::strong);
+    {
+        auto writer = testing::holdWriteLock(r.h.file);
+        r.sheet->doneButton()->click();
+    }
+    ASSERT_NE(r.alert(), nullptr);
+    EXPECT_EQ(r.alert()->windowTitle(), QStringLiteral("Couldn\u2019t save ratings"));
+    EXPECT_EQ(r.alert()->text(), QString::fromStdString(ratingSaveFailureMessage(std::string(kStoreBusySentence))));
+    EXPECT_TRUE(r.alert()->text().endsWith(QStringLiteral("\n\nYour ratings are still here. Tap Done to try again.")));
+    EXPECT_TRUE(r.sheet->isVisible());
+    EXPECT_EQ(findOwnedChampion(r.h.store(), "kael")->readinessRawValue, "strong") << "not rolled back";
+    r.alert()->close();
+    r.sheet->doneButton()->click();
+    EXPECT_EQ(r.storedKael().first, "strong");
+}
+
+// Fault mended: ratings chosen on a sheet closed without a successful save stayed in the
+// store's context and were written by the next unrelated save.
+TEST(RosterRatingSheet, ClosingWithoutASuccessfulSaveTakesTheRatingsBack) {
+    for (const bool afterAFailedDone : {false, true}) {
+        SCOPED_TRACE(afterAFailedDone ? "after a failed Done" : "closed at once");
+        RatingSheetHarness r;
+        r.sheet->section()->row("kael#0")->choose(BuildReadiness::elite);
+        r.sheet->section()->row("kael#1")->choose(BuildReadiness::unbuilt);
+        if (afterAFailedDone) {
+            auto writer = testing::holdWriteLock(r.h.file);
+            r.sheet->doneButton()->click();
+        }
+        r.sheet->reject();   // Escape, or the window closed
+        auto kael = findOwnedChampion(r.h.store(), "kael");
+        EXPECT_EQ(kael->storedReadinessByCopy(), (std::vector<BuildReadiness>{BuildReadiness::usable, BuildReadiness::notRated}));
+
+        // Another screen saves something else.
+        findOwnedChampion(r.h.store(), "athel")->isPreferred = true;
+        r.h.store().save();
+        EXPECT_EQ(r.storedKael(), (std::pair<std::string, std::vector<std::string>>{"usable", {"not_rated"}}));
+    }
+}
+
+}  // namespace roster_rating_sheet_test
+}  // namespace vq

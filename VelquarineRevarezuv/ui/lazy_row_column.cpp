@@ -1,0 +1,123 @@
+#include "ui/lazy_row_column.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace vq {
+
+LazyRowColumn::LazyRowColumn(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    tops_ = {0};
+}
+
+void LazyRowColumn::setRowHeights(const std::vector<int>& heights, int spacing) {
+    // Hiding a row can scroll the column and so call updateRows(), which must not place rows of
+    // the old list meanwhile.
+    const bool wasUpdating = std::exchange(updating_, true);
+    retireRows(std::exchange(rows_, {}));
+    spacing_ = spacing;
+    tops_.assign(1, 0);
+    for (const int height : heights) tops_.push_back(tops_.back() + height + spacing_);
+    if (!heights.empty()) tops_.back() -= spacing_;
+    updating_ = wasUpdating;
+    updateGeometry();
+    updateRows();
+}
+
+void LazyRowColumn::retireRows(std::map<std::size_t, QWidget*> rows) {
+    for (auto& [index, row] : rows) {
+        row->hide();
+        row->deleteLater();
+    }
+}
+
+QSize LazyRowColumn::sizeHint() const { return QSize(360, tops_.back()); }
+
+void LazyRowColumn::watchScrollArea() {
+    QScrollArea* scroll = nullptr;
+    for (QWidget* ancestor = parentWidget(); ancestor && !scroll; ancestor = ancestor->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(ancestor);
+    if (scroll == scroll_.data()) return;
+    if (viewport_) viewport_->removeEventFilter(this);
+    if (scroll_) disconnect(scroll_->verticalScrollBar(), nullptr, this, nullptr);
+    scroll_ = scroll;
+    viewport_ = scroll ? scroll->viewport() : nullptr;
+    watched_ = viewport_.data();
+    if (!scroll) return;
+    viewport_->installEventFilter(this);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyRowColumn::updateRows);
+}
+
+void LazyRowColumn::updateRows() {
+    if (!isVisible()) return;
+    // Showing and hiding rows can move the scroll bar, which asks again: once this pass is
+    // done, it runs once more.
+    if (updating_) {
+        updateAgain_ = true;
+        return;
+    }
+    updating_ = true;
+    do {
+        updateAgain_ = false;
+        placeRows();
+    } while (updateAgain_);
+    updating_ = false;
+    rowsPlaced();
+}
+
+void LazyRowColumn::placeRows() {
+    // The part of the column in view, and one screen above and below it.
+    QRect area = rect();
+    if (QWidget* viewport = viewport_.data()) {
+        area = QRect(mapFrom(viewport, QPoint(0, 0)), viewport->size());
+        area.adjust(0, -viewport->height(), 0, viewport->height());
+    }
+    const std::size_t count = rowCount();
+    const auto rowBottom = [&](std::size_t i) { return i + 1 < count ? tops_[i + 1] - spacing_ : tops_.back(); };
+    // The first row ending below the area's top; rows are in order of their tops.
+    std::size_t first = std::size_t(std::upper_bound(tops_.begin() + 1, tops_.end(), area.top()) - tops_.begin()) - 1;
+    while (first > 0 && rowBottom(first - 1) > area.top()) --first;
+
+    std::map<std::size_t, QWidget*> previous = std::exchange(rows_, {});
+    for (std::size_t i = first; i < count && tops_[i] < area.bottom(); ++i) {
+        QWidget* row = nullptr;
+        if (const auto made = previous.find(i); made != previous.end()) {
+            row = made->second;
+            previous.erase(made);
+        } else {
+            row = makeRow(i);
+            row->setParent(this);
+        }
+        row->setGeometry(0, tops_[i], width(), rowBottom(i) - tops_[i]);
+        rows_.emplace(i, row);
+    }
+    for (auto& [index, row] : rows_) row->show();
+    retireRows(std::move(previous));
+}
+
+void LazyRowColumn::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateRows();
+}
+
+void LazyRowColumn::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    updateRows();
+}
+
+void LazyRowColumn::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    watchScrollArea();
+    updateRows();
+}
+
+bool LazyRowColumn::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watched_ && event->type() == QEvent::Resize) updateRows();
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vq

@@ -1,0 +1,60 @@
+// A column of rows of known heights inside a scroll area, each row made only while it is in
+// view (and one screen either side) and dropped once far out of it: a list of hundreds of
+// champions costs only the rows on screen. Subclasses make the rows.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
+
+class QScrollArea;
+
+namespace vq {
+
+class LazyRowColumn : public QWidget {
+    Q_OBJECT
+public:
+    explicit LazyRowColumn(QWidget* parent = nullptr);
+
+    // Replaces every row: one height each, `spacing` apart. Rows made before are deleted once
+    // control is back in the event loop (the one whose button asked for the change among them).
+    void setRowHeights(const std::vector<int>& heights, int spacing);
+    std::size_t rowCount() const { return tops_.size() - 1; }
+    // The rows made now, by position.
+    const std::map<std::size_t, QWidget*>& madeRows() const { return rows_; }
+    // Makes the rows now in view; the column does it by itself as it moves, resizes or scrolls.
+    void updateRows();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    // A new row for position `index`, parented to this column.
+    virtual QWidget* makeRow(std::size_t index) = 0;
+    // After the rows in view were made and placed.
+    virtual void rowsPlaced() {}
+
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watchScrollArea();
+    void placeRows();
+    static void retireRows(std::map<std::size_t, QWidget*> rows);
+
+    std::vector<int> tops_;   // each row's top; one more entry: the column's height
+    int spacing_ = 0;
+    std::map<std::size_t, QWidget*> rows_;
+    bool updating_ = false;
+    bool updateAgain_ = false;
+    QPointer<QScrollArea> scroll_;
+    QPointer<QWidget> viewport_;         // the scroll area's, read while it is being torn down too
+    const QObject* watched_ = nullptr;   // compared only, never used
+};
+
+}  // namespace vq
