@@ -49,16 +49,10 @@ const FinderPreset& galleryPreset(const char* title) {
 // result's profile as the sheet it opens, drawn over the window's middle.
 void saveWindowWithProfile(const SaveScreen& save, AppServices services) {
     const QString name = QStringLiteral("root-find-profile");
-    raid::testing::TemporaryDirectory folder("vq-gallery");
-    testing::importCatalogueCapture(*RosterStore::openInFolder(folder.path()), *testing::shippedCatalogue(), 120);
-    StoredRosterOpener opener;
-    auto startup = desktopStartup(opener);
-    startup.applicationFolder = [&] { return folder.path(); };
-    VelquarineApp app(std::move(startup), services);
-    app.mainWindow().resize(1180, 820);
-    if (!showsRootView(app, save, name)) return;
-    RootView* root = app.mainWindow().rootView();
-    root->setSection(RootSection::find);
+    SyncedRosterWindow window(120, std::move(services));
+    RootView* root = window.show(save, name, RootSection::find);
+    if (root == nullptr) return;
+    VelquarineApp& app = window.app();
     auto* finder = root->page(RootSection::find)->findChild<ChampionFinderView*>();
     if (finder == nullptr) finder = qobject_cast<ChampionFinderView*>(root->page(RootSection::find));
     if (finder == nullptr) return save(app.mainWindow(), name, {1180, 820});

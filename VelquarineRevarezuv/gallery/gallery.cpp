@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     vq::gallery::saveBuildScreens([](QWidget& widget, const QString& name, QSize size) { save(widget, name, size); },
                                   fakes.services());
     vq::gallery::saveFinderScreens(saveScreen, fakes.services());
-    vq::gallery::saveRosterScreens(saveScreen);
+    vq::gallery::saveRosterScreens(saveScreen, fakes.services());
     vq::gallery::saveTeamsScreens(saveScreen, fakes.services());
     return gFailures == 0 ? 0 : 1;
 }

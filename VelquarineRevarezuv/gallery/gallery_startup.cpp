@@ -3,7 +3,10 @@
 #include <cstdio>
 
 #include "shell/main_window.hpp"
+#include "shell/root_view.hpp"
+#include "shell/stored_roster.hpp"
 #include "shell/velquarine_app.hpp"
+#include "testing/recommendation_fixtures.hpp"
 #include "testing/widget_testing.hpp"
 
 namespace vq::gallery {
@@ -20,6 +23,24 @@ bool showsRootView(VelquarineApp& app, const SaveScreen& save, const QString& na
                  why.c_str());
     save(app.mainWindow(), name, size);
     return false;
+}
+
+SyncedRosterWindow::SyncedRosterWindow(std::size_t copies, AppServices services)
+    : opener_(std::make_unique<StoredRosterOpener>()) {
+    testing::importCatalogueCapture(*RosterStore::openInFolder(folder_.path()), *testing::shippedCatalogue(), copies);
+    auto startup = desktopStartup(*opener_);
+    startup.applicationFolder = [folder = folder_.path()] { return folder; };
+    app_ = std::make_unique<VelquarineApp>(std::move(startup), std::move(services));
+    app_->mainWindow().resize(1180, 820);
+}
+
+SyncedRosterWindow::~SyncedRosterWindow() = default;
+
+RootView* SyncedRosterWindow::show(const SaveScreen& save, const QString& name, RootSection section) {
+    if (!showsRootView(*app_, save, name)) return nullptr;
+    RootView* root = app_->mainWindow().rootView();
+    root->setSection(section);
+    return root;
 }
 
 }  // namespace vq::gallery

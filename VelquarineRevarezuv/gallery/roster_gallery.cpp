@@ -3,7 +3,10 @@
 #include <QVBoxLayout>
 
 #include "champions/roster_changes.hpp"
+#include "gallery/gallery_startup.hpp"
 #include "roster/roster_browser.hpp"
+#include "shell/main_window.hpp"
+#include "shell/velquarine_app.hpp"
 #include "roster/roster_browser_view.hpp"
 #include "roster/roster_champion_detail_view.hpp"
 #include "roster/roster_rating_sheet.hpp"
@@ -47,7 +50,7 @@ RosterSyncState gallerySyncState(bool running) {
 
 }  // namespace
 
-void saveRosterScreens(const SaveScreen& save) {
+void saveRosterScreens(const SaveScreen& save, AppServices services) {
     {
         auto h = rosterGalleryStore();
         RosterBrowserView page(h->env);
@@ -120,6 +123,12 @@ void saveRosterScreens(const SaveScreen& save) {
             page.setAttribute(Qt::WA_StyledBackground);
             save(page, QStringLiteral("roster-sync-card-") + QLatin1String(state.name), {720, 260});
         }
+    }
+    {
+        // The whole window on a synced roster, for the README's tour.
+        SyncedRosterWindow window(120, std::move(services));
+        if (window.show(save, QStringLiteral("root-roster"), RootSection::roster) != nullptr)
+            save(window.app().mainWindow(), QStringLiteral("root-roster"), {1180, 820});
     }
 }
 
