@@ -1,15 +1,20 @@
 // The Build section's work on the GUI thread with a roster of 300 synced champions on the
 // shipped catalogue: the refresh key (bar 1 ms), the recommendation request from the store
-// (bar 5 ms), a completed run applied to the screen state (bar 10 ms), and the longest stall
-// of the event loop while a Clan Boss run works in the background (bar 30 ms).
+// (bar 5 ms), a completed run applied to the screen state (bar 10 ms), the longest stall of
+// the event loop while a Clan Boss run works in the background (bar 30 ms), a 3-team result
+// laid out as cards (bar 30 ms), and the swap search for one member of a Clan Boss team
+// (bar 500 ms) with the event loop's longest stall while the swap sheet waits for it (30 ms).
 #include <algorithm>
 #include <chrono>
 
 #include <benchmark/benchmark.h>
 
+#include "bench_runs.hpp"
+
 #include "recommendations/recommendation_run.hpp"
 #include "recommendations/recommendation_screen_state.hpp"
 #include "recommendations/recommendation_view.hpp"
+#include "recommendations/swap/swap_sheet.hpp"
 #include "store/capture_importer.hpp"
 #include "testing/capture_generator.hpp"
 #include "testing/fake_services.hpp"
@@ -94,20 +99,68 @@ struct ShownScreen {
         : env{r.catalogue, r.folder.context, fakes.services()}, view(raid::GameContent::clanBoss, env) {
         view.resize(950, 820);
         view.show();
-        ready = vq::testing::waitUntil([&] { return view.state().run().result && !view.state().isCalculating(); });
+        ready = vq::testing::waitUntil(
+            [&] { return view.state().run().result && !view.state().isCalculating() && !view.isListPending(); });
     }
 };
 
-// The list laid out again for a result of three teams and its notes.
-void BM_ListShowsResult(benchmark::State& state) {
+// The list made again for a result of three teams, as cards with their notes, and laid out
+// and shown (the old rows deleted) before the clock stops.
+void BM_ThreeTeamCardsLaidOut(benchmark::State& state) {
     ShownScreen screen(roster300());
-    if (!screen.ready) {
-        state.SkipWithError("no result");
+    if (!screen.ready || screen.view.state().run().result->teams.size() != 3) {
+        state.SkipWithError("no result of three teams");
         return;
     }
-    for (auto _ : state) screen.view.setTeamRowFactory(vq::plainTeamRow);
+    for (auto _ : state) {
+        screen.view.rebuildList();
+        while (screen.view.isListPending()) QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
-BENCHMARK(BM_ListShowsResult)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThreeTeamCardsLaidOut)->Unit(benchmark::kMillisecond);
+
+// The swap search for the top pick's second member, as the sheet runs it off the GUI thread.
+void BM_SwapSearchClanBoss300(benchmark::State& state) {
+    ShownScreen screen(roster300());
+    vq::RecommendationScreenState& screenState = screen.view.state();
+    const raid::TeamRecommendation top = screenState.run().result->teams.at(0);
+    screenState.beginSwap(top.members.at(1), 0, top, false);
+    if (!screenState.swapping()) {
+        state.SkipWithError("no swap request");
+        return;
+    }
+    const vq::SwapRequest request = *screenState.swapping();
+    screenState.closeSwap();
+    std::size_t options = 0;
+    for (auto _ : state) options = vq::searchSwapOptions(request).size();
+    state.counters["options"] = double(options);
+}
+BENCHMARK(BM_SwapSearchClanBoss300)->Unit(benchmark::kMillisecond)->Iterations(benchRuns(5));
+
+// Each iteration opens the swap sheet of a member and records the event loop's longest stall
+// until its candidates are shown.
+void BM_GuiStallDuringSwapSearch(benchmark::State& state) {
+    ShownScreen screen(roster300());
+    vq::RecommendationScreenState& screenState = screen.view.state();
+    const raid::TeamRecommendation top = screenState.run().result->teams.at(0);
+    std::size_t next = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        GuiStallMeter meter;
+        screenState.beginSwap(top.members.at(next++ % top.members.size()), 0, top, false);
+        vq::testing::waitUntil([&] { return screen.view.swapSheet() && screen.view.swapSheet()->options(); },
+                               std::chrono::minutes(5));
+        vq::testing::waitUntil([] { return false; }, std::chrono::milliseconds(5));
+        const double stall = double(meter.stop()) / 1e9;
+        screenState.closeSwap();
+        worst = std::max(worst, stall);
+        state.SetIterationTime(stall);
+    }
+    state.counters["worstStallMs"] = worst * 1000;
+}
+BENCHMARK(BM_GuiStallDuringSwapSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchRuns(5));
 
 // Each iteration starts one Clan Boss run (a new boss affinity) and records the longest time
 // between two ticks of a 1 ms timer until its result is on screen.
@@ -129,6 +182,6 @@ void BM_GuiStallDuringClanBossRun(benchmark::State& state) {
     }
     state.counters["worstStallMs"] = worst * 1000;
 }
-BENCHMARK(BM_GuiStallDuringClanBossRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_GuiStallDuringClanBossRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchRuns(8));
 
 }  // namespace

@@ -3,8 +3,15 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include "recommendations/cards/team_card.hpp"
+#include "recommendations/encounter_controls_view.hpp"
+#include "recommendations/recommendation_card.hpp"
 #include "recommendations/recommendation_progress_views.hpp"
 #include "recommendations/recommendation_view.hpp"
+#include "recommendations/results_list_view.hpp"
+#include "recommendations/swap/swap_sheet.hpp"
+#include "ui/app_background.hpp"
+#include "ui/brand_panels.hpp"
 #include "roster/roster_entry_view.hpp"
 #include "shell/content_picker_view.hpp"
 #include "shell/main_window.hpp"
@@ -16,6 +23,87 @@
 #include "testing/widget_testing.hpp"
 
 namespace vq::gallery {
+
+namespace {
+
+// The recommendation screen of a content on a synced roster, shown with its first result.
+struct ShownRecommendations {
+    testing::StoreFolder folder;
+    AppEnvironment env;
+    RecommendationView view;
+
+    ShownRecommendations(raid::GameContent content, AppServices services, std::size_t copies)
+        : env{testing::shippedCatalogue(), folder.context, services}, view(content, env) {
+        testing::importCatalogueCapture(folder.store, *testing::shippedCatalogue(), copies);
+        view.resize(950, 820);
+        view.show();
+        ready();
+    }
+    void ready() {
+        testing::waitUntil([&] { return view.state().run().result && !view.state().isCalculating() && !view.isListPending(); },
+                           std::chrono::minutes(5));
+    }
+};
+
+// One card (or other row) alone on the window's backdrop, as the list shows it.
+void saveCardPage(const SaveScreen& save, QWidget* card, bool highlighted, const QString& name, QSize size) {
+    AppBackground page(true);
+    auto* column = columnIn(&page, 0);
+    column->setContentsMargins(0, 12, 0, 12);
+    column->addWidget(recommendationCard(card, highlighted));
+    column->addStretch(1);
+    // Tall enough for the whole card at that width.
+    size.setHeight(std::max(size.height(), column->totalHeightForWidth(size.width())));
+    save(page, name, size);
+}
+
+void saveTeamCard(const SaveScreen& save, ShownRecommendations& shown, const QString& name, QSize size,
+                  bool withBuildComparison = false) {
+    if (!shown.view.state().run().result || shown.view.state().run().result->teams.empty()) return;
+    auto* card = new TeamCard(teamCardInputs(shown.view.state(), 0), {}, MemberCell::Layout::column);
+    card->setShowBuildComparison(withBuildComparison);
+    saveCardPage(save, card, true, name, size);
+}
+
+void saveTeamCardScreens(const SaveScreen& save, AppServices services) {
+    {
+        ShownRecommendations clanBoss(raid::GameContent::clanBoss, services, 120);
+        saveTeamCard(save, clanBoss, QStringLiteral("build-card-clan-boss"), {950, 1500}, true);
+        saveCardPage(save, new EncounterSummaryView(clanBoss.view.state(), standInSheetMakers(), [] {}), false,
+                     QStringLiteral("build-encounter-summary"), {950, 420});
+        // The swap sheet of the top pick's second member, once its candidates are in.
+        RecommendationScreenState& state = clanBoss.view.state();
+        const raid::TeamRecommendation top = state.run().result->teams.front();
+        state.beginSwap(top.members.at(1), 0, top, false);
+        TeamSwapSheet* sheet = clanBoss.view.swapSheet();
+        if (sheet) {
+            testing::waitUntil([&] { return sheet->options().has_value(); }, std::chrono::minutes(5));
+            save(*sheet, QStringLiteral("build-swap-sheet"), {620, 900});
+            state.closeSwap();
+        }
+        // The top pick marked as not working: the next run leaves it out and lists it.
+        state.recordVerdict(-1, top);
+        clanBoss.ready();
+        const auto& rejected = state.run().rejectedLineups;
+        if (!rejected.empty())
+            saveCardPage(save, leftOutSection(rejected, [](const std::vector<std::string>&) {}), false,
+                         QStringLiteral("build-left-out"), {950, 260});
+    }
+    {
+        ShownRecommendations hydra(raid::GameContent::hydra, services, 120);
+        saveTeamCard(save, hydra, QStringLiteral("build-card-hydra"), {950, 1500});
+    }
+    {
+        ShownRecommendations dragon(raid::GameContent::dragon, services, 60);
+        saveTeamCard(save, dragon, QStringLiteral("build-card-dungeon"), {950, 1200});
+    }
+    {
+        ShownRecommendations arena(raid::GameContent::arenaOffense, services, 60);
+        saveTeamCard(save, arena, QStringLiteral("build-card-arena"), {950, 1200});
+    }
+}
+
+}  // namespace
 
 void saveBuildScreens(const SaveScreen& save, AppServices services) {
     const auto& catalogue = testing::shippedCatalogue();
@@ -57,7 +145,7 @@ void saveBuildScreens(const SaveScreen& save, AppServices services) {
                                 });
         view.resize(950, 820);
         view.show();
-        testing::waitUntil([&] { return view.state().run().result && !view.state().isCalculating(); });
+        testing::waitUntil([&] { return view.state().run().result && !view.state().isCalculating() && !view.isListPending(); });
         save(view, QStringLiteral("build-recommendations"), {950, 820});
         view.show();
         view.state().setBossAffinity(raid::Affinity::void_);
@@ -80,9 +168,11 @@ void saveBuildScreens(const SaveScreen& save, AppServices services) {
         root->setSection(RootSection::build);
         static_cast<ContentPickerView*>(root->page(RootSection::build))->card(raid::GameContent::clanBoss)->click();
         auto* view = root->currentPage()->findChild<RecommendationView*>();
-        testing::waitUntil([&] { return view && view->state().run().result && !view->state().isCalculating(); });
+        testing::waitUntil(
+            [&] { return view && view->state().run().result && !view->state().isCalculating() && !view->isListPending(); });
         save(app.mainWindow(), QStringLiteral("root-build-recommendations"), {1180, 820});
     }
+    saveTeamCardScreens(save, services);
 }
 
 }  // namespace vq::gallery

@@ -57,9 +57,7 @@ QWidget* fightTipsView(const std::vector<std::string>& tips) {
 }
 
 QWidget* footerLine(const QString& text) {
-    QColor tertiary = style::secondaryText();
-    tertiary.setAlphaF(0.6f);
-    auto* label = makeText(text, style::TextStyle::caption2, tertiary);
+    auto* label = makeText(text, style::TextStyle::caption2, style::tertiaryText());
     label->setObjectName(QStringLiteral("recommendationFooter"));
     auto* row = new QWidget;
     auto* insets = new QVBoxLayout(row);

@@ -6,6 +6,7 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "catalogue/champion_copy_id.hpp"
 #include "recommendations/recommendation_settings.hpp"
 #include "ui/app_version.hpp"
 #include "ui/fieldable_copy_count.hpp"
@@ -144,6 +145,16 @@ void RecommendationScreenState::setStoredEncounter(const raid::EncounterContext&
     }
 }
 
+void RecommendationScreenState::setSettings(const RecommendationSettings& settings) {
+    writeRecommendationSettings(*options_.services.defaults, settings);
+}
+
+void RecommendationScreenState::setGoal(raid::SelectionGoal goal) {
+    raid::EncounterContext context = readStoredEncounter(*options_.services.defaults, content_);
+    context.goal = goal;
+    setStoredEncounter(context);
+}
+
 void RecommendationScreenState::setBossAffinity(std::optional<raid::Affinity> affinity) {
     if (affinity == bossAffinity_) return;
     bossAffinity_ = affinity;
@@ -266,6 +277,141 @@ void RecommendationScreenState::saveOrRollBack() {
         store_.rollback();
         setPersistenceError(error.what());
     }
+}
+
+std::shared_ptr<OwnedChampion> RecommendationScreenState::ownedRow(std::string_view championID) const {
+    for (const auto& row : owned_)
+        if (row->championId == championID) return row;
+    return nullptr;
+}
+
+std::optional<raid::TeamBattleSetup> RecommendationScreenState::battleSetupFor(const raid::TeamRecommendation& team) const {
+    if (!run_.activeRequest) return std::nullopt;
+    return run_.activeRequest->battleSetup(team, run_.activeBossAffinity, run_.activeOpponentIDs);
+}
+
+void RecommendationScreenState::toggleMemberLock(const std::string& instanceID) {
+    const auto row = ownedRow(raid::baseChampionID(instanceID));
+    if (!row) return;
+    row->toggleLock(content_, instanceID);
+    saveOrRollBack();
+}
+
+void RecommendationScreenState::markUnavailable(const std::string& baseChampionID) {
+    const auto row = ownedRow(baseChampionID);
+    if (!row) return;
+    row->setUnavailable(true, content_);
+    saveOrRollBack();
+}
+
+void RecommendationScreenState::clearLocks() {
+    for (const auto& row : ownedRecords(ContentList::locked)) row->setLocked(false, content_, std::nullopt);
+    saveOrRollBack();
+}
+
+void RecommendationScreenState::bringBackLeftOut() {
+    for (const auto& row : ownedRecords(ContentList::unavailable))
+        row->unavailableContentRawValues =
+            OwnedChampion::updatedContentList(row->unavailableContentRawValues, content_, false);
+    saveOrRollBack();
+}
+
+void RecommendationScreenState::beginSwap(const raid::TeamMember& member, std::int64_t teamIndex,
+                                          const raid::TeamRecommendation& shownTeam, bool preserveSingleCarry) {
+    if (run_.isCalculating || !run_.activeRequest || !run_.result) return;
+    // The shown teams no longer match the roster and settings: the new run will replace them.
+    if (run_.activeRecommendationKey != refreshKey()) return;
+    SwapRequest request;
+    request.id = raid::Uuid::random();
+    request.content = content_;
+    request.recommendationKey = *run_.activeRecommendationKey;
+    request.teamIndex = teamIndex;
+    request.team = shownTeam;
+    request.member = member;
+    request.request = *run_.activeRequest;
+    request.dataset = dataset_;
+    request.bossAffinity = run_.activeBossAffinity;
+    request.opponentIDs = run_.activeOpponentIDs;
+    request.preserveSingleCarry = preserveSingleCarry;
+    const auto& teams = run_.result->teams;
+    for (std::int64_t i = 0; i < static_cast<std::int64_t>(teams.size()); ++i) {
+        if (i == teamIndex) continue;
+        const auto swapped = run_.swappedTeams.find(i);
+        const raid::TeamRecommendation& other = swapped != run_.swappedTeams.end() ? swapped->second : teams[std::size_t(i)];
+        std::set<std::string> ids;
+        for (const raid::TeamMember& m : other.members) ids.insert(m.champion.id);
+        // Hydra's keys share no champions, so a swap may not take one from another key.
+        if (raid::isHydra(content_)) request.unavailableIDs.insert(ids.begin(), ids.end());
+        else request.otherTeams.push_back({otherTeamTitle(i), std::move(ids)});
+    }
+    swapping_ = std::move(request);
+    Q_EMIT sheetsChanged();
+}
+
+void RecommendationScreenState::applySwap(const raid::SwapOption& option, const SwapRequest& request) {
+    const bool current = !run_.isCalculating && refreshKey() == request.recommendationKey;
+    swapping_.reset();
+    if (current) run_.swappedTeams[request.teamIndex] = option.team;
+    Q_EMIT sheetsChanged();
+    if (current) Q_EMIT swapsChanged();
+    else setPersistenceError("The roster or encounter changed. Open Swap again to compare the updated team.");
+}
+
+void RecommendationScreenState::markUnavailableFromSwap(const SwapRequest& request) {
+    swapping_.reset();
+    Q_EMIT sheetsChanged();
+    markUnavailable(raid::baseChampionID(request.member.champion.id));
+}
+
+void RecommendationScreenState::undoSwaps(std::int64_t teamIndex) {
+    if (run_.swappedTeams.erase(teamIndex) == 0) return;
+    Q_EMIT swapsChanged();
+}
+
+void RecommendationScreenState::openProfile(const raid::TeamMember& member, const raid::TeamRecommendation& shownTeam) {
+    const raid::Champion* champion = catalogue_->find(raid::baseChampionID(member.champion.id));
+    if (!champion) return;
+    profile_ = ProfileRequest{raid::Uuid::random(), *champion,
+                              ChampionProfileTeamContext{std::string(raid::title(content_)), member.champion.name, shownTeam.reasons}};
+    Q_EMIT sheetsChanged();
+}
+
+void RecommendationScreenState::beginBattleRecord(const raid::TeamRecommendation& shownTeam) {
+    if (run_.isCalculating) return;
+    auto setup = battleSetupFor(shownTeam);
+    if (!setup) return;
+    recordingBattle_ = BattleRecordRequest{raid::Uuid::random(), std::move(*setup)};
+    Q_EMIT sheetsChanged();
+}
+
+void RecommendationScreenState::setShowingEncounterSettings(bool showing) {
+    if (showing == showingEncounterSettings_) return;
+    showingEncounterSettings_ = showing;
+    Q_EMIT sheetsChanged();
+}
+
+void RecommendationScreenState::setShowingOpponentPicker(bool showing) {
+    if (showing == showingOpponentPicker_) return;
+    showingOpponentPicker_ = showing;
+    Q_EMIT sheetsChanged();
+}
+
+void RecommendationScreenState::closeSwap() {
+    if (!swapping_) return;
+    swapping_.reset();
+    Q_EMIT sheetsChanged();
+}
+
+void RecommendationScreenState::closeProfile() {
+    if (!profile_) return;
+    profile_.reset();
+    Q_EMIT sheetsChanged();
+}
+
+void RecommendationScreenState::closeBattleRecord() {
+    if (!recordingBattle_) return;
+    recordingBattle_.reset();
+    Q_EMIT sheetsChanged();
 }
 
 void RecommendationScreenState::requestReviewIfNeeded() {

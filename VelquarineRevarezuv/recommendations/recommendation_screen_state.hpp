@@ -9,8 +9,9 @@
 // the state of that moment, so quick changes never stack up runs whose results are certain to
 // be thrown away.
 //
-// Team cards (and everything else laid out over the result) read `run()` and act through
-// recordVerdict / bringBackLineup; every change ends in one of the signals below.
+// Team cards (and everything else laid out over the result) read `run()` and act through the
+// actions below; every change ends in one of the signals. A roster change is saved at once; a
+// failed save rolls the store back and leaves its sentence in `persistenceError`.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,9 @@
 #include <QFutureWatcher>
 #include <QObject>
 
+#include "recommendation/swap_option.hpp"
 #include "recommendations/recommendation_run.hpp"
+#include "recommendations/team_actions.hpp"
 #include "store/roster_store.hpp"
 #include "ui/app_environment.hpp"
 
@@ -68,10 +71,14 @@ public:
     const std::vector<std::shared_ptr<OwnedChampion>>& owned() const { return owned_; }
     const TeamFeedbackList& feedbackRecords() const { return feedback_; }
     const RecommendationSettings& settings() const { return settings_; }
+    // Writes the four shared settings; every content screen follows them.
+    void setSettings(const RecommendationSettings& settings);
     // The stored encounter as decoded (not validated); the default when none decodes.
     const raid::EncounterContext& storedEncounter() const { return storedEncounter_; }
     // Validates and stores; a refusal sets the persistence error and stores nothing.
     void setStoredEncounter(const raid::EncounterContext& context);
+    // The team goal is kept inside the stored encounter: read, changed and written back.
+    void setGoal(raid::SelectionGoal goal);
     std::optional<raid::Affinity> bossAffinity() const { return bossAffinity_; }
     void setBossAffinity(std::optional<raid::Affinity> affinity);
     const std::set<std::string>& opponentIDs() const { return opponentIDs_; }
@@ -104,6 +111,44 @@ public:
     // Once per application version: remembers the version, then asks for a review.
     void requestReviewIfNeeded();
 
+    // --- actions of the team cards and the notes below them ---
+    // The setup a shown team's verdicts and records are kept under: that of the run that showed
+    // it; nothing before a run has completed.
+    std::optional<raid::TeamBattleSetup> battleSetupFor(const raid::TeamRecommendation& team) const;
+    // Locks the copy for the content (moving the lock from another copy), or unlocks it when
+    // it is the copy the planner pins.
+    void toggleMemberLock(const std::string& instanceID);
+    // Marks the champion not available for the content, which drops its lock.
+    void markUnavailable(const std::string& baseChampionID);
+    // Unlocks every row locked for the content; brings back every row marked not available.
+    void clearLocks();
+    void bringBackLeftOut();
+    // Opens the swap sheet for a member of a shown team (the single-carry alternative's index
+    // is the number of teams). Ignored while calculating, before a result, or when the shown
+    // result no longer belongs to the current refresh key.
+    void beginSwap(const raid::TeamMember& member, std::int64_t teamIndex, const raid::TeamRecommendation& shownTeam,
+                   bool preserveSingleCarry);
+    // The sheet's choice: shown in place of the team while the key is unchanged and no run is
+    // calculating; refused with the alert otherwise. Either way the sheet closes.
+    void applySwap(const raid::SwapOption& option, const SwapRequest& request);
+    void markUnavailableFromSwap(const SwapRequest& request);
+    void undoSwaps(std::int64_t teamIndex);
+    void openProfile(const raid::TeamMember& member, const raid::TeamRecommendation& shownTeam);
+    void beginBattleRecord(const raid::TeamRecommendation& shownTeam);
+
+    // --- the sheets the screen presents: each set while its sheet shows ---
+    const std::optional<SwapRequest>& swapping() const { return swapping_; }
+    const std::optional<ProfileRequest>& profile() const { return profile_; }
+    const std::optional<BattleRecordRequest>& recordingBattle() const { return recordingBattle_; }
+    bool showingEncounterSettings() const { return showingEncounterSettings_; }
+    bool showingOpponentPicker() const { return showingOpponentPicker_; }
+    void setShowingEncounterSettings(bool showing);
+    void setShowingOpponentPicker(bool showing);
+    // A sheet closed by the user.
+    void closeSwap();
+    void closeProfile();
+    void closeBattleRecord();
+
     // The message of the "Couldn't save changes" alert while one is due.
     const std::optional<std::string>& persistenceError() const { return persistenceError_; }
     void setPersistenceError(std::optional<std::string> error);
@@ -117,6 +162,10 @@ Q_SIGNALS:
     void persistenceErrorChanged();
     // Each increment asks the list to scroll to its top.
     void topRevealCountChanged();
+    // A swap was applied or undone.
+    void swapsChanged();
+    // A sheet opened or closed.
+    void sheetsChanged();
 
 private:
     void reloadStore();
@@ -127,6 +176,7 @@ private:
     void runEnded();
     void setCalculating(bool calculating);
     void saveOrRollBack();
+    std::shared_ptr<OwnedChampion> ownedRow(std::string_view championID) const;
 
     raid::GameContent content_;
     RecommendationScreenOptions options_;
@@ -142,6 +192,11 @@ private:
     std::optional<raid::Affinity> bossAffinity_;
     std::set<std::string> opponentIDs_;
     std::optional<std::string> persistenceError_;
+    std::optional<SwapRequest> swapping_;
+    std::optional<ProfileRequest> profile_;
+    std::optional<BattleRecordRequest> recordingBattle_;
+    bool showingEncounterSettings_ = false;
+    bool showingOpponentPicker_ = false;
 
     RecommendationRunState run_;
     bool shown_ = false;

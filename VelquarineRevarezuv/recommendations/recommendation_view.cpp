@@ -1,35 +1,38 @@
 #include "recommendations/recommendation_view.hpp"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QHideEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPropertyAnimation>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "recommendations/encounter_controls_view.hpp"
 #include "recommendations/guidance_note_views.hpp"
 #include "recommendations/guidance_notes.hpp"
 #include "recommendations/recommendation_card.hpp"
 #include "recommendations/recommendation_progress_views.hpp"
-#include "recommendations/team_header.hpp"
+#include "recommendations/results_list.hpp"
+#include "recommendations/results_list_view.hpp"
+#include "recommendations/swap/swap_sheet.hpp"
+#include "recommendations/team_actions.hpp"
 #include "store/roster_store.hpp"
-#include "teams/arena_opponent_views.hpp"
-#include "teams/battle_record_view.hpp"
-#include "teams/encounter_settings_view.hpp"
 #include "ui/app_background.hpp"
 #include "ui/brand_panels.hpp"
+#include "ui/qt_text.hpp"
 #include "ui/save_failure_alert.hpp"
 #include "ui/styles.hpp"
 
 namespace vq {
 
 namespace {
-
-QString viewText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 RecommendationScreenOptions screenOptions(const AppEnvironment& environment, RecommendationRunner runner) {
     RecommendationScreenOptions options;
@@ -40,62 +43,19 @@ RecommendationScreenOptions screenOptions(const AppEnvironment& environment, Rec
     return options;
 }
 
-// Stand-in for the encounter summary: the content's title.
-QWidget* resultsHeader(raid::GameContent content) {
-    auto* title = new QLabel(viewText(raid::title(content)));
-    title->setFont(style::displayFont(22, QFont::DemiBold));
-    style::setTextColor(title, style::primaryText());
-    QWidget* row = recommendationCard(title, false);
-    row->setObjectName(QStringLiteral("resultsTop"));
-    return row;
+std::string joinedIDs(const std::set<std::string>& ids) {
+    std::string joined;
+    for (const std::string& id : ids) joined += id + ",";
+    return joined;
 }
 
 }  // namespace
 
-QString teamTitle(raid::GameContent content, std::size_t index) {
-    if (raid::isHydra(content)) return QStringLiteral("Key %1 team").arg(index + 1);
-    if (index == 0) return QStringLiteral("Top pick");
-    return QStringLiteral("Alternative %1").arg(index);
-}
-
-QWidget* plainTeamRow(const TeamRowContext& context) {
-    auto* row = new QWidget;
-    auto* column = new QVBoxLayout(row);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const raid::GameContent content = context.state->content();
-    auto* header = new TeamHeader(teamTitle(content, context.index), context.index == 0,
-                                  TeamShareImage{content, *context.team}, context.services);
-    auto* headerRow = new QWidget;
-    auto* headerInsets = new QVBoxLayout(headerRow);
-    headerInsets->setContentsMargins(20, 10, 20, 0);
-    headerInsets->addWidget(readableWidth(header, 4));
-    column->addWidget(headerRow);
-
-    auto* members = new QWidget;
-    auto* lines = columnIn(members, 6);
-    for (const raid::TeamMember& member : context.team->members) {
-        QString line = QString::fromStdString(member.champion.name);
-        if (member.isLeader) line += QStringLiteral("  \u00b7  Lead");
-        lines->addWidget(makeText(line, style::TextStyle::body, style::primaryText(), QFont::Medium));
-    }
-    if (context.recordBattle) {
-        auto* record = new QPushButton(QStringLiteral("Record battle"));
-        record->setObjectName(QStringLiteral("recordBattle"));
-        style::makeBordered(record);
-        QObject::connect(record, &QPushButton::clicked, record,
-                         [recordBattle = context.recordBattle, team = *context.team] { recordBattle(team); });
-        lines->addWidget(record, 0, Qt::AlignLeft);
-    }
-    column->addWidget(recommendationCard(members, context.index == 0));
-    return row;
-}
-
 RecommendationView::RecommendationView(raid::GameContent content, const AppEnvironment& environment, QWidget* parent,
-                                       RecommendationRunner runner)
+                                       RecommendationRunner runner, RecommendationSheetMakers sheets)
     : QWidget(parent),
       services_(environment.services),
-      environment_(environment),
+      sheets_(std::move(sheets)),
       state_(std::make_unique<RecommendationScreenState>(content, screenOptions(environment, std::move(runner)))) {
     setObjectName(QStringLiteral("recommendationView"));
     auto* layout = new QVBoxLayout(this);
@@ -122,27 +82,40 @@ RecommendationView::RecommendationView(raid::GameContent content, const AppEnvir
     pages_->addWidget(results_);
 
     connect(state_.get(), &RecommendationScreenState::resultChanged, this, &RecommendationView::rebuildList);
+    connect(state_.get(), &RecommendationScreenState::swapsChanged, this, &RecommendationView::rebuildList);
     connect(state_.get(), &RecommendationScreenState::inputsChanged, this, [this] {
         loading_->setRosterCount(state_->fieldableCopyCount());
-        // Most changes start a run and leave the rows as they are until it completes.
-        if (state_->run().result && listInputs() != shownListInputs_) rebuildList();
+        if (!state_->run().result) return;
+        // Most changes start a run and leave the teams as they are until it completes; only
+        // the rows that show the changed values are laid out again now.
+        if (listInputs() != shownListInputs_ || listPending_) rebuildList();
+        else if (headerInputs() != shownHeaderInputs_) rebuildHeader();
     });
-    connect(state_.get(), &RecommendationScreenState::calculatingChanged, this, &RecommendationView::showProgress);
+    connect(state_.get(), &RecommendationScreenState::calculatingChanged, this, [this] {
+        showProgress();
+        for (TeamResultItem* item : items_) item->setCalculating(state_->isCalculating());
+    });
     connect(state_.get(), &RecommendationScreenState::persistenceErrorChanged, this,
             &RecommendationView::showPersistenceError);
     connect(state_.get(), &RecommendationScreenState::topRevealCountChanged, this, &RecommendationView::scrollToTop);
+    connect(state_.get(), &RecommendationScreenState::sheetsChanged, this, &RecommendationView::presentSheets);
     showProgress();
 }
 
-RecommendationView::~RecommendationView() = default;
+RecommendationView::~RecommendationView() {
+    // The sheets go with the screen that opened them, without telling a state that is going too.
+    state_->disconnect(this);
+    for (QWidget* sheet : {static_cast<QWidget*>(swapSheet_.data()), profileSheet_.data(), battleRecordSheet_.data(),
+                           encounterSheet_.data(), opponentSheet_.data()}) {
+        if (!sheet) continue;
+        sheet->disconnect(this);
+        delete sheet;
+    }
+}
 
 QWidget* RecommendationView::loadingView() const { return loading_; }
 QWidget* RecommendationView::updatingOverlay() const { return overlay_; }
-
-void RecommendationView::setTeamRowFactory(TeamRowFactory factory) {
-    teamRows_ = std::move(factory);
-    if (state_->run().result) rebuildList();
-}
+TeamSwapSheet* RecommendationView::swapSheet() const { return swapSheet_; }
 
 void RecommendationView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -174,92 +147,227 @@ void RecommendationView::placeOverlay() {
     overlay_->move((results_->width() - overlay_->width()) / 2, 0);
 }
 
-std::string RecommendationView::listInputs() const {
-    const RecommendationSettings& settings = state_->settings();
-    std::string inputs = std::string(raid::rawValue(settings.planningMode)) + "|" +
-                         std::string(raid::rawValue(settings.dungeonDifficulty)) + "|" +
-                         std::string(raid::rawValue(settings.arenaStrategy)) + "|" + state_->shortRosterMessage().value_or("");
-    // The enemy team card shows the chosen opponents at once, before the run for them ends.
-    for (const std::string& id : state_->opponentIDs()) inputs += "|" + id;
-    return inputs;
+std::string RecommendationView::headerInputs() const {
+    const RecommendationSettings& s = state_->settings();
+    const raid::EncounterContext& e = state_->storedEncounter();
+    const auto& planned = state_->run().plannedRoster;
+    std::string key = std::string(raid::rawValue(s.planningMode)) + "|" + std::string(raid::rawValue(s.clanBossDifficulty)) +
+                      "|" + std::string(raid::rawValue(s.dungeonDifficulty)) + "|" + std::string(raid::rawValue(s.arenaStrategy));
+    key += "|" + (state_->bossAffinity() ? std::string(raid::rawValue(*state_->bossAffinity())) : std::string("none"));
+    key += "|" + joinedIDs(state_->opponentIDs());
+    key += "|" + std::string(rosterHasUnbuiltCopy(state_->owned()) ? "unbuilt" : "built");
+    key += "|" + std::string(raid::rawValue(e.goal)) + "|" + std::to_string(e.stage.value_or(-1)) + "|" +
+           (e.hydraDifficulty ? std::string(raid::rawValue(*e.hydraDifficulty)) : std::string()) + "|" + e.rotation + "|" +
+           (e.fullAuto ? "auto" : "manual") + "|" + std::to_string(e.presets.size());
+    key += "|" + std::string(raid::rawValue(planned.mode)) + ":" + std::to_string(planned.excludedChampionCount) + ":" +
+           std::to_string(planned.excludedDuplicateCount);
+    return key;
 }
 
-QWidget* RecommendationView::teamSetupRow() {
-    auto* row = new QWidget;
-    auto* column = columnIn(row, 12);
-    auto* settings = new QPushButton(QStringLiteral("Battle settings"));
-    settings->setObjectName(QStringLiteral("encounterSettingsButton"));
-    style::makeBordered(settings);
-    connect(settings, &QPushButton::clicked, this, [this] {
-        const auto& request = state_->run().activeRequest;
-        openEncounterSettings(this, state_->content(), request ? request->roster : std::vector<raid::Champion>{},
-                              state_->storedEncounter(),
-                              [this](const raid::EncounterContext& context) { state_->setStoredEncounter(context); });
+std::string RecommendationView::listInputs() const {
+    const RecommendationSettings& s = state_->settings();
+    const raid::GameContent content = state_->content();
+    std::string key = std::string(raid::rawValue(s.planningMode)) + "|" + std::string(raid::rawValue(s.dungeonDifficulty)) +
+                      "|" + std::string(raid::rawValue(s.arenaStrategy)) + "|" + state_->shortRosterMessage().value_or("");
+    key += "|locked=" + joinedIDs(lockedInstanceIDs(state_->owned(), content)) + (canLockMore(state_->owned(), content) ? "+" : "");
+    std::set<std::string> unavailable, preferred;
+    for (const auto& row : state_->ownedRecords(ContentList::unavailable)) unavailable.insert(row->championId);
+    for (const auto& row : state_->owned())
+        if (row->isPreferred) preferred.insert(row->championId);
+    key += "|out=" + joinedIDs(unavailable) + "|preferred=" + joinedIDs(preferred);
+    // The verdicts and battle records the cards show.
+    std::vector<std::string> feedback;
+    for (const auto& record : state_->feedbackRecords())
+        if (record->contentRawValue == raid::rawValue(content))
+            feedback.push_back(record->setupFingerprint.value_or("") + ":" + std::to_string(record->verdict) +
+                               (record->battleEvidenceData ? ":battle" : ""));
+    std::sort(feedback.begin(), feedback.end());
+    key += "|feedback=";
+    for (const std::string& entry : feedback) key += entry + ",";
+    return key;
+}
+
+QWidget* RecommendationView::makeHeaderRow() {
+    shownHeaderInputs_ = headerInputs();
+    auto* summary = new EncounterSummaryView(*state_, sheets_, [this] {
+        for (TeamResultItem* item : items_)
+            if (item->singleCarryHeading()) scrollTo(item->singleCarryHeading());
     });
-    column->addWidget(settings, 0, Qt::AlignLeft);
-    if (state_->content() == raid::GameContent::arenaOffense) {
-        column->addWidget(new ArenaOpponentCard(
-            state_->opponentChampions(),
-            [this] {
-                openArenaOpponentPicker(this, environment_.championDataset, state_->opponentIDs(),
-                                        [this](std::set<std::string> ids) { state_->setOpponentIDs(std::move(ids)); });
-            },
-            [this] { state_->setOpponentIDs({}); }));
-    }
-    QWidget* card = recommendationCard(row, false);
-    card->setObjectName(QStringLiteral("teamSetupRow"));
-    return card;
+    QWidget* row = recommendationCard(summary, false);
+    row->setObjectName(QStringLiteral("resultsTop"));
+    return row;
+}
+
+void RecommendationView::rebuildHeader() {
+    if (!header_) return;
+    QWidget* replacement = makeHeaderRow();
+    delete rows_->replaceWidget(header_, replacement);
+    std::replace(shownRows_.begin(), shownRows_.end(), header_, replacement);
+    header_->hide();
+    header_->deleteLater();   // a control of the old header may be in its own signal
+    header_ = replacement;
 }
 
 void RecommendationView::rebuildList() {
     shownListInputs_ = listInputs();
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* row = item->widget()) row->deleteLater();
-        delete item;
+    // Rows of an older rebuild still being made are dropped (never shown).
+    for (QWidget* row : pending_.rows) {
+        rows_->removeWidget(row);
+        row->deleteLater();
     }
+    pending_ = {};
+    const std::uint64_t generation = ++listGeneration_;
+    listPending_ = true;
     const auto& run = state_->run();
-    if (!run.result) return;
+    if (!run.result) {
+        finishList();
+        return;
+    }
+    const raid::RecommendationResult& result = *run.result;
+    const raid::GameContent content = state_->content();
+    RecommendationScreenState* screen = state_.get();
+
+    pending_.header = makeHeaderRow();
+    addPendingRow(pending_.header);
+    const auto shortRoster = state_->shortRosterMessage();
+    if (shortRoster) {
+        auto* message = new SymbolLabel("person.crop.circle.badge.exclamationmark", qtext(*shortRoster), style::warningText(),
+                                        style::font(style::TextStyle::subheadline, QFont::Medium));
+        QWidget* row = recommendationCard(message, false);
+        row->setObjectName(QStringLiteral("shortRosterMessage"));
+        addPendingRow(row);
+    }
+    if (raid::isHydra(content) && !result.teams.empty())
+        addPendingRow(recommendationCard(new ChampionLockNote(content, static_cast<std::int64_t>(result.teams.size()), 3), false));
+    const auto leftOut = listedRejectedLineups(run.rejectedLineups, result.teams);
+    if (!leftOut.empty())
+        addPendingRow(recommendationCard(
+            leftOutSection(leftOut, [screen](const std::vector<std::string>& fingerprints) { screen->bringBackLineup(fingerprints); }),
+            false));
+    continueList(generation, 0);
+}
+
+void RecommendationView::addPendingRow(QWidget* row) {
+    // Hidden until the whole list is made: the layout passes over it, so the list is laid out
+    // once, when the rows change places with the shown ones.
+    row->hide();
+    rows_->addWidget(row);
+    pending_.rows.push_back(row);
+    // Measured and laid out now, at the list's width, so that the swap lays out little more
+    // than the order of the rows.
+    const int width = list_->widget()->width() - rows_->contentsMargins().left() - rows_->contentsMargins().right();
+    if (width > 0 && row->layout()) {
+        row->resize(width, row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height());
+        row->layout()->activate();
+    }
+}
+
+void RecommendationView::continueList(std::uint64_t generation, std::size_t index) {
+    if (generation != listGeneration_ || !state_->run().result) return;   // a newer rebuild took over
+    const raid::RecommendationResult& result = *state_->run().result;
+    if (index < result.teams.size()) {
+        const MemberCell::Layout layout = memberLayoutFor(QApplication::font().pointSizeF());
+        auto* item = new TeamResultItem(*state_, index, layout, services_);
+        pending_.items.push_back(item);
+        for (TeamCard* card : {item->card(), item->singleCarryCard()}) {
+            if (!card) continue;
+            pending_.cellRows.push_back(card->memberCells());
+            for (MemberCell* cell : card->memberCells())
+                cell->setNavigator([this](MemberCell* from, int key) { moveMemberFocus(from, key); });
+        }
+        addPendingRow(item);
+        // One team per turn of the event loop, so the window keeps answering meanwhile.
+        QTimer::singleShot(0, this, [this, generation, index] { continueList(generation, index + 1); });
+        return;
+    }
+    addRowsBelowTeams();
+    finishList();
+}
+
+void RecommendationView::finishList() {
+    // A focused widget that is hidden hands the focus to the next one, and the list scrolls to
+    // it: row after row of the old list would pull it down. The list takes the focus while its
+    // rows change places, and stays where it was.
+    if (QWidget* focused = QApplication::focusWidget(); focused && list_->widget()->isAncestorOf(focused))
+        list_->setFocus(Qt::OtherFocusReason);
+    const int scrolled = list_->verticalScrollBar()->value();
+    // A row may be laid out again from inside one of its own clicks: old rows go once the
+    // event has ended.
+    for (QWidget* row : shownRows_) {
+        rows_->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    shownRows_ = std::move(pending_.rows);
+    items_ = std::move(pending_.items);
+    cellRows_ = std::move(pending_.cellRows);
+    header_ = pending_.header;
+    pending_ = {};
+    for (QWidget* row : shownRows_) row->show();
+    list_->verticalScrollBar()->setValue(scrolled);
+    listPending_ = false;
+    showProgress();
+}
+
+void RecommendationView::addRowsBelowTeams() {
+    const auto& run = state_->run();
     const raid::RecommendationResult& result = *run.result;
     const raid::GameContent content = state_->content();
     const RecommendationSettings& settings = state_->settings();
-
-    rows_->addWidget(resultsHeader(content));
-    rows_->addWidget(teamSetupRow());
-    const auto shortRoster = state_->shortRosterMessage();
-    if (shortRoster) {
-        auto* message = new SymbolLabel("person.crop.circle.badge.exclamationmark", QString::fromStdString(*shortRoster),
-                                        QColor(255, 149, 0), style::font(style::TextStyle::subheadline, QFont::Medium));
-        QWidget* row = recommendationCard(message, false);
-        row->setObjectName(QStringLiteral("shortRosterMessage"));
-        rows_->addWidget(row);
+    RecommendationScreenState* screen = state_.get();
+    const auto locked = state_->lockedChampions();
+    if (!locked.empty()) {
+        addPendingRow(sectionHeader(QStringLiteral("Build around your current team")));
+        addPendingRow(recommendationCard(lockNoteView(content, locked, [screen] { screen->clearLocks(); }), false));
+    } else if (const auto preferred = state_->preferredChampions(); !preferred.empty()) {
+        addPendingRow(sectionHeader(QStringLiteral("Your preferred picks")));
+        QString names;
+        for (const raid::Champion& champion : preferred)
+            names += (names.isEmpty() ? QString() : QStringLiteral(" \u00b7 ")) + qtext(champion.name);
+        QLabel* line = makeText(names, style::TextStyle::subheadline, style::secondaryText());
+        line->setObjectName(QStringLiteral("preferredPicks"));
+        addPendingRow(recommendationCard(line, false));
     }
-    for (std::size_t i = 0; i < result.teams.size(); ++i) {
-        const auto swapped = run.swappedTeams.find(static_cast<std::int64_t>(i));
-        const raid::TeamRecommendation& team = swapped != run.swappedTeams.end() ? swapped->second : result.teams[i];
-        const auto recordBattle = [this](const raid::TeamRecommendation& shown) {
-            const auto& active = state_->run();
-            if (!active.activeRequest) return;
-            openBattleRecordSheet(this, environment_,
-                                  active.activeRequest->battleSetup(shown, active.activeBossAffinity, active.activeOpponentIDs));
-        };
-        QWidget* row = teamRows_(TeamRowContext{i, &team, &result, state_.get(), services_, recordBattle});
-        row->setObjectName(QStringLiteral("teamRow-%1").arg(i));
-        rows_->addWidget(row);
+    const auto unavailable = state_->ownedRecords(ContentList::unavailable);
+    if (!unavailable.empty()) {
+        addPendingRow(sectionHeader(QStringLiteral("Not available")));
+        const CatalogueIndex catalogue(state_->dataset());
+        addPendingRow(recommendationCard(
+            leftOutNoteView(content, leftOutNames(unavailable, catalogue), [screen] { screen->bringBackLeftOut(); }), false));
     }
-    const bool showsHint = rosterHintShows(content, settings.planningMode, run.plannedRoster, shortRoster.has_value());
+    const bool showsHint =
+        rosterHintShows(content, settings.planningMode, run.plannedRoster, state_->shortRosterMessage().has_value());
     const auto advice = shownRosterAdvice(result);
     if (showsHint || !advice.empty()) {
-        rows_->addWidget(sectionHeader(QStringLiteral("Your roster")));
-        rows_->addWidget(recommendationCard(rosterNoteView(showsHint, run.plannedRoster.fieldableCount, advice), false));
+        addPendingRow(sectionHeader(QStringLiteral("Your roster")));
+        addPendingRow(recommendationCard(rosterNoteView(showsHint, run.plannedRoster.fieldableCount, advice), false));
     }
     const auto tips = fightTips(content, settings.dungeonDifficulty, settings.arenaStrategy);
     if (!tips.empty()) {
-        rows_->addWidget(sectionHeader(QStringLiteral("How this fight works")));
-        rows_->addWidget(recommendationCard(fightTipsView(tips), false));
+        addPendingRow(sectionHeader(QStringLiteral("How this fight works")));
+        addPendingRow(recommendationCard(fightTipsView(tips), false));
     }
-    if (!result.teams.empty())
-        rows_->addWidget(footerLine(QString::fromStdString(footerText(content, settings.planningMode, result))));
-    showProgress();
+    if (!result.teams.empty()) addPendingRow(footerLine(qtext(footerText(content, settings.planningMode, result))));
+}
+
+void RecommendationView::moveMemberFocus(MemberCell* from, int key) {
+    for (std::size_t row = 0; row < cellRows_.size(); ++row) {
+        const auto& cells = cellRows_[row];
+        const auto found = std::find(cells.begin(), cells.end(), from);
+        if (found == cells.end()) continue;
+        auto column = static_cast<std::size_t>(found - cells.begin());
+        std::size_t targetRow = row;
+        if (key == Qt::Key_Left && column > 0) --column;
+        if (key == Qt::Key_Right && column + 1 < cells.size()) ++column;
+        if (key == Qt::Key_Up && row > 0) --targetRow;
+        if (key == Qt::Key_Down && row + 1 < cellRows_.size()) ++targetRow;
+        const auto& target = cellRows_[targetRow];
+        if (target.empty()) return;
+        MemberCell* cell = target[std::min(column, target.size() - 1)];
+        cell->memberButton()->setFocus(Qt::TabFocusReason);
+        list_->ensureWidgetVisible(cell, 20, 40);
+        return;
+    }
 }
 
 void RecommendationView::scrollToTop() {
@@ -269,12 +377,67 @@ void RecommendationView::scrollToTop() {
     scroll->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void RecommendationView::scrollTo(QWidget* row) {
+    list_->verticalScrollBar()->setValue(row->mapTo(list_->widget(), QPoint(0, 0)).y());
+}
+
+void RecommendationView::presentSheets() {
+    RecommendationScreenState* screen = state_.get();
+    // Swap: one sheet per request; the state forgets the request when the sheet closes.
+    const auto& swapping = state_->swapping();
+    if (swapSheet_ && (!swapping || swapping->id != swapSheet_->request().id)) {
+        TeamSwapSheet* old = swapSheet_;
+        swapSheet_ = nullptr;
+        old->close();   // deletes itself
+    }
+    if (swapping && !swapSheet_) {
+        const SwapRequest request = *swapping;
+        auto* sheet = new TeamSwapSheet(
+            request, [screen, request](const raid::SwapOption& option) { screen->applySwap(option, request); },
+            [screen, request] { screen->markUnavailableFromSwap(request); }, this);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        connect(sheet, &QDialog::finished, this, [this, sheet] {
+            if (swapSheet_ == sheet) state_->closeSwap();
+        });
+        swapSheet_ = sheet;
+        sheet->open();
+    }
+    const auto forgetWhenClosed = [this](QWidget* sheet, std::function<void()> closed) {
+        connect(sheet, &QObject::destroyed, this, [closed = std::move(closed)] { closed(); });
+    };
+    if (state_->profile() && !profileSheet_) {
+        profileSheet_ = sheets_.profile(this, *state_->profile());
+        if (profileSheet_) forgetWhenClosed(profileSheet_, [screen] { screen->closeProfile(); });
+        else state_->closeProfile();
+    }
+    if (state_->recordingBattle() && !battleRecordSheet_) {
+        battleRecordSheet_ = sheets_.battleRecord(this, *state_->recordingBattle());
+        if (battleRecordSheet_) forgetWhenClosed(battleRecordSheet_, [screen] { screen->closeBattleRecord(); });
+        else state_->closeBattleRecord();
+    }
+    if (state_->showingEncounterSettings() && !encounterSheet_) {
+        // The copies of the last completed run; none before it.
+        const auto& active = state_->run().activeRequest;
+        encounterSheet_ = sheets_.encounterSettings(
+            this, state_->content(), active ? active->roster : std::vector<raid::Champion>{}, state_->storedEncounter(),
+            [screen](const raid::EncounterContext& context) { screen->setStoredEncounter(context); });
+        if (encounterSheet_) forgetWhenClosed(encounterSheet_, [screen] { screen->setShowingEncounterSettings(false); });
+        else state_->setShowingEncounterSettings(false);
+    }
+    if (state_->showingOpponentPicker() && !opponentSheet_) {
+        opponentSheet_ = sheets_.opponentPicker(this, state_->opponentIDs(),
+                                                [screen](std::set<std::string> ids) { screen->setOpponentIDs(std::move(ids)); });
+        if (opponentSheet_) forgetWhenClosed(opponentSheet_, [screen] { screen->setShowingOpponentPicker(false); });
+        else state_->setShowingOpponentPicker(false);
+    }
+}
+
 void RecommendationView::showPersistenceError() {
     const auto& error = state_->persistenceError();
     if (alert_) {
         // A newer failure replaces the sentence shown; none closes the alert.
         if (!error) alert_->close();
-        else alert_->setText(error->empty() ? QStringLiteral("Please try again.") : QString::fromStdString(*error));
+        else alert_->setText(error->empty() ? QStringLiteral("Please try again.") : qtext(*error));
         return;
     }
     if (!error) return;

@@ -1,20 +1,26 @@
 // The recommendation screen of one content: the loading view until the first result, then the
-// list of notes and teams, with the updating overlay over its top while a later run works; and
-// the "Couldn't save changes" alert. Its state and the engine runs live in
+// list of notes and teams, with the updating overlay over its top while a later run works; the
+// sheets its cards open (swap, champion profile, battle records, encounter settings, arena
+// opponents) and the "Couldn't save changes" alert. Its state and the engine runs live in
 // RecommendationScreenState; the view only lays that state out.
 //
-// The rows of the list, top to bottom: the header ("resultsTop"), the short-roster message,
-// one row per team, "Your roster", "How this fight works", and the footer. The team rows come
-// from a factory, so that the team cards can be laid into the screen without changing it;
-// until then a row shows the team's header with its share menu over its members.
+// The rows of the list, top to bottom: the encounter summary ("resultsTop"), the short-roster
+// message, Hydra's one-team-per-key note, the left-out lineups, one item per team, "Build
+// around your current team" or "Your preferred picks", "Not available", "Your roster", "How
+// this fight works", and the footer. The keyboard moves between the member cells with the arrow
+// keys; Return opens the focused member's profile and the Menu key its options.
 #pragma once
 
-#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include <QPointer>
 #include <QWidget>
 
+#include "recommendations/cards/member_cell.hpp"
 #include "recommendations/recommendation_screen_state.hpp"
+#include "recommendations/team_sheets.hpp"
 
 class QMessageBox;
 class QScrollArea;
@@ -25,39 +31,32 @@ namespace vq {
 
 class RecommendationLoadingView;
 class RecommendationUpdatingOverlay;
-
-// What a team row is made from. The state outlives the row.
-struct TeamRowContext {
-    std::size_t index = 0;                  // position in the result's teams
-    const raid::TeamRecommendation* team;   // with its swap applied, if any
-    const raid::RecommendationResult* result;
-    RecommendationScreenState* state;
-    AppServices services;
-    // Opens the battle record sheet for the team (under the setup of the run that showed it).
-    std::function<void(const raid::TeamRecommendation&)> recordBattle;
-};
-using TeamRowFactory = std::function<QWidget*(const TeamRowContext&)>;
-
-// "Top pick", then "Alternative 1", "Alternative 2"…; for Hydra "Key 1 team", "Key 2 team"…
-QString teamTitle(raid::GameContent content, std::size_t index);
-// The row shown for a team until the team cards land: header, member names and "Record battle".
-QWidget* plainTeamRow(const TeamRowContext& context);
+class TeamResultItem;
+class TeamSwapSheet;
 
 class RecommendationView : public QWidget {
     Q_OBJECT
 public:
     // The environment's store (with its SQLite store), catalogue and services are required.
     RecommendationView(raid::GameContent content, const AppEnvironment& environment, QWidget* parent = nullptr,
-                       RecommendationRunner runner = runRecommendation);
+                       RecommendationRunner runner = runRecommendation,
+                       RecommendationSheetMakers sheets = standInSheetMakers());
     ~RecommendationView() override;
 
     RecommendationScreenState& state() { return *state_; }
-    void setTeamRowFactory(TeamRowFactory factory);
 
     // The parts tests and the smoke test look at.
     QWidget* loadingView() const;
     QScrollArea* list() const { return list_; }
     QWidget* updatingOverlay() const;
+    const std::vector<TeamResultItem*>& teamItems() const { return items_; }
+    TeamSwapSheet* swapSheet() const;
+    // Lays the whole list out again from the state (what a completed run does). The rows up to
+    // the first team are made at once, the rest one team at a time in later turns of the event
+    // loop, so that the window keeps answering while a long result is laid out.
+    void rebuildList();
+    // Rows of the last rebuild are still to be made.
+    bool isListPending() const { return listPending_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -65,28 +64,58 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void rebuildList();
-    // Until the encounter controls land: "Battle settings" and, for Arena offense, the enemy team card.
-    QWidget* teamSetupRow();
-    // What the rows show apart from the result: the notes' settings and the short-roster message.
+    // What the rows under the header show apart from the result, and what the header shows.
     std::string listInputs() const;
+    std::string headerInputs() const;
+    QWidget* makeHeaderRow();
+    void rebuildHeader();
     void showProgress();
     void placeOverlay();
     void showPersistenceError();
     void scrollToTop();
+    void scrollTo(QWidget* row);
+    void presentSheets();
+    void moveMemberFocus(MemberCell* from, int key);
+    // Makes the team item `index` of the list's current generation, then the next one or the
+    // rows below the teams.
+    void continueList(std::uint64_t generation, std::size_t index);
+    void addRowsBelowTeams();
+    void addPendingRow(QWidget* row);
+    // The made rows take the place of the shown ones.
+    void finishList();
 
     AppServices services_;
-    AppEnvironment environment_;   // for the team setup sheets
+    RecommendationSheetMakers sheets_;
     std::unique_ptr<RecommendationScreenState> state_;
-    TeamRowFactory teamRows_ = plainTeamRow;
     QStackedWidget* pages_ = nullptr;
     RecommendationLoadingView* loading_ = nullptr;
     QWidget* results_ = nullptr;
     QScrollArea* list_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
+    // The rows shown, and those of a rebuild still being made.
+    struct ListRows {
+        std::vector<QWidget*> rows;
+        QWidget* header = nullptr;
+        std::vector<TeamResultItem*> items;
+        std::vector<std::vector<MemberCell*>> cellRows;   // the cards' member cells, in list order
+    };
+    std::vector<QWidget*> shownRows_;
+    QWidget* header_ = nullptr;
+    std::vector<TeamResultItem*> items_;
+    std::vector<std::vector<MemberCell*>> cellRows_;
+    ListRows pending_;
     RecommendationUpdatingOverlay* overlay_ = nullptr;
     QMessageBox* alert_ = nullptr;
     std::string shownListInputs_;
+    std::string shownHeaderInputs_;
+    std::uint64_t listGeneration_ = 0;
+    bool listPending_ = false;
+    // The sheets open now.
+    QPointer<TeamSwapSheet> swapSheet_;
+    QPointer<QWidget> profileSheet_;
+    QPointer<QWidget> battleRecordSheet_;
+    QPointer<QWidget> encounterSheet_;
+    QPointer<QWidget> opponentSheet_;
 };
 
 }  // namespace vq

@@ -8,7 +8,16 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "recommendations/cards/team_card.hpp"
 #include "recommendations/recommendation_progress_views.hpp"
+#include "recommendations/results_list_view.hpp"
+#include "recommendations/swap/swap_sheet.hpp"
 #include "recommendations/team_header.hpp"
 #include "testing/fake_services.hpp"
 #include "testing/recommendation_fixtures.hpp"
@@ -71,6 +80,138 @@ TEST(TeamHeader, SharesTheTeamAsAnImageOrAMessage) {
     ASSERT_NE(alert, nullptr);
     EXPECT_THAT(alert->text().toStdString(), StartsWith("The image could not be saved"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "shared"), {}), 1);
+}
+
+// The list's rows by object name, top to bottom (unnamed rows as "-").
+std::vector<std::string> rowNames(RecommendationView& view) {
+    std::vector<std::string> names;
+    QLayout* rows = view.list()->widget()->layout();
+    for (int i = 0; i < rows->count(); ++i) {
+        QWidget* row = rows->itemAt(i)->widget();
+        if (!row || row->isHidden()) continue;
+        QString name = row->objectName();
+        if (name.isEmpty())
+            if (auto* title = row->findChild<QLabel*>(QStringLiteral("sectionHeader"))) name = title->text();
+        names.push_back(name.isEmpty() ? "-" : name.toStdString());
+    }
+    return names;
+}
+
+// The named widget in view (rows laid out anew leave their old widgets hidden until deleted).
+template <class T = QWidget>
+T* shown(const QWidget* root, const QString& name) {
+    for (T* widget : root->findChildren<T*>(name))
+        if (widget->isVisible()) return widget;
+    return nullptr;
+}
+
+struct ShownScreen {
+    testing::FakeServices fakes;
+    testing::StoreFolder folder;
+    AppEnvironment env{testing::shippedCatalogue(), folder.context, fakes.services()};
+    std::unique_ptr<RecommendationView> view;
+
+    ShownScreen(raid::GameContent content, std::size_t copies) {
+        testing::importCatalogueCapture(folder.store, *testing::shippedCatalogue(), copies);
+        view = std::make_unique<RecommendationView>(content, env);
+        view->resize(950, 820);
+        view->show();
+        settle();
+    }
+    bool settle() {
+        return testing::waitUntil(
+            [&] { return view->state().run().result && !view->state().isCalculating() && !view->isListPending(); },
+            std::chrono::minutes(2));
+    }
+};
+
+TEST(RecommendationView, RowsStandInTheirOrder) {
+    ShownScreen hydra(raid::GameContent::hydra, 160);
+    ASSERT_FALSE(hydra.view->state().run().result->teams.empty());
+    const auto names = rowNames(*hydra.view);
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(names[0], "resultsTop");
+    EXPECT_EQ(names.back(), "-");   // the footer line
+    const auto at = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    EXPECT_LT(at("-"), at("teamRow-0"));   // the one-team-per-key note, a card, comes before the teams
+    EXPECT_NE(testing::find(hydra.view->list(), QStringLiteral("championLockNote")), nullptr);
+    EXPECT_LT(at("teamRow-0"), at("teamRow-1"));
+    EXPECT_EQ(testing::find(hydra.view->list(), QStringLiteral("startingPointNote"))->isVisible(), true);
+
+    // A roster too small for a team: the short-roster message stands right under the header.
+    ShownScreen small(raid::GameContent::clanBoss, 3);
+    const auto smallNames = rowNames(*small.view);
+    ASSERT_GE(smallNames.size(), 2u);
+    EXPECT_EQ(smallNames[1], "shortRosterMessage");
+    EXPECT_EQ(shown(small.view->list(), QStringLiteral("rosterHint")), nullptr);   // the message says it all
+}
+
+void pressKey(QWidget* widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+TEST(RecommendationView, MembersAreReachedByKeyboardAndActThroughTheirMenus) {
+    ShownScreen s(raid::GameContent::clanBoss, 160);
+    RecommendationView& view = *s.view;
+    ASSERT_GE(view.teamItems().size(), 2u);
+    const auto cells = [&](std::size_t item) { return view.teamItems()[item]->card()->memberCells(); };
+    QAbstractButton* first = cells(0)[0]->memberButton();
+    first->setFocus();
+    pressKey(first, Qt::Key_Right);
+    EXPECT_TRUE(cells(0)[1]->memberButton()->hasFocus());
+    pressKey(cells(0)[1]->memberButton(), Qt::Key_Down);
+    // The single-carry card, when the result has one, stands between the first two teams.
+    QAbstractButton* below = view.teamItems()[0]->singleCarryCard() ? view.teamItems()[0]->singleCarryCard()->memberCells()[1]->memberButton()
+                                                                      : cells(1)[1]->memberButton();
+    EXPECT_TRUE(below->hasFocus());
+
+    // Return opens the member's profile (the stand-in names the champion).
+    const raid::TeamMember member = cells(0)[1]->member();
+    pressKey(cells(0)[1]->memberButton(), Qt::Key_Return);
+    ASSERT_TRUE(view.state().profile().has_value());
+    auto* profile = testing::find<QWidget>(&view, QStringLiteral("championProfile"));
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->windowTitle().toStdString(), view.state().profile()->champion.name);
+    profile->close();
+    ASSERT_TRUE(testing::waitUntil([&] { return !view.state().profile(); }));
+
+    // The options menu locks the member: its copy wears the lock and the lock note appears.
+    QAction* lock = cells(0)[1]->optionsMenu()->findChild<QAction*>(QStringLiteral("memberLock"));
+    ASSERT_NE(lock, nullptr);
+    lock->trigger();
+    ASSERT_TRUE(testing::waitUntil([&] { return shown(view.list(), QStringLiteral("lockNote")) != nullptr; }));
+    auto* cell = shown<MemberCell>(view.list(), QStringLiteral("memberCell-") + QString::fromStdString(member.champion.id));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_NE(cell->findChild<QWidget*>(QStringLiteral("memberLockBadge")), nullptr);
+    ASSERT_TRUE(s.settle());
+
+    // Swap from the menu, choose the first candidate, then undo.
+    const raid::TeamMember swapped = cells(0)[2]->member();
+    cells(0)[2]->optionsMenu()->findChild<QAction*>(QStringLiteral("memberSwap"))->trigger();
+    ASSERT_NE(view.swapSheet(), nullptr);
+    ASSERT_TRUE(testing::waitUntil([&] { return view.swapSheet() && view.swapSheet()->options(); }, std::chrono::minutes(2)));
+    ASSERT_FALSE(view.swapSheet()->options()->empty());
+    const std::string replacement = view.swapSheet()->options()->front().replacement.id;
+    testing::find<QAbstractButton>(view.swapSheet(), QStringLiteral("swapOption-") + QString::fromStdString(replacement))->click();
+    ASSERT_TRUE(testing::waitUntil([&] { return view.swapSheet() == nullptr; }));
+    ASSERT_TRUE(testing::waitUntil([&] { return shown(view.list(), QStringLiteral("swappedTeamBanner")) != nullptr; }));
+    EXPECT_NE(shown(view.list(), QStringLiteral("teamMember-") + QString::fromStdString(replacement)), nullptr);
+    // Undo, clicked (so holding the focus): the list stays where it was while its rows are
+    // replaced, rather than following the focus down the rows that go.
+    auto* undo = shown<QAbstractButton>(view.list(), QStringLiteral("undoSwaps"));
+    const int scrolled = view.list()->verticalScrollBar()->value();
+    view.activateWindow();
+    ASSERT_TRUE(testing::waitUntil([&] { return view.isActiveWindow(); }));
+    undo->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), undo);
+    undo->click();
+    ASSERT_TRUE(testing::waitUntil([&] { return shown(view.list(), QStringLiteral("swappedTeamBanner")) == nullptr; }));
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return shown(view.list(), QStringLiteral("teamMember-") + QString::fromStdString(swapped.champion.id)) != nullptr;
+    }));
+    ASSERT_TRUE(s.settle());
+    EXPECT_EQ(view.list()->verticalScrollBar()->value(), scrolled);
 }
 
 }  // namespace recommendation_view_test

@@ -184,7 +184,9 @@ void RootView::openTeamBuilder(raid::GameContent content) {
                 [entry, needed](std::int64_t count) { entry->setCounts(count, needed); });
         return static_cast<QWidget*>(entry);
     };
-    makers.recommendations = [this](raid::GameContent c) { return static_cast<QWidget*>(new RecommendationView(c, env_)); };
+    makers.recommendations = [this](raid::GameContent c) {
+        return static_cast<QWidget*>(new RecommendationView(c, env_, nullptr, runRecommendation, sectionSheetMakers(env_)));
+    };
     stack->popToRoot();
     stack->push(new TeamBuilderView(content, *store, std::move(makers), [stack] { stack->pop(); }));
 }

@@ -88,8 +88,10 @@ QScrollArea* backdropScrollArea(QWidget* content) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Transparent through the palette: a style sheet here would restyle every widget the
+    // area holds, which makes long lists slow to lay out.
+    scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->setWidget(content);
     content->setAutoFillBackground(false);   // setWidget turns it on; the backdrop shows through
     return scroll;

@@ -4,15 +4,17 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ui/icons.hpp"
+#include "ui/wrapped_text_label.hpp"
 
 namespace vq {
 
 SymbolLabel::SymbolLabel(std::string_view symbol, const QString& text, const QColor& symbolColor, const QFont& font,
                          const QColor& textColor, QWidget* parent)
-    : QWidget(parent), icon_(new QLabel), text_(new QLabel(text)), symbolColor_(symbolColor) {
+    : QWidget(parent), icon_(new QLabel), text_(new WrappedTextLabel(text)), symbolColor_(symbolColor) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
@@ -110,11 +112,32 @@ QVBoxLayout* columnIn(QWidget* holder, int spacing) {
     return layout;
 }
 
+QToolButton* makeTextButton(std::string_view symbol, const QString& text, const QFont& font, const QColor& color) {
+    auto* button = new QToolButton;
+    button->setText(text);
+    button->setFont(font);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::StrongFocus);
+    if (symbol.empty()) {
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    } else {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIcon(symbolIcon(symbol, color));
+        const int side = QFontMetrics(font).ascent();
+        button->setIconSize(QSize(side, side));
+    }
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, color);
+    palette.setColor(QPalette::WindowText, color);
+    button->setPalette(palette);
+    return button;
+}
+
 QLabel* makeText(const QString& text, style::TextStyle textStyle, const QColor& color, QFont::Weight weight,
                  bool selectable) {
-    auto* label = new QLabel(text);
+    auto* label = new WrappedTextLabel(text);
     label->setFont(style::font(textStyle, weight));
-    label->setWordWrap(true);
     style::setTextColor(label, color);
     if (selectable) label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return label;

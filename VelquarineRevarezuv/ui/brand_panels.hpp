@@ -11,6 +11,7 @@
 #include "ui/styles.hpp"
 
 class QLabel;
+class QToolButton;
 class QVBoxLayout;
 
 namespace vq {
@@ -69,6 +70,10 @@ void paintPanel(QWidget* widget, qreal radius);
 
 // A column layout without margins on `holder`, `spacing` between its rows.
 QVBoxLayout* columnIn(QWidget* holder, int spacing);
+
+// A borderless button of text in `color`, with a symbol before it unless `symbol` is empty;
+// drawn without a style sheet, so that screens with many of them lay out quickly.
+QToolButton* makeTextButton(std::string_view symbol, const QString& text, const QFont& font, const QColor& color);
 
 // A wrapping label in a text style and colour; `selectable` lets the user copy it.
 QLabel* makeText(const QString& text, style::TextStyle textStyle, const QColor& color = style::primaryText(),

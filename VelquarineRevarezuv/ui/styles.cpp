@@ -63,6 +63,8 @@ QColor raisedButtonTop() { return rgb(1.0, 0.85, 0.45); }
 QColor raisedButtonBottom() { return rgb(0.82, 0.58, 0.16); }
 QColor primaryText() { return QColor(Qt::white); }
 QColor secondaryText() { return rgb(0.92, 0.92, 0.96, 0.6); }
+QColor tertiaryText() { return rgb(0.92, 0.92, 0.96, 0.36); }
+QColor successText() { return QColor(48, 209, 88); }
 QColor warningText() { return QColor(255, 159, 10); }
 QColor destructiveText() { return QColor(255, 105, 97); }
 

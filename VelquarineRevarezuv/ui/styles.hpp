@@ -31,6 +31,8 @@ QColor raisedButtonBottom();
 
 QColor primaryText();
 QColor secondaryText();
+QColor tertiaryText();   // footnotes under the secondary text
+QColor successText();    // what a team covers or gains
 QColor warningText();   // warnings and failures
 QColor destructiveText();   // actions that revoke or remove
 

@@ -34,7 +34,7 @@ smoke_build_ranked_teams() {
     smoke_wait_widget "recommendationView" main
     smoke_wait_widget "recommendationList" main
     smoke_wait_widget "teamRow-0" main
-    smoke_wait_widget "teamRow-1" main
+    smoke_wait_widget "teamCard-0" main
     smoke_click "navigationBack" main
     smoke_wait_widget "contentPicker" main
 }

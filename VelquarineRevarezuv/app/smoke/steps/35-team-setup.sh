@@ -8,6 +8,45 @@ smoke_team_setup_first() {
         END { exit !found }' "$smoke_work/snapshot"
 }
 
+# The named widget of the main window is in view and enabled.
+smoke_team_setup_enabled() {
+    awk -v name="$1" '$1 == "widget" && $2 == name && $3 == "main" && $NF != "disabled" { found = 1; exit }
+        END { exit !found }' "$smoke_work/snapshot"
+}
+
+# Clicks "Record battle result" until the sheet opens: a click while a run works is ignored.
+smoke_team_setup_open_record() {
+    local tries=0
+    while :; do
+        smoke_click "recordBattleResult" main
+        for _ in 1 2 3 4 5 6 7 8 9 10; do
+            sleep 0.3
+            smoke_snapshot
+            smoke_window_in_snapshot "battleRecord" >/dev/null && return 0
+        done
+        tries=$((tries + 1))
+        [ $tries -ge 20 ] && smoke_fail "Record battle result never opened \"battleRecord\""
+    done
+}
+
+# Scrolls the recommendation list down until the named widget is wholly in view.
+smoke_team_setup_scroll_to() {
+    local tries=0 x y w h xid
+    smoke_wait_widget "recommendationList" main
+    read -r x y w h < <(smoke_widget_in_snapshot "recommendationList" main)
+    read -r xid _ < <(smoke_window_in_snapshot main)
+    until smoke_widget_in_snapshot "$1" main >/dev/null; do
+        tries=$((tries + 1))
+        [ $tries -gt 60 ] && smoke_fail "\"$1\" did not come into view as the list scrolled"
+        xdotool mousemove --window "$xid" $((x + w / 2)) $((y + h / 2)) click --repeat 3 5
+        sleep 0.2
+        smoke_snapshot
+    done
+    # Seen at the list's lower edge: one more step brings it in whole.
+    xdotool mousemove --window "$xid" $((x + w / 2)) $((y + h / 2)) click 5
+    sleep 0.2
+}
+
 smoke_team_setup_open() {
     smoke_click "macSection-Build" main
     smoke_wait_widget "contentPicker" main
@@ -22,7 +61,7 @@ smoke_team_setup_settings_kept() {
 
 smoke_team_setup_encounter() {
     smoke_team_setup_open clan_boss
-    smoke_click "encounterSettingsButton" main
+    smoke_click "editEncounterSettings" main
     smoke_wait_window "encounterSettings"
     smoke_click "encounterBossSpeed" "encounterSettings"
     smoke_type "encounterSettings" "250"
@@ -38,16 +77,21 @@ smoke_team_setup_exported() {
 
 smoke_team_setup_record_battle() {
     smoke_wait_widget "teamRow-0" main
-    smoke_click "recordBattle" main
-    smoke_wait_window "battleRecord"
+    # The run for the new settings ends before a battle can be recorded.
+    smoke_wait_widget_gone "recommendationUpdating" main
+    smoke_team_setup_scroll_to "recordBattleResult"
+    smoke_wait_until "Record battle result stayed disabled" smoke_team_setup_enabled "recordBattleResult"
+    smoke_team_setup_open_record
     smoke_click "battleGoal" "battleRecord"
     smoke_type "battleRecord" "most damage"
     smoke_click "saveBattleAttempt" "battleRecord"
     smoke_wait_window_gone "battleRecord"
 
-    # Opened again, the sheet lists the attempt; expanded, it offers its export.
-    smoke_click "recordBattle" main
-    smoke_wait_window "battleRecord"
+    # Opened again (once the run the new record started has ended), the sheet lists the
+    # attempt; expanded, it offers its export.
+    smoke_wait_widget_gone "recommendationUpdating" main
+    smoke_wait_until "Record battle result stayed disabled" smoke_team_setup_enabled "recordBattleResult"
+    smoke_team_setup_open_record
     smoke_wait_until "the saved attempt was not listed" smoke_team_setup_first "battleAttempt-" "battleRecord"
     smoke_click "$(smoke_team_setup_first "battleAttempt-" "battleRecord")" "battleRecord"
     smoke_wait_until "the attempt offered no export" smoke_team_setup_first "exportBattleAttempt-" "battleRecord"

@@ -1,0 +1,31 @@
+#include "recommendations/testing/generated_results.hpp"
+
+#include <map>
+
+namespace vq::testing {
+
+StoreFolder& generatedRoster() {
+    static StoreFolder* folder = [] {
+        auto* made = new StoreFolder;   // lives as long as the program: its rows are shared
+        importCatalogueCapture(made->store, *shippedCatalogue(), 120);
+        return made;
+    }();
+    return *folder;
+}
+
+const GeneratedRun& generatedRun(raid::GameContent content, raid::TeamPlanningMode mode) {
+    static std::map<std::pair<raid::GameContent, raid::TeamPlanningMode>, GeneratedRun> runs;
+    const auto key = std::make_pair(content, mode);
+    if (const auto found = runs.find(key); found != runs.end()) return found->second;
+    RosterStore& store = generatedRoster().store;
+    static const CatalogueIndex catalogue(*shippedCatalogue());
+    RecommendationSettings settings;
+    settings.planningMode = mode;
+    GeneratedRun run;
+    run.request = makeRecommendationRequest(content, store.fetch<OwnedChampion>(), catalogue, store.fetch<TeamFeedback>(),
+                                            settings, raid::EncounterContext{});
+    run.output = runRecommendation(run.request, catalogue, std::nullopt, {});
+    return runs.emplace(key, std::move(run)).first->second;
+}
+
+}  // namespace vq::testing
