@@ -6,6 +6,7 @@
 #include "recommendations/cards/team_card.hpp"
 #include "recommendations/encounter_controls_view.hpp"
 #include "recommendations/recommendation_card.hpp"
+#include "gallery/gallery_startup.hpp"
 #include "recommendations/recommendation_progress_views.hpp"
 #include "recommendations/recommendation_view.hpp"
 #include "recommendations/results_list_view.hpp"
@@ -155,22 +156,16 @@ void saveBuildScreens(const SaveScreen& save, AppServices services) {
     }
     {
         // The whole window: a synced roster of 120 copies, Build → Clan Boss.
-        raid::testing::TemporaryDirectory folder("vq-gallery");
-        testing::importCatalogueCapture(*RosterStore::openInFolder(folder.path()), *catalogue, 120);
-        StoredRosterOpener opener;
-        auto startup = desktopStartup(opener);
-        startup.applicationFolder = [&] { return folder.path(); };
-        VelquarineApp app(std::move(startup), services);
-        app.mainWindow().resize(1180, 820);
-        app.mainWindow().show();
-        testing::waitUntil([&] { return app.mainWindow().rootView() != nullptr; });
-        RootView* root = app.mainWindow().rootView();
-        root->setSection(RootSection::build);
-        static_cast<ContentPickerView*>(root->page(RootSection::build))->card(raid::GameContent::clanBoss)->click();
-        auto* view = root->currentPage()->findChild<RecommendationView*>();
-        testing::waitUntil(
-            [&] { return view && view->state().run().result && !view->state().isCalculating() && !view->isListPending(); });
-        save(app.mainWindow(), QStringLiteral("root-build-recommendations"), {1180, 820});
+        SyncedRosterWindow window(120, services);
+        RootView* root = window.show(save, QStringLiteral("root-build-recommendations"), RootSection::build);
+        if (root != nullptr) {
+            static_cast<ContentPickerView*>(root->page(RootSection::build))->card(raid::GameContent::clanBoss)->click();
+            auto* view = root->currentPage()->findChild<RecommendationView*>();
+            testing::waitUntil([&] {
+                return view && view->state().run().result && !view->state().isCalculating() && !view->isListPending();
+            });
+            save(window.app().mainWindow(), QStringLiteral("root-build-recommendations"), {1180, 820});
+        }
     }
     saveTeamCardScreens(save, services);
 }

@@ -3,9 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 
 #include "champions/champion_profile_view.hpp"
 #include "champions/roster_changes.hpp"
@@ -65,20 +63,8 @@ void saveWindowWithProfile(const SaveScreen& save, AppServices services) {
     }
     ChampionProfileView* profile = finder->profile();
     if (profile == nullptr) return save(app.mainWindow(), name, {1180, 820});
-    profile->resize(620, 760);
-    testing::waitUntil([&] { return profile->isVisible(); });
-    testing::waitUntil([] { return false; }, std::chrono::milliseconds(30));
-    QPixmap picture = app.mainWindow().grab();
-    const QPixmap sheet = profile->grab();
-    {
-        QPainter painter(&picture);
-        painter.fillRect(picture.rect(), QColor(0, 0, 0, 90));
-        painter.drawPixmap((picture.width() - sheet.width()) / 2, (picture.height() - sheet.height()) / 2, sheet);
-    }
+    window.saveWithSheet(save, name, *profile, {620, 760});
     profile->close();
-    QLabel shot;
-    shot.setPixmap(picture);
-    save(shot, name, picture.size());
 }
 
 }  // namespace

@@ -161,6 +161,6 @@ int main(int argc, char** argv) {
     vq::gallery::saveFinderScreens(saveScreen, fakes.services());
     vq::gallery::saveRosterScreens(saveScreen, fakes.services());
     vq::gallery::saveTeamsScreens(saveScreen, fakes.services());
-    vq::gallery::saveImportScreens(saveScreen);
+    vq::gallery::saveImportScreens(saveScreen, fakes.services());
     return gFailures == 0 ? 0 : 1;
 }

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include <QLabel>
+#include <QPainter>
+
 #include "shell/main_window.hpp"
 #include "shell/root_view.hpp"
 #include "shell/stored_roster.hpp"
@@ -41,6 +44,26 @@ RootView* SyncedRosterWindow::show(const SaveScreen& save, const QString& name, 
     RootView* root = app_->mainWindow().rootView();
     root->setSection(section);
     return root;
+}
+
+void SyncedRosterWindow::saveWithSheet(const SaveScreen& save, const QString& name, QWidget& sheet, QSize sheetSize) {
+    sheet.resize(sheetSize);
+    sheet.show();
+    // As the gallery's own pages, the sheet's layouts settle before it is drawn.
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        testing::waitUntil([] { return false; }, std::chrono::milliseconds(30));
+    }
+    QPixmap picture = app_->mainWindow().grab();
+    const QPixmap drawn = sheet.grab();
+    {
+        QPainter painter(&picture);
+        painter.fillRect(picture.rect(), QColor(0, 0, 0, 90));
+        painter.drawPixmap((picture.width() - drawn.width()) / 2, (picture.height() - drawn.height()) / 2, drawn);
+    }
+    QLabel shot;
+    shot.setPixmap(picture);
+    save(shot, name, picture.size());
 }
 
 }  // namespace vq::gallery

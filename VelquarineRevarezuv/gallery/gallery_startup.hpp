@@ -42,6 +42,10 @@ public:
     // saved as `name`.
     RootView* show(const SaveScreen& save, const QString& name, RootSection section);
 
+    // Saves the window as `name` with `sheet`, sized `sheetSize`, drawn over its middle as the
+    // sheet opens on it, the window dimmed behind.
+    void saveWithSheet(const SaveScreen& save, const QString& name, QWidget& sheet, QSize sheetSize);
+
 private:
     raid::testing::TemporaryDirectory folder_{"vq-gallery"};
     std::unique_ptr<StoredRosterOpener> opener_;

@@ -14,12 +14,15 @@
 #include "import/roster_import_result_view.hpp"
 #include "import/roster_import_review_view.hpp"
 #include "import/roster_import_view.hpp"
+#include "gallery/gallery_startup.hpp"
 #include "import/testing/review_fixtures.hpp"
 #include "rosterscan/imaging/image_decoding.hpp"
 #include "testing/image_files.hpp"
 #include "testing/roster_page_maker.hpp"
 #include "testing/roster_screenshot_maker.hpp"
 #include "testing/store_environment.hpp"
+#include "shell/main_window.hpp"
+#include "shell/velquarine_app.hpp"
 #include "testing/widget_testing.hpp"
 
 namespace vq::gallery {
@@ -87,7 +90,7 @@ void pickImportGalleryFiles(RosterImportView& page, std::vector<QString> files) 
 
 }  // namespace
 
-void saveImportScreens(const SaveScreen& save) {
+void saveImportScreens(const SaveScreen& save, AppServices services) {
     const QSize pageSize{700, 820};
     auto h = importGalleryRoster();
     const QString folder = h->folder.path();
@@ -154,6 +157,14 @@ void saveImportScreens(const SaveScreen& save) {
         save(review, QStringLiteral("import-result"), {640, 900});
         // The gallery's roster is left as it was for whatever comes after.
         review.undoImport();
+    }
+    {
+        // The README's picture: the review over the window of a player with a synced roster.
+        SyncedRosterWindow window(120, std::move(services));
+        if (window.show(save, QStringLiteral("root-import-review"), RootSection::roster) != nullptr) {
+            RosterImportReviewView review(joinedReview(), window.app().mainWindow().environment(), {});
+            window.saveWithSheet(save, QStringLiteral("root-import-review"), review, {640, 760});
+        }
     }
 }
 

@@ -7,6 +7,6 @@
 
 namespace vq::gallery {
 
-void saveImportScreens(const SaveScreen& save);
+void saveImportScreens(const SaveScreen& save, AppServices services);
 
 }  // namespace vq::gallery
