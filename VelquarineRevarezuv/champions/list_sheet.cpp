@@ -105,9 +105,13 @@ ListSection::ListSection(const QString& header, const QString& footer, QWidget* 
     column->addWidget(footer_);
 }
 
+QMargins ListSection::rowPadding() { return {kListRowPadding, 8, kListRowPadding, 8}; }
+
+QColor ListSection::hairlineColor() { return {255, 255, 255, 22}; }
+
 void ListSection::addRow(QWidget* row) {
     // A row button pads itself (styleListRowButton); every other row gets the list's margins.
-    if (!row->property("vqListRowButton").toBool()) row->setContentsMargins(kListRowPadding, 8, kListRowPadding, 8);
+    if (!row->property("vqListRowButton").toBool()) row->setContentsMargins(rowPadding());
     rows_->addWidget(row);
 }
 
@@ -140,7 +144,7 @@ void ListSection::paintEvent(QPaintEvent*) {
     for (std::size_t i = 1; i < shown.size(); ++i) {
         const int y = origin.y() + shown[i].top() - 1;
         painter.fillRect(QRect(origin.x() + kListRowPadding, y, panel_->width() - kListRowPadding, 1),
-                         QColor(255, 255, 255, 22));
+                         hairlineColor());
     }
 }
 

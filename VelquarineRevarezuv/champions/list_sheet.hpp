@@ -42,6 +42,10 @@ public:
     int rowCount() const;
     QLabel* header() const { return header_; }
     QLabel* footer() const { return footer_; }
+    // For a row that places rows of its own: the margins a section gives each row, and the
+    // colour of the hairline in the 1-point gap between two of them (inset by the left margin).
+    static QMargins rowPadding();
+    static QColor hairlineColor();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

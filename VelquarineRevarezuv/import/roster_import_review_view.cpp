@@ -108,21 +108,34 @@ OwnedCopyCounts RosterImportReviewView::ownedCounts() const {
 RosterCardIdentifyView* RosterImportReviewView::identification() const { return identify_.data(); }
 
 RosterReviewCardRow* RosterImportReviewView::cardRow(std::int64_t cardID) const {
-    const auto found = rows_.find(cardID);
-    return found == rows_.end() ? nullptr : found->second;
+    for (const QPointer<RosterReviewCardList>& list : cardLists_)
+        if (RosterReviewCardRow* row = list ? list->row(cardID) : nullptr) return row;
+    return nullptr;
 }
 
-RosterReviewCardRow* RosterImportReviewView::makeCardRow(const raid::RosterScanCard& card, const OwnedCopyCounts& owned) {
-    const std::int64_t id = card.id;
-    auto* row = new RosterReviewCardRow(reviewCardRow(card, state_, *env_.championDataset, owned), scan_.rowCrop(card),
-                                        [this, id] { openIdentification(id); }, [this, id] { toggleSelection(id); });
-    rows_[id] = row;
-    return row;
+RosterReviewCardList* RosterImportReviewView::makeCardList(const std::vector<const raid::RosterScanCard*>& cards,
+                                                           const OwnedCopyCounts& owned, bool asSectionRows) {
+    const raid::ChampionDataset& catalogue = *env_.championDataset;
+    std::vector<RosterReviewCardRowModel> models;
+    models.reserve(cards.size());
+    for (const raid::RosterScanCard* card : cards) models.push_back(reviewCardRow(*card, state_, catalogue, owned));
+    auto* list = new RosterReviewCardList(asSectionRows, 10);
+    // A card made later shows the state of then: its selection may have changed meanwhile.
+    list->setCards(models, [this, owned](std::int64_t id) -> RosterReviewCardRow* {
+        const raid::RosterScanCard* card = state_.card(id);
+        RosterReviewCardRowModel model;
+        if (card) model = reviewCardRow(*card, state_, *env_.championDataset, owned);
+        model.cardID = id;
+        return new RosterReviewCardRow(model, card ? scan_.rowCrop(*card) : QImage(), [this, id] { openIdentification(id); },
+                                       [this, id] { toggleSelection(id); });
+    });
+    cardLists_.emplace_back(list);
+    return list;
 }
 
 void RosterImportReviewView::rebuild() {
     const int scrolled = scroll_->verticalScrollBar()->value();
-    rows_.clear();
+    cardLists_.clear();
     selectAllNew_ = nullptr;
     ownedGroup_ = emptyGroup_ = nullptr;
     auto* fresh = new QWidget;
@@ -178,7 +191,7 @@ void RosterImportReviewView::rebuild() {
         auto* section = new ListSection(QStringLiteral("Needs a look (%1)").arg(lists.needsALook.size()),
                                         QStringLiteral("Tap a card to compare it with its closest matches or search all champions."));
         section->setObjectName(QStringLiteral("reviewNeedsALook"));
-        for (const raid::RosterScanCard* card : lists.needsALook) section->addRow(makeCardRow(*card, owned));
+        section->addRow(makeCardList(lists.needsALook, owned, true));
         column->addWidget(section);
     }
 
@@ -197,7 +210,7 @@ void RosterImportReviewView::rebuild() {
         connect(selectAllNew_, &QPushButton::clicked, this, [this] { setAllNewSelected(); });
         header->addWidget(selectAllNew_);
         static_cast<QVBoxLayout*>(section->layout())->insertLayout(0, header);
-        for (const raid::RosterScanCard* card : lists.newCards) section->addRow(makeCardRow(*card, owned));
+        section->addRow(makeCardList(lists.newCards, owned, true));
         column->addWidget(section);
     }
 
@@ -212,9 +225,10 @@ void RosterImportReviewView::rebuild() {
         std::vector<std::int64_t> ids;
         for (const raid::RosterScanCard* card : cards) ids.push_back(card->id);
         auto fill = [this, group, ids] {
-            const OwnedCopyCounts counts = ownedCounts();
+            std::vector<const raid::RosterScanCard*> shown;
             for (const std::int64_t id : ids)
-                if (const raid::RosterScanCard* card = state_.card(id)) group->content()->addWidget(makeCardRow(*card, counts));
+                if (const raid::RosterScanCard* card = state_.card(id)) shown.push_back(card);
+            group->content()->addWidget(makeCardList(shown, ownedCounts(), false));
         };
         if (expanded) fill();
         connect(group, &DisclosureGroup::expandedChanged, this, [this, group, fill, &expanded](bool on) {
@@ -262,7 +276,9 @@ void RosterImportReviewView::rebuild() {
 }
 
 void RosterImportReviewView::updateSelectionViews() {
-    for (const auto& [id, row] : rows_) row->setSelected(state_.isSelected(id));
+    for (const QPointer<RosterReviewCardList>& list : cardLists_)
+        if (list)
+            for (const auto& [id, row] : list->madeCards()) row->setSelected(state_.isSelected(id));
     const OwnedCopyCounts owned = ownedCounts();
     if (selectAllNew_) {
         const auto cards = state_.lists(owned).newCards;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QPointer>
 
@@ -27,6 +28,7 @@ namespace vq {
 class DisclosureGroup;
 class RosterCardIdentifyView;
 class RosterImportResultView;
+class RosterReviewCardList;
 class RosterReviewCardRow;
 
 class RosterImportReviewView : public Sheet {
@@ -71,7 +73,9 @@ private:
     // What one toggle changes: the controls, the select-all button and "Add".
     void updateSelectionViews();
     OwnedCopyCounts ownedCounts() const;
-    RosterReviewCardRow* makeCardRow(const raid::RosterScanCard& card, const OwnedCopyCounts& owned);
+    // The cards of one list, each made as it comes into view.
+    RosterReviewCardList* makeCardList(const std::vector<const raid::RosterScanCard*>& cards, const OwnedCopyCounts& owned,
+                                       bool asSectionRows);
     void showResult(const RosterImportOutcome& outcome);
 
     RosterImportScanResult scan_;
@@ -92,7 +96,7 @@ private:
     QPushButton* selectAllNew_ = nullptr;
     DisclosureGroup* ownedGroup_ = nullptr;
     DisclosureGroup* emptyGroup_ = nullptr;
-    std::map<std::int64_t, RosterReviewCardRow*> rows_;
+    std::vector<QPointer<RosterReviewCardList>> cardLists_;
     QPointer<RosterCardIdentifyView> identify_;
     RosterImportResultView* result_ = nullptr;
 };

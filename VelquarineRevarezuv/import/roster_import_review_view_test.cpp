@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -211,6 +213,49 @@ TEST(RosterImportReviewView, ResultOfRaisedCopiesRatesTheNewCopiesAndDoneRetries
     s.review->reject();   // Escape on the result page is its Done
     EXPECT_EQ(s.applied, 1);
     EXPECT_EQ(findOwnedChampion(*RosterStore::open(s.h.file), "athel")->storedReadiness(2), BuildReadiness::elite);
+}
+
+// A long review makes only the cards near the view, its scroll area reaches the last card, and
+// a card made after "Select all" shows itself selected.
+TEST(RosterImportReviewView, ALongReviewMakesTheCardsInViewDownToTheLast) {
+    ReviewSheet s(testing::largeReview(raid::ChampionDataset::load(), 300));
+    s.review->resize(640, 760);
+    testing::spin(10);
+    const RosterReviewLists lists = s.review->state().lists(ownedCopyCounts(s.h.store().fetch<OwnedChampion>()));
+    ASSERT_GE(lists.newCards.size(), 250u);
+    auto* section = s.named(QStringLiteral("reviewNewCards"));
+    ASSERT_NE(section, nullptr);
+    auto* list = section->findChild<RosterReviewCardList*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rowCount(), lists.newCards.size());
+    EXPECT_LT(s.review->findChildren<RosterReviewCardRow*>().size(), 60);
+    EXPECT_EQ(s.review->cardRow(lists.newCards.back()->id), nullptr);
+
+    auto* scroll = s.named<QScrollArea>(QStringLiteral("reviewList"));
+    ASSERT_NE(scroll, nullptr);
+    auto scrollTo = [&](int value) {
+        scroll->verticalScrollBar()->setValue(value);
+        testing::spin(10);
+    };
+    const int listTop = list->mapTo(scroll->widget(), QPoint(0, 0)).y();
+    scrollTo(listTop);
+    ASSERT_NE(s.review->cardRow(lists.newCards.front()->id), nullptr);
+    EXPECT_FALSE(s.review->cardRow(lists.newCards.front()->id)->model().isSelected);
+
+    scrollTo(scroll->verticalScrollBar()->maximum());
+    EXPECT_LT(s.review->findChildren<RosterReviewCardRow*>().size(), 60);
+    EXPECT_EQ(s.review->cardRow(lists.newCards.front()->id), nullptr);
+    RosterReviewCardRow* last = s.review->cardRow(lists.newCards.back()->id);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->geometry().bottom() + 1, list->height());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(last->mapTo(scroll->viewport(), last->rect().bottomLeft())));
+
+    s.click(QStringLiteral("reviewSelectAllNew"));
+    EXPECT_TRUE(last->model().isSelected);
+    scrollTo(listTop);
+    RosterReviewCardRow* first = s.review->cardRow(lists.newCards.front()->id);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->model().isSelected);
 }
 
 TEST(RosterCardIdentifyView, OffersTheClosestMatchesOrTheCatalogueByName) {

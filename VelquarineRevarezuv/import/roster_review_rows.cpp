@@ -1,6 +1,7 @@
 #include "import/roster_review_rows.hpp"
 
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "champions/champion_vocabulary.hpp"
+#include "champions/list_sheet.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/icons.hpp"
 #include "ui/segmented_control.hpp"
@@ -166,6 +168,66 @@ RosterReviewCardRow::RosterReviewCardRow(const RosterReviewCardRowModel& model, 
 void RosterReviewCardRow::setSelected(bool selected) {
     model_.isSelected = selected;
     if (select_) showReviewSelection(select_, selected);
+}
+
+RosterReviewCardList::RosterReviewCardList(bool asSectionRows, int spacing, QWidget* parent)
+    : LazyRowColumn(parent), asSectionRows_(asSectionRows), spacing_(asSectionRows ? 1 : spacing) {
+    setObjectName(QStringLiteral("reviewCardList"));
+    // A list section pads the rows it holds itself; this one pads each card instead.
+    setProperty("vqListRowButton", true);
+}
+
+void RosterReviewCardList::setCards(const std::vector<RosterReviewCardRowModel>& cards, MakeCard makeCard) {
+    made_.clear();
+    makeCard_ = std::move(makeCard);
+    ids_.clear();
+    heights_.clear();
+    for (const RosterReviewCardRowModel& card : cards) {
+        ids_.push_back(card.cardID);
+        heights_.push_back(cardHeight(card));
+    }
+    setRowHeights(heights_, spacing_);
+    update();
+}
+
+int RosterReviewCardList::cardHeight(const RosterReviewCardRowModel& card) {
+    // What decides a card's height: the "On your roster" line, the control at its end, and
+    // whether its title and caption hold a line.
+    const int shape = (card.ownedCopies && card.isSelectable ? 1 : 0) | (card.isSelectable ? 2 : 0) |
+                      (card.caption.isEmpty() ? 4 : 0) | (card.title.isEmpty() ? 8 : 0);
+    if (const auto known = shapeHeights_.find(shape); known != shapeHeights_.end()) return known->second;
+    RosterReviewCardRow sample(card, QImage(), {}, {});
+    if (asSectionRows_) sample.setContentsMargins(ListSection::rowPadding());
+    const int height = sample.sizeHint().height();
+    shapeHeights_.emplace(shape, height);
+    return height;
+}
+
+QWidget* RosterReviewCardList::makeRow(std::size_t index) {
+    RosterReviewCardRow* row = makeCard_(ids_[index]);
+    if (asSectionRows_) row->setContentsMargins(ListSection::rowPadding());
+    return row;
+}
+
+void RosterReviewCardList::rowsPlaced() {
+    made_.clear();
+    for (const auto& [index, row] : madeRows()) made_.emplace(ids_[index], static_cast<RosterReviewCardRow*>(row));
+}
+
+RosterReviewCardRow* RosterReviewCardList::row(std::int64_t cardID) const {
+    const auto found = made_.find(cardID);
+    return found == made_.end() ? nullptr : found->second;
+}
+
+void RosterReviewCardList::paintEvent(QPaintEvent* event) {
+    if (!asSectionRows_) return;
+    QPainter painter(this);
+    const int inset = ListSection::rowPadding().left();
+    int top = 0;
+    for (std::size_t i = 0; i + 1 < heights_.size() && top <= event->rect().bottom(); ++i) {
+        top += heights_[i] + spacing_;
+        if (top > event->rect().top()) painter.fillRect(QRect(inset, top - 1, width() - inset, 1), ListSection::hairlineColor());
+    }
 }
 
 RosterJoinCheckRow::RosterJoinCheckRow(const RosterImportScanResult& scan, const raid::RosterScreenshotJoin& join,

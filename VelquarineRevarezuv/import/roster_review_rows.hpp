@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include <QImage>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include "import/roster_import_scan_run.hpp"
 #include "import/roster_review_text.hpp"
 #include "rosterscan/roster_screenshot_stitcher.hpp"
+#include "ui/lazy_row_column.hpp"
 
 class QLabel;
 class QToolButton;
@@ -56,6 +59,40 @@ private:
     RosterReviewCardRowModel model_;
     QLabel* caption_;
     QToolButton* select_ = nullptr;
+};
+
+// The cards of one list of the review, made only while in view (LazyRowColumn): a review of
+// hundreds of cards costs only the rows on screen. Cards of one shape have one height (their
+// texts never wrap); each is made from the review's state when it comes into view.
+class RosterReviewCardList : public LazyRowColumn {
+    Q_OBJECT
+public:
+    using MakeCard = std::function<RosterReviewCardRow*(std::int64_t cardID)>;
+    // In a list section (`asSectionRows`) each card is padded as a section's row, 1 point
+    // apart with the hairline between; else the cards are `spacing` apart, unpadded.
+    RosterReviewCardList(bool asSectionRows, int spacing, QWidget* parent = nullptr);
+    // Replaces every card: `cards` (their state now, for their heights) in order.
+    void setCards(const std::vector<RosterReviewCardRowModel>& cards, MakeCard makeCard);
+    // The row of a card while it is made, else null.
+    RosterReviewCardRow* row(std::int64_t cardID) const;
+    // The rows made now.
+    const std::map<std::int64_t, RosterReviewCardRow*>& madeCards() const { return made_; }
+
+protected:
+    QWidget* makeRow(std::size_t index) override;
+    void rowsPlaced() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int cardHeight(const RosterReviewCardRowModel& card);
+
+    bool asSectionRows_;
+    int spacing_;
+    std::vector<std::int64_t> ids_;
+    std::vector<int> heights_;
+    std::map<int, int> shapeHeights_;
+    MakeCard makeCard_;
+    std::map<std::int64_t, RosterReviewCardRow*> made_;
 };
 
 // The check of one join ("joinCheck-<next page index>"): the segments "joinSameRow-<n>" and
