@@ -119,9 +119,15 @@ std::string launchRecordText(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The parent of a process, from its stat file (the field after the parenthesised name).
+// The parent of a process, from its stat file (the field after the parenthesised name); 0 once
+// the process has gone, even in the middle of the read, which then fails with ESRCH.
 pid_t parentPidOf(pid_t pid) {
-    const std::string stat = launchRecordText("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    try {
+        stat = launchRecordText("/proc/" + std::to_string(pid) + "/stat");
+    } catch (const std::ios_base::failure&) {
+        return 0;
+    }
     const auto close = stat.rfind(')');
     if (close == std::string::npos) return 0;
     return static_cast<pid_t>(std::atoi(stat.c_str() + close + 4));
