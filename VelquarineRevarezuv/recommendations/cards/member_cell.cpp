@@ -58,8 +58,9 @@ public:
         setWordWrap(lines_ > 1);
         style::setTextColor(this, Qt::white);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        // The cell keeps room for the lines the name may take, so the tiles of a card line up.
-        setFixedHeight(QFontMetrics(font).lineSpacing() * lines_ + 2);
+        // Every cell keeps room for a two-line name, so the roles and Options of a card's
+        // members line up whichever names wrap.
+        setFixedHeight(QFontMetrics(font).lineSpacing() * std::max(lines_, 2) + 2);
     }
 
 protected:
