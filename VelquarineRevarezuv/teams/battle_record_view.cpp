@@ -94,6 +94,8 @@ public:
           outcomeFont_(style::font(style::TextStyle::caption, QFont::DemiBold)),
           dateFont_(style::font(style::TextStyle::caption)) {
         setFlat(true);
+        // Return in the sheet's fields must not open the first attempt.
+        setAutoDefault(false);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(outcome_ + QStringLiteral(", ") + date_);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
