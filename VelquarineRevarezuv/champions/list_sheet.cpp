@@ -73,6 +73,8 @@ void styleListRowButton(QPushButton* button, const QColor& color, std::string_vi
 
 QPushButton* makeListRowButton(const QString& title, const QColor& color, std::string_view symbol) {
     auto* button = new QPushButton(title);
+    // A row of a list is never the sheet's default button: Return in a field must not press it.
+    button->setAutoDefault(false);
     styleListRowButton(button, color, symbol);
     return button;
 }

@@ -93,17 +93,30 @@ bool isAsImportLeftIt(const OwnedChampion& row, const RosterImportLeftRow& left)
     return true;
 }
 
-void undoRosterImport(RosterStore& store, const RosterImportOutcome& outcome) {
+std::int64_t undoRosterImport(RosterStore& store, const RosterImportOutcome& outcome) {
+    std::int64_t kept = 0;
     saveImportChange(store, [&] {
+        kept = 0;
         for (const auto& [id, row] : importRowsByChampion(store)) {
             const auto left = outcome.leftRows.find(id);
-            if (left == outcome.leftRows.end() || !isAsImportLeftIt(*row, left->second)) continue;
+            if (left == outcome.leftRows.end()) continue;
+            if (!isAsImportLeftIt(*row, left->second)) {
+                ++kept;
+                continue;
+            }
             if (const auto previous = outcome.previousCopyCounts.find(id); previous != outcome.previousCopyCounts.end())
                 row->setCopyCount(previous->second, std::nullopt);
             else if (std::find(outcome.addedIDs.begin(), outcome.addedIDs.end(), id) != outcome.addedIDs.end())
                 store.remove(row);
         }
     });
+    return kept;
+}
+
+std::string keptByUndoSentence(std::int64_t kept) {
+    if (kept <= 0) return {};
+    if (kept == 1) return "Kept 1 champion as it is now, because it changed after this import.";
+    return "Kept " + std::to_string(kept) + " champions as they are now, because they changed after this import.";
 }
 
 }  // namespace vq

@@ -49,8 +49,12 @@ RosterImportOutcome applyRosterImport(RosterStore& store, const std::map<std::st
 // back (the copies above the old count go, with their ratings and copy locks). A row that
 // someone changed since the import (the player, a capture, another program) keeps its newer
 // state; only the ratings of the import's own copies may have changed for a row to count as
-// untouched, since the result page asks for them. On failure rolls back and throws.
-void undoRosterImport(RosterStore& store, const RosterImportOutcome& outcome);
+// untouched, since the result page asks for them. On failure rolls back and throws. Gives the
+// number of rows kept so (rows removed since are not counted: there is nothing left to keep).
+std::int64_t undoRosterImport(RosterStore& store, const RosterImportOutcome& outcome);
+
+// What the review says after an undo that kept `kept` changed rows; empty when it kept none.
+std::string keptByUndoSentence(std::int64_t kept);
 
 // Whether the row is still as the import left it.
 bool isAsImportLeftIt(const OwnedChampion& row, const RosterImportLeftRow& left);

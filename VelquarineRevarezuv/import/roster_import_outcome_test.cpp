@@ -98,7 +98,7 @@ TEST(RosterImportOutcome, UndoRevertsOnlyRowsStillAsTheImportLeftThem) {
         }
         other->save();
     }
-    undoRosterImport(r.h.store(), outcome);
+    EXPECT_EQ(undoRosterImport(r.h.store(), outcome), 2);
 
     ASSERT_NE(r.stored("kael"), nullptr);
     EXPECT_EQ(r.stored("kael")->rank, 5);
@@ -121,8 +121,14 @@ TEST(RosterImportOutcome, ARowChangedByThePlayerHereOrRemovedSinceIsLeftAlone) {
     const RosterImportOutcome second = applyRosterImport(r.h.store(), {{"elhain", 1}}, kImportedAt);
     r.h.store().remove(findOwnedChampion(r.h.store(), "elhain"));
     r.h.store().save();
-    EXPECT_NO_THROW(undoRosterImport(r.h.store(), second));
+    EXPECT_EQ(undoRosterImport(r.h.store(), second), 0) << "a row removed since is not one the undo kept";
     EXPECT_EQ(r.stored("elhain"), nullptr);
+}
+
+TEST(RosterImportOutcome, TheKeptRowsAreCountedInOneSentence) {
+    EXPECT_EQ(keptByUndoSentence(0), "");
+    EXPECT_EQ(keptByUndoSentence(1), "Kept 1 champion as it is now, because it changed after this import.");
+    EXPECT_EQ(keptByUndoSentence(3), "Kept 3 champions as they are now, because they changed after this import.");
 }
 
 }  // namespace roster_import_outcome_test

@@ -92,6 +92,10 @@ QWidget* RosterImportReviewView::makeReviewPage() {
     auto* content = new QWidget;
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(20, 8, 20, 20);
+    undoKept_ = makeText({}, style::TextStyle::footnote, style::secondaryText());
+    undoKept_->setObjectName(QStringLiteral("importUndoKept"));
+    undoKept_->hide();
+    contentColumn->addWidget(undoKept_);
     list_ = new QWidget;
     contentColumn->addWidget(list_);
     contentColumn->addStretch(1);
@@ -338,6 +342,7 @@ void RosterImportReviewView::applyImport() {
         showRosterSaveAlert(this, kCouldNotUpdateRosterImport, error.what());
         return;
     }
+    undoKept_->hide();
     showResult(applied);
 }
 
@@ -361,7 +366,9 @@ void RosterImportReviewView::undoImport() {
     outcome_.reset();
     stack_->setCurrentWidget(reviewPage_);
     try {
-        undoRosterImport(*store_, undone);
+        const std::string kept = keptByUndoSentence(undoRosterImport(*store_, undone));
+        undoKept_->setText(QString::fromStdString(kept));
+        undoKept_->setVisible(!kept.empty());
     } catch (const std::exception& error) {
         showResult(undone);
         showRosterSaveAlert(this, kCouldNotUpdateRosterImport, error.what());

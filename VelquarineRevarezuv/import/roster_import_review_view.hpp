@@ -18,6 +18,7 @@
 #include "ui/app_environment.hpp"
 #include "ui/navigation.hpp"
 
+class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
@@ -52,7 +53,7 @@ public:
     // they were and shows "Couldn’t update roster".
     void applyImport();
     // "Undo import": back to the review, the import taken out of the roster where nobody
-    // changed it since.
+    // changed it since; the review says how many changed rows it kept.
     void undoImport();
 
     // Closing the sheet (Escape) is "Back" while reviewing and "Done" once applied.
@@ -93,6 +94,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* list_ = nullptr;
     QPushButton* add_ = nullptr;
+    QLabel* undoKept_ = nullptr;   // after an undo, the rows it kept and why
     QPushButton* selectAllNew_ = nullptr;
     DisclosureGroup* ownedGroup_ = nullptr;
     DisclosureGroup* emptyGroup_ = nullptr;

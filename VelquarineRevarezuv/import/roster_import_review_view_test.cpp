@@ -180,6 +180,35 @@ TEST(RosterImportReviewView, AFailedSaveShowsTheAlertAndKeepsTheReview) {
     EXPECT_NE(findOwnedChampion(*RosterStore::open(s.h.file), "kael"), nullptr);
 }
 
+TEST(RosterImportReviewView, UndoSaysHowManyRowsChangedSinceTheImportItKept) {
+    ReviewSheet s(reviewViewScan());
+    s.click(QStringLiteral("reviewSelectAllNew"));
+    s.review->addButton()->click();
+    ASSERT_NE(s.review->result(), nullptr);
+    {
+        // A capture lands while the result page is open: it changes one of the added champions.
+        auto other = RosterStore::open(s.h.file);
+        findOwnedChampion(*other, "kael")->rank = 5;
+        other->save();
+    }
+    testing::spin(10);
+    s.review->result()->undoButton()->click();
+    testing::spin(10);
+    EXPECT_FALSE(s.review->outcome());
+    auto* kept = s.named<QLabel>(QStringLiteral("importUndoKept"));
+    ASSERT_NE(kept, nullptr) << "the undo kept a row without a word";
+    EXPECT_EQ(kept->text(), QStringLiteral("Kept 1 champion as it is now, because it changed after this import."));
+    EXPECT_NE(findOwnedChampion(*RosterStore::open(s.h.file), "kael"), nullptr);
+    EXPECT_EQ(findOwnedChampion(*RosterStore::open(s.h.file), "warmaiden"), nullptr);
+
+    // The next import and an undo that keeps nothing say nothing of it.
+    s.review->addButton()->click();
+    ASSERT_NE(s.review->result(), nullptr);
+    s.review->result()->undoButton()->click();
+    testing::spin(10);
+    EXPECT_EQ(s.named<QLabel>(QStringLiteral("importUndoKept")), nullptr);
+}
+
 TEST(RosterImportReviewView, ResultOfRaisedCopiesRatesTheNewCopiesAndDoneRetriesAFailedSave) {
     // Two cards of athel (owned twice) and three of coldheart (owned once), all doubtful.
     ReviewSheet s(testing::reviewOfReads({testing::pageOfReads(0, {"athel", "athel", "athel", "coldheart", "coldheart"}, 11)}, 11));

@@ -67,13 +67,14 @@ TEST(TeamHeader, SharesTheTeamAsAnImageOrAMessage) {
     EXPECT_EQ(fakes.clipboard.images[0].width(), 1200);   // 400 points at three pixels each
 
     const std::filesystem::path saved = folder / "shared" / "Velquarine Team.png";
+    std::filesystem::create_directory(folder / "shared");
     fakes.files.nextFile = QString::fromStdString(saved.string());
     action("saveTeamImage")->trigger();
     const QImage read(QString::fromStdString(saved.string()), "PNG");
     EXPECT_EQ(read.width(), 1200);
     EXPECT_EQ(read.height(), fakes.clipboard.images[0].height());
 
-    // A folder that cannot be made: the player is told, and nothing is left behind.
+    // A destination whose folder is a file: the player is told, and nothing is left behind.
     fakes.files.nextFile = QString::fromStdString((saved / "inside-a-file.png").string());
     action("saveTeamImage")->trigger();
     auto* alert = testing::find<QMessageBox>(&header, QStringLiteral("shareSaveFailed"));

@@ -45,6 +45,8 @@ TEST(BattleRecordForm, RefusesEachAnswerWithItsSentenceAndStoresNothing) {
         {"boss turns -3", [](auto& f) { f.bossTurns = "-3"; }, kRecord},
         {"decimal comma", [](auto& f) { f.damage = "31,5"; }, kNumber},
         {"damage nan", [](auto& f) { f.damage = "nan"; }, kNumber},
+        {"hexadecimal damage", [](auto& f) { f.damage = "0x10"; }, kNumber},
+        {"hexadecimal duration", [](auto& f) { f.duration = "0x1p4"; }, kNumber},
         {"negative damage", [](auto& f) { f.damage = "-2"; }, kRecord},
         {"duration 0", [](auto& f) { f.duration = "0"; }, kRecord},
         {"failed without a reason", [](auto& f) { f.setOutcome(Outcome::strategyFailed); }, kRecord},

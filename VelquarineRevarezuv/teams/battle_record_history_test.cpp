@@ -3,7 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -77,6 +80,35 @@ TEST(BattleRecordSheet, RecordsListsAndExportsAnAttemptThatReadsBackUnchanged) {
     EXPECT_EQ(sheet.alert(), nullptr);
 }
 
+TEST(BattleRecordSheet, ReturnInANumberFieldOpensNoSavedAttemptAndSavesNothing) {
+    testing::StoreEnvironment environment;
+    const raid::TeamBattleSetup setup = raid::testing::clanBossSetup();
+    const std::string id = "00000000-0000-4000-8000-000000000001";
+    environment.store().insert(stored(TeamFeedback::forAttempt(attemptWith(setup, 100, id))));
+    environment.store().save();
+
+    TeamBattleRecordView sheet(nullptr, environment.env, setup);
+    sheet.show();
+    for (const QPushButton* button : sheet.findChildren<QPushButton*>()) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_FALSE(button->isDefault());
+    }
+    for (const char* field : {"battleDamage", "battleDuration", "battleBossTurns"}) {
+        SCOPED_TRACE(field);
+        auto* edit = testing::find<QLineEdit>(&sheet, QString::fromLatin1(field));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(edit, &key);
+        }
+        EXPECT_FALSE(sheet.expandedAttempts().contains(id));
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(sheet.alert(), nullptr);
+    }
+    EXPECT_EQ(environment.store().fetch<TeamFeedback>().size(), 1u);
+}
+
 TEST(BattleRecordHistory, ListsOnlyTheLineupsRecordsNewestFirst) {
     const raid::TeamBattleSetup setup = raid::testing::clanBossSetup();
     // The same champions for another content.
@@ -131,7 +163,9 @@ TEST(BattleRecordHistory, AnAttemptThatNoLongerReadsIsShownAndExportedByteForByt
     testing::find<QPushButton>(&sheet, QStringLiteral("exportUnreadableAttempt-0"))->click();
     ASSERT_NE(sheet.alert(), nullptr);
     EXPECT_EQ(sheet.alert()->windowTitle(), QStringLiteral("Couldn't save battle record"));
-    EXPECT_TRUE(sheet.alert()->text().startsWith(QStringLiteral("The battle record could not be saved: ")));
+    EXPECT_EQ(sheet.alert()->text(), QStringLiteral("The battle record could not be saved to ") +
+                                         QString::fromStdString((target / "inside-a-file.json").string()) +
+                                         QStringLiteral(": Not a directory."));
     EXPECT_EQ(fileBytes(target), tampered);
 }
 

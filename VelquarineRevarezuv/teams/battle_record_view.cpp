@@ -94,6 +94,8 @@ public:
           outcomeFont_(style::font(style::TextStyle::caption, QFont::DemiBold)),
           dateFont_(style::font(style::TextStyle::caption)) {
         setFlat(true);
+        // Return in the sheet's fields must not open the first attempt.
+        setAutoDefault(false);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(outcome_ + QStringLiteral(", ") + date_);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -279,11 +281,13 @@ void TeamBattleRecordView::buildResultSection() {
     connect(goalMet_, &QComboBox::activated, this, [this](int index) { form_.goalMet = kAllBattleAnswers[index]; });
     section->addRow(labelledFormRow(QStringLiteral("Goal met"), goalMet_));
 
+    std::vector<QLineEdit*> numberFields;
     const auto numberField = [&](const QString& label, const QString& name, std::string BattleRecordForm::*text) {
         QLineEdit* field = makeFormField(label, name);
         connect(field, &QLineEdit::textEdited, this,
                 [this, text](const QString& typed) { form_.*text = typed.toStdString(); });
         section->addRow(labelledFormRow(label, field));
+        numberFields.push_back(field);
     };
     numberField(QStringLiteral("Total damage in millions, e.g. 31.5 (optional)"), QStringLiteral("battleDamage"),
                 &BattleRecordForm::damage);
@@ -291,6 +295,7 @@ void TeamBattleRecordView::buildResultSection() {
                 &BattleRecordForm::duration);
     if (showsBossTurns(form_.setup.content))
         numberField(QStringLiteral("Boss turns (optional)"), QStringLiteral("battleBossTurns"), &BattleRecordForm::bossTurns);
+    matchFormFieldWidths(numberFields);
     if (showsTurnLimitAnswer(form_.setup.content)) {
         turnLimit_ = makeFormPicker(QStringLiteral("Reached the turn limit"), answerTitles(), QStringLiteral("battleTurnLimit"));
         connect(turnLimit_, &QComboBox::activated, this,

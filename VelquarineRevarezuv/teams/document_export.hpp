@@ -1,7 +1,8 @@
 // Documents the player saves through a file dialog (a battle record, a team image) are written
 // through the program's atomic writer: a temporary file beside the destination, forced to
 // storage, then renamed over it; a reader sees the old file or the whole new one, and the bytes
-// written are exactly the ones given.
+// written are exactly the ones given. A new document gets the usual mode (0666 less the umask),
+// a replaced one keeps its mode, and the folder must exist already.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +12,7 @@
 
 namespace vq {
 
-// The sentence of a failure ("<failureLead>: <the system's reason>."), or nothing.
+// The sentence of a failure ("<failureLead> to <destination>: <the system's reason>."), or nothing.
 std::optional<std::string> saveDocumentAtomically(std::string_view bytes, const std::filesystem::path& destination,
                                                   std::string_view failureLead);
 

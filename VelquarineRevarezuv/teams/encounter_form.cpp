@@ -47,11 +47,37 @@ locale_t cNumberLocale() {
     return locale;
 }
 
+// An optional sign, decimal digits with at most one point among or around them, and an
+// optional exponent: the C library's decimal form. Its hexadecimal form ("0x10", "0x1p4"),
+// "inf" and "nan" are no numbers a player types here.
+bool isDecimalNumberText(std::string_view text) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && isDigit(text[i])) ++i;
+        return i - start;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t mantissaDigits = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissaDigits += digits();
+    }
+    if (mantissaDigits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
+}
+
 }  // namespace
 
 std::optional<double> readFiniteNumber(std::string_view text) {
     const std::string trimmed(raid::trimWhiteSpaceAndLineBreaks(text));
-    if (trimmed.empty()) return std::nullopt;
+    if (trimmed.empty() || !isDecimalNumberText(trimmed)) return std::nullopt;
     char* end = nullptr;
     const double value = strtod_l(trimmed.c_str(), &end, cNumberLocale());
     // Nothing left over (an inner NUL ends the conversion early and so refuses the text).

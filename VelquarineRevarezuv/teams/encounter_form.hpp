@@ -36,8 +36,9 @@ std::vector<std::int64_t> parseSkillList(std::string_view text);
 // "2=4,3=5": skill → turns, each skill once.
 std::map<std::int64_t, std::int64_t> parseCooldowns(std::string_view text);
 
-// The whole text (after trimming) as the C library reads a number in the C locale, when it
-// is finite; nothing otherwise. Shared with the battle record sheet's number fields.
+// The whole text (after trimming) as the C library reads a decimal number in the C locale
+// (optional sign, digits with a point, optional exponent), when it is finite; nothing
+// otherwise. Shared with the battle record sheet's number fields.
 std::optional<double> readFiniteNumber(std::string_view text);
 
 // The text form of one champion's Auto preset.

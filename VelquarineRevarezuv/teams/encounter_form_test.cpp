@@ -72,6 +72,11 @@ TEST(EncounterFormParsing, WholeNumbersAndNumbersReadAsTheFormSays) {
         {"250", Number(250)},  {"1e3", Number(1000)}, {" -2.5 ", Number(-2.5)}, {"", Number()},
         {"inf", kNumber},      {"nan", kNumber},      {"1,5", kNumber},         {"1e400", kNumber},
         {"2.5 km", kNumber},   {"..5", kNumber},
+        // The decimal forms only: a point on either side of the digits, an exponent of any case.
+        {".5", Number(0.5)},   {"5.", Number(5)},     {"+1.5E-2", Number(0.015)}, {"1e+2", Number(100)},
+        {"0x10", kNumber},     {"0x1p4", kNumber},    {"-0X1A", kNumber},       {"0x", kNumber},
+        {"infinity", kNumber}, {".", kNumber},        {"1e", kNumber},          {"e3", kNumber},
+        {"1e3.5", kNumber},    {"1..5", kNumber},     {"+-1", kNumber},
     };
     for (const auto& c : numbers) {
         SCOPED_TRACE(c.text);

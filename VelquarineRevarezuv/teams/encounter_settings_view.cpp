@@ -208,6 +208,7 @@ void EncounterSettingsView::buildPresetsSection() {
                           &PresetDraft::opener);
     cooldowns_ = presetField(QStringLiteral("Your cooldowns, e.g. 2=4,3=5"), QStringLiteral("presetCooldowns"),
                              &PresetDraft::cooldowns);
+    matchFormFieldWidths({disabled_, priorities_, opener_, cooldowns_});
 }
 
 void EncounterSettingsView::showForm() {

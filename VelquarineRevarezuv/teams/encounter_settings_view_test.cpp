@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <gmock/gmock.h>
 
@@ -96,6 +98,31 @@ TEST(EncounterSettingsView, PresetFieldsFollowTheChosenChampionsToggle) {
     ASSERT_EQ(open.saved.size(), 1u);
     EXPECT_EQ(open.saved[0].presets.at("zed").disabled, std::vector<std::int64_t>{3});
     EXPECT_FALSE(open.sheet.isVisible());
+}
+
+// The placeholders are the examples of what to type: each shows whole in its field, at the
+// sheet's smallest size too.
+TEST(EncounterSettingsView, EveryFieldShowsItsWholePlaceholder) {
+    OpenSheet open(raid::GameContent::fireKnight, {presetChampion("zed", "Zed")});
+    open.named<QCheckBox>("useExplicitPreset")->click();
+    for (const QSize size : {open.sheet.size(), open.sheet.minimumSize()}) {
+        open.sheet.resize(size);
+        testing::spin(10);
+        const auto fields = open.sheet.findChildren<QLineEdit*>();
+        ASSERT_GE(fields.size(), 7);
+        for (const QLineEdit* field : fields) {
+            if (!field->isVisibleTo(&open.sheet) || field->placeholderText().isEmpty()) continue;
+            SCOPED_TRACE(field->placeholderText().toStdString());
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+            const QRect text = field->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                                   .marginsRemoved(field->textMargins())
+                                   .adjusted(2, 0, -2, 0);   // the line edit's own margin each side
+            EXPECT_LE(field->fontMetrics().horizontalAdvance(field->placeholderText()), text.width());
+        }
+    }
 }
 
 TEST(EncounterSettingsView, AFailedApplySavesNothingAndShowsTheSentence) {

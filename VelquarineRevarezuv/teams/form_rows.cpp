@@ -1,18 +1,73 @@
 #include "teams/form_rows.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QAbstractTextDocumentLayout>
 
 #include "ui/brand_panels.hpp"
 #include "ui/styles.hpp"
 
 namespace vq {
+
+namespace {
+
+// A one-line field never narrower than its placeholder: the placeholder is the example that
+// says what to type, and a cut one hides the example.
+class FormField : public QLineEdit {
+public:
+    QSize minimumSizeHint() const override {
+        QSize size = QLineEdit::minimumSizeHint();
+        int width = std::max(size.width(), ownNarrowest());
+        if (group_)
+            for (const QPointer<FormField>& other : *group_)
+                if (other && other != this) width = std::max(width, other->ownNarrowest());
+        size.setWidth(width);
+        return size;
+    }
+    QSize sizeHint() const override {
+        QSize size = QLineEdit::sizeHint();
+        size.setWidth(std::max(size.width(), minimumSizeHint().width()));
+        return size;
+    }
+
+    // Fields of one group take the width of the widest, so a column of them lines up.
+    static void group(const std::vector<QLineEdit*>& fields) {
+        auto shared = std::make_shared<std::vector<QPointer<FormField>>>();
+        for (QLineEdit* field : fields)
+            if (auto* formField = dynamic_cast<FormField*>(field)) shared->push_back(formField);
+        for (const QPointer<FormField>& field : *shared) {
+            field->group_ = shared;
+            field->updateGeometry();
+        }
+    }
+
+private:
+    static constexpr int kNarrowest = 240;
+    std::shared_ptr<std::vector<QPointer<FormField>>> group_;
+
+    int ownNarrowest() const { return std::max(kNarrowest, widthShowing(placeholderText())); }
+    // The field's width whose text area holds `text`, measured as the line edit lays out its
+    // text: its text and content margins, two points each side, and the style's frame.
+    int widthShowing(const QString& text) const {
+        const QMargins textMargins = this->textMargins(), contents = contentsMargins();
+        const int inner = fontMetrics().horizontalAdvance(text) + 2 * 2 + textMargins.left() + textMargins.right() +
+                          contents.left() + contents.right() + 1;
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, fontMetrics().height()), this).width();
+    }
+};
+
+}  // namespace
 
 QWidget* labelledFormRow(const QString& label, QWidget* control) {
     auto* row = new QWidget;
@@ -55,14 +110,15 @@ QCheckBox* makeFormToggle(const QString& label, const QString& objectName) {
 }
 
 QLineEdit* makeFormField(const QString& label, const QString& objectName) {
-    auto* field = new QLineEdit;
+    auto* field = new FormField;
     field->setObjectName(objectName);
     field->setPlaceholderText(label);
     field->setAccessibleName(label);
     field->setFont(style::font(style::TextStyle::body));
-    field->setMinimumWidth(240);
     return field;
 }
+
+void matchFormFieldWidths(const std::vector<QLineEdit*>& fields) { FormField::group(fields); }
 
 QLabel* makeFormCaption(const QString& text, const QColor& color) {
     return makeText(text, style::TextStyle::caption, color);

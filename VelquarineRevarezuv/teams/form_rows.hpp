@@ -25,8 +25,11 @@ QWidget* stackedFormRow(const QString& label, QWidget* control);
 QComboBox* makeFormPicker(const QString& label, const std::vector<QString>& titles, const QString& objectName = {});
 // A toggle whose text is the label.
 QCheckBox* makeFormToggle(const QString& label, const QString& objectName = {});
-// A one-line field whose placeholder and accessible name are the label.
+// A one-line field whose placeholder and accessible name are the label; never narrower than
+// its whole placeholder.
 QLineEdit* makeFormField(const QString& label, const QString& objectName = {});
+// Fields made by makeFormField() that share one width, that of the widest, so they line up.
+void matchFormFieldWidths(const std::vector<QLineEdit*>& fields);
 // A caption line in the caption font, in `color` (the secondary colour unless told).
 QLabel* makeFormCaption(const QString& text, const QColor& color);
 QLabel* makeFormCaption(const QString& text);

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include "ui/save_file_name.hpp"
+
 namespace vq {
 
 namespace {
@@ -92,9 +94,15 @@ std::vector<QString> DesktopFileDialogs::openFiles(QWidget* parent, const QStrin
 
 std::optional<QString> DesktopFileDialogs::saveFile(QWidget* parent, const QString& title, const QString& suggestedName,
                                                     const QString& filter) {
-    const QString file = QFileDialog::getSaveFileName(parent, title, suggestedName, filter);
+    QFileDialog dialog(parent, title, suggestedName, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Qt's own dialog adds the extension before it asks about replacing a file; the name is
+    // checked again for a dialog of the desktop's that does not.
+    dialog.setDefaultSuffix(filterExtension(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString file = dialog.selectedFiles().constFirst();
     if (file.isEmpty()) return std::nullopt;
-    return file;
+    return withFilterExtension(file, filter);
 }
 
 }  // namespace vq

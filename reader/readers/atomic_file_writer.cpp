@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -51,11 +52,16 @@ void writeAll(int fd, std::string_view bytes) {
 }  // namespace
 
 void writeFileAtomically(std::string_view bytes, const std::filesystem::path& destination,
-                         const std::string& temporaryName) {
+                         const std::string& temporaryName, WrittenFile kind) {
+    const bool document = kind == WrittenFile::userDocument;
     const std::filesystem::path folder = destination.parent_path().empty() ? "." : destination.parent_path();
-    createFolders(folder);
+    if (!document) createFolders(folder);
+    // The file replaced keeps its permission bits (not set-id or sticky ones).
+    std::optional<mode_t> keptMode;
+    if (struct stat existing{}; document && ::stat(destination.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        keptMode = existing.st_mode & 0777;
     const std::filesystem::path temporary = folder / temporaryName;
-    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, document ? 0666 : 0600));
     if (!fd) throwErrno(errno, "open " + temporary.string());
     // From here on the temporary path is ours: it goes in every case.
     struct Unlink {
@@ -63,7 +69,8 @@ void writeFileAtomically(std::string_view bytes, const std::filesystem::path& de
         ~Unlink() { ::unlink(path.c_str()); }
     } unlink{temporary};
     try {
-        if (::fchmod(fd.get(), 0600) != 0) throwErrno(errno, "chmod");
+        if (!document && ::fchmod(fd.get(), 0600) != 0) throwErrno(errno, "chmod");
+        if (keptMode && ::fchmod(fd.get(), *keptMode) != 0) throwErrno(errno, "chmod");
         writeAll(fd.get(), bytes);
         if (::fsync(fd.get()) != 0) throwErrno(errno, "fsync");
     } catch (...) {

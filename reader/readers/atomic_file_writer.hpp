@@ -15,7 +15,12 @@ namespace raid::reader {
 // the folder. Failures throw std::system_error (or std::filesystem::filesystem_error from
 // the folder creation); the destination is then unchanged and the temporary file gone.
 // Callers pass a fresh name, such as one holding raid::randomUUID().
+//
+// A document the user saves (`WrittenFile::userDocument`) is written the same way into a
+// folder that must already exist, with the mode any program gives a new file (0666 less the
+// umask), or the mode of the file it replaces.
+enum class WrittenFile { programFile, userDocument };
 void writeFileAtomically(std::string_view bytes, const std::filesystem::path& destination,
-                         const std::string& temporaryName);
+                         const std::string& temporaryName, WrittenFile kind = WrittenFile::programFile);
 
 }  // namespace raid::reader

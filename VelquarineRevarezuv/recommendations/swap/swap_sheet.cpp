@@ -15,6 +15,7 @@
 #include "ui/icons.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
+#include "ui/wrapped_text_label.hpp"
 
 namespace vq {
 
@@ -28,6 +29,8 @@ public:
         setFont(style::font(style::TextStyle::caption2, QFont::Bold));
         style::setTextColor(this, Qt::black);
         setContentsMargins(6, 2, 6, 2);
+        // A capsule one line high, as wide as its text, whatever the height of the name beside it.
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
 protected:
@@ -39,6 +42,22 @@ protected:
         p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
         p.end();
         QLabel::paintEvent(event);
+    }
+};
+
+// The candidate's name: on one line when the row has the room, wrapped only when it has not.
+// A wrapping label's own preferred width is a guess well short of one line.
+class SwapOptionName : public WrappedTextLabel {
+public:
+    explicit SwapOptionName(const QString& name) : WrappedTextLabel(name) {
+        setObjectName(QStringLiteral("swapOptionName"));
+        setFont(style::font(style::TextStyle::body, QFont::Medium));
+        style::setTextColor(this, style::primaryText());
+    }
+    QSize sizeHint() const override {
+        const QMargins margins = contentsMargins();
+        const int width = fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right() + 2 * margin() + 1;
+        return {width, heightForWidth(width)};
     }
 };
 
@@ -80,15 +99,15 @@ SwapOptionRow::SwapOptionRow(const raid::SwapOption& option, const SwapOptionRow
     column->setSpacing(4);
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
-    title->addWidget(makeText(qtext(content.name), style::TextStyle::body, style::primaryText(), QFont::Medium));
+    title->addWidget(new SwapOptionName(qtext(content.name)), 0, Qt::AlignVCenter);
     if (content.isUnbuilt) {
         auto* hammer = new QLabel;
         hammer->setObjectName(QStringLiteral("swapNeedsBuilding"));
         hammer->setAccessibleName(QStringLiteral("Needs building"));
         hammer->setPixmap(symbolPixmap("hammer.fill", 11, style::warningText(), devicePixelRatioF()));
-        title->addWidget(hammer);
+        title->addWidget(hammer, 0, Qt::AlignVCenter);
     }
-    if (content.badge) title->addWidget(new SwapBadge(qtext(*content.badge)));
+    if (content.badge) title->addWidget(new SwapBadge(qtext(*content.badge)), 0, Qt::AlignVCenter);
     title->addStretch(1);
     column->addLayout(title);
     if (content.roleLine) column->addWidget(makeText(qtext(*content.roleLine), style::TextStyle::caption, style::secondaryText()));

@@ -1,5 +1,6 @@
 #include "recommendations/swap/swap_sheet.hpp"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QSemaphore>
@@ -132,6 +133,36 @@ TEST(TeamSwapSheet, ComparesThenListsAndChoosesWithoutClosingItself) {
     sheet.doneButton()->click();       // Cancel
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(chosen.size(), 1u);
+}
+
+// Each candidate's name stays on one line while the row has room for it, and its badge is a
+// capsule one line high.
+TEST(TeamSwapSheet, NamesThatFitTakeOneLineAndBadgesStayOneLineHigh) {
+    TeamSwapSheet sheet(topPickSwap(raid::GameContent::clanBoss), [](const raid::SwapOption&) {}, [] {}, nullptr);
+    sheet.resize(620, 900);
+    sheet.show();
+    ASSERT_TRUE(testing::waitUntil([&] { return sheet.options().has_value(); }, std::chrono::minutes(2)));
+    ASSERT_FALSE(sheet.options()->empty());
+    testing::spin(10);
+    for (const raid::SwapOption& option : *sheet.options()) {
+        SCOPED_TRACE(option.replacement.name);
+        auto* row = testing::find<QAbstractButton>(&sheet, QStringLiteral("swapOption-") + QString::fromStdString(option.replacement.id));
+        ASSERT_NE(row, nullptr);
+        QLabel* name = nullptr;
+        for (QLabel* label : row->findChildren<QLabel*>())
+            if (label->text() == QString::fromStdString(option.replacement.name)) name = label;
+        auto* badge = testing::find<QLabel>(row, QStringLiteral("swapBadge"));
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(badge, nullptr) << "every Clan Boss candidate carries its survival verdict";
+        const QFontMetrics nameLines(name->font());
+        ASSERT_LT(nameLines.horizontalAdvance(name->text()) + badge->width() + 12, row->width() - 44 - 12)
+            << "the row is too narrow for this check";
+        EXPECT_GE(name->width(), nameLines.horizontalAdvance(name->text()));
+        EXPECT_LT(name->height(), 2 * nameLines.lineSpacing()) << "a name that fits was wrapped";
+        const QFontMetrics badgeLines(badge->font());
+        EXPECT_GE(badge->width(), badgeLines.horizontalAdvance(badge->text()));
+        EXPECT_LT(badge->height(), 2 * badgeLines.lineSpacing()) << "the capsule stretched past one line";
+    }
 }
 
 TEST(TeamSwapSheet, ASearchEndingAfterTheSheetClosedGoesWithIt) {
