@@ -22,7 +22,7 @@ void LazyRowColumn::setRowHeights(const std::vector<int>& heights, int spacing,
     std::map<std::size_t, QWidget*> previous = std::exchange(rows_, {});
     for (const auto& [from, to] : kept) {
         const auto row = previous.find(from);
-        if (row == previous.end() || to >= heights.size()) continue;
+        if (row == previous.end() || to >= heights.size() || rows_.count(to)) continue;
         rows_.emplace(to, row->second);
         previous.erase(row);
     }
