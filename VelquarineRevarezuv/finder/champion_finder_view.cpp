@@ -26,44 +26,72 @@ namespace vq {
 
 namespace {
 
-// The toolbar's "Refine" button: the sliders symbol, and while refinements are chosen their
-// count in a gold badge on the top trailing corner, 7 points right of and above it.
+// The count of chosen refinements on the toolbar's "Refine" button: a 17-point gold circle with
+// the number in black. It floats over the toolbar, beside the button, and lets clicks through.
+class FinderRefineBadge : public QWidget {
+public:
+    static constexpr int kSide = 17;
+    static constexpr int kShift = 7;   // right of and above the button's top trailing corner
+
+    explicit FinderRefineBadge(QWidget* toolbar) : QWidget(toolbar) {
+        setObjectName(QStringLiteral("finderRefineBadge"));
+        setFixedSize(kSide, kSide);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+    void setCount(std::size_t count) {
+        count_ = count;
+        setVisible(count > 0);
+        update();
+    }
+    // On the button's top trailing corner, moved right and up.
+    void place(const QRect& button) { move(button.right() + 1 + kShift - kSide, button.top() - kShift); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(style::accentGold());
+        painter.drawEllipse(QRectF(rect()));
+        painter.setPen(Qt::black);
+        painter.setFont(style::font(style::TextStyle::caption2, QFont::Bold));
+        painter.drawText(rect(), Qt::AlignCenter, QString::number(count_));
+    }
+
+private:
+    std::size_t count_ = 0;
+};
+
+// The toolbar's "Refine" button: the sliders symbol on a toolbar button. The badge follows it.
 class FinderRefineButton : public QToolButton {
 public:
-    FinderRefineButton() {
+    explicit FinderRefineButton(QWidget* toolbar) : QToolButton(toolbar), badge_(new FinderRefineBadge(toolbar)) {
         setObjectName(QStringLiteral("finderRefine"));
         setCursor(Qt::PointingHandCursor);
         setIcon(symbolIcon("slider.horizontal.3", style::accentGold()));
         setIconSize(QSize(20, 20));
         setToolTip(QStringLiteral("Refine"));
         setAutoRaise(true);
-        setFixedSize(44, 40);   // room for the badge above and beside the icon
+        setFixedSize(32, 28);
     }
     void setCount(std::size_t count) {
-        count_ = count;
         setAccessibleName(refineButtonAccessibleLabel(count));
-        update();
+        badge_->setCount(count);
     }
 
 protected:
-    void paintEvent(QPaintEvent* event) override {
-        QToolButton::paintEvent(event);
-        if (count_ == 0) return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF icon((width() - iconSize().width()) / 2.0, (height() - iconSize().height()) / 2.0,
-                          iconSize().width(), iconSize().height());
-        const QRectF badge(icon.right() + 7 - 17, icon.top() - 7, 17, 17);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(style::accentGold());
-        painter.drawEllipse(badge);
-        painter.setPen(Qt::black);
-        painter.setFont(style::font(style::TextStyle::caption2, QFont::Bold));
-        painter.drawText(badge, Qt::AlignCenter, QString::number(count_));
+    void moveEvent(QMoveEvent* event) override {
+        QToolButton::moveEvent(event);
+        badge_->place(geometry());
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QToolButton::resizeEvent(event);
+        badge_->place(geometry());
     }
 
 private:
-    std::size_t count_ = 0;
+    FinderRefineBadge* badge_;
 };
 
 QColor finderWhiteAt(qreal opacity) { return QColor::fromRgbF(1, 1, 1, float(opacity)); }
@@ -103,7 +131,7 @@ ChampionFinderView::ChampionFinderView(const AppEnvironment& env, QWidget* paren
     column->addWidget(start_);
 
     abilities_ = new FinderAbilitiesSection(search_);
-    connect(abilities_, &FinderAbilitiesSection::searchChanged, this, &ChampionFinderView::refresh);
+    connect(abilities_, &FinderAbilitiesSection::searchChanged, this, &ChampionFinderView::searchChanged);
     connect(abilities_, &FinderAbilitiesSection::addAbilitiesRequested, this, &ChampionFinderView::openEffectPicker);
     column->addWidget(abilities_);
 
@@ -115,8 +143,9 @@ ChampionFinderView::ChampionFinderView(const AppEnvironment& env, QWidget* paren
 
     addedToast_ = new ChampionAddedToast(this, [this](const raid::Champion& shown) { undoAdd(shown); });
 
-    if (store_) observation_ = store_->observe([this] { refresh(); });
-    refresh();
+    if (store_) observation_ = store_->observe([this] { rosterChanged(); });
+    readRoster();
+    searchChanged();
 }
 
 ChampionFinderView::~ChampionFinderView() = default;
@@ -135,7 +164,8 @@ QWidget* ChampionFinderView::makeToolbar() {
     style::setTextColor(title, style::primaryText());
     row->addWidget(title);
     row->addStretch(1);
-    auto* refine = new FinderRefineButton;
+    // The toolbar's margins above and beside the button leave the badge its room.
+    auto* refine = new FinderRefineButton(bar);
     refine->setCount(0);
     connect(refine, &QToolButton::clicked, this, &ChampionFinderView::openRefinements);
     refine_ = refine;
@@ -169,10 +199,18 @@ QWidget* ChampionFinderView::makeResultsSection() {
     return resultsSection_;
 }
 
-void ChampionFinderView::refresh() {
+void ChampionFinderView::readRoster() {
     owned_ = store_ ? store_->fetch<OwnedChampion>() : std::vector<std::shared_ptr<OwnedChampion>>{};
     ownedIDs_ = ownedChampionIDs(owned_);
     intro_->setOwnedCount(fieldableCopyCount(owned_));
+}
+
+void ChampionFinderView::rosterChanged() {
+    readRoster();
+    if (!search_.isEmpty()) showResults(true);
+}
+
+void ChampionFinderView::searchChanged() {
     scopePicker_->setCurrentIndex(search_.scope == FinderScope::owned ? 0 : 1);
     static_cast<FinderRefineButton*>(refine_)->setCount(search_.refinementCount());
 
@@ -186,12 +224,18 @@ void ChampionFinderView::refresh() {
         return;
     }
     abilities_->refresh();
+    showResults(false);
+}
+
+void ChampionFinderView::showResults(bool sameSearch) {
     FinderResults results(search_, *env_.championDataset, owned_);
     std::vector<FinderResultList::Entry> entries;
     entries.reserve(results.size());
     for (const raid::ChampionFinderResult& result : results.list())
         entries.push_back({&result, ownedIDs_.count(result.champion->id) > 0});
-    list_->setEntries(std::move(entries));   // before the results it showed go
+    // Before the results the cards showed go.
+    if (sameSearch) list_->updateEntries(std::move(entries));
+    else list_->setEntries(std::move(entries));
     results_ = std::move(results);
     resultCount_->setText(finderResultCountText(results_.size()));
     resultScope_->setText(finderScopeResultText(search_.scope));
@@ -213,17 +257,17 @@ void ChampionFinderView::refresh() {
 
 void ChampionFinderView::setScope(FinderScope scope) {
     search_.scope = scope;
-    refresh();
+    searchChanged();
 }
 
 void ChampionFinderView::applyPreset(const FinderPreset& preset) {
     search_.applyPreset(preset);
-    refresh();
+    searchChanged();
 }
 
 void ChampionFinderView::clearSearch() {
     search_.clear();
-    refresh();
+    searchChanged();
 }
 
 void ChampionFinderView::addToRoster(const raid::Champion& champion) {
@@ -255,7 +299,7 @@ void ChampionFinderView::openEffectPicker() {
     picker_->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker_, &FinderEffectPicker::selectionChanged, this, [this] {
         search_.abilitiesChanged();
-        refresh();
+        searchChanged();
     });
     picker_->open();
 }
@@ -264,7 +308,7 @@ void ChampionFinderView::openRefinements() {
     if (refinements_) return;
     refinements_ = new FinderRefinementView(search_.query, this);
     refinements_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(refinements_, &FinderRefinementView::refinementsChanged, this, &ChampionFinderView::refresh);
+    connect(refinements_, &FinderRefinementView::refinementsChanged, this, &ChampionFinderView::searchChanged);
     refinements_->open();
 }
 

@@ -67,9 +67,14 @@ public:
 private:
     QWidget* makeToolbar();
     QWidget* makeResultsSection();
-    // Reads the roster again and searches again: after a save anywhere and after every change
-    // of the search.
-    void refresh();
+    // After every change of the search: its controls and the results anew.
+    void searchChanged();
+    // After a save anywhere: only what depends on the roster (the intro's count, the owned
+    // marks, the results), in place, so that nothing the player holds moves or closes.
+    void rosterChanged();
+    void readRoster();
+    // Searches again; `sameSearch` keeps the cards of champions still listed.
+    void showResults(bool sameSearch);
 
     const AppEnvironment& env_;
     RosterStore* store_;

@@ -1,17 +1,21 @@
 #include "finder/champion_finder_view.hpp"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "champions/champion_profile_view.hpp"
 #include "champions/refinement_sheet.hpp"
+#include "champions/roster_changes.hpp"
 #include "champions/roster_toasts.hpp"
 #include "finder/finder_abilities_section.hpp"
 #include "finder/finder_effect_picker.hpp"
@@ -19,6 +23,7 @@
 #include "store/testing/store_fixtures.hpp"
 #include "testing/store_environment.hpp"
 #include "testing/widget_testing.hpp"
+#include "ui/styles.hpp"
 
 namespace vq {
 namespace champion_finder_view_test {
@@ -53,6 +58,14 @@ struct FinderPage {
         ASSERT_NE(button, nullptr) << name.toStdString();
         ASSERT_TRUE(button->isVisibleTo(page.get())) << name.toStdString();
         button->click();
+    }
+    // Another program saves the roster file; the page's context takes it in as the capture
+    // watch does on each pass.
+    void saveElsewhere(const std::function<void(RosterStore&)>& change) {
+        const auto other = RosterStore::open(h.file);
+        change(*other);
+        other->save();
+        h.store().refresh();
     }
     std::vector<std::string> storedIDs() const {
         std::vector<std::string> ids;
@@ -103,16 +116,34 @@ TEST(ChampionFinderView, FromTheStartContentThroughAPresetAndBack) {
 
 TEST(ChampionFinderView, RefinementsAloneSearchTheRosterAndCountOnTheBadge) {
     FinderPage f({"geomancer", "lady_mikage", "abbess", "retired_champion"});
+    QCoreApplication::processEvents();   // laid out before the picture is taken
+    const QImage bare = f.page->grab().toImage();
     f.click(QStringLiteral("finderRefine"));
     FinderRefinementView* sheet = f.page->refinements();
     ASSERT_NE(sheet, nullptr);
     sheet->row(QStringLiteral("refine-role-attack"))->click();
     sheet->row(QStringLiteral("refine-rarity-epic"))->click();
     sheet->row(QStringLiteral("refine-rarity-legendary"))->click();
-    EXPECT_EQ(f.named(QStringLiteral("finderRefine"))->accessibleName(), QStringLiteral("Refine results, 3 filters active"));
+    auto* refine = f.named<QAbstractButton>(QStringLiteral("finderRefine"));
+    EXPECT_EQ(refine->accessibleName(), QStringLiteral("Refine results, 3 filters active"));
+    {
+        // The badge sits on the button's top trailing corner, 7 points right of it and 7 above,
+        // and leaves the sliders symbol as it was.
+        const QImage badged = f.page->grab().toImage();
+        const QRect button(refine->mapTo(f.page.get(), QPoint(0, 0)), refine->size());
+        QRect icon(QPoint(0, 0), refine->iconSize());
+        icon.moveCenter(button.center());
+        const QRect symbol = icon.adjusted(3, 4, -3, -4);   // the symbol's strokes inside its frame
+        int covered = 0;
+        for (int y = symbol.top(); y <= symbol.bottom(); ++y)
+            for (int x = symbol.left(); x <= symbol.right(); ++x) covered += bare.pixel(x, y) != badged.pixel(x, y);
+        EXPECT_EQ(covered, 0);
+        EXPECT_EQ(badged.pixelColor(button.right(), button.top() - 7 + 3).rgb(), style::accentGold().rgb());
+        EXPECT_NE(bare.pixelColor(button.right(), button.top() - 7 + 3).rgb(), style::accentGold().rgb());
+    }
     // The abilities section offers only "Add abilities"; the roster's two attackers are listed.
     EXPECT_TRUE(f.shows(QStringLiteral("finderAddAbilities")));
-    EXPECT_EQ(f.named(QStringLiteral("finderTargetMenu")), nullptr);
+    EXPECT_FALSE(f.shows(QStringLiteral("finderTargetMenu")));
     EXPECT_EQ(f.named<QLabel>(QStringLiteral("finderResultCount"))->text(), QStringLiteral("2 champions found"));
     ASSERT_TRUE(testing::waitUntil([&] { return f.shows(QStringLiteral("finderResult-abbess")); }));
     EXPECT_TRUE(f.named(QStringLiteral("finderResult-abbess"))->findChild<QWidget*>(QStringLiteral("finderMatchesRefinements")));
@@ -212,6 +243,96 @@ TEST(ChampionFinderView, AResultOpensItsProfileAndThePickerWritesTheSearch) {
     EXPECT_TRUE(profile->isVisible());
     profile->doneButton()->click();
     EXPECT_TRUE(testing::waitUntil([&] { return f.page->profile() == nullptr; }));
+}
+
+void mouse(QWidget* widget, QEvent::Type type) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST(ChampionFinderView, SavesElsewhereChangeOnlyWhatTheRosterDecidesAndLeaveTheControlsInHand) {
+    FinderPage f({});
+    f.click(QStringLiteral("finderScopeAll"));
+    f.click(QStringLiteral("finderPreset-Poison damage"));
+    // The first two results that poison: still found once HP Burn is dropped from the search.
+    std::vector<std::string> poisoners;
+    for (const auto& result : f.page->results().list())
+        for (const auto& match : result.effectMatches)
+            if (match.effect == EffectKind::poison && poisoners.size() < 2 &&
+                (poisoners.empty() || poisoners.back() != result.champion->id))
+                poisoners.push_back(result.champion->id);
+    ASSERT_EQ(poisoners.size(), 2u);
+    const std::string first = poisoners[0], second = poisoners[1];
+    const auto card = [&](const std::string& id) { return f.named(QStringLiteral("finderResult-") + QString::fromStdString(id)); };
+    const auto owned = [&](const std::string& id) { return f.shows(QStringLiteral("finderOwned-") + QString::fromStdString(id)); };
+    const auto subtitle = [&] { return f.named<FinderIntroCard>(QStringLiteral("finderIntroCard"))->subtitle(); };
+    ASSERT_TRUE(testing::waitUntil([&] { return card(first) && card(second); }));
+
+    const QPointer<QWidget> poison = f.named(QStringLiteral("finderChip-poison"));
+    const QPointer<QWidget> burn = f.named(QStringLiteral("finderChip-hp_burn"));
+    const QPointer<QWidget> mode = f.named(QStringLiteral("finderMatchMode"));
+    const QPointer<QToolButton> target = f.named<QToolButton>(QStringLiteral("finderTargetMenu"));
+    const QPointer<QWidget> firstCard = card(first), secondCard = card(second);
+    ASSERT_TRUE(poison && burn && mode && target);
+    const auto controlsStayed = [&] {
+        return poison && burn && mode && target && poison->isVisible() && mode->isVisible() && target->isVisible() &&
+               f.named(QStringLiteral("finderChip-poison")) == poison && f.named(QStringLiteral("finderMatchMode")) == mode &&
+               f.named(QStringLiteral("finderTargetMenu")) == target;
+    };
+
+    // A capture lands while the target menu is open: the menu stays open, the first result's
+    // card (the same one) now says "Owned" and the intro counts it.
+    const QPointer<QMenu> menu = target->menu();
+    bool openThroughTheSave = false;
+    QTimer::singleShot(0, [&] {
+        f.saveElsewhere([&](RosterStore& other) { insertChampionByHand(other, first, 0); });
+        testing::waitUntil([&] { return owned(first); }, 2000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        openThroughTheSave = menu && menu->isVisible();
+        if (menu) menu->close();
+    });
+    target->showMenu();
+    EXPECT_TRUE(openThroughTheSave);
+    EXPECT_TRUE(owned(first));
+    EXPECT_EQ(card(first), firstCard.data());
+    EXPECT_EQ(card(second), secondCard.data());
+    EXPECT_EQ(subtitle(), QStringLiteral("Search the champion you own, or explore the full collection."));
+    EXPECT_TRUE(controlsStayed());
+
+    // A save while a chip has the focus: the focus stays on it.
+    f.page->activateWindow();   // back from the menu
+    ASSERT_TRUE(testing::waitUntil([&] { return f.page->isActiveWindow(); }));
+    poison->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), poison.data());
+    f.saveElsewhere([&](RosterStore& other) { insertChampionByHand(other, second, 0); });
+    ASSERT_TRUE(testing::waitUntil([&] { return owned(second); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(QApplication::focusWidget(), poison.data());
+    EXPECT_EQ(card(second), secondCard.data());
+    EXPECT_TRUE(controlsStayed());
+
+    // A save between the press on a chip and its release: the click still removes the ability.
+    mouse(burn, QEvent::MouseButtonPress);
+    f.saveElsewhere([&](RosterStore& other) { other.remove(findOwnedChampion(other, first)); });
+    ASSERT_TRUE(testing::waitUntil([&] { return !owned(first); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(controlsStayed());
+    mouse(burn, QEvent::MouseButtonRelease);
+    EXPECT_EQ(f.page->search().query.effects, std::set<EffectKind>{EffectKind::poison});
+    EXPECT_FALSE(f.shows(QStringLiteral("finderMatchMode")));
+
+    // In the roster's scope a save changes the list itself; the cards still listed stay.
+    f.click(QStringLiteral("finderScopeOwned"));
+    ASSERT_TRUE(testing::waitUntil([&] { return card(second) != nullptr; }));
+    const QPointer<QWidget> kept = card(second);
+    EXPECT_EQ(f.named<QLabel>(QStringLiteral("finderResultCount"))->text(), QStringLiteral("1 champion found"));
+    f.saveElsewhere([&](RosterStore& other) { insertChampionByHand(other, first, 0); });
+    EXPECT_EQ(f.named<QLabel>(QStringLiteral("finderResultCount"))->text(), QStringLiteral("2 champions found"));
+    EXPECT_TRUE(testing::waitUntil([&] { return owned(first); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(card(second), kept.data());
 }
 
 }  // namespace champion_finder_view_test

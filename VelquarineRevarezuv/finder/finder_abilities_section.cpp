@@ -1,5 +1,7 @@
 #include "finder/finder_abilities_section.hpp"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -94,83 +96,67 @@ FinderAbilitiesSection::FinderAbilitiesSection(FinderSearch& search, QWidget* pa
     });
     header->addWidget(clear);
     column->addLayout(header);
+
+    addAbilities_ = new QPushButton(symbolIcon("plus.circle.fill", style::accentGold()), QStringLiteral("Add abilities"));
+    addAbilities_->setObjectName(QStringLiteral("finderAddAbilities"));
+    addAbilities_->setCursor(Qt::PointingHandCursor);
+    addAbilities_->setFont(style::font(style::TextStyle::subheadline, QFont::DemiBold));
+    addAbilities_->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; color: %1; text-align: left; }")
+            .arg(style::accentGold().name()));
+    connect(addAbilities_, &QPushButton::clicked, this, &FinderAbilitiesSection::addAbilitiesRequested);
+    column->addWidget(addAbilities_, 0, Qt::AlignLeft);
+
+    chosen_ = makeChosenControls();
+    column->addWidget(chosen_);
     refresh();
 }
 
-void FinderAbilitiesSection::refresh() {
-    // The control that asked for this may be in the old body: it goes once control is back
-    // in the event loop.
-    if (body_) {
-        body_->hide();
-        body_->deleteLater();
-    }
-    targetMenu_ = nullptr;
-    body_ = new QWidget;
-    auto* column = columnIn(body_, 12);
-    const raid::ChampionFinderQuery& query = search_.query;
-
-    if (query.effects.empty()) {
-        auto* add = new QPushButton(symbolIcon("plus.circle.fill", style::accentGold()), QStringLiteral("Add abilities"));
-        add->setObjectName(QStringLiteral("finderAddAbilities"));
-        add->setCursor(Qt::PointingHandCursor);
-        add->setFont(style::font(style::TextStyle::subheadline, QFont::DemiBold));
-        add->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; text-align: left; }")
-                               .arg(style::accentGold().name()));
-        connect(add, &QPushButton::clicked, this, &FinderAbilitiesSection::addAbilitiesRequested);
-        column->addWidget(add, 0, Qt::AlignLeft);
-        placeBody();
-        return;
-    }
+QWidget* FinderAbilitiesSection::makeChosenControls() {
+    auto* controls = new QWidget;
+    auto* column = columnIn(controls, 12);
 
     // The chips in a row that scrolls sideways, without scroll bars.
     auto* chips = new QWidget;
-    auto* chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(8);
-    for (const raid::EffectKind kind : finderChipOrder(query.effects)) {
-        auto* chip = abilityChip(kind);
-        connect(chip, &QPushButton::clicked, this, [this, kind] {
-            search_.removeEffect(kind);
-            Q_EMIT searchChanged();
-        });
-        chipRow->addWidget(chip);
-    }
-    auto* addAbility = new AddAbilityButton;
-    connect(addAbility, &QPushButton::clicked, this, &FinderAbilitiesSection::addAbilitiesRequested);
-    chipRow->addWidget(addAbility);
-    chipRow->addStretch(1);
-    auto* strip = new QScrollArea;
-    strip->setObjectName(QStringLiteral("finderChips"));
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setWidgetResizable(true);
-    strip->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    strip->viewport()->setAutoFillBackground(false);
-    strip->setWidget(chips);
+    chipRow_ = new QHBoxLayout(chips);
+    chipRow_->setContentsMargins(0, 0, 0, 0);
+    chipRow_->setSpacing(8);
+    addAbility_ = new AddAbilityButton;
+    connect(addAbility_, &QPushButton::clicked, this, &FinderAbilitiesSection::addAbilitiesRequested);
+    chipRow_->addWidget(addAbility_);
+    chipRow_->addStretch(1);
+    strip_ = new QScrollArea;
+    strip_->setObjectName(QStringLiteral("finderChips"));
+    strip_->setFrameShape(QFrame::NoFrame);
+    strip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip_->setWidgetResizable(true);
+    strip_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    strip_->viewport()->setAutoFillBackground(false);
+    strip_->setWidget(chips);
     chips->setAutoFillBackground(false);
-    strip->setFixedHeight(chips->sizeHint().height());
-    column->addWidget(strip);
+    column->addWidget(strip_);
 
-    if (query.effects.size() >= 2) {
-        using raid::ChampionFinderMatchMode;
-        auto* mode = new SegmentedControl(QStringLiteral("Effect matching"),
-                                          {finderMatchModeTitle(ChampionFinderMatchMode::all),
-                                           finderMatchModeTitle(ChampionFinderMatchMode::any)},
-                                          {QStringLiteral("finderMatchAll"), QStringLiteral("finderMatchAny")});
-        mode->setObjectName(QStringLiteral("finderMatchMode"));
-        mode->setAccessibleDescription(QStringLiteral("Choose whether champions need every selected ability or just one"));
-        mode->setCurrentIndex(query.effectMatchMode == ChampionFinderMatchMode::all ? 0 : 1);
-        connect(mode, &SegmentedControl::currentIndexChanged, this, [this](int index) {
-            search_.query.effectMatchMode = index == 0 ? ChampionFinderMatchMode::all : ChampionFinderMatchMode::any;
-            Q_EMIT searchChanged();
-        });
-        column->addWidget(mode);
-    }
+    using raid::ChampionFinderMatchMode;
+    matchMode_ = new SegmentedControl(
+        QStringLiteral("Effect matching"),
+        {finderMatchModeTitle(ChampionFinderMatchMode::all), finderMatchModeTitle(ChampionFinderMatchMode::any)},
+        {QStringLiteral("finderMatchAll"), QStringLiteral("finderMatchAny")});
+    matchMode_->setObjectName(QStringLiteral("finderMatchMode"));
+    matchMode_->setAccessibleDescription(QStringLiteral("Choose whether champions need every selected ability or just one"));
+    connect(matchMode_, &SegmentedControl::currentIndexChanged, this, [this](int index) {
+        search_.query.effectMatchMode = index == 0 ? ChampionFinderMatchMode::all : ChampionFinderMatchMode::any;
+        Q_EMIT searchChanged();
+    });
+    column->addWidget(matchMode_);
 
+    column->addWidget(makeTargetMenu(), 0, Qt::AlignLeft);
+    return controls;
+}
+
+QToolButton* FinderAbilitiesSection::makeTargetMenu() {
     targetMenu_ = new QToolButton;
     targetMenu_->setObjectName(QStringLiteral("finderTargetMenu"));
-    targetMenu_->setText(finderTargetMenuLabel(query.effectTarget));
     targetMenu_->setIcon(symbolIcon("scope", abilitiesColorAt(style::primaryText(), 0.82)));
     targetMenu_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     targetMenu_->setPopupMode(QToolButton::InstantPopup);
@@ -192,20 +178,65 @@ void FinderAbilitiesSection::refresh() {
     menu->addSeparator();
     for (const raid::ChampionFinderTarget target : raid::kAllChampionFinderTargets) {
         QAction* item = menu->addAction(finderTargetName(target));
-        if (query.effectTarget == target) item->setIcon(symbolIcon("checkmark", style::primaryText()));
         connect(item, &QAction::triggered, this, [this, target] {
             search_.query.effectTarget = target;
             Q_EMIT searchChanged();
         });
+        targetItems_.emplace(target, item);
     }
     targetMenu_->setMenu(menu);
-    column->addWidget(targetMenu_, 0, Qt::AlignLeft);
-    placeBody();
+    return targetMenu_;
 }
 
-void FinderAbilitiesSection::placeBody() {
-    static_cast<QVBoxLayout*>(layout())->addWidget(body_);
-    body_->show();   // made whole, shown at once rather than when the layout gets round to it
+QPushButton* FinderAbilitiesSection::chip(raid::EffectKind kind) const {
+    const auto found = chips_.find(kind);
+    return found == chips_.end() ? nullptr : found->second;
+}
+
+void FinderAbilitiesSection::refresh() {
+    const raid::ChampionFinderQuery& query = search_.query;
+    const bool anyChosen = !query.effects.empty();
+    addAbilities_->setVisible(!anyChosen);
+    chosen_->setVisible(anyChosen);
+    showChips(finderChipOrder(query.effects));
+    matchMode_->setVisible(query.effects.size() >= 2);
+    matchMode_->setCurrentIndex(query.effectMatchMode == raid::ChampionFinderMatchMode::all ? 0 : 1);
+    targetMenu_->setText(finderTargetMenuLabel(query.effectTarget));
+    for (const auto& [target, item] : targetItems_)
+        item->setIcon(query.effectTarget == target ? symbolIcon("checkmark", style::primaryText()) : QIcon());
+}
+
+void FinderAbilitiesSection::showChips(const std::vector<raid::EffectKind>& order) {
+    if (order == chipOrder_) return;
+    chipOrder_ = order;
+    for (auto it = chips_.begin(); it != chips_.end();) {
+        if (std::find(order.begin(), order.end(), it->first) != order.end()) {
+            ++it;
+            continue;
+        }
+        // The chip may be the one whose click removed it: it goes once control is back in the
+        // event loop.
+        chipRow_->removeWidget(it->second);
+        it->second->hide();
+        it->second->deleteLater();
+        it = chips_.erase(it);
+    }
+    for (std::size_t place = 0; place < order.size(); ++place) {
+        const raid::EffectKind kind = order[place];
+        QPushButton*& chip = chips_[kind];
+        if (!chip) {
+            chip = abilityChip(kind);
+            connect(chip, &QPushButton::clicked, this, [this, kind] {
+                search_.removeEffect(kind);
+                Q_EMIT searchChanged();
+            });
+        } else {
+            chipRow_->removeWidget(chip);
+        }
+        chipRow_->insertWidget(int(place), chip);
+        chip->show();   // at once rather than when the layout gets round to it
+    }
+    strip_->setFixedHeight(strip_->widget()->sizeHint().height());
 }
 
 }  // namespace vq

@@ -1,6 +1,7 @@
 #include "finder/finder_result_card.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <set>
 #include <string>
 #include <utility>
@@ -136,7 +137,7 @@ bool finderEmptyOffersSearchAll(FinderScope scope) { return scope == FinderScope
 
 FinderResultCard::FinderResultCard(const raid::ChampionFinderResult& result, bool isOwned, std::function<void()> onAdd,
                                    std::function<void()> onOpen, QWidget* parent)
-    : QWidget(parent), onOpen_(std::move(onOpen)) {
+    : QWidget(parent), champion_(result.champion), isOwned_(isOwned), onAdd_(std::move(onAdd)), onOpen_(std::move(onOpen)) {
     const raid::Champion& champion = *result.champion;
     const QString id = qtext(champion.id);
     setObjectName(QStringLiteral("finderResult-") + id);
@@ -161,27 +162,9 @@ FinderResultCard::FinderResultCard(const raid::ChampionFinderResult& result, boo
     names->addWidget(finderCardText(content.caption, style::TextStyle::caption, cardWhiteAt(0.6)));
     header->addLayout(names);
     header->addStretch(1);
-    const QColor green = tintColor(EffectTint::green);
-    if (isOwned) {
-        auto* owned = new SymbolLabel("checkmark.circle.fill", QStringLiteral("Owned"), green,
-                                      style::font(style::TextStyle::caption, QFont::DemiBold), green);
-        owned->setObjectName(QStringLiteral("finderOwned-") + id);
-        header->addWidget(owned);
-    } else {
-        auto* add = new QPushButton(symbolIcon("plus.circle.fill", style::accentGold()), QStringLiteral("Add"));
-        add->setObjectName(QStringLiteral("finderAdd-") + id);
-        add->setAccessibleName(QStringLiteral("Add ") + content.name);
-        add->setFlat(true);
-        add->setCursor(Qt::PointingHandCursor);
-        add->setFont(style::font(style::TextStyle::subheadline, QFont::DemiBold));
-        add->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; padding: 4px; }")
-                               .arg(style::accentGold().name()));
-        connect(add, &QPushButton::clicked, this, [onAdd = std::move(onAdd)] {
-            if (onAdd) onAdd();
-        });
-        add_ = add;
-        header->addWidget(add);
-    }
+    header_ = header;
+    ownership_ = makeOwnership();
+    header->addWidget(ownership_);
     column->addLayout(header);
 
     if (content.showsMatchBox) {
@@ -204,6 +187,44 @@ FinderResultCard::FinderResultCard(const raid::ChampionFinderResult& result, boo
     }
     setAccessibleName(content.name + QStringLiteral(", ") + content.caption);
     setAccessibleDescription(QStringLiteral("Show skills"));
+}
+
+QWidget* FinderResultCard::makeOwnership() {
+    const QString id = qtext(champion_->id);
+    add_ = nullptr;
+    if (isOwned_) {
+        const QColor green = tintColor(EffectTint::green);
+        auto* owned = new SymbolLabel("checkmark.circle.fill", QStringLiteral("Owned"), green,
+                                      style::font(style::TextStyle::caption, QFont::DemiBold), green);
+        owned->setObjectName(QStringLiteral("finderOwned-") + id);
+        return owned;
+    }
+    auto* add = new QPushButton(symbolIcon("plus.circle.fill", style::accentGold()), QStringLiteral("Add"));
+    add->setObjectName(QStringLiteral("finderAdd-") + id);
+    add->setAccessibleName(QStringLiteral("Add ") + qtext(champion_->name));
+    add->setFlat(true);
+    add->setCursor(Qt::PointingHandCursor);
+    add->setFont(style::font(style::TextStyle::subheadline, QFont::DemiBold));
+    add->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; padding: 4px; }")
+                           .arg(style::accentGold().name()));
+    connect(add, &QPushButton::clicked, this, [this] {
+        if (onAdd_) onAdd_();
+    });
+    add_ = add;
+    return add;
+}
+
+void FinderResultCard::setOwned(bool isOwned) {
+    if (isOwned == isOwned_) return;
+    isOwned_ = isOwned;
+    QWidget* old = ownership_;
+    ownership_ = makeOwnership();
+    delete header_->replaceWidget(old, ownership_);
+    // The Add button's own click may be what made the champion owned: it goes once control is
+    // back in the event loop.
+    old->hide();
+    old->deleteLater();
+    ownership_->show();
 }
 
 void FinderResultCard::paintEvent(QPaintEvent*) {
@@ -299,12 +320,34 @@ FinderResultList::FinderResultList(ChampionAction onAdd, ChampionAction onOpen, 
 }
 
 void FinderResultList::setEntries(std::vector<Entry> entries) {
-    cards_.clear();
     entries_ = std::move(entries);
+    setRowHeights(cardHeights(), kResultCardSpacing);
+    rowsPlaced();   // also while hidden, when no rows are placed
+}
+
+void FinderResultList::updateEntries(std::vector<Entry> entries) {
+    // The made cards by champion, in list order: a champion listed twice keeps its cards in order.
+    std::map<std::string, std::deque<std::size_t>> made;
+    for (const auto& [index, card] : cards_) made[card->champion().id].push_back(index);
+    std::map<std::size_t, std::size_t> kept;
+    for (std::size_t place = 0; place < entries.size(); ++place) {
+        const auto found = made.find(entries[place].result->champion->id);
+        if (found == made.end() || found->second.empty()) continue;
+        const std::size_t was = found->second.front();
+        found->second.pop_front();
+        cards_.at(was)->setOwned(entries[place].isOwned);
+        kept.emplace(was, place);
+    }
+    entries_ = std::move(entries);
+    setRowHeights(cardHeights(), kResultCardSpacing, kept);
+    rowsPlaced();
+}
+
+std::vector<int> FinderResultList::cardHeights() {
     std::vector<int> heights;
     heights.reserve(entries_.size());
     for (const Entry& entry : entries_) heights.push_back(cardHeight(entry));
-    setRowHeights(heights, kResultCardSpacing);
+    return heights;
 }
 
 int FinderResultList::cardHeight(const Entry& entry) {

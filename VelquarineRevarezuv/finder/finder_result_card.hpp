@@ -17,6 +17,7 @@
 #include "ui/lazy_row_column.hpp"
 
 class QAbstractButton;
+class QHBoxLayout;
 
 namespace vq {
 
@@ -58,8 +59,11 @@ class FinderResultCard : public QWidget {
 public:
     FinderResultCard(const raid::ChampionFinderResult& result, bool isOwned, std::function<void()> onAdd,
                      std::function<void()> onOpen, QWidget* parent = nullptr);
+    const raid::Champion& champion() const { return *champion_; }
     // The Add button, null on an owned champion's card.
     QAbstractButton* addButton() const { return add_; }
+    // Swaps the Add button and the "Owned" mark in place: the rest of the card stays.
+    void setOwned(bool isOwned);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,8 +72,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QWidget* makeOwnership();
+
+    const raid::Champion* champion_;
+    bool isOwned_;
     QColor outline_;
+    QHBoxLayout* header_ = nullptr;
+    QWidget* ownership_ = nullptr;   // the Add button or the "Owned" mark
     QAbstractButton* add_ = nullptr;
+    std::function<void()> onAdd_;
     std::function<void()> onOpen_;
 };
 
@@ -96,8 +107,11 @@ public:
     using ChampionAction = std::function<void(const raid::Champion&)>;
 
     FinderResultList(ChampionAction onAdd, ChampionAction onOpen, QWidget* parent = nullptr);
-    // The results must stay alive until the next call.
+    // The results must stay alive until the next call. Every card is made anew: for a new search.
     void setEntries(std::vector<Entry> entries);
+    // The same search over a changed roster: the cards of champions still listed stay (moved
+    // to their new places, their owned marks set); the others go and new ones are made.
+    void updateEntries(std::vector<Entry> entries);
     std::size_t entryCount() const { return entries_.size(); }
     // The cards made now, by position in the list.
     const std::map<std::size_t, FinderResultCard*>& madeCards() const { return cards_; }
@@ -111,6 +125,7 @@ protected:
 private:
     // The height of a card of that many match lines (with or without the more-skills line).
     int cardHeight(const Entry& entry);
+    std::vector<int> cardHeights();
 
     ChampionAction onAdd_;
     ChampionAction onOpen_;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "champions/champion_profile_view.hpp"
+#include "champions/refinement_sheet.hpp"
 #include "champions/roster_changes.hpp"
 #include "finder/champion_finder_view.hpp"
 #include "finder/finder_effect_picker.hpp"
@@ -77,6 +78,14 @@ void saveFinderScreens(const SaveScreen& save, AppServices services) {
         page.setScope(FinderScope::all);
         page.applyPreset(galleryPreset("Crowd control"));
         save(page, QStringLiteral("find-results"), {950, 1100});
+        // Two refinements: their count on the toolbar's badge.
+        page.openRefinements();
+        if (FinderRefinementView* sheet = page.refinements()) {
+            sheet->row(QStringLiteral("refine-role-support"))->click();
+            sheet->row(QStringLiteral("refine-rarity-legendary"))->click();
+            sheet->close();
+        }
+        save(page, QStringLiteral("find-refined"), {950, 820});
     }
     {
         auto h = finderGalleryRoster(false);

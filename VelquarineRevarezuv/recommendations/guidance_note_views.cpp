@@ -68,9 +68,10 @@ QWidget* footerLine(const QString& text) {
 
 QWidget* singleCarryHeading() {
     auto* heading = new QWidget;
-    heading->setObjectName(QStringLiteral("singleCarryHeading"));
+    heading->setObjectName(QStringLiteral("singleCarryAlternativeHeading"));
     auto* column = columnIn(heading, 5);
     auto* title = new QLabel(noteText(kSingleCarryTitle));
+    heading->setAccessibleName(title->text());
     title->setFont(style::displayFont(20, QFont::Normal));
     style::setTextColor(title, style::primaryText());
     column->addWidget(title);

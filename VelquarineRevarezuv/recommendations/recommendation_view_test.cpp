@@ -147,6 +147,15 @@ TEST(RecommendationView, RowsStandInTheirOrder) {
     EXPECT_EQ(shown(small.view->list(), QStringLiteral("rosterHint")), nullptr);   // the message says it all
 }
 
+TEST(RecommendationView, TheSingleCarryHeadingReadsAsItsTextAndIsNamedByItsIdentifier) {
+    ShownScreen s(raid::GameContent::clanBoss, 160);
+    ASSERT_TRUE(s.view->state().run().result->singleCarryAlternative);
+    const QWidget* heading = shown(s.view->list(), QStringLiteral("singleCarryAlternativeHeading"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->accessibleName(), QStringLiteral("Single-carry alternative"));
+    EXPECT_EQ(heading, s.view->teamItems()[0]->singleCarryHeading());
+}
+
 void pressKey(QWidget* widget, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);

@@ -107,7 +107,6 @@ TeamResultItem::TeamResultItem(RecommendationScreenState& state, std::size_t ind
     if (index == 0 && result.singleCarryAlternative) {
         const auto alternativeIndex = static_cast<std::int64_t>(result.teams.size());
         singleCarryHeading_ = vq::singleCarryHeading();
-        singleCarryHeading_->setAccessibleName(QStringLiteral("singleCarryAlternativeHeading"));
         QWidget* headingCard = recommendationCard(singleCarryHeading_, false);
         headingCard->setObjectName(QStringLiteral("singleCarryAlternative"));
         column->addWidget(headingCard);

@@ -89,6 +89,24 @@ TEST(ContentPicker, ACardOpensItsTeamBuilderInTheBuildSection) {
     testing::find<QAbstractButton>(builder, QStringLiteral("navigationBack"))->click();
     EXPECT_EQ(stack->depth(), 1);
 
+    // Away to another section and back: Build shows its grid again, whichever way it is left.
+    for (const char* away : {"macSection-Find", "macSection-Help"}) {
+        SCOPED_TRACE(away);
+        picker->card(raid::GameContent::spider)->click();
+        ASSERT_EQ(stack->depth(), 2);
+        testing::find<QAbstractButton>(&root, QString::fromUtf8(away))->click();
+        testing::find<QAbstractButton>(&root, QStringLiteral("macSection-Build"))->click();
+        EXPECT_EQ(stack->depth(), 1);
+        EXPECT_EQ(root.currentPage(), picker);
+    }
+    // Choosing Build again while on it leaves the open page as it is.
+    picker->card(raid::GameContent::dragon)->click();
+    testing::find<QAbstractButton>(&root, QStringLiteral("macSection-Build"))->click();
+    EXPECT_EQ(stack->depth(), 2);
+    root.setSection(std::nullopt);   // no selection shows Build too
+    EXPECT_EQ(stack->depth(), 2);
+    stack->pop();
+
     testing::find<QAbstractButton>(picker, QStringLiteral("scanRoster"))->click();
     EXPECT_EQ(root.section(), RootSection::roster);
 }

@@ -192,6 +192,11 @@ void RootView::openTeamBuilder(raid::GameContent content) {
 }
 
 void RootView::setSection(std::optional<RootSection> section) {
+    // Build's grid is made afresh, with nothing pushed over it, whenever the player comes back
+    // to it from another section: the pages opened from it go as the section is left.
+    const RootSection leaving = section_.value_or(RootSection::build);
+    if (leaving == RootSection::build && section.value_or(RootSection::build) != RootSection::build)
+        stacks_.at(RootSection::build)->popToRoot();
     section_ = section;
     if (section) {
         rows_->button(int(*section))->setChecked(true);

@@ -14,11 +14,19 @@ LazyRowColumn::LazyRowColumn(QWidget* parent) : QWidget(parent) {
     tops_ = {0};
 }
 
-void LazyRowColumn::setRowHeights(const std::vector<int>& heights, int spacing) {
+void LazyRowColumn::setRowHeights(const std::vector<int>& heights, int spacing,
+                                  const std::map<std::size_t, std::size_t>& kept) {
     // Hiding a row can scroll the column and so call updateRows(), which must not place rows of
     // the old list meanwhile.
     const bool wasUpdating = std::exchange(updating_, true);
-    retireRows(std::exchange(rows_, {}));
+    std::map<std::size_t, QWidget*> previous = std::exchange(rows_, {});
+    for (const auto& [from, to] : kept) {
+        const auto row = previous.find(from);
+        if (row == previous.end() || to >= heights.size() || rows_.count(to)) continue;
+        rows_.emplace(to, row->second);
+        previous.erase(row);
+    }
+    retireRows(std::move(previous));
     spacing_ = spacing;
     tops_.assign(1, 0);
     for (const int height : heights) tops_.push_back(tops_.back() + height + spacing_);

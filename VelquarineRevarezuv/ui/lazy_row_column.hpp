@@ -20,8 +20,10 @@ public:
     explicit LazyRowColumn(QWidget* parent = nullptr);
 
     // Replaces every row: one height each, `spacing` apart. Rows made before are deleted once
-    // control is back in the event loop (the one whose button asked for the change among them).
-    void setRowHeights(const std::vector<int>& heights, int spacing);
+    // control is back in the event loop (the one whose button asked for the change among them),
+    // except those `kept` moves from their old position to a new one: the same widgets, so a
+    // row with the focus or under a press stays.
+    void setRowHeights(const std::vector<int>& heights, int spacing, const std::map<std::size_t, std::size_t>& kept = {});
     std::size_t rowCount() const { return tops_.size() - 1; }
     // The rows made now, by position.
     const std::map<std::size_t, QWidget*>& madeRows() const { return rows_; }
