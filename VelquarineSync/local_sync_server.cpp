@@ -2,6 +2,7 @@
 
 #include <asio.hpp>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <future>
@@ -81,6 +82,8 @@ struct LocalSyncServer::Impl {
     std::uint64_t nextSession = 0;
 
     void accept();
+    // The oldest open session that has not sent its request line yet, or null.
+    std::shared_ptr<Session> oldestWithoutRequest() const;
     void admit(tcp::socket socket);
     // Sessions open from one peer address, so one machine cannot hold every place.
     std::size_t sessionsFrom(const asio::ip::address& peer) const;
@@ -106,15 +109,24 @@ struct LocalSyncServer::Impl::Session : std::enable_shared_from_this<Session> {
     std::string buffer;
     std::string reply;
     std::array<char, 1024> drained{};
+    std::chrono::steady_clock::time_point started;
+    bool requested = false;   // the request line is complete
     bool closed = false;
 
+    // Until the request line is complete the session runs to the shorter first-line deadline,
+    // then to the session deadline, both counted from its start.
     void start() {
-        deadline.expires_after(server.options.sessionDeadline);
+        started = std::chrono::steady_clock::now();
+        closeAt(started + std::min(server.options.firstLineDeadline, server.options.sessionDeadline));
+        receive();
+    }
+
+    void closeAt(std::chrono::steady_clock::time_point when) {
+        deadline.expires_at(when);   // cancels a wait already set
         deadline.async_wait([weak = weak_from_this()](const asio::error_code& error) {
             if (error) return;
             if (const auto self = weak.lock()) self->close();
         });
-        receive();
     }
 
     void receive() {
@@ -132,6 +144,8 @@ struct LocalSyncServer::Impl::Session : std::enable_shared_from_this<Session> {
         if (buffer.size() > kRequestLineLimit) return close();   // even with a newline among the bytes
         if (const std::size_t end = buffer.find(kLineTerminator, old); end != std::string::npos) {
             buffer.resize(end);   // bytes after the first newline are ignored
+            requested = true;
+            closeAt(started + server.options.sessionDeadline);
             return respond();
         }
         if (!error) return receive();
@@ -214,6 +228,13 @@ void LocalSyncServer::Impl::accept() {
     });
 }
 
+std::shared_ptr<LocalSyncServer::Impl::Session> LocalSyncServer::Impl::oldestWithoutRequest() const {
+    // Sessions are numbered as they open, so the map's order is their age.
+    for (const auto& [id, session] : sessions)
+        if (!session->requested) return session;
+    return nullptr;
+}
+
 std::size_t LocalSyncServer::Impl::sessionsFrom(const asio::ip::address& peer) const {
     std::size_t count = 0;
     for (const auto& [id, session] : sessions) count += session->peer == peer ? 1 : 0;
@@ -227,8 +248,13 @@ void LocalSyncServer::Impl::admit(tcp::socket socket) {
     // One host, whether it arrives as IPv4 or IPv4-mapped, holds one share of the sessions.
     asio::ip::address peer = remote.address();
     if (peer.is_v6() && peer.to_v6().is_v4_mapped()) peer = asio::ip::make_address_v4(asio::ip::v4_mapped, peer.to_v6());
+    // With every place taken, the oldest session still without a request line makes room, but
+    // only for a connection the policy takes otherwise.
+    const auto evicted = sessions.size() >= kMaxSyncSessions ? oldestWithoutRequest() : nullptr;
+    const std::size_t open = sessions.size() - (evicted ? 1 : 0);
     // A refused connection is closed (by the socket's destructor) without a byte.
-    if (!policy.admit(addressBytes(remote.address()), sessions.size(), sessionsFrom(peer), options.now())) return;
+    if (!policy.admit(addressBytes(remote.address()), open, sessionsFrom(peer), options.now())) return;
+    if (evicted) evicted->close();
     const auto session = std::make_shared<Session>(*this, std::move(socket), nextSession++, peer);
     sessions.emplace(session->id, session);
     sessionCount = sessions.size();

@@ -1,7 +1,9 @@
 // The Mac's end of the local phone sync: a TCP listener on [::] (IPv4 phones arrive mapped)
 // that takes connections only from the local network, holds at most 16 at once, reads one
 // request line from each, answers with one sealed reply line and closes. A refused or failed
-// connection is closed without a byte. One io thread runs the listener and every session; a
+// connection is closed without a byte. A connection that has not sent its request line soon
+// after it opened is closed, and while every place is taken the oldest connection still
+// without a request line gives its place to a new one, so idle peers cannot keep a phone out. One io thread runs the listener and every session; a
 // small pool opens requests and seals replies.
 #pragma once
 
@@ -24,6 +26,9 @@ public:
     struct Options {
         // From the start of a session to its close, however much traffic comes.
         std::chrono::milliseconds sessionDeadline{10000};
+        // From the start of a session to its complete request line: a phone sends its line as
+        // soon as it connects.
+        std::chrono::milliseconds firstLineDeadline{2000};
         // Seconds since 1970: the attempt window and the authority's clock.
         std::function<double()> now;   // empty: the system clock
         std::function<InterfaceList()> interfaces = systemInterfaces;

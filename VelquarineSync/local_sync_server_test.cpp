@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -125,11 +126,11 @@ struct RawClient {
     }
 };
 
-// A connection from another address of this machine's loopback (127.0.0.2), as a second
-// computer on the network would come; it sends nothing and reads nothing.
-struct IdleConnectionFrom {
+// A connection from an address of this machine's loopback (127.0.0.2 and on), as another
+// computer on the network would come; it sends and reads only what the test asks.
+struct ConnectionFrom {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    IdleConnectionFrom(const char* source, std::uint16_t port) {
+    ConnectionFrom(const char* source, std::uint16_t port) {
         sockaddr_in from{};
         from.sin_family = AF_INET;
         ::inet_pton(AF_INET, source, &from.sin_addr);
@@ -140,10 +141,32 @@ struct IdleConnectionFrom {
         EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
         EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
     }
-    ~IdleConnectionFrom() { ::close(fd); }
-    IdleConnectionFrom(const IdleConnectionFrom&) = delete;
-    IdleConnectionFrom& operator=(const IdleConnectionFrom&) = delete;
+    ~ConnectionFrom() { ::close(fd); }
+    ConnectionFrom(const ConnectionFrom&) = delete;
+    ConnectionFrom& operator=(const ConnectionFrom&) = delete;
+
+    bool send(std::string_view bytes) {
+        return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    // Reads until the server ends its side (or resets) and returns what came, or nothing when
+    // the server still holds the connection open after the limit.
+    std::optional<std::string> readToEnd(std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        std::string received;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (left <= 0ms) return std::nullopt;
+            pollfd readable{fd, POLLIN, 0};
+            if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0) continue;
+            char chunk[4096];
+            const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+            if (n <= 0) return received;
+            received.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
 };
+
+std::string loopbackPeer(int machine) { return "127.0.0." + std::to_string(2 + machine); }
 
 // Whether something listens on the loopback port.
 bool somethingListensOn(std::uint16_t port) {
@@ -277,38 +300,86 @@ TEST(LocalSyncServerOnLoopback, ALargeReplySurvivesInputLeftUnread) {
     EXPECT_TRUE(SyncCrypto::openResponse(*box, pending).snapshot);
 }
 
-TEST(LocalSyncServerUnderLoad, SixteenSessionsAtOnceAndTheSeventeenthRefused) {
+// Sixteen connections that sent their request and still hold the connection open (a phone
+// that has its reply but has not hung up) keep every place: the seventeenth is refused at
+// once, and taken as soon as one of them goes.
+TEST(LocalSyncServerUnderLoad, SixteenAnsweredSessionsAtOnceAndTheSeventeenthRefused) {
     Mac mac;
     const auto resident = mac.pairResident();
+    const std::string request = SyncCrypto::sealRequest(mac.code(mac.token), std::nullopt).data + "\n";
     // Four machines with four connections each: as many as one machine may hold.
-    std::vector<std::unique_ptr<IdleConnectionFrom>> idle;
-    for (int i = 0; i < 16; ++i)
-        idle.push_back(std::make_unique<IdleConnectionFrom>(("127.0.0." + std::to_string(2 + i / 4)).c_str(), mac.port));
+    std::vector<std::unique_ptr<ConnectionFrom>> answered;
+    for (int i = 0; i < 16; ++i) {
+        answered.push_back(std::make_unique<ConnectionFrom>(loopbackPeer(i / 4).c_str(), mac.port));
+        ASSERT_TRUE(answered.back()->send(request));
+        const auto reply = answered.back()->readToEnd(5s);
+        ASSERT_TRUE(reply && !reply->empty()) << i << ": answered";
+    }
     mac.awaitOpenSessions(16);
 
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(exchangeRaw(mac.port, SyncCrypto::sealRequest(mac.code(mac.token), std::nullopt).data + "\n"), "");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "refused at once, not at the deadline";
+    EXPECT_EQ(exchangeRaw(mac.port, request), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1500ms) << "refused at once, not at a deadline";
 
-    idle.pop_back();   // one phone goes away
+    answered.pop_back();   // one phone hangs up
     mac.awaitOpenSessions(15);
     mac.expectIntact(resident);
 }
 
+// Four machines hold four connections each that send nothing, every place there is: a phone
+// still pairs and fetches at once, each of its connections taking the place of the oldest
+// one that has sent no request.
+TEST(LocalSyncServerUnderLoad, IdleConnectionsGiveTheirPlacesToAPhone) {
+    Mac mac;
+    const auto resident = mac.pairResident();
+    std::vector<std::unique_ptr<ConnectionFrom>> idle;
+    for (int i = 0; i < 16; ++i) idle.push_back(std::make_unique<ConnectionFrom>(loopbackPeer(i / 4).c_str(), mac.port));
+    mac.awaitOpenSessions(16);
+
+    const auto started = std::chrono::steady_clock::now();
+    const PairedCredential phone = mac.pair();   // the phone comes from 127.0.0.1
+    EXPECT_NO_THROW(mac.fetch(phone.token));
+    EXPECT_NO_THROW(mac.fetch(resident.phone.token));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1500ms) << "at once, not after the idle ones were cut";
+    EXPECT_EQ(idle.front()->readToEnd(100ms), "") << "the oldest idle connection made room";
+}
+
+// A connection that has not sent a whole request line two seconds after it opened is closed,
+// whether it sends nothing or a byte now and then.
+TEST(LocalSyncServerRealTime, NoRequestLineWithinTwoSecondsClosesTheConnection) {
+    Mac mac;
+    for (const bool trickles : {false, true}) {
+        SCOPED_TRACE(trickles ? "a byte every 300 ms" : "nothing sent");
+        ConnectionFrom peer(loopbackPeer(0).c_str(), mac.port);
+        const auto started = std::chrono::steady_clock::now();
+        std::atomic<bool> done = false;
+        std::thread trickle([&] {
+            while (trickles && !done && peer.send("{")) std::this_thread::sleep_for(300ms);
+        });
+        const auto received = peer.readToEnd(5s);
+        done = true;
+        trickle.join();
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(received, "") << "closed without a byte";
+        EXPECT_GE(elapsed, 1900ms);
+        EXPECT_LT(elapsed, 3s);
+    }
+    mac.awaitOpenSessions(0);
+}
 // One machine that opens connections and leaves them idle holds at most 4 of the 16 places,
 // so a phone can still sync.
 TEST(LocalSyncServerUnderLoad, OneMachineHoldsAtMostFourSessions) {
     Mac mac;
     const auto resident = mac.pairResident();
-    std::vector<std::unique_ptr<IdleConnectionFrom>> idle;
-    for (int i = 0; i < 16; ++i) idle.push_back(std::make_unique<IdleConnectionFrom>("127.0.0.2", mac.port));
+    std::vector<std::unique_ptr<ConnectionFrom>> idle;
+    for (int i = 0; i < 16; ++i) idle.push_back(std::make_unique<ConnectionFrom>("127.0.0.2", mac.port));
     mac.awaitOpenSessions(4);
     const auto started = std::chrono::steady_clock::now();
     mac.expectIntact(resident);   // the phone comes from 127.0.0.1
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s) << "answered at once, not after the idle ones' deadline";
     idle.clear();
     mac.awaitOpenSessions(0);
-    IdleConnectionFrom again("127.0.0.2", mac.port);
+    ConnectionFrom again("127.0.0.2", mac.port);
     mac.awaitOpenSessions(1);   // the machine's places came back when it closed its connections
 }
 
@@ -439,24 +510,20 @@ TEST(LocalSyncServerLifecycle, StopDuringStartNeverLeavesAListenerBehind) {
     }
 }
 
-// Real time: the one test that waits for the full ten-second session deadline.
-TEST(LocalSyncServerRealTime, APeerSendingAByteEveryFewSecondsIsCutAtTenSeconds) {
+// Real time: the one test that waits for the full ten-second session deadline. A phone that
+// sent its request in time and keeps the connection after its reply is let go at ten
+// seconds from the start, not at the first-line deadline.
+TEST(LocalSyncServerRealTime, APhoneThatKeepsTheConnectionAfterItsReplyIsCutAtTenSeconds) {
     Mac mac;
     const auto resident = mac.pairResident();
     const auto started = std::chrono::steady_clock::now();
-    RawClient slow(mac.port, 30s);
-    std::thread trickle([&] {
-        try {
-            for (int i = 0; i < 6; ++i) {
-                slow.send("{");
-                std::this_thread::sleep_for(2s);
-            }
-        } catch (const std::exception&) {
-        }
-    });
-    EXPECT_EQ(slow.readToClose(), "");
+    ConnectionFrom phone("127.0.0.1", mac.port);
+    ASSERT_TRUE(phone.send(SyncCrypto::sealRequest(mac.code(resident.phone.token), std::nullopt).data + "\n"));
+    const auto reply = phone.readToEnd(5s);
+    ASSERT_TRUE(reply && !reply->empty());
+    while (mac.server->openSessions() != 0 && std::chrono::steady_clock::now() - started < 15s)
+        std::this_thread::sleep_for(20ms);
     const auto elapsed = std::chrono::steady_clock::now() - started;
-    trickle.join();
     EXPECT_GE(elapsed, 9900ms);
     EXPECT_LT(elapsed, 11500ms);
     mac.expectIntact(resident);

@@ -15,8 +15,9 @@ namespace raid {
 namespace {
 
 constexpr std::string_view kFileName = "champions.json";
-// Far above any real catalogue; it only keeps a wrong file from filling memory.
-constexpr std::uintmax_t kMaxFileBytes = 64u * 1024 * 1024;
+// About eight times the shipped catalogue (1 MiB): room for the game's growth, while a wrong
+// file is refused before it is read. Parsed, a JSON text takes many times its own size.
+constexpr std::uintmax_t kMaxFileBytes = 8u * 1024 * 1024;
 
 std::string readCatalogueFile(const std::filesystem::path& file) {
     std::error_code error;
@@ -60,6 +61,10 @@ ChampionDataset ChampionDataset::load() {
 ChampionDataset ChampionDataset::load(const std::filesystem::path& file) { return parse(readCatalogueFile(file)); }
 
 ChampionDataset ChampionDataset::parse(std::string_view text) {
+    // The document is an object: any other top level is refused before the whole text is
+    // parsed into a tree many times its size.
+    const std::size_t first = text.find_first_not_of(" \t\r\n", text.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+    if (first != std::string_view::npos && text[first] != '{') throw json::DecodeError("\"champions.json\" must be an object.");
     ChampionDataset dataset = decodeChampionDataset(json::asObject(json::parse(text), "champions.json"));
     // Examined only after decoding: a future file that does not decode fails as undecodable.
     if (dataset.schemaVersion != kSupportedSchemaVersion) throw LoadError::unsupportedSchema(dataset.schemaVersion);

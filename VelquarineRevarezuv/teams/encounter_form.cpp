@@ -175,7 +175,7 @@ EncounterForm EncounterForm::make(raid::GameContent content, std::vector<raid::C
     if (!roster.empty()) form.selectedChampion = roster.front().id;
     for (const auto& [id, preset] : context.presets) {   // ascending by id
         const bool inRoster =
-            std::any_of(roster.begin(), roster.end(), [&id](const raid::Champion& c) { return c.id == id; });
+            std::any_of(roster.begin(), roster.end(), [&id = id](const raid::Champion& c) { return c.id == id; });
         if (inRoster) {
             form.selectedChampion = id;
             break;

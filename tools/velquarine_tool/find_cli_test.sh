@@ -56,5 +56,14 @@ expect_output 0 "resource folder override" "kael${tab}Kael" env VELQUARINE_RESOU
 sed 's/"stun"/"stunned"/' "$fixture" >"$work/bad.json"
 expect_exit 1 "one bad raw value fails the load" "$tool" find --catalogue "$work/bad.json" --name kael
 
+# A file far larger than any catalogue is refused for its size before it is read, and one
+# within that bound whose top level is no object is refused before it is parsed.
+yes '0,' | tr -d '\n' | head -c $((60 * 1024 * 1024)) >"$work/large.json"
+expect_output 1 "a 60 MiB file refused for its size" "champions.json could not be read: File too large" \
+    "$tool" find --catalogue "$work/large.json" --name kael
+head -c $((4 * 1024 * 1024)) "$work/large.json" >"$work/list.json"
+expect_output 1 "a top level other than an object" '"champions.json" must be an object.' \
+    "$tool" find --catalogue "$work/list.json" --name kael
+
 [ "$failures" = 0 ] && echo "velquarine-tool find: all checks passed"
 exit "$failures"
