@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +10,7 @@
 
 #include "ui/brand_panels.hpp"
 #include "ui/styles.hpp"
+#include "ui/toggle_row.hpp"
 
 namespace vq {
 
@@ -47,10 +47,8 @@ QComboBox* makeFormPicker(const QString& label, const std::vector<QString>& titl
 }
 
 QCheckBox* makeFormToggle(const QString& label, const QString& objectName) {
-    auto* toggle = new QCheckBox(label);
+    auto* toggle = new ToggleRow(label);
     toggle->setObjectName(objectName);
-    toggle->setFont(style::font(style::TextStyle::body));
-    toggle->setCursor(Qt::PointingHandCursor);
     return toggle;
 }
 
