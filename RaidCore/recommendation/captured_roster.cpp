@@ -15,6 +15,17 @@ std::string copyInstanceID(std::string_view championID, std::int64_t copyNumber)
     return id;
 }
 
+std::string_view catalogueName(const Champion& champion) {
+    const std::string_view name = champion.name;
+    const std::string_view id = champion.id;
+    const auto mark = id.rfind("#copy");
+    if (mark == std::string_view::npos) return name;
+    const std::string_view number = id.substr(mark + 5);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) return name;
+    const std::string label = " #" + std::string(number);
+    return name.ends_with(label) ? name.substr(0, name.size() - label.size()) : name;
+}
+
 namespace {
 
 std::vector<Champion> rosterOf(const AccountSnapshot& snapshot, const ChampionDataset& catalogue, bool byInstanceID) {

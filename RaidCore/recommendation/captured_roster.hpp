@@ -17,6 +17,11 @@ struct ChampionDataset;
 // The champion id, "#copy" and the copy number counted from 1.
 std::string copyInstanceID(std::string_view championID, std::int64_t copyNumber);
 
+// The catalogue champion's own name of a champion that may stand for one copy: without the " #"
+// and copy number that a copy of a champion owned twice or more carries after it (its id is
+// then a copy instance id of the same number). Any other name is given whole.
+std::string_view catalogueName(const Champion& champion);
+
 // In capture order. Each copy becomes its catalogue champion with the copy's instance id as
 // `id` (copies numbered per champion in capture order), the copy's captured stats as
 // `equippedStats`, its Clan Boss build as `clanBossBuild`, and " #" and the copy number after

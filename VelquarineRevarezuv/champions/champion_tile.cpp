@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "champions/champion_vocabulary.hpp"
+#include "recommendation/captured_roster.hpp"
 #include "ui/icons.hpp"
 
 namespace vq {
@@ -86,6 +87,11 @@ QString championInitials(std::string_view name) {
     return initials.toUpper();
 }
 
+QString championTileInitials(const raid::Champion& champion) {
+    // A copy of a champion owned twice is named "<name> #2": the number is no initial.
+    return championInitials(raid::catalogueName(champion));
+}
+
 ChampionTileGeometry championTileGeometry(qreal s) {
     return {s, s * 0.18, s * 0.04, s * 0.33, s * 0.035, s * 0.86, s * 0.28, s * 0.22, s * 0.04};
 }
@@ -136,7 +142,7 @@ void paintChampionTile(QPainter& painter, const QRectF& square, const raid::Cham
         painter.setFont(font);
         painter.setPen(Qt::white);
         painter.drawText(QRectF(square.left(), top + g.symbolSize + g.stackSpacing, square.width(), textHeight),
-                         Qt::AlignHCenter | Qt::AlignTop, championInitials(champion.name));
+                         Qt::AlignHCenter | Qt::AlignTop, championTileInitials(champion));
     }
 
     // The border lies wholly inside the edge.

@@ -27,6 +27,8 @@ QColor badgeColor(raid::Affinity affinity);
 std::string_view tileSymbolName(raid::Role role);
 // The first letters of the first two words (split at spaces and hyphens), upper-cased.
 QString championInitials(std::string_view name);
+// The initials a tile shows: those of the champion's name.
+QString championTileInitials(const raid::Champion& champion);
 
 // The tile's measures for side s, in points.
 struct ChampionTileGeometry {

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "recommendation/captured_roster.hpp"
+#include "store/owned_champion.hpp"
+#include "store/testing/store_fixtures.hpp"
 #include "testing/catalogue_fixtures.hpp"
+#include "testing/research_fixtures.hpp"
 
 namespace vq {
 namespace champion_tile_test {
@@ -60,6 +64,35 @@ TEST(ChampionTile, InitialsTakeTheFirstLetterOfTheFirstTwoWords) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(championInitials(c.name), QString::fromUtf8(c.initials));
     }
+}
+
+// Fault mended: the tile of one copy of a champion owned twice took its initials from the copy
+// label ("Axeman #2" showed "A#").
+TEST(ChampionTile, ACopyShowsTheInitialsOfItsChampionsName) {
+    const raid::ChampionDataset& catalogue = raid::testing::shippedCatalogue();
+    const struct {
+        const char* id;
+        const char* initials;
+    } cases[] = {{"axeman", "A"}, {"stout_axeman", "SA"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const raid::Champion& champion = *catalogue.champion(c.id);
+        // The copies as the roster rows and as a capture make them.
+        std::vector<raid::Champion> copies =
+            OwnedChampion::make(c.id, 6, 60, 0, false, {}, 2, BuildReadiness::usable).champions(champion);
+        for (raid::Champion& copy : raid::capturedRoster(
+                 testing::capture("account", "r1", 0, {testing::capturedCopy("i1", c.id), testing::capturedCopy("i2", c.id)}),
+                 catalogue))
+            copies.push_back(std::move(copy));
+        ASSERT_EQ(copies.size(), 4u);
+        for (const raid::Champion& copy : copies) {
+            SCOPED_TRACE(copy.name);
+            EXPECT_NE(copy.name, champion.name) << "a copy's name carries its number";
+            EXPECT_EQ(championTileInitials(copy), QString::fromUtf8(c.initials));
+        }
+    }
+    raid::Champion named = raid::testing::champion("hashmark", "Hash #2");
+    EXPECT_EQ(championTileInitials(named), QStringLiteral("H#")) << "a name of the catalogue stays whole";
 }
 
 TEST(ChampionTile, EveryMeasureIsAFractionOfTheSide) {

@@ -55,8 +55,8 @@ std::string ratingCopyLine(std::int64_t copy, std::int64_t copyCount) {
     return "Copy " + std::to_string(copy + 1) + " of " + std::to_string(copyCount);
 }
 
-ReadinessRatingRow::ReadinessRatingRow(ReadinessRatingRowData row, std::function<void()> onRated, QWidget* parent)
-    : QWidget(parent), row_(std::move(row)), onRated_(std::move(onRated)) {
+ReadinessRatingRow::ReadinessRatingRow(ReadinessRatingRowData row, ReadinessRatingSection& section, QWidget* parent)
+    : QWidget(parent), row_(std::move(row)), section_(section) {
     setObjectName(QStringLiteral("ratingRow-") + qtext(row_.identity()));
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
@@ -87,25 +87,25 @@ ReadinessRatingRow::ReadinessRatingRow(ReadinessRatingRowData row, std::function
 }
 
 void ReadinessRatingRow::showRating() {
-    const BuildReadiness shown = row_.record->effectiveReadiness(row_.copy);
+    const BuildReadiness shown = section_.shownReadiness(row_);
     picker_->setCurrentIndex(int(shown));
     style::setTextColor(picker_, shown == BuildReadiness::notRated ? style::secondaryText() : style::accentGold());
 }
 
 void ReadinessRatingRow::choose(BuildReadiness readiness) {
-    row_.record->setReadiness(readiness, row_.copy);
+    section_.choose(row_, readiness);
     // "Not rated" on a copy with a captured build still shows the build's own rating.
     showRating();
-    if (onRated_) onRated_();
 }
 
 ReadinessRatingSection::ReadinessRatingSection(std::vector<RatingTarget> targets,
                                                std::shared_ptr<const raid::ChampionDataset> dataset, RosterStore& store,
-                                               QWidget* parent)
+                                               RatingChoices choices, QWidget* parent)
     : ListSection(QString::fromUtf8(kRateTheirBuildsHeader), QString::fromUtf8(kRateTheirBuildsFooter), parent),
       targets_(std::move(targets)),
       dataset_(std::move(dataset)),
-      store_(store) {
+      store_(store),
+      choices_(choices) {
     setObjectName(QStringLiteral("readinessRatingSection"));
     observation_ = store_.observe([this] { refresh(); });
     refresh();
@@ -115,6 +115,31 @@ ReadinessRatingRow* ReadinessRatingSection::row(const std::string& identity) con
     for (std::size_t i = 0; i < shown_.size(); ++i)
         if (shown_[i].identity() == identity) return rowWidgets_[i];
     return nullptr;
+}
+
+BuildReadiness ReadinessRatingSection::shownReadiness(const ReadinessRatingRowData& row) const {
+    // Choosing one copy's rating keeps what every other copy shows (setReadiness), so a kept
+    // choice stands alone.
+    const auto kept = kept_.find({row.record->championId, row.copy});
+    return kept == kept_.end() ? row.record->effectiveReadiness(row.copy)
+                               : row.record->effectiveReadiness(row.copy, kept->second);
+}
+
+void ReadinessRatingSection::choose(const ReadinessRatingRowData& row, BuildReadiness readiness) {
+    if (choices_ == RatingChoices::keptUntilApplied)
+        kept_[{row.record->championId, row.copy}] = readiness;
+    else
+        row.record->setReadiness(readiness, row.copy);
+    Q_EMIT rated();
+}
+
+void ReadinessRatingSection::applyKeptChoices() {
+    const auto owned = store_.fetch<OwnedChampion>();
+    for (const auto& [target, readiness] : kept_) {
+        const auto record = std::find_if(owned.begin(), owned.end(),
+                                         [&](const auto& row) { return row->championId == target.championID; });
+        if (record != owned.end() && target.copy < (*record)->copyCount) (*record)->setReadiness(readiness, target.copy);
+    }
 }
 
 void ReadinessRatingSection::refresh() {
@@ -133,7 +158,7 @@ void ReadinessRatingSection::refresh() {
     rowWidgets_.clear();
     shown_ = std::move(rows);
     for (const ReadinessRatingRowData& data : shown_) {
-        auto* widget = new ReadinessRatingRow(data, [this] { Q_EMIT rated(); });
+        auto* widget = new ReadinessRatingRow(data, *this);
         rowWidgets_.push_back(widget);
         addRow(widget);
     }

@@ -1,11 +1,12 @@
 // Build ratings of single copies: which copies a list offers for rating (a rating target), the
 // rows it shows for them, and the list section that rates them, one menu per copy. Choosing a
-// rating writes it into the row at once and saves nothing: the sheet around the section saves
-// (the roster's "Rate builds", the import's result).
+// rating saves nothing: the sheet around the section saves (the roster's "Rate builds", the
+// import's result).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -56,14 +57,15 @@ std::string ratingSaveFailureMessage(const std::string& error);
 inline constexpr const char* kRateTheirBuildsHeader = "Rate their builds";
 extern const char* const kRateTheirBuildsFooter;
 
-// One row: the tile, the name (and the copy line), and the "Build" menu of the five ratings,
-// showing the copy's effective rating. Named "ratingRow-<championId>#<copy>", its menu
-// "ratingPicker".
+class ReadinessRatingSection;
+
+// One row of a ReadinessRatingSection: the tile, the name (and the copy line), and the "Build"
+// menu of the five ratings, showing the copy's effective rating. Named
+// "ratingRow-<championId>#<copy>", its menu "ratingPicker".
 class ReadinessRatingRow : public QWidget {
     Q_OBJECT
 public:
-    // `onRated` runs after a choice was written into the row.
-    ReadinessRatingRow(ReadinessRatingRowData row, std::function<void()> onRated, QWidget* parent = nullptr);
+    ReadinessRatingRow(ReadinessRatingRowData row, ReadinessRatingSection& section, QWidget* parent = nullptr);
     QComboBox* picker() const { return picker_; }
     // Shows the row's effective rating again (after the store changed it).
     void showRating();
@@ -72,9 +74,14 @@ public:
 
 private:
     ReadinessRatingRowData row_;
-    std::function<void()> onRated_;
+    ReadinessRatingSection& section_;
     QComboBox* picker_;
 };
+
+// Where a section puts a chosen rating: into its row at once (the import result, whose "Done"
+// saves the store), or kept in the section until applied (the roster's "Rate builds"), so that
+// no other save of the shared store writes a choice the user may still give up on.
+enum class RatingChoices { writtenAtOnce, keptUntilApplied };
 
 // The section "Rate their builds" of the targets' rows, following the store: rows whose copy or
 // champion went away leave, the others show their current ratings. Named "readinessRatingSection".
@@ -82,13 +89,23 @@ class ReadinessRatingSection : public ListSection {
     Q_OBJECT
 public:
     ReadinessRatingSection(std::vector<RatingTarget> targets, std::shared_ptr<const raid::ChampionDataset> dataset,
-                           RosterStore& store, QWidget* parent = nullptr);
+                           RosterStore& store, RatingChoices choices = RatingChoices::writtenAtOnce,
+                           QWidget* parent = nullptr);
     // The rows as shown, in order.
     const std::vector<ReadinessRatingRowData>& rows() const { return shown_; }
     ReadinessRatingRow* row(const std::string& identity) const;
 
+    // The rating a row shows: a kept choice over what its record holds.
+    BuildReadiness shownReadiness(const ReadinessRatingRowData& row) const;
+    // Writes the choice into the row's record, or keeps it; then tells rated().
+    void choose(const ReadinessRatingRowData& row, BuildReadiness readiness);
+    bool hasKeptChoices() const { return !kept_.empty(); }
+    // Writes every kept choice into its record as the store holds it now, saving nothing; a
+    // copy no longer owned is passed over. The choices stay kept.
+    void applyKeptChoices();
+
 Q_SIGNALS:
-    // A rating was chosen (written into its row, not saved).
+    // A rating was chosen (not saved).
     void rated();
 
 private:
@@ -97,6 +114,8 @@ private:
     std::vector<RatingTarget> targets_;
     std::shared_ptr<const raid::ChampionDataset> dataset_;
     RosterStore& store_;
+    RatingChoices choices_;
+    std::map<RatingTarget, BuildReadiness> kept_;
     RosterStore::Observation observation_;
     std::vector<ReadinessRatingRowData> shown_;
     std::vector<std::tuple<const OwnedChampion*, std::int64_t, std::int64_t>> shownLayout_;

@@ -1,9 +1,13 @@
 #include "roster/roster_champion_detail_view.hpp"
 
+#include <cmath>
+
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -124,6 +128,25 @@ TEST(RosterLockRows, TheTeamSizeOfOtherLocksHoldsANewLockBack) {
     EXPECT_EQ(rosterLockRow(raid::GameContent::spider, {raid::GameContent::spider}, counts, kael), (Lock{true, true, std::nullopt}));
 }
 
+// The contrast ratio of two opaque colours, from their relative luminance (1 to 21).
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A press and release of the left button at `at`, as the pointer gives them.
+void click(QWidget* widget, QPoint at) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+    }
+}
+
 struct DetailSheet {
     testing::StoreEnvironment h{RosterStore::Options{.busyTimeoutMilliseconds = 50}};
     QWidget host;
@@ -184,7 +207,7 @@ TEST(RosterChampionDetailView, SaveWritesEverythingOnceAndStepsBackKeepRatings) 
     EXPECT_THAT(std::vector<Readiness>(d.sheet->copies().ratings.begin(), d.sheet->copies().ratings.begin() + 3),
                 ElementsAre(Readiness::usable, Readiness::elite, Readiness::unbuilt));
     testing::find<QCheckBox>(d.sheet.data(), QStringLiteral("preferToggle"))->setChecked(true);
-    EXPECT_EQ(testing::find<QLabel>(d.sheet->lockToggle(raid::GameContent::spider)->parentWidget(), QStringLiteral("lockCaption"))->text(),
+    EXPECT_EQ(d.sheet->lockToggle(raid::GameContent::spider)->caption(),
               QStringLiteral("Marked not available. Locking brings it back."));
     d.sheet->lockToggle(raid::GameContent::spider)->setChecked(true);
     d.sheet->lockToggle(raid::GameContent::hydra)->setChecked(true);
@@ -260,6 +283,76 @@ TEST(RosterChampionDetailView, ListsThePresentCapturedCopies) {
     EXPECT_TRUE(d.sheet->ratingPicker(1)->currentText().startsWith(QStringLiteral("Auto \u00b7 ")));
     EXPECT_TRUE(testing::find<ListSection>(d.sheet.data(), QStringLiteral("detailReadiness"))
                     ->footer()->text().startsWith(QStringLiteral("Synced builds use")));
+}
+
+// Fault mended: once another program's save had taken the row out of the store, Save closed
+// the sheet as if it had saved and wrote nothing.
+TEST(RosterChampionDetailView, ARowRemovedElsewhereEmptiesTheSheetAndSaveSaysItCannotWrite) {
+    for (const bool takenInFirst : {true, false}) {
+        SCOPED_TRACE(takenInFirst ? "the app took the removal in" : "Save is the first to see it");
+        DetailSheet d;
+        d.h.addRow("athel");
+        d.sheet->setPreferred(true);
+        {
+            auto other = RosterStore::open(d.h.file);   // another program
+            other->remove(findOwnedChampion(*other, "kael"));
+            other->save();
+        }
+        if (takenInFirst) {
+            d.h.store().refresh();
+            EXPECT_FALSE(testing::find(d.sheet.data(), QStringLiteral("preferToggle"))->isVisibleTo(d.sheet))
+                << "the sheet's content is gone with its row";
+            EXPECT_FALSE(testing::find(d.sheet.data(), QStringLiteral("detailReadiness"))->isVisibleTo(d.sheet));
+        }
+        const std::string before = testing::databaseDump(d.h.file);
+
+        d.sheet->confirmationButton()->click();
+        d.settle();
+        ASSERT_FALSE(d.sheet.isNull());
+        EXPECT_TRUE(d.sheet->isVisible());
+        EXPECT_NE(d.sheet->result(), QDialog::Accepted);
+        auto* alert = d.sheet->findChild<QMessageBox*>(QStringLiteral("rosterSaveAlert"));
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->windowTitle(), QStringLiteral("Couldn't update roster"));
+        EXPECT_EQ(alert->text(), QString::fromUtf8(kRosterRowGoneSentence.data(), qsizetype(kRosterRowGoneSentence.size())));
+        EXPECT_EQ(testing::databaseDump(d.h.file), before) << "nothing written, nothing brought back";
+        EXPECT_EQ(findOwnedChampion(d.h.store(), "kael"), nullptr);
+    }
+}
+
+// Fault mended: a toggle took clicks only on its text, and its box hardly showed on the dark
+// style.
+TEST(RosterChampionDetailView, EveryToggleTakesAClickAnywhereOnItsRowAndShowsItsBox) {
+    DetailSheet d([](OwnedChampion& row) { row.setUnavailable(true, raid::GameContent::spider); });
+    d.sheet->resize(600, 640);
+    d.settle();
+    auto* prefer = testing::find<QCheckBox>(d.sheet.data(), QStringLiteral("preferToggle"));
+    QCheckBox* spider = d.sheet->lockToggle(raid::GameContent::spider);
+    const auto clickRightSide = [](QWidget* row) { click(row, QPoint(row->width() - 6, row->height() / 2)); };
+    ASSERT_GT(prefer->width(), 400) << "the row is as wide as the list";
+    clickRightSide(prefer);
+    EXPECT_TRUE(d.sheet->isPreferred());
+    clickRightSide(spider);
+    EXPECT_TRUE(d.sheet->lockedContents().contains(raid::GameContent::spider));
+    // Below the title, on the caption line.
+    click(spider, QPoint(spider->width() / 2, spider->height() - 10));
+    EXPECT_FALSE(d.sheet->lockedContents().contains(raid::GameContent::spider));
+
+    // The row as the sheet shows it, without its text: the box alone stands out from the
+    // list's panel in both states (a contrast of at least 3:1).
+    for (const bool checked : {false, true}) {
+        SCOPED_TRACE(checked ? "checked" : "unchecked");
+        const QString text = prefer->text();
+        prefer->setChecked(checked);
+        prefer->setText(QString());
+        const QImage image = d.sheet->grab(QRect(prefer->mapTo(d.sheet.data(), QPoint()), prefer->size())).toImage();
+        prefer->setText(text);
+        const QColor panel = image.pixelColor(image.width() - 3, image.height() / 2);
+        double highest = 1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) highest = std::max(highest, contrast(image.pixelColor(x, y), panel));
+        EXPECT_GE(highest, 3.0);
+    }
 }
 
 }  // namespace roster_champion_detail_test

@@ -1,6 +1,7 @@
 #include "roster/roster_champion_detail_view.hpp"
 
-#include <QCheckBox>
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,10 +81,12 @@ RosterChampionDetailView::RosterChampionDetailView(const raid::Champion& champio
     names->addWidget(makeText(qtext(championSubtitle(champion_.rarity, champion_.affinity, champion_.role)),
                               style::TextStyle::caption, style::secondaryText()));
     headerRow->addLayout(names, 1);
-    addSection()->addRow(header);
+    sections_.push_back(addSection());
+    sections_.back()->addRow(header);
 
     // Copies.
     ListSection* roster = addSection(QStringLiteral("Your roster"));
+    sections_.push_back(roster);
     auto* copiesRow = new QWidget;
     auto* copiesColumn = columnIn(copiesRow, 6);
     stepper_ = new QSpinBox;
@@ -100,18 +103,21 @@ RosterChampionDetailView::RosterChampionDetailView(const raid::Champion& champio
 
     readiness_ = addSection(QStringLiteral("Build readiness"));
     readiness_->setObjectName(QStringLiteral("detailReadiness"));
+    sections_.push_back(readiness_);
 
     // The builds captured for the copies in the latest capture.
     const auto& synced = row_->syncedBuilds().copies;
     if (synced && !synced->empty()) {
         ListSection* builds = addSection(QStringLiteral("Synced builds"));
         builds->setObjectName(QStringLiteral("detailSyncedBuilds"));
+        sections_.push_back(builds);
         for (const raid::SyncedCopy* copy : presentSyncedCopies(*row_)) builds->addRow(syncedCopyGroup(*copy));
     }
 
     ListSection* preferences = addSection(QStringLiteral("Team preferences"),
                                           QStringLiteral("A soft nudge toward this champion in every mode."));
-    auto* prefer = new QCheckBox(QStringLiteral("Prefer when it fits"));
+    sections_.push_back(preferences);
+    auto* prefer = new ToggleRow(QStringLiteral("Prefer when it fits"));
     prefer->setObjectName(QStringLiteral("preferToggle"));
     prefer->setChecked(isPreferred_);
     connect(prefer, &QCheckBox::toggled, this, [this](bool on) { setPreferred(on); });
@@ -121,23 +127,17 @@ RosterChampionDetailView::RosterChampionDetailView(const raid::Champion& champio
                                     QStringLiteral("A locked champion is in every team for that mode. In Hydra, locks "
                                                    "anchor your Key 1 team."));
     locks->setObjectName(QStringLiteral("detailBuildAround"));
+    sections_.push_back(locks);
     for (const raid::GameContent content : raid::kAllGameContents) {
-        auto* lockRow = new QWidget;
-        auto* column = columnIn(lockRow, 1);
-        auto* toggle = new QCheckBox(qtext(displayName(content)));
+        auto* toggle = new ToggleRow(qtext(displayName(content)));
         toggle->setObjectName(QStringLiteral("lockToggle-") + qtext(raid::rawValue(content)));
         connect(toggle, &QCheckBox::toggled, this, [this, content](bool on) { setLocked(content, on); });
-        column->addWidget(toggle, 0, Qt::AlignLeft);   // as wide as it takes clicks
-        auto* caption = detailNote(QString(), style::TextStyle::caption, "lockCaption");
-        caption->setContentsMargins(24, 0, 0, 0);
-        column->addWidget(caption);
         lockToggles_[content] = toggle;
-        lockCaptions_[content] = caption;
-        locks->addRow(lockRow);
+        locks->addRow(toggle);
     }
 
     // Other champions' locks, as stored, decide which contents are full.
-    observation_ = store_.observe([this] { showLocks(); });
+    observation_ = store_.observe([this] { followStore(); });
     showCopies();
     showLocks();
 }
@@ -216,17 +216,35 @@ void RosterChampionDetailView::showLocks() {
     const auto counts = otherLockCounts(store_.fetch<OwnedChampion>(), champion_.id);
     for (const raid::GameContent content : raid::kAllGameContents) {
         const RosterLockRow lock = rosterLockRow(content, lockedContents_, counts, *row_);
-        QCheckBox* toggle = lockToggles_.at(content);
+        ToggleRow* toggle = lockToggles_.at(content);
         const QSignalBlocker quiet(toggle);
         toggle->setChecked(lock.isOn);
         toggle->setEnabled(lock.isEnabled);
-        QLabel* caption = lockCaptions_.at(content);
-        caption->setText(lock.caption ? qtext(*lock.caption) : QString());
-        caption->setVisible(lock.caption.has_value());
+        toggle->setCaption(lock.caption ? qtext(*lock.caption) : QString());
     }
 }
 
+bool RosterChampionDetailView::holdsRow() const {
+    const auto rows = store_.fetch<OwnedChampion>();
+    return std::find(rows.begin(), rows.end(), row_) != rows.end();
+}
+
+void RosterChampionDetailView::followStore() {
+    if (holdsRow()) return showLocks();
+    for (ListSection* section : sections_) section->hide();
+}
+
 void RosterChampionDetailView::saveChanges() {
+    // What other programs saved first: a row they removed must not look saved.
+    try {
+        store_.refresh();
+    } catch (const std::exception&) {
+        // The save below meets the same trouble and says so.
+    }
+    if (!holdsRow()) {
+        showRosterSaveAlert(this, kCouldNotUpdateRoster, kRosterRowGoneSentence);
+        return;
+    }
     applyRosterDetail(*row_, copies_, isPreferred_, lockedContents_);
     // A failed save rolls the row back; the sheet keeps what the user chose, to try again.
     if (saveRosterChanges(store_, this, kCouldNotUpdateRoster)) accept();

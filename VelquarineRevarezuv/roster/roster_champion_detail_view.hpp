@@ -2,7 +2,9 @@
 // when it fits", the contents it is locked into every team for, and the builds captured for
 // each copy in the latest capture. Changes stay in the sheet until Save, which writes them into
 // the row and saves the store once; Cancel writes nothing. A failed save rolls the store back,
-// shows "Couldn't update roster" and keeps the sheet open with what the user chose.
+// shows "Couldn't update roster" and keeps the sheet open with what the user chose. When the
+// row leaves the store (another program removed it) the sheet's content goes with it, and Save
+// says it cannot write instead of closing.
 #pragma once
 
 #include <map>
@@ -15,13 +17,17 @@
 #include "roster/roster_copy_draft.hpp"
 #include "store/roster_store.hpp"
 #include "ui/app_environment.hpp"
+#include "ui/toggle_row.hpp"
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QSpinBox;
 
 namespace vq {
+
+// The message of "Couldn't update roster" when Save finds the row gone.
+inline constexpr std::string_view kRosterRowGoneSentence =
+    "This champion is no longer in your roster. Your changes were not saved.";
 
 class RosterChampionDetailView : public ListSheet {
     Q_OBJECT
@@ -46,11 +52,15 @@ public:
     QSpinBox* copiesStepper() const { return stepper_; }
     // Copy `copy`'s rating menu; null beyond the shown copies.
     QComboBox* ratingPicker(std::int64_t copy) const;
-    QCheckBox* lockToggle(raid::GameContent content) const { return lockToggles_.at(content); }
+    ToggleRow* lockToggle(raid::GameContent content) const { return lockToggles_.at(content); }
 
 private:
     void showCopies();
     void showLocks();
+    // Whether the store still holds the row this sheet edits.
+    bool holdsRow() const;
+    // Follows the store: the lock rows, or nothing once the row is gone.
+    void followStore();
 
     raid::Champion champion_;
     std::shared_ptr<OwnedChampion> row_;
@@ -64,8 +74,8 @@ private:
     QLabel* copiesFootnote_ = nullptr;
     ListSection* readiness_ = nullptr;
     std::vector<QComboBox*> pickers_;
-    std::map<raid::GameContent, QCheckBox*> lockToggles_;
-    std::map<raid::GameContent, QLabel*> lockCaptions_;
+    std::map<raid::GameContent, ToggleRow*> lockToggles_;
+    std::vector<ListSection*> sections_;
 };
 
 // Opens the sheet over `parent` (window-modal, not blocking); it deletes itself when closed.

@@ -11,27 +11,21 @@ RosterRatingSheet::RosterRatingSheet(std::vector<RatingTarget> targets, std::sha
     : ListSheet(parent, QStringLiteral("Rate builds"), ToolbarPlacement::confirmationAction, [this] { saveAndClose(); }),
       store_(store) {
     setObjectName(QStringLiteral("rosterRatingSheet"));
-    section_ = new ReadinessRatingSection(std::move(targets), std::move(dataset), store_);
+    section_ = new ReadinessRatingSection(std::move(targets), std::move(dataset), store_, RatingChoices::keptUntilApplied);
     addContent(section_);
-    connect(section_, &ReadinessRatingSection::rated, this, [this] { unsaved_ = true; });
-    // However the sheet closes: ratings given up on leave the store context, which every screen
-    // saves through, instead of riding along with an unrelated save later.
-    connect(this, &QDialog::finished, this, [this] {
-        if (!unsaved_) return;
-        unsaved_ = false;
-        store_.rollback();
-    });
 }
 
 void RosterRatingSheet::saveAndClose() {
+    section_->applyKeptChoices();
     try {
         store_.save();
     } catch (const std::exception& error) {
-        // Not rolled back: the ratings stay for Done to try again.
+        // The ratings leave the shared store again, where any other save would write them; the
+        // sheet still holds them for Done to try again.
+        store_.rollback();
         showRosterSaveAlert(this, kCouldNotSaveRatings, ratingSaveFailureMessage(error.what()));
         return;
     }
-    unsaved_ = false;
     accept();
 }
 

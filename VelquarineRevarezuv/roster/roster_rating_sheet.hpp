@@ -1,7 +1,8 @@
 // The sheet "Rate builds" that the roster's rating prompt opens: one rating menu per copy to
-// rate. Each choice is written into its row at once; "Done" saves the store. A failed save keeps
-// every chosen rating for Done to try again; a sheet closed without a successful save takes
-// its unsaved ratings back out of the store, so no later save elsewhere writes them.
+// rate. The sheet keeps the chosen ratings to itself until "Done", which writes them into their
+// rows and saves the store; the store is shared by every screen, so a save made elsewhere
+// meanwhile (a capture landing, another edit) never writes them, and a sheet closed without a
+// successful Done leaves nothing behind. A failed Done keeps every choice for Done to try again.
 #pragma once
 
 #include <memory>
@@ -22,13 +23,10 @@ public:
     ReadinessRatingSection* section() const { return section_; }
     // "Done": saves; closes the sheet when the save went through.
     void saveAndClose();
-    // Ratings chosen here that no save has written yet.
-    bool hasUnsavedRatings() const { return unsaved_; }
 
 private:
     RosterStore& store_;
     ReadinessRatingSection* section_;
-    bool unsaved_ = false;
 };
 
 }  // namespace vq

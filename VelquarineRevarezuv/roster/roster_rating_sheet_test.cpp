@@ -1,5 +1,6 @@
 #include "roster/roster_rating_sheet.hpp"
 
+#include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -58,7 +59,8 @@ TEST(RosterRatingSheet, AFailedDoneKeepsTheRatingsForAnotherTry) {
     EXPECT_EQ(r.alert()->text(), QString::fromStdString(ratingSaveFailureMessage(std::string(kStoreBusySentence))));
     EXPECT_TRUE(r.alert()->text().endsWith(QStringLiteral("\n\nYour ratings are still here. Tap Done to try again.")));
     EXPECT_TRUE(r.sheet->isVisible());
-    EXPECT_EQ(findOwnedChampion(r.h.store(), "kael")->readinessRawValue, "strong") << "not rolled back";
+    EXPECT_EQ(r.sheet->section()->row("kael#0")->picker()->currentText(), QStringLiteral("Strong")) << "still chosen";
+    EXPECT_FALSE(r.h.store().hasChanges()) << "and out of the shared store meanwhile";
     r.alert()->close();
     r.sheet->doneButton()->click();
     EXPECT_EQ(r.storedKael().first, "strong");
@@ -85,6 +87,35 @@ TEST(RosterRatingSheet, ClosingWithoutASuccessfulSaveTakesTheRatingsBack) {
         r.h.store().save();
         EXPECT_EQ(r.storedKael(), (std::pair<std::string, std::vector<std::string>>{"usable", {"not_rated"}}));
     }
+}
+
+// Fault mended: ratings chosen on the open sheet lived in the shared store context, so a save
+// that some other screen (or a capture landing) made while the sheet was open wrote them.
+TEST(RosterRatingSheet, ChoicesStayOutOfTheStoreUntilDoneWhateverElseSaves) {
+    RatingSheetHarness r;
+    r.sheet->section()->row("kael#0")->choose(BuildReadiness::elite);
+    r.sheet->section()->row("kael#1")->choose(BuildReadiness::unbuilt);
+
+    // Another screen saves through the same context while the sheet is open, and another
+    // program's save is taken in.
+    findOwnedChampion(r.h.store(), "athel")->isPreferred = true;
+    r.h.store().save();
+    {
+        auto other = RosterStore::open(r.h.file);
+        findOwnedChampion(*other, "athel")->rank = 5;
+        other->save();
+    }
+    r.h.store().refresh();
+    const std::pair<std::string, std::vector<std::string>> unchanged{"usable", {"not_rated"}};
+    EXPECT_EQ(r.storedKael(), unchanged);
+    EXPECT_EQ(r.sheet->section()->row("kael#0")->picker()->currentText(), QStringLiteral("Elite"))
+        << "the sheet still shows what was chosen";
+    EXPECT_EQ(r.sheet->section()->row("kael#1")->picker()->currentText(), QStringLiteral("Unbuilt"));
+
+    r.sheet->reject();
+    findOwnedChampion(r.h.store(), "athel")->isPreferred = false;
+    r.h.store().save();
+    EXPECT_EQ(r.storedKael(), unchanged) << "closed without Done: forgotten";
 }
 
 }  // namespace roster_rating_sheet_test

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +14,7 @@
 
 #include "ui/brand_panels.hpp"
 #include "ui/styles.hpp"
+#include "ui/toggle_row.hpp"
 
 namespace vq {
 
@@ -102,10 +102,8 @@ QComboBox* makeFormPicker(const QString& label, const std::vector<QString>& titl
 }
 
 QCheckBox* makeFormToggle(const QString& label, const QString& objectName) {
-    auto* toggle = new QCheckBox(label);
+    auto* toggle = new ToggleRow(label);
     toggle->setObjectName(objectName);
-    toggle->setFont(style::font(style::TextStyle::body));
-    toggle->setCursor(Qt::PointingHandCursor);
     return toggle;
 }
 
