@@ -258,7 +258,8 @@ RosterScanReferenceDatabase RosterScanReferenceDatabase::loadBundled() {
         PlainReferenceReader reader(first, refill);
         // The generator's records take about 900 bytes each: room for them all at once.
         std::error_code error;
-        reader.expect(static_cast<std::size_t>(std::filesystem::file_size(*file, error) / 800));
+        const std::uintmax_t size = std::filesystem::file_size(*file, error);
+        if (!error) reader.expect(static_cast<std::size_t>(size / 800));
         if (auto plain = reader.read(); plain && !in.bad()) return checkedSchema(std::move(*plain));
     }
     // A resource shipped with the program, not user input: no size limit.
