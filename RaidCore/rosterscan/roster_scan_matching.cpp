@@ -165,12 +165,14 @@ namespace {
 // The catalogue's floats, laid out afresh for every scan: megabytes first touched here. They are
 // asked for in large pages where the system gives them, a few faults in place of thousands.
 float* matcherFloats(std::size_t count) {
-    constexpr std::size_t kLargePage = std::size_t{2} << 20;
-    const std::size_t bytes = (std::max<std::size_t>(count, 1) * sizeof(float) + kLargePage - 1) / kLargePage * kLargePage;
-    void* floats = std::aligned_alloc(kLargePage, bytes);
+    constexpr std::size_t kLargePage = std::size_t{2} << 20, kLine = 64;
+    const std::size_t needed = std::max<std::size_t>(count, 1) * sizeof(float);
+    const std::size_t unit = needed >= kLargePage ? kLargePage : kLine;   // a small catalogue keeps small pages
+    const std::size_t bytes = (needed + unit - 1) / unit * unit;
+    void* floats = std::aligned_alloc(unit, bytes);
     if (!floats) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-    ::madvise(floats, bytes, MADV_HUGEPAGE);
+    if (unit == kLargePage) ::madvise(floats, bytes, MADV_HUGEPAGE);
 #endif
     return static_cast<float*>(floats);
 }
