@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "rosterscan/roster_scan_reference.hpp"
 #include "testing/roster_page_maker.hpp"
@@ -36,6 +38,35 @@ TEST(RosterScanAccuracy, GameDrawnPagesReadRightAndNeverConfidentlyWrong) {
     EXPECT_EQ(m.confidentWrong, 0);
     EXPECT_GE(m.rightAmongOffered * 100, m.notConfident * 99) << m.rightAmongOffered << " of " << m.notConfident;
     EXPECT_EQ(m.emptiesReadEmpty, m.emptyCards);
+}
+
+// A real account holds champions the references have no print for. The pages draw every
+// champion, the references lack one in eight of them; a card of one of those may be offered for
+// review but never read as a lone confident card of another, which "Select all" would add
+// unseen. The champions with prints keep their accuracy on the same pages.
+TEST(RosterScanAccuracy, ChampionsWithoutPrintsAreNeverReadAsCleanCardsOfAnother) {
+    const auto folder = testing::raidDataFolder();
+    if (!folder) GTEST_SKIP() << "the champion portraits (raid-data/images/avatar; VQ_RAID_DATA) are not available";
+    const RosterScanReferenceDatabase all = RosterScanReferenceDatabase::loadBundled();
+    const auto art = testing::loadReferencePortraits(*folder / "images" / "avatar", all);
+    const std::set<std::string> heldOut = testing::everyNthChampion(all, 8, 3);
+    const RosterScanReferenceDatabase references = testing::withoutChampions(all, heldOut);
+    constexpr int kPages = 40;
+    const testing::RosterScanMeasurement m = testing::measureRosterScan(41, kPages, art, references, heldOut);
+    std::printf("%d pages, %zu champions without prints: their cards %lld, read as a lone confident card %lld; "
+                "the others' cards %lld, top-1 %lld, confident and wrong %lld, right with nothing to review %lld\n",
+                kPages, heldOut.size(), static_cast<long long>(m.heldOutCards), static_cast<long long>(m.heldOutClean),
+                static_cast<long long>(m.filledCards), static_cast<long long>(m.topOne),
+                static_cast<long long>(m.confidentWrong), static_cast<long long>(m.cleanRight));
+    for (const auto& line : m.misreads)
+        if (line.find("no prints") != std::string::npos || line.find("confidently") != std::string::npos) std::printf("  %s\n", line.c_str());
+
+    EXPECT_EQ(m.pagesRefused, 0);
+    EXPECT_GE(m.heldOutCards, 5 * kPages);
+    EXPECT_LE(m.heldOutClean * 100, m.heldOutCards * 2) << m.heldOutClean << " of " << m.heldOutCards;
+    EXPECT_GE(m.topOne * 1000, m.filledCards * 995) << m.topOne << " of " << m.filledCards;
+    EXPECT_EQ(m.confidentWrong, 0);
+    EXPECT_GE(m.cleanRight * 100, m.filledCards * 95) << m.cleanRight << " of " << m.filledCards;
 }
 
 }  // namespace roster_scan_accuracy_test

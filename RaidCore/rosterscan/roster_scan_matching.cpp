@@ -5,13 +5,19 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <cstdlib>
 #include <map>
+#include <new>
+
+#include <sys/mman.h>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
 namespace raid {
+
+const double maximumMatchDistance = 0.60;
 
 namespace {
 
@@ -154,6 +160,27 @@ std::optional<double> distance(std::span<const std::uint8_t> query, std::span<co
 
 }  // namespace RosterScanFeatureVector
 
+namespace {
+
+// The catalogue's floats, laid out afresh for every scan: megabytes first touched here. They are
+// asked for in large pages where the system gives them, a few faults in place of thousands.
+float* matcherFloats(std::size_t count) {
+    constexpr std::size_t kLargePage = std::size_t{2} << 20, kLine = 64;
+    const std::size_t needed = std::max<std::size_t>(count, 1) * sizeof(float);
+    const std::size_t unit = needed >= kLargePage ? kLargePage : kLine;   // a small catalogue keeps small pages
+    const std::size_t bytes = (needed + unit - 1) / unit * unit;
+    void* floats = std::aligned_alloc(unit, bytes);
+    if (!floats) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    if (unit == kLargePage) ::madvise(floats, bytes, MADV_HUGEPAGE);
+#endif
+    return static_cast<float*>(floats);
+}
+
+}  // namespace
+
+void RosterScanMatcher::Group::Release::operator()(float* floats) const { std::free(floats); }
+
 RosterScanMatcher::RosterScanMatcher(const RosterScanReferenceDatabase& catalogue) : catalogue_(catalogue) {
     std::map<std::string_view, std::size_t> slots;
     std::map<std::size_t, std::size_t> groupOfLength;
@@ -173,12 +200,12 @@ RosterScanMatcher::RosterScanMatcher(const RosterScanReferenceDatabase& catalogu
     }
     for (Group& group : groups_) {
         const std::size_t blocks = (group.references.size() + kLanes - 1) / kLanes;
-        group.interleaved.resize(blocks * group.elements * kLanes);
+        group.interleaved.reset(matcherFloats(blocks * group.elements * kLanes));
         for (std::size_t b = 0; b < blocks; ++b)
             for (std::size_t lane = 0; lane < kLanes; ++lane) {
                 const std::size_t r = std::min(b * kLanes + lane, group.references.size() - 1);
                 const std::uint8_t* print = catalogue.references[group.references[r]].featurePrint.data();
-                float* out = group.interleaved.data() + b * group.elements * kLanes + lane;
+                float* out = group.interleaved.get() + b * group.elements * kLanes + lane;
                 for (std::size_t k = 0; k < group.elements; ++k) out[k * kLanes] = floatAt(print + 4 * k);
             }
     }
@@ -240,7 +267,7 @@ void RosterScanMatcher::compare(const Group& group, std::vector<Search>& searche
     float quick[4 * kLanes];
     double sums[2 * kLanes];
     for (std::size_t b = 0; b < blocks; b += 4) {
-        const float* four = group.interleaved.data() + b * blockFloats;
+        const float* four = group.interleaved.get() + b * blockFloats;
         const std::size_t inFour = std::min<std::size_t>(4, blocks - b);
         for (Search& search : searches) {
             bool needed[2] = {true, true};

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,8 +21,12 @@ struct RosterScanMatch {
     friend bool operator==(const RosterScanMatch&, const RosterScanMatch&) = default;
 };
 
-// Above this distance the best candidate of a card counts as no match.
-inline constexpr double maximumMatchDistance = 0.85;
+// Above this distance the best candidate of a card counts as no match. Set where our print puts
+// the nearest other champion of a card (its 1st percentile on calibration pages, while 99 % of
+// cards lie within 0.52 of their own champion): a card of a champion the references have no
+// print for then rarely comes this near to any, and is offered for review, not read as a
+// confident card of another.
+extern const double maximumMatchDistance;
 
 namespace RosterScanFeatureVector {
 
@@ -67,7 +72,11 @@ private:
     struct Group {
         std::size_t elements = 0;
         std::vector<std::size_t> references;   // indices into the catalogue, in catalogue order
-        std::vector<float> interleaved;        // blocks of elements × kLanes floats
+        // Blocks of elements × kLanes floats; written once, so never cleared first.
+        struct Release {
+            void operator()(float* floats) const;
+        };
+        std::unique_ptr<float[], Release> interleaved;
     };
     // One print's comparison under way: its nearest reference per champion, and the `limit`
     // nearest champions (by exact sums) that a reference must come near to be summed exactly.

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "common/resources.hpp"
 #include "rosterscan/imaging/portrait_descriptor.hpp"
@@ -72,6 +73,93 @@ TEST(RosterScanReferenceDatabase, BundledFileLoadsOrIsReportedMissing) {
                     StrEq("The roster scan reference database is missing from the app bundle.")));
     std::ofstream(empty / "roster_scan_references.json") << file("3", "[]");
     EXPECT_THROW(RosterScanReferenceDatabase::loadBundled(), RosterScanReferenceDatabaseError);
+    if (saved) ::setenv(kResourcesEnvironmentVariable, restore.c_str(), 1);
+    else ::unsetenv(kResourcesEnvironmentVariable);
+}
+
+// The scan reads the file in the generator's plain form through a quick reader of its own; any
+// text must read as the general JSON reader reads it, or fail as that one fails.
+RosterScanReferenceDatabase readGenerally(const std::string& text) {
+    const json::Document document(text);
+    return decodeRosterScanReferenceDatabase(json::view::asObject(document.root(), "file"));
+}
+
+TEST(RosterScanReferenceDatabase, ReadsEveryFormAsTheGeneralReaderDoes) {
+    RosterScanReferenceDatabase db;
+    db.featurePrintRevision = 2;
+    for (int i = 0; i < 5; ++i) {
+        std::vector<std::uint8_t> print(4 * (i + 1));
+        for (std::size_t k = 0; k < print.size(); ++k) print[k] = static_cast<std::uint8_t>(37 * i + 11 * k);
+        db.references.push_back({"champion_" + std::to_string(i % 3), "Art " + std::to_string(i) + ".png/11x5/y-0.1", print, i + 1});
+    }
+    const std::string pretty = json::write(encode(db), {.sortKeys = true, .pretty = true}) + "\n";
+    const std::string ref = R"({"championID":"kael","variant":"v","featurePrint":"AAAAAAAAgD8=","elementCount":2})";
+    const struct {
+        const char* name;
+        std::string text;
+    } forms[] = {
+        {"as generated", pretty},
+        {"compact", json::write(encode(db))},
+        {"keys in another order, tabs and CRLF", "{\"references\" :\t[\r\n" + ref + "\r\n],\"schemaVersion\":1,\"featurePrintRevision\":2}\r\n"},
+        {"escaped text", file("1", R"([{"championID":"ka\u0065l","variant":"\/v\"","featurePrint":"AAAAAAAAgD8=","elementCount":2}])")},
+        {"text beyond ASCII", file("1", R"([{"championID":"kaël","variant":"v","featurePrint":"","elementCount":0}])")},
+        {"negative and zero counts", file("1", R"([{"championID":"a","variant":"v","featurePrint":"","elementCount":-3},)"
+                                                 R"({"championID":"b","variant":"v","featurePrint":"","elementCount":0}])")},
+        {"a key twice", file("1", R"([{"championID":"a","championID":"b","variant":"v","featurePrint":"","elementCount":0}])")},
+        {"a count with a fraction", file("1", R"([{"championID":"a","variant":"v","featurePrint":"","elementCount":2.0}])")},
+        {"a count with an exponent", file("1", R"([{"championID":"a","variant":"v","featurePrint":"","elementCount":2e0}])")},
+        {"a count of twenty digits", file("1", R"([{"championID":"a","variant":"v","featurePrint":"","elementCount":12345678901234567890}])")},
+        {"a count led by a zero", file("1", R"([{"championID":"a","variant":"v","featurePrint":"","elementCount":02}])")},
+        {"a control character in a text", file("1", "[{\"championID\":\"a\tb\",\"variant\":\"v\",\"featurePrint\":\"\",\"elementCount\":0}]")},
+        {"something after the document", pretty + "x"},
+        {"cut short", pretty.substr(0, pretty.size() / 2)},
+        {"a trailing comma", file("1", "[" + ref + ",]")},
+        {"references not a list", file("1", ref)},
+        {"no revision", R"({"schemaVersion":1,"references":[]})"},
+        {"empty", ""},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        std::optional<RosterScanReferenceDatabase> general;
+        try {
+            general = readGenerally(form.text);
+        } catch (const json::DecodeError&) {
+        }
+        if (general) EXPECT_EQ(RosterScanReferenceDatabase::decodeFile(form.text), *general);
+        else EXPECT_THROW(RosterScanReferenceDatabase::decodeFile(form.text), json::DecodeError);
+    }
+}
+
+// The shipped file is read in windows: records across a window's edge, and a file that goes
+// wrong far from its start, read as a whole text does.
+TEST(RosterScanReferenceDatabase, BundledFileReadsAsTheWholeTextDoes) {
+    RosterScanReferenceDatabase db;
+    db.featurePrintRevision = 2;
+    for (int i = 0; i < 6000; ++i) {
+        std::vector<std::uint8_t> print(4 * 148);
+        for (std::size_t k = 0; k < print.size(); ++k) print[k] = static_cast<std::uint8_t>(i * 7 + k);
+        db.references.push_back({"champion_" + std::to_string(i / 40), "Art.png/" + std::to_string(i), print, 148});
+    }
+    const std::string text = json::write(encode(db), {.sortKeys = true, .pretty = true}) + "\n";
+    ASSERT_GT(text.size(), 4u << 20);
+    testing::TemporaryDirectory folder;
+    const char* saved = std::getenv(kResourcesEnvironmentVariable);
+    const std::string restore = saved ? saved : "";
+    ::setenv(kResourcesEnvironmentVariable, folder.path().c_str(), 1);
+    const auto write = [&](const std::string& content) {
+        std::ofstream(folder / "roster_scan_references.json", std::ios::binary | std::ios::trunc) << content;
+    };
+    write(text);
+    EXPECT_EQ(RosterScanReferenceDatabase::loadBundled(), db);
+    write(text + std::string(200000, ' ') + "\n");
+    EXPECT_EQ(RosterScanReferenceDatabase::loadBundled(), db);
+    std::string late = text;
+    const std::string key = R"("featurePrint" : ")";
+    late[late.rfind(key) + key.size()] = '@';
+    write(late);
+    EXPECT_THROW(RosterScanReferenceDatabase::loadBundled(), json::DecodeError);
+    write(text + std::string(200000, ' ') + "]");
+    EXPECT_THROW(RosterScanReferenceDatabase::loadBundled(), json::DecodeError);
     if (saved) ::setenv(kResourcesEnvironmentVariable, restore.c_str(), 1);
     else ::unsetenv(kResourcesEnvironmentVariable);
 }

@@ -59,7 +59,8 @@ std::vector<std::string> measuredChampions(const std::map<std::string, RgbaImage
 }
 
 RosterScanMeasurement measureOnePage(std::uint64_t seed, const std::map<std::string, RgbaImage>& art,
-                                  const std::vector<std::string>& ids, const RosterScanReferenceDatabase& references) {
+                                  const std::vector<std::string>& ids, const RosterScanReferenceDatabase& references,
+                                  const std::set<std::string>& heldOut) {
     RosterScanMeasurement m;
     m.pages = 1;
     const RosterScreenshot shot = drawMeasuredPage(seed, art, ids);
@@ -98,6 +99,16 @@ RosterScanMeasurement measureOnePage(std::uint64_t seed, const std::map<std::str
             continue;
         }
         const std::string& truth = *drawn->championID;
+        const bool clean = card.status == RosterScanCard::Status::confident && !card.needsAttention();
+        if (heldOut.contains(truth)) {
+            ++m.heldOutCards;
+            if (clean) {
+                ++m.heldOutClean;
+                m.misreads.push_back(at + truth + " (no prints) read cleanly as " + card.championID.value_or("?") + " (" +
+                                     measuredDistanceText(read.candidates.front().distance) + ")");
+            }
+            continue;
+        }
         ++m.filledCards;
         ++m.cardsByColumns[grid.columns];
         std::optional<double> right, wrong;
@@ -113,10 +124,13 @@ RosterScanMeasurement measureOnePage(std::uint64_t seed, const std::map<std::str
             case RosterScanCellResolver::Resolution::Kind::ambiguous: ++m.unknownCloseCall; break;
             case RosterScanCellResolver::Resolution::Kind::confident: ++m.unknownConfident; break;
         }
+        auto& distances = m.candidateDistances.emplace_back();
+        for (const RosterScanCandidate& c : read.candidates) distances.emplace_back(c.championID == truth, c.distance);
         if (right) m.rightDistances.push_back(*right);
         if (wrong) m.nearestWrongDistances.push_back(*wrong);
         const bool correct = card.championID == truth;
         if (correct) ++m.topOne;
+        if (correct && clean) ++m.cleanRight;
         if (card.status == RosterScanCard::Status::confident) {
             if (!correct) {
                 ++m.confidentWrong;
@@ -150,13 +164,15 @@ void RosterScanMeasurement::add(const RosterScanMeasurement& o) {
                             {&topOne, o.topOne}, {&confidentWrong, o.confidentWrong}, {&notConfident, o.notConfident},
                             {&rightAmongOffered, o.rightAmongOffered}, {&emptyCards, o.emptyCards},
                             {&emptiesReadEmpty, o.emptiesReadEmpty}, {&offGrid, o.offGrid}, {&unknownUnmatched, o.unknownUnmatched},
-                            {&unknownCloseCall, o.unknownCloseCall}, {&unknownConfident, o.unknownConfident}})
+                            {&unknownCloseCall, o.unknownCloseCall}, {&unknownConfident, o.unknownConfident},
+                            {&cleanRight, o.cleanRight}, {&heldOutCards, o.heldOutCards}, {&heldOutClean, o.heldOutClean}})
         *to += from;
     for (const auto& [columns, count] : o.cardsByColumns) cardsByColumns[columns] += count;
     for (auto [to, from] : {std::pair{&rightDistances, &o.rightDistances}, {&nearestWrongDistances, &o.nearestWrongDistances},
                             {&emptyDistances, &o.emptyDistances}, {&rowOffsets, &o.rowOffsets}, {&columnOffsets, &o.columnOffsets}})
         to->insert(to->end(), from->begin(), from->end());
     misreads.insert(misreads.end(), o.misreads.begin(), o.misreads.end());
+    candidateDistances.insert(candidateDistances.end(), o.candidateDistances.begin(), o.candidateDistances.end());
 }
 
 RosterScreenshot drawMeasurementPage(std::uint64_t seed, const std::map<std::string, RgbaImage>& art) {
@@ -164,11 +180,26 @@ RosterScreenshot drawMeasurementPage(std::uint64_t seed, const std::map<std::str
 }
 
 RosterScanMeasurement measureRosterScan(std::uint64_t firstSeed, int pages, const std::map<std::string, RgbaImage>& art,
-                                        const RosterScanReferenceDatabase& references) {
+                                        const RosterScanReferenceDatabase& references, const std::set<std::string>& heldOut) {
     const std::vector<std::string> ids = measuredChampions(art);
     RosterScanMeasurement total;
-    for (int n = 0; n < pages; ++n) total.add(measureOnePage(firstSeed + static_cast<std::uint64_t>(n), art, ids, references));
+    for (int n = 0; n < pages; ++n)
+        total.add(measureOnePage(firstSeed + static_cast<std::uint64_t>(n), art, ids, references, heldOut));
     return total;
+}
+
+std::set<std::string> everyNthChampion(const RosterScanReferenceDatabase& references, std::size_t every, std::size_t first) {
+    std::set<std::string> all, chosen;
+    for (const RosterScanReference& r : references.references) all.insert(r.championID);
+    std::size_t n = 0;
+    for (const std::string& id : all)
+        if (n++ % every == first % every) chosen.insert(id);
+    return chosen;
+}
+
+RosterScanReferenceDatabase withoutChampions(RosterScanReferenceDatabase references, const std::set<std::string>& champions) {
+    std::erase_if(references.references, [&](const RosterScanReference& r) { return champions.contains(r.championID); });
+    return references;
 }
 
 double percentile(std::vector<double> values, double share) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ const std::vector<RosterScreenSize>& rosterScreenSizes();
 struct RosterScanMeasurement {
     std::int64_t pages = 0;
     std::int64_t pagesRefused = 0;       // grid check failed: the page was not scanned
-    std::int64_t filledCards = 0;        // cards read where a champion was drawn
+    std::int64_t filledCards = 0;        // cards read where a champion with prints was drawn
     std::int64_t topOne = 0;             // read as the champion drawn
     std::int64_t confidentWrong = 0;     // confident, and not the champion drawn
     std::int64_t notConfident = 0;       // filled cards of any other status
@@ -37,6 +38,12 @@ struct RosterScanMeasurement {
     std::int64_t emptyCards = 0;
     std::int64_t emptiesReadEmpty = 0;   // empty slots read probablyEmpty
     std::int64_t offGrid = 0;            // reads whose cell centre is nowhere near a drawn card
+    // Filled cards read as the champion drawn with nothing to review: a lone confident card,
+    // which "Select all" adds as it stands.
+    std::int64_t cleanRight = 0;
+    // Cards of champions left out of the references (the `heldOut` of the measurement), and of
+    // those the ones read as a lone confident card of another champion.
+    std::int64_t heldOutCards = 0, heldOutClean = 0;
     // The same cards as if their champion were missing from the references: how the scan reads
     // a champion it does not know (not recognised, a close call, or confidently another).
     std::int64_t unknownUnmatched = 0, unknownCloseCall = 0, unknownConfident = 0;
@@ -47,6 +54,9 @@ struct RosterScanMeasurement {
     std::vector<double> rowOffsets;              // fitted cell centre below the drawn card's, in pitches
     std::vector<double> columnOffsets;           // and right of it
     std::vector<std::string> misreads;           // one line per wrong or not-confident card
+    // Per filled card, its candidates' distances nearest first, each marked whether it is the
+    // champion drawn: enough to see how other thresholds would have read the same cards.
+    std::vector<std::vector<std::pair<bool, double>>> candidateDistances;
 
     void add(const RosterScanMeasurement& other);
 };
@@ -54,9 +64,16 @@ struct RosterScanMeasurement {
 // The page a measurement draws from `seed`.
 RosterScreenshot drawMeasurementPage(std::uint64_t seed, const std::map<std::string, RgbaImage>& art);
 
-// Pages `firstSeed` … `firstSeed` + `pages` − 1. `art` must hold every champion of the references.
+// Pages `firstSeed` … `firstSeed` + `pages` − 1. `art` must hold every champion of the references;
+// the pages draw every champion of `art`, and the cards of those in `heldOut` (whose prints the
+// references should then lack) are counted apart, as champions the scan does not know.
 RosterScanMeasurement measureRosterScan(std::uint64_t firstSeed, int pages, const std::map<std::string, RgbaImage>& art,
-                                        const RosterScanReferenceDatabase& references);
+                                        const RosterScanReferenceDatabase& references, const std::set<std::string>& heldOut = {});
+
+// Every `every`-th champion of the references (in id order) from the `first`-th on, and the
+// references without their prints: champions the scan is to read as not known.
+std::set<std::string> everyNthChampion(const RosterScanReferenceDatabase& references, std::size_t every, std::size_t first);
+RosterScanReferenceDatabase withoutChampions(RosterScanReferenceDatabase references, const std::set<std::string>& champions);
 
 // The value below which `share` of the values lie (nearest rank); 0 for none.
 double percentile(std::vector<double> values, double share);

@@ -1,5 +1,5 @@
 // calibrate-roster-scan DATA_FOLDER [--pages N] [--first-seed S] [--threads N] [--references FILE] [--misreads]
-//                      [--write-pages FOLDER]
+//                      [--write-pages FOLDER] [--hold-out N]
 // Measures recognition on game-like screenshots drawn from calibration seeds (never the tests'
 // seeds) against reference prints made afresh from the portraits (or read from FILE), and
 // prints the figures the descriptor's scale and the reference placements are chosen by.
@@ -9,11 +9,13 @@
 #include <future>
 #include <iostream>
 #include <sstream>
+#include <set>
 #include <string>
 
 #include "catalogue/champion_dataset.hpp"
 #include "reference_generator.hpp"
 #include "rosterscan/imaging/image_decoding.hpp"
+#include "rosterscan/roster_scan_cell_resolver.hpp"
 #include "rosterscan/roster_scan_matching.hpp"
 #include "testing/roster_page_maker.hpp"
 #include "testing/roster_scan_measurement.hpp"
@@ -28,7 +30,30 @@ void printRow(const char* name, const std::vector<double>& values, std::initiali
 
 constexpr const char* kCalibrationUsage =
     "usage: calibrate-roster-scan DATA_FOLDER [--pages N] [--first-seed S] [--threads N] [--references FILE] [--misreads]"
-    " [--write-pages FOLDER]\n";
+    " [--write-pages FOLDER] [--hold-out N]\n";
+
+// How the same cards would read at other match distances (the margin kept): the share of the
+// cards of champions with prints read right with nothing to review, and the share of them that,
+// their own champion taken out, would read as a confident card of another.
+void printDistanceSweep(const raid::testing::RosterScanMeasurement& m) {
+    std::printf("match distance   right, nothing to review   without its prints, confidently another\n");
+    for (double bound = 0.50; bound < 0.8751; bound += 0.025) {
+        std::int64_t clean = 0, unknown = 0;
+        for (const auto& candidates : m.candidateDistances) {
+            auto confident = [&](const std::vector<std::pair<bool, double>>& c) {
+                return !c.empty() && c[0].second <= bound && (c.size() < 2 || c[1].second - c[0].second >= raid::kRosterScanResolutionMargin);
+            };
+            if (!candidates.empty() && candidates[0].first && confident(candidates)) ++clean;
+            std::vector<std::pair<bool, double>> others;
+            for (const auto& c : candidates)
+                if (!c.first) others.push_back(c);
+            if (confident(others)) ++unknown;
+        }
+        const double cards = static_cast<double>(std::max<std::size_t>(1, m.candidateDistances.size()));
+        std::printf("%14.3f   %23.2f %%   %38.2f %%\n", bound, 100.0 * static_cast<double>(clean) / cards,
+                    100.0 * static_cast<double>(unknown) / cards);
+    }
+}
 
 double share(std::int64_t part, std::int64_t whole) { return whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0; }
 
@@ -36,7 +61,7 @@ double share(std::int64_t part, std::int64_t whole) { return whole ? 100.0 * sta
 
 int main(int argc, char** argv) {
     std::string data, referencesFile, pagesFolder;
-    int pages = 40, threads = 1;
+    int pages = 40, threads = 1, holdOut = 0;
     std::uint64_t firstSeed = raid::testing::kCalibrationSeedBase;
     bool misreads = false;
     try {
@@ -49,6 +74,7 @@ int main(int argc, char** argv) {
             else if (arg == "--references") referencesFile = value();
             else if (arg == "--misreads") misreads = true;
             else if (arg == "--write-pages") pagesFolder = value();
+            else if (arg == "--hold-out") holdOut = std::stoi(value());
             else if (data.empty() && !arg.starts_with("--")) data = arg;
             else throw std::invalid_argument(arg);
         }
@@ -73,6 +99,10 @@ int main(int argc, char** argv) {
             references = raid::RosterScanReferenceDatabase::decodeFile(text.str());
         }
         const auto art = raid::testing::loadReferencePortraits(avatars, references);
+        // Champions left out of the prints, another set than the tests hold out.
+        const std::set<std::string> heldOut =
+            holdOut > 0 ? raid::testing::everyNthChampion(references, static_cast<std::size_t>(holdOut), 6) : std::set<std::string>{};
+        references = raid::testing::withoutChampions(std::move(references), heldOut);
         if (!pagesFolder.empty()) {
             // The pages to look at, as the scan gets them (the JPEG decoded), in PNG files named by seed.
             for (int n = 0; n < pages; ++n) {
@@ -88,7 +118,7 @@ int main(int argc, char** argv) {
             parts.push_back(std::async(std::launch::async, [&, t] {
                 raid::testing::RosterScanMeasurement m;
                 for (int n = t; n < pages; n += threads)
-                    m.add(raid::testing::measureRosterScan(firstSeed + static_cast<std::uint64_t>(n), 1, art, references));
+                    m.add(raid::testing::measureRosterScan(firstSeed + static_cast<std::uint64_t>(n), 1, art, references, heldOut));
                 return m;
             }));
         raid::testing::RosterScanMeasurement m;
@@ -110,6 +140,11 @@ int main(int argc, char** argv) {
         std::printf("as an unknown champion: not recognised %.1f %%, close call %.1f %%, confidently another %.1f %%\n",
                     share(m.unknownUnmatched, m.filledCards), share(m.unknownCloseCall, m.filledCards),
                     share(m.unknownConfident, m.filledCards));
+        std::printf("right with nothing to review %lld (%.2f %%); champions without prints: %lld cards, read as a lone confident "
+                    "card of another %lld (%.2f %%)\n",
+                    static_cast<long long>(m.cleanRight), share(m.cleanRight, m.filledCards), static_cast<long long>(m.heldOutCards),
+                    static_cast<long long>(m.heldOutClean), share(m.heldOutClean, m.heldOutCards));
+        printDistanceSweep(m);
         printRow("right champion's distance", m.rightDistances, {0.5, 0.9, 0.99, 1.0});
         printRow("nearest other champion", m.nearestWrongDistances, {0.001, 0.01, 0.1, 0.5});
         printRow("empty slot, nearest reference", m.emptyDistances, {0.001, 0.01, 0.5});
