@@ -26,7 +26,7 @@
 namespace {
 
 // 300 rows, one per champion, each holding the generator's captured build of its copy.
-constexpr std::size_t kRosterRows = benchSize(300, 30);
+constexpr std::size_t kRosterRows = benchSize(300, 100);
 struct Roster300 {
     vq::testing::StoreFolder folder;
     std::shared_ptr<const raid::ChampionDataset> catalogue = vq::testing::shippedCatalogue();
