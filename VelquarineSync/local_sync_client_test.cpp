@@ -75,7 +75,7 @@ TEST(LocalSyncClient, FetchesTheMailboxReply) {
     connector.answer = answeredBy(mac);
 
     const SyncReply before = LocalSyncClient::exchange(mac.connection("MacBook.local", 47167), std::nullopt, 5s, connector);
-    EXPECT_EQ(before.message, "The Mac is connected. Start reading RAID in the revarezuv to publish a capture.");
+    EXPECT_EQ(before.message, "The computer is connected. Start reading RAID in Velquarine to publish a capture.");
     EXPECT_FALSE(before.snapshot);
     EXPECT_EQ(connector.host, "MacBook.local");
     EXPECT_EQ(connector.port, 47167);
@@ -145,7 +145,7 @@ TEST(LocalSyncClient, FailsOnEveryBrokenReply) {
             EXPECT_THROW(run(), CryptoError);
         } else {
             EXPECT_THAT(run, ::testing::ThrowsMessage<SyncError>(::testing::StrEq(
-                                 "The Mac sent an invalid sync response. Your roster was not changed.")));
+                                 "The computer sent an invalid sync response. Your roster was not changed.")));
         }
     }
 }

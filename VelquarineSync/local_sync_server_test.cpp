@@ -205,7 +205,7 @@ TEST(LocalSyncServerOnLoopback, PairsFetchesRevokesAndServesTheNewestCapture) {
     ASSERT_TRUE(first.pairingCredential);
     EXPECT_EQ(first.pairingCredential->deviceID, phoneA);
     EXPECT_FALSE(first.snapshot);
-    EXPECT_EQ(first.message, "The Mac is connected. Start reading RAID in the revarezuv to publish a capture.");
+    EXPECT_EQ(first.message, "The computer is connected. Start reading RAID in Velquarine to publish a capture.");
 
     raid::AccountSnapshot older = raid::testing::smallCapture(), newer = raid::testing::smallCapture();
     newer.revision = Uuid::random().text();

@@ -154,7 +154,7 @@ TEST(MacConnection, RefusesEveryMalformedCode) {
     }
     EXPECT_THAT([] { MacConnection::parse("velquarine-sync://connect"); },
                 ::testing::ThrowsMessage<SyncError>(
-                    ::testing::StrEq("That connection code is invalid. Copy a new code from the Mac revarezuv.")));
+                    ::testing::StrEq("That connection code is invalid. Copy a new code from Velquarine.")));
 }
 
 TEST(MacConnection, StoredFormKeepsWhatTheCodeLeavesOut) {

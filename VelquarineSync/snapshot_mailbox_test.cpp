@@ -14,7 +14,7 @@ TEST(SnapshotMailbox, StartsWithTheNoCaptureMessageAndReplacesWholeReplies) {
     SnapshotMailbox mailbox;
     const SyncReply initial = mailbox.currentReply();
     EXPECT_FALSE(initial.snapshot);
-    EXPECT_EQ(initial.message, "The Mac is connected. Start reading RAID in the revarezuv to publish a capture.");
+    EXPECT_EQ(initial.message, "The computer is connected. Start reading RAID in Velquarine to publish a capture.");
 
     SyncReply withCapture;
     withCapture.snapshot = ReplyCapture::make(raid::testing::smallCapture());
@@ -25,7 +25,7 @@ TEST(SnapshotMailbox, StartsWithTheNoCaptureMessageAndReplacesWholeReplies) {
     messageOnly.message = "Paused";
     mailbox.publish(messageOnly);
     EXPECT_EQ(mailbox.currentReply(), messageOnly) << "no capture is kept from before";
-    EXPECT_EQ(initial.message, "The Mac is connected. Start reading RAID in the revarezuv to publish a capture.")
+    EXPECT_EQ(initial.message, "The computer is connected. Start reading RAID in Velquarine to publish a capture.")
         << "a copy taken earlier stays as it was";
 }
 

@@ -47,6 +47,6 @@ inline constexpr std::size_t kHostNameLimit = 253;
 
 // What a phone receives before the Mac has published any capture.
 inline constexpr std::string_view kNoCaptureMessage =
-    "The Mac is connected. Start reading RAID in the revarezuv to publish a capture.";
+    "The computer is connected. Start reading RAID in Velquarine to publish a capture.";
 
 }  // namespace vqsync

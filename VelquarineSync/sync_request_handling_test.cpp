@@ -111,7 +111,7 @@ TEST(SyncRequestHandling, EchoesTheNonceAndAnswersAnEmptyMailboxWithItsMessage) 
     const Bytes box = LocalSyncServer::respond(pending.data, mac.key, mac.token, nullptr, mac.mailbox, kNow);
     const SyncReply reply = SyncCrypto::openResponse(box, pending, kNow);   // checks the nonce byte for byte
     EXPECT_FALSE(reply.snapshot);
-    EXPECT_EQ(reply.message, "The Mac is connected. Start reading RAID in the revarezuv to publish a capture.");
+    EXPECT_EQ(reply.message, "The computer is connected. Start reading RAID in Velquarine to publish a capture.");
 }
 
 }  // namespace sync_request_handling_test

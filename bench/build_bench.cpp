@@ -26,6 +26,7 @@
 namespace {
 
 // 300 rows, one per champion, each holding the generator's captured build of its copy.
+constexpr std::size_t kRosterRows = benchSize(300, 100);
 struct Roster300 {
     vq::testing::StoreFolder folder;
     std::shared_ptr<const raid::ChampionDataset> catalogue = vq::testing::shippedCatalogue();
@@ -33,7 +34,7 @@ struct Roster300 {
 
     Roster300() {
         raid::AccountSnapshot capture = raid::testing::generateCapture(
-            {.seed = 11, .copyCount = 300, .targetBytes = 300 * 4096, .capturedAt = 1754000000});
+            {.seed = 11, .copyCount = kRosterRows, .targetBytes = kRosterRows * 4096, .capturedAt = 1754000000});
         for (std::size_t i = 0; i < capture.champions.size(); ++i)
             capture.champions[i].championID = catalogue->champions.at(i).id;
         vq::importCapturedRoster(capture, folder.store, *catalogue, true, 1754000100);

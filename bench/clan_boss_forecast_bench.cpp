@@ -66,7 +66,8 @@ BENCHMARK(BM_ForecastOneFight)->Unit(benchmark::kMicrosecond)->Repetitions(bench
 
 void BM_Forecast512Fights(benchmark::State& state) {
     const PreparedFights p = sampleTeam();
-    for (auto _ : state) benchmark::DoNotOptimize(playForecast(p, 512, 20261214, defaultModelErrorFraction));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(playForecast(p, int(benchSize(512, 8)), 20261214, defaultModelErrorFraction));
 }
 BENCHMARK(BM_Forecast512Fights)->Unit(benchmark::kMillisecond);
 
@@ -75,13 +76,13 @@ BENCHMARK(BM_Forecast512Fights)->Unit(benchmark::kMillisecond);
 void BM_Shortlist300Copies512Fights(benchmark::State& state) {
     setenv("VELQUARINE_RESOURCES", VQ_RESOURCE_DIR, 0);   // the formula table
     const double now = testing::rotation::kCaptureTime;
-    const AccountSnapshot capture = testing::rotation::forecastCapture(300);
+    const AccountSnapshot capture = testing::rotation::forecastCapture(benchSize(300, 20));
     const ClanBossRotationExperiment experiment = testing::rotation::firstFiveExperiment(capture);
     const ChampionDataset& catalogue = testing::shippedCatalogue();
     std::size_t lineups = 0;
     std::size_t forecasts = 0;
     for (auto _ : state) {
-        const std::vector<ShortlistEntry> entries = shortlist(experiment, catalogue, 512, 20261214, {}, 0.2, now);
+        const std::vector<ShortlistEntry> entries = shortlist(experiment, catalogue, int(benchSize(512, 4)), 20261214, {}, 0.2, now);
         lineups = entries.size();
         forecasts = static_cast<std::size_t>(
             std::count_if(entries.begin(), entries.end(), [](const ShortlistEntry& e) { return e.meanDamage.has_value(); }));

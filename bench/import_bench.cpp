@@ -33,7 +33,7 @@ struct TabletScreenshots {
         const auto art = raid::testing::syntheticPortraits(120);
         std::vector<std::optional<std::string>> roster;
         for (const auto& [id, picture] : art) roster.push_back(id);
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < int(benchSize(20, 2)); ++i) {
             const raid::testing::RosterScreenshotOptions options{
                 .width = 2560, .height = 1600, .seed = std::uint64_t(i + 1), .scrollRows = double(i % 4), .jpegQuality = 0};
             const auto bytes = raid::testing::drawRosterScreenshot(roster, art, options).file();
@@ -76,7 +76,7 @@ BENCHMARK(BM_CheckTwentyTabletScreenshots)->UseManualTime()->Unit(benchmark::kMi
 // Bar: the review of a 300-card scan built and laid out, shown, in at most 100 ms.
 void BM_ReviewOf300CardsLaidOut(benchmark::State& state) {
     vq::testing::StoreEnvironment h;
-    const vq::RosterImportScanResult scan = vq::testing::largeReview(*h.env.championDataset, 300);
+    const vq::RosterImportScanResult scan = vq::testing::largeReview(*h.env.championDataset, std::int64_t(benchSize(300, 30)));
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         vq::RosterImportReviewView review(scan, h.env, {});

@@ -68,7 +68,7 @@ ClanBossRotation::Input manyOptions() {
 void BM_PresetComparison900Variants(benchmark::State& state) {
     for (auto _ : state) {
         Search search{manyOptions(), {"m2"}};
-        const Report report = search.compare("fingerprint", "m1", {}, 12);
+        const Report report = search.compare("fingerprint", "m1", {}, int(benchSize(12, 3)));
         if (report.screenedPresets != 900) throw std::logic_error("the comparison must reach 900 variants");
         benchmark::DoNotOptimize(report);
     }

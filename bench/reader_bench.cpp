@@ -27,20 +27,23 @@
 #include "reader/testing/metadata_writer.hpp"
 #include "testing/testing.hpp"
 
+#include "bench_runs.hpp"
+
 namespace {
 
 using namespace raid::reader;
 
 constexpr std::uint64_t kMiB = 1048576;
-constexpr std::uint64_t kMetadataSize = 64 * kMiB;
+constexpr std::uint64_t kMetadataSize = benchSize(64, 4) * kMiB;
+constexpr std::uint32_t kMetadataTypes = benchSize(100000, 5000);
 
 // About 100,000 types in 500 namespaces, each with a few fields; every tenth an
 // enumeration whose members carry literal values. Padded to exactly 64 MiB.
 const std::vector<std::uint8_t>& largeMetadata() {
     static const std::vector<std::uint8_t> bytes = [] {
         std::vector<fake::MetadataType> types;
-        types.reserve(100000);
-        for (std::uint32_t i = 0; i < 100000; ++i) {
+        types.reserve(kMetadataTypes);
+        for (std::uint32_t i = 0; i < kMetadataTypes; ++i) {
             fake::MetadataType type{"Game.Module" + std::to_string(i % 500), "Type" + std::to_string(i), i, 0, {}};
             if (i % 10 == 0) {
                 for (int member = 0; member < 6; ++member)
@@ -112,7 +115,7 @@ void BM_ProcMapsOf5000Regions(benchmark::State& state) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << std::string(4096, 'm');
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    constexpr std::size_t kPage = 4096, kMappings = 5000;
+    constexpr std::size_t kPage = 4096, kMappings = benchSize(5000, 500);
     // Room for them, given back before they are placed in it one page apart.
     char* area = static_cast<char*>(::mmap(nullptr, 2 * kPage * kMappings, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     ::munmap(area, 2 * kPage * kMappings);
@@ -167,8 +170,10 @@ BENCHMARK(BM_ClassSearchThroughProcessVmReadv)->Unit(benchmark::kMillisecond);
 
 // 1,000 champions, each with nine artifacts of four substats, a relic, four skills and
 // fifteen masteries, and 100,000 localisation texts.
+constexpr std::size_t kLargeAccountChampions = benchSize(1000, 20);
 const fake::FakeImage& largeAccountImage() {
-    static const fake::FakeImage image = fake::buildAccount(fake::largeAccount(1000, 100000)).game.build();
+    static const fake::FakeImage image =
+        fake::buildAccount(fake::largeAccount(kLargeAccountChampions, benchSize(100000, 2000))).game.build();
     return image;
 }
 
@@ -187,7 +192,8 @@ void BM_CaptureAccountInProcess(benchmark::State& state) {
     connection->memory().resetReadCount();
     for (auto _ : state) benchmark::DoNotOptimize(reader.captureAccount());
     state.counters["reads_per_hero"] =
-        static_cast<double>(connection->memory().readCount()) / static_cast<double>(state.iterations()) / 1000.0;
+        static_cast<double>(connection->memory().readCount()) / static_cast<double>(state.iterations()) /
+        static_cast<double>(kLargeAccountChampions);
 }
 BENCHMARK(BM_CaptureAccountInProcess)->Unit(benchmark::kMillisecond);
 
@@ -208,7 +214,8 @@ void BM_CaptureAccountThroughFakeRaid(benchmark::State& state) {
     connection->reads = 0;
     for (auto _ : state) benchmark::DoNotOptimize(reader.captureAccount());
     state.counters["reads_per_hero"] =
-        static_cast<double>(connection->reads) / static_cast<double>(state.iterations()) / 1000.0;
+        static_cast<double>(connection->reads) / static_cast<double>(state.iterations()) /
+        static_cast<double>(kLargeAccountChampions);
 }
 BENCHMARK(BM_CaptureAccountThroughFakeRaid)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,8 @@
 #include "testing/capture_fixtures.hpp"
 #include "testing/research_fixtures.hpp"
 
+#include "bench_runs.hpp"
+
 namespace raid {
 namespace {
 
@@ -38,7 +40,7 @@ const std::vector<Champion>& roster300() {
 
 void BM_OfflineAuditAtCap(benchmark::State& state) {
     // Three locked copies and 200 free ones: 19,900 lineups, the most under the cap.
-    std::vector<Champion> roster(roster300().begin(), roster300().begin() + 203);
+    std::vector<Champion> roster(roster300().begin(), roster300().begin() + benchSize(203, 13));
     const std::set<std::string> locked{roster[0].id, roster[1].id, roster[2].id};
     ClanBossOfflineSearchAudit::Report report;
     for (auto _ : state)
@@ -49,12 +51,14 @@ void BM_OfflineAuditAtCap(benchmark::State& state) {
 BENCHMARK(BM_OfflineAuditAtCap)->Unit(benchmark::kMillisecond);
 
 void BM_RankingStability16Cases(benchmark::State& state) {
+    const std::vector<Champion> roster(roster300().begin(),
+                                       roster300().begin() + long(benchSize(roster300().size(), 20)));
     ClanBossRankingStability::Report report;
     for (auto _ : state)
-        report = ClanBossRankingStability::run(roster300(), ClanBossDifficulty::ultraNightmare, Affinity::force, {},
-                                               {}, ClanBossScoringAssumptions::diagnostics(), false);
-    state.SetLabel(std::to_string(report.candidateCompositions) + " candidates, " +
-                   std::to_string(roster300().size()) + " copies");
+        report = ClanBossRankingStability::run(roster, ClanBossDifficulty::ultraNightmare, Affinity::force, {}, {},
+                                               ClanBossScoringAssumptions::diagnostics(), false);
+    state.SetLabel(std::to_string(report.candidateCompositions) + " candidates, " + std::to_string(roster.size()) +
+                   " copies");
 }
 BENCHMARK(BM_RankingStability16Cases)->Unit(benchmark::kMillisecond);
 

@@ -30,7 +30,7 @@ std::shared_ptr<const raid::ChampionDataset> thousandChampionCatalogue() {
     static const auto catalogue = [] {
         auto grown = std::make_shared<raid::ChampionDataset>(raid::testing::shippedCatalogue());
         const std::size_t shipped = grown->champions.size();
-        for (std::size_t i = 0; grown->champions.size() < 1000; ++i) {
+        for (std::size_t i = 0; grown->champions.size() < benchSize(1000, 100); ++i) {
             raid::Champion copy = grown->champions[i % shipped];
             copy.id += "_" + std::to_string(i);
             copy.name += " " + std::to_string(i);

@@ -12,6 +12,8 @@
 #include "testing/catalogue_fixtures.hpp"
 #include "testing/testing.hpp"
 
+#include "bench_runs.hpp"
+
 namespace {
 
 constexpr double kNow = 1754000000;
@@ -88,8 +90,8 @@ BENCHMARK(BM_ImportAllChanged)->Arg(300)->Unit(benchmark::kMillisecond)->UseReal
 
 // Bar: a 10,000-copy capture (as large as a capture may be) into 1,000 rows, 250 ms.
 void BM_ImportLargeCapture(benchmark::State& state) {
-    Captures c = captures(10000, 1000, raid::kAccountCaptureSizeLimit);
-    ImportedStore s(c.first, 1000);
+    Captures c = captures(benchSize(10000, 300), benchSize(1000, 100), benchSize(raid::kAccountCaptureSizeLimit, 300 * 4096));
+    ImportedStore s(c.first, benchSize(1000, 100));
     bool second = true;
     for (auto _ : state) {
         benchmark::DoNotOptimize(s.next(second ? c.second : c.first));
@@ -102,8 +104,8 @@ BENCHMARK(BM_ImportLargeCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Bar: the application taking in another program's import of a 10,000-copy capture into
 // 1,000 rows (every row changed), as its 2-second store check does on the GUI thread, 50 ms.
 void BM_RefreshAfterAnotherProgramsImport(benchmark::State& state) {
-    Captures c = captures(10000, 1000, raid::kAccountCaptureSizeLimit);
-    ImportedStore s(c.first, 1000);
+    Captures c = captures(benchSize(10000, 300), benchSize(1000, 100), benchSize(raid::kAccountCaptureSizeLimit, 300 * 4096));
+    ImportedStore s(c.first, benchSize(1000, 100));
     const auto application = vq::RosterStore::openInFolder(s.folder.path());
     bool second = true;
     for (auto _ : state) {
@@ -118,8 +120,8 @@ BENCHMARK(BM_RefreshAfterAnotherProgramsImport)->Unit(benchmark::kMillisecond)->
 
 // Bar: asking every one of 1,000 rows for its synced builds, all cached, 1 ms.
 void BM_SyncedBuildCacheHits(benchmark::State& state) {
-    Captures c = captures(1000, 1000, 0);
-    ImportedStore s(c.first, 1000);
+    Captures c = captures(benchSize(1000, 100), benchSize(1000, 100), 0);
+    ImportedStore s(c.first, benchSize(1000, 100));
     const auto rows = s.store->fetch<vq::OwnedChampion>();
     for (const auto& row : rows) benchmark::DoNotOptimize(row->syncedBuilds());
     for (auto _ : state)

@@ -25,11 +25,8 @@ std::string accessSentence(std::int64_t code) {
     const std::string opening = "Linux did not allow access to RAID (" + std::to_string(code) + "). ";
     if (code == EPERM)
         return opening +
-               "Quit RAID and Plarium Play and open them again with Open Plarium Play in Velquarine, or let both "
-               "programs read RAID with: " +
-               capabilityCommand(installedReaderPrograms()) +
-               " (again after every rebuild or update, which removes the capability), or let every program read "
-               "others until the next restart with: sudo sysctl kernel.yama.ptrace_scope=0. Then try again.";
+               "Quit RAID and Plarium Play and open them again with Open Plarium Play in Velquarine, or " +
+               readPermissionWays(installedReaderPrograms()) + ". Then try again.";
     if (code == EACCES)
         return opening + "RAID runs as another user: run RAID as the same user as Velquarine, then try again.";
     return opening +

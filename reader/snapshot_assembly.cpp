@@ -162,7 +162,7 @@ AccountSnapshot buildSnapshot(const ReaderContext& context, const std::stop_toke
     const auto settings = runtime.object(runtime.object(roots.gameData).uint64("UserGameSettings"));
     snapshot.accountName = runtime.readManagedString(settings.uint64("Name"), 128);
     snapshot.accountID = pseudonymousAccountID(roots.userId);
-    snapshot.source = "Velquarine Mac / RAID " + context.version + " / metadata v39";
+    snapshot.source = "Velquarine / RAID " + context.version + " / metadata v39";
     std::sort(first.begin(), first.end(),
               [](const AccountChampion& a, const AccountChampion& b) { return a.instanceID < b.instanceID; });
     snapshot.champions = std::move(first);

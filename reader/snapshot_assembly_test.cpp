@@ -164,7 +164,7 @@ TEST(AccountCapture, ReadsTheSampleAccountInEveryField) {
     // The pseudonym of account 9000123; its prefix must never change.
     EXPECT_EQ(snapshot.accountID, "raid:" + AccountDigest::sha256Hex("vq-raid-acct:9000123"));
     EXPECT_EQ(snapshot.accountName, "Velq");
-    EXPECT_EQ(snapshot.source, "Velquarine Mac / RAID 9.40.0 / metadata v39");
+    EXPECT_EQ(snapshot.source, "Velquarine / RAID 9.40.0 / metadata v39");
     EXPECT_EQ(snapshot.capturedAt, fake::kNow);
     EXPECT_FALSE(snapshot.isSample);
     EXPECT_TRUE(snapshot.isComplete);

@@ -13,6 +13,7 @@
 #include "shell/stored_roster.hpp"
 #include "shell/velquarine_app.hpp"
 #include "ui/app_version.hpp"
+#include "ui/desktop_motion.hpp"
 #include "ui/desktop_services.hpp"
 #include "ui/fonts.hpp"
 #include "ui/styles.hpp"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon/" VQ_APP_ID ".svg")));
     vq::style::applyApplicationStyle(application);
     vq::registerDisplayFonts();
+    const auto motion = vq::followDesktopMotionSetting();   // the desktop's wish for less motion
     vq::installUiTraceFromEnvironment();   // only for the real-window smoke test
 
     // One application per data folder: a second start brings the first one's window forward.

@@ -41,7 +41,7 @@ TEST(PhoneConnectionModel, RestoresOnlyWhenAskedAndOnlyAValidConnection) {
     for (const auto& bad : {publicHost, shortToken}) {
         const MacAccountSync refused(true, [&] { return std::optional(bytesOf(vqsync::toJson(bad))); });
         EXPECT_FALSE(refused.connection());
-        EXPECT_EQ(refused.error(), "That connection code is invalid. Copy a new code from the Mac revarezuv.");
+        EXPECT_EQ(refused.error(), "That connection code is invalid. Copy a new code from Velquarine.");
     }
 
     const MacAccountSync garbage(true, [] { return std::optional(bytesOf("[1, 2]")); });

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 MacGameLauncher::LaunchError MacGameLauncher::LaunchError::notInstalled() {
     return {Kind::notInstalled,
-            "Plarium Play isn\u2019t installed on this Mac. Install it from Plarium\u2019s website, then select RAID: "
+            "Plarium Play isn\u2019t installed on this computer. Install it from Plarium\u2019s website, then select RAID: "
             "Shadow Legends and click Play."};
 }
 

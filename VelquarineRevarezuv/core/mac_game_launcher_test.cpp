@@ -147,7 +147,7 @@ TEST(GameLauncher, SaysWhenPlariumPlayIsMissingOrItsProgramCannotStart) {
         ADD_FAILURE() << "launched without an entry";
     } catch (const MacGameLauncher::LaunchError& error) {
         EXPECT_EQ(error.kind(), MacGameLauncher::LaunchError::Kind::notInstalled);
-        EXPECT_STREQ(error.what(), "Plarium Play isn\u2019t installed on this Mac. Install it from Plarium\u2019s "
+        EXPECT_STREQ(error.what(), "Plarium Play isn\u2019t installed on this computer. Install it from Plarium\u2019s "
                                    "website, then select RAID: Shadow Legends and click Play.");
     }
     for (const std::string& exec : {(home / "no-such-program").string(), std::string("no-such-program-on-the-path"),

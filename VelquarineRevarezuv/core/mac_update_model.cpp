@@ -11,6 +11,7 @@ MacUpdateModel::MacUpdateModel(Options options, QObject* parent) : QObject(paren
     if (!options_.loader) {
         UpdateFeedOptions feed;
         feed.feed = configuredUpdateFeed();
+        noFeed_ = feed.feed.isEmpty();
         options_.loader = feedLoader(feed);
     }
     if (!options_.now) options_.now = raid::currentCaptureTime;
@@ -64,7 +65,7 @@ void MacUpdateModel::check(bool userInitiated, std::function<void()> done) {
             self->setStatus(Status::error);   // an earlier announcement stays
         } else if (auto release = std::get<std::optional<MacUpdateRelease>>(std::move(result)); !release) {
             self->setAvailableRelease(std::nullopt);
-            self->setStatus(Status::unavailable);
+            self->setStatus(self->noFeed_ ? Status::noFeed : Status::unavailable);
         } else {
             try {
                 const bool newer =

@@ -20,7 +20,8 @@ class MacUpdateModel : public QObject {
     Q_OBJECT
 
 public:
-    enum class Status { idle, checking, available, current, unavailable, error };
+    // noFeed: the program was built without a release feed, so there is nothing to ask.
+    enum class Status { idle, checking, available, current, unavailable, noFeed, error };
 
     // The release, nothing when none is published, or a failure; `done` runs once on the
     // model's thread.
@@ -60,6 +61,7 @@ private:
     Status status_ = Status::idle;
     std::optional<MacUpdateRelease> availableRelease_;
     bool showsResult_ = false;
+    bool noFeed_ = false;   // built without a release feed
     std::optional<double> lastAttempt_;   // in memory only: the first automatic check of a run goes ahead
 };
 

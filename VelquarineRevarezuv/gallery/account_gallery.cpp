@@ -119,7 +119,7 @@ void saveAccountScreens(const SaveScreen& save, AppServices services) {
         auto sample = namedCapture();
         sample.isSample = true;
         models.model->apply(sample);
-        models.launcher->openFailure = "Plarium Play isn\u2019t installed on this Mac.";
+        models.launcher->openFailure = "Plarium Play isn\u2019t installed on this computer.";
         bool opened = false;
         models.model->openPlariumPlay([&] { opened = true; });
         settle([&] { return opened; });

@@ -105,7 +105,7 @@ void saveRosterScreens(const SaveScreen& save, AppServices services) {
             {"launch-and-import-problems", [](RosterSyncState& s) {
                  s = gallerySyncState(false);
                  s.gameLaunchError = "Plarium Play couldn\u2019t be opened. No Plarium Play entry was found.";
-                 s.importError = "Roster import: The Mac has an older capture. Your newer roster was kept.";
+                 s.importError = "Roster import: The computer has an older capture. Your newer roster was kept.";
              }},
         };
         for (const auto& state : states) {

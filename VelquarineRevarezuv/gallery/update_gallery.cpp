@@ -53,7 +53,7 @@ bool saveSidebarStatusCard(const SaveScreen& save, AppServices services) {
     models.setGameRunning(false);
     models.model->captureNow();
     window.rootView()->statusCard()->setImportError(
-        "Roster import: The Mac has an older capture. Your newer roster was kept.");
+        "Roster import: The computer has an older capture. Your newer roster was kept.");
     save(window, QStringLiteral("root-sidebar-import-error"), {1180, 820});
     return true;
 }

@@ -40,7 +40,7 @@ RosterSyncCardContent rosterSyncCardContent(const RosterSyncState& state, const 
     } else if (state.captureError) {
         card.status = QStringLiteral("Sync needs attention");
     } else if (!state.capturedAt) {
-        card.status = QStringLiteral("Sync champions and builds from the game on this Mac.");
+        card.status = QStringLiteral("Sync champions and builds from the game on this computer.");
     } else {
         card.status = QStringLiteral("Last read ") + abbreviatedDateTime(*state.capturedAt, locale);
         if (state.isLiveReading) card.status += QStringLiteral(" \u00b7 Live sync every 15 seconds");
@@ -89,7 +89,7 @@ MacRosterSyncView::MacRosterSyncView(const AppEnvironment& env, QWidget* parent)
     header->addSpacing(8);
     sync_ = new RaisedGoldButton(QStringLiteral("Sync from RAID"), "arrow.triangle.2.circlepath");
     sync_->setObjectName(QStringLiteral("syncRosterFromRAID"));
-    sync_->setToolTip(QStringLiteral("Read champions and builds from RAID running on this Mac."));
+    sync_->setToolTip(QStringLiteral("Read champions and builds from RAID running on this computer."));
     sync_->setFixedWidth(180);
     auto* inside = new QHBoxLayout(sync_);
     inside->setContentsMargins(18, 0, 0, 0);

@@ -32,7 +32,7 @@ TEST(RosterSyncCard, EachStateShowsItsRows) {
         bool syncEnabled, notRunningRow, reading, review;
     } cases[] = {
         {"not running, nothing read", [](auto& s) { s = {}; }, QStringLiteral("RAID isn\u2019t running"), false, true, false, false},
-        {"running, nothing read", [](auto&) {}, QStringLiteral("Sync champions and builds from the game on this Mac."), true,
+        {"running, nothing read", [](auto&) {}, QStringLiteral("Sync champions and builds from the game on this computer."), true,
          false, false, false},
         {"capture failed", [](auto& s) { s.captureError = "No access"; }, QStringLiteral("Sync needs attention"), true,
          false, true, true},
@@ -81,10 +81,10 @@ TEST(RosterSyncCard, LauncherAndImportProblems) {
     // Only an import error: the status keeps its usual rule.
     RosterSyncState imported = running();
     imported.capturedAt = kCapturedAt;
-    imported.importError = "Roster import: The Mac has an older capture. Your newer roster was kept.";
+    imported.importError = "Roster import: The computer has an older capture. Your newer roster was kept.";
     card = rosterSyncCardContent(imported, kEnglish);
     EXPECT_TRUE(card.status.startsWith(QStringLiteral("Last read ")));
-    EXPECT_EQ(card.importProblem, QStringLiteral("Your roster couldn\u2019t be updated. Roster import: The Mac has an "
+    EXPECT_EQ(card.importProblem, QStringLiteral("Your roster couldn\u2019t be updated. Roster import: The computer has an "
                                                  "older capture. Your newer roster was kept."));
     EXPECT_TRUE(card.reviewButton);
 }
@@ -103,7 +103,7 @@ TEST(MacRosterSyncView, ReviewOpensAccountAndSync) {
     card.present(state);
     auto* syncButton = testing::find<QAbstractButton>(&card, QStringLiteral("syncRosterFromRAID"));
     EXPECT_TRUE(syncButton->isEnabled());
-    EXPECT_EQ(syncButton->toolTip(), QStringLiteral("Read champions and builds from RAID running on this Mac."));
+    EXPECT_EQ(syncButton->toolTip(), QStringLiteral("Read champions and builds from RAID running on this computer."));
     EXPECT_TRUE(testing::find(&card, QStringLiteral("rosterReadingProblem"))->isVisible());
     testing::find<QAbstractButton>(&card, QStringLiteral("rosterReviewAccountSync"))->click();
     EXPECT_TRUE(sync.showConnection());

@@ -59,6 +59,18 @@ NotRunningCard notRunningCard(const AccountReadingState& state) {
     };
 }
 
+std::string launchFailureAdvice(const raid::reader::ReaderPrograms& programs) {
+    return "Open Plarium Play here again once that is mended. RAID opened any other way, from your applications menu "
+           "for instance, can be read only if you " +
+           raid::reader::readPermissionWays(programs) + ".";
+}
+
+std::string readingAccessHelp(const raid::reader::ReaderPrograms& programs) {
+    return "Linux lets Velquarine read RAID when Velquarine opened it. If RAID was opened another way, quit RAID and "
+           "Plarium Play and open them again with Open Plarium Play in Velquarine, or " +
+           raid::reader::readPermissionWays(programs) + ".";
+}
+
 CaptureErrorCard captureErrorCard(const AccountReadingState& state) {
     if (state.readerNeedsAuthorization) return {"Reading paused", state.readerStatus, state.hasSnapshot};
     return {"Couldn\u2019t refresh your account",

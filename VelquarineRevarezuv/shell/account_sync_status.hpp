@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "account/account_snapshot.hpp"
+#include "reader/process/access_advice.hpp"
 
 namespace vq {
 
@@ -54,11 +55,18 @@ ReadingControls readingControls(const AccountReadingState& state);
 struct NotRunningCard {
     std::string openLabel;        // "Open Plarium Play" or "Opening Plarium Play…"
     bool openEnabled = true;
-    bool launchError = false;     // the error in orange and the Applications hint
+    bool launchError = false;     // the error in orange and launchFailureAdvice
     bool savedRosterNote = false;
     bool retryNote = false;
 };
 NotRunningCard notRunningCard(const AccountReadingState& state);
+
+// Under the usual ptrace scope Linux lets Velquarine read only a RAID that it started itself
+// (through Open Plarium Play); a game opened any other way needs one of the ways that the
+// refused-access sentence gives, at the programs' real paths. The advice under a failed Open
+// Plarium Play, and Help's step on reading the account:
+std::string launchFailureAdvice(const raid::reader::ReaderPrograms& programs);
+std::string readingAccessHelp(const raid::reader::ReaderPrograms& programs);
 
 struct CaptureErrorCard {
     std::string title;            // "Reading paused" or "Couldn’t refresh your account"

@@ -1,7 +1,10 @@
 #include "shell/account_sync_status.hpp"
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
+#include "reader/reader_error.hpp"
 #include "testing/capture_fixtures.hpp"
 
 namespace vq {
@@ -88,6 +91,23 @@ TEST(AccountSyncStatus, CardBlocksErrorCardAndLauncherCard) {
     EXPECT_TRUE(opening.launchError);
     EXPECT_TRUE(opening.retryNote);
     EXPECT_FALSE(opening.savedRosterNote);
+}
+
+TEST(AccountSyncStatus, AdviceOnReadingAGameOpenedElsewhereUsesTheRefusedAccessWords) {
+    // The refused-access sentence names this process's programs; the advice, the programs given.
+    const std::string refused = raid::reader::ReaderError::processAccess(EPERM).what();
+    const std::string ways = refused.substr(refused.find("let both programs"));
+    const std::string tail = " (again after every rebuild or update";
+    const raid::reader::ReaderPrograms programs{"/opt/v q/velquarine", std::nullopt};
+    for (const std::string& advice : {launchFailureAdvice(programs), readingAccessHelp(programs)}) {
+        SCOPED_TRACE(advice);
+        EXPECT_NE(advice.find("let both programs read RAID with: sudo setcap cap_sys_ptrace=ep '/opt/v q/velquarine' "
+                              "\"$(command -v velquarine-tool)\"" + tail),
+                  std::string::npos);
+        EXPECT_NE(advice.find(ways.substr(ways.find(tail), ways.find(". Then try again.") - ways.find(tail))),
+                  std::string::npos);
+    }
+    EXPECT_NE(readingAccessHelp(programs).find("open them again with Open Plarium Play in Velquarine"), std::string::npos);
 }
 
 TEST(AccountSyncStatus, SummaryCountsComeStraightFromTheCapture) {

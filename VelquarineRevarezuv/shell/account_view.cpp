@@ -61,7 +61,7 @@ AccountView::AccountView(MacRevarezuvModel& model, AppServices services, std::fu
     setObjectName(QStringLiteral("accountView"));
     auto* page = column();
     page->addWidget(new BrandHeader(QStringLiteral("Your roster. Ready to build."),
-                                    QStringLiteral("Read your RAID account on this Mac, then put your champions to work."),
+                                    QStringLiteral("Read your RAID account on this computer, then put your champions to work."),
                                     "desktopcomputer"));
     page->addWidget(makeCaptureCard());
 
@@ -86,10 +86,10 @@ AccountView::AccountView(MacRevarezuvModel& model, AppServices services, std::fu
     about->setObjectName(QStringLiteral("howReadingAndSyncWork"));
     about->setContentsMargins(4, 0, 4, 0);
     for (const char* text :
-         {"Account captures stay on this Mac. iPhone sync uses an encrypted connection on your local network; enable it "
+         {"Account captures stay on this computer. iPhone sync uses an encrypted connection on your local network; enable it "
           "when you want to pair a phone.",
           "Live reading refreshes every 15 seconds while Velquarine and RAID are open. Pausing reading keeps the last "
-          "successful roster. Closing Velquarine or putting your Mac to sleep stops updates to your phone.",
+          "successful roster. Closing Velquarine or putting your computer to sleep stops updates to your phone.",
           "Velquarine doesn\u2019t ask for your RAID login or play battles for you."})
         about->content()->addWidget(secondary(QString::fromUtf8(text), TextStyle::callout));
     page->addWidget(about);
@@ -131,9 +131,11 @@ QWidget* AccountView::makeCaptureCard() {
     launchError_ = makeText({}, TextStyle::callout, style::warningText());
     launchError_->setObjectName(QStringLiteral("gameLaunchError"));
     launchFailure->addWidget(launchError_);
-    launchFailure->addWidget(makeText(
-        QStringLiteral("You can also open Plarium Play from your applications menu, then select RAID and click Play."),
-        TextStyle::callout));
+    // Selectable, so that the command can be copied.
+    auto* launchAdvice = makeText(qtext(launchFailureAdvice(raid::reader::installedReaderPrograms())),
+                                  TextStyle::callout, style::primaryText(), QFont::Normal, true);
+    launchAdvice->setObjectName(QStringLiteral("gameLaunchAdvice"));
+    launchFailure->addWidget(launchAdvice);
     notRunning->addWidget(launchFailure_);
     auto* install = new QPushButton(QStringLiteral("Install Plarium Play"));
     install->setObjectName(QStringLiteral("installPlariumPlay"));

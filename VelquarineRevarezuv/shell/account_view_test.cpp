@@ -1,5 +1,7 @@
 #include "shell/account_view.hpp"
 
+#include <cerrno>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -74,6 +76,23 @@ TEST(AccountView, FirstRunWithTheGameClosedPointsToTheLauncher) {
     ASSERT_EQ(screen.fakes.urls.opened.size(), 1u);
     EXPECT_EQ(screen.fakes.urls.opened[0].scheme(), QStringLiteral("https"));
     EXPECT_EQ(screen.fakes.urls.opened[0].path(), QStringLiteral("/en/plarium-play/"));
+}
+
+TEST(AccountView, AFailedLaunchGivesLinuxsWayToReadAGameOpenedElsewhere) {
+    AccountHarness screen;
+    EXPECT_FALSE(screen.shows("gameLaunchError"));
+    screen.models.launcher->openFailure = "Plarium Play isn\u2019t installed on this computer.";
+    screen.click("openPlariumPlay");
+    ASSERT_TRUE(waitFor([&] { return screen.models.model->gameLaunchError().has_value(); }));
+    EXPECT_TRUE(screen.shows("gameLaunchError"));
+    ASSERT_TRUE(screen.shows("gameLaunchAdvice"));
+    const std::string advice = screen.text("gameLaunchAdvice").toStdString();
+    // The words of the refused-access sentence, with this build's programs in the command.
+    const std::string refused = ReaderError::processAccess(EPERM).what();
+    const std::string ways = refused.substr(refused.find("let both programs"));
+    EXPECT_NE(advice.find(ways.substr(0, ways.size() - std::string(". Then try again.").size())), std::string::npos)
+        << advice;
+    EXPECT_EQ(advice.find("open Plarium Play from your applications menu, then"), std::string::npos) << advice;
 }
 
 TEST(AccountView, FollowsReadingFromReadyToLiveToPaused) {

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/account_sync_status.hpp"
 #include "ui/app_version.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/iphone_app_link.hpp"
@@ -24,16 +25,20 @@ HelpView::HelpView(AppServices services, QWidget* parent) : ScrollPage(true, par
     setObjectName(QStringLiteral("helpView"));
     auto* page = column();
     page->addWidget(new BrandHeader(QStringLiteral("Make your roster work for you"),
-                                    QStringLiteral("A quick guide to Velquarine on your Mac."), "questionmark.circle"));
+                                    QStringLiteral("A quick guide to Velquarine."), "questionmark.circle"));
 
     auto* read = new BrandCard(QStringLiteral("Read your RAID account"), "desktopcomputer");
     auto* steps = bodyText(QStringLiteral(
         "<div style='line-height: 150%'>1. In Account &amp; Sync, choose Open Plarium Play if RAID isn\u2019t running. In the "
         "launcher, select RAID: Shadow Legends and click Play.<br>2. Let your account finish loading, then return to "
-        "Velquarine and choose Start reading RAID account.<br>3. Approve system access to RAID if asked. Keep RAID open while "
-        "refreshing.</div>"));
+        "Velquarine and choose Start reading RAID account.<br>3. Keep RAID open while refreshing.</div>"));
     steps->setTextFormat(Qt::RichText);
     read->content()->addWidget(steps);
+    // Selectable, so that the command can be copied.
+    auto* access = makeText(QString::fromStdString(readingAccessHelp(raid::reader::installedReaderPrograms())),
+                            TextStyle::body, style::secondaryText(), QFont::Normal, true);
+    access->setObjectName(QStringLiteral("readingAccessHelp"));
+    read->content()->addWidget(access);
     read->content()->addWidget(secondaryText(QStringLiteral(
         "Velquarine refreshes every 15 seconds while live reading is on. Pause reading at any time; your last successful "
         "roster stays available.")));
@@ -46,10 +51,10 @@ HelpView::HelpView(AppServices services, QWidget* parent) : ScrollPage(true, par
         "review the account before connecting.")));
     phone->content()->addWidget(secondaryText(QStringLiteral(
         "Requires an iPhone version with Connect Mac. Both devices need the same local network. Allow local-network "
-        "access when prompted and keep Velquarine open on your Mac. Guest Wi-Fi and some VPNs can block local "
+        "access when prompted and keep Velquarine open on your computer. Guest Wi-Fi and some VPNs can block local "
         "connections.")));
     phone->content()->addWidget(secondaryText(QStringLiteral(
-        "When your Mac sleeps or the app closes, the phone keeps its last imported roster. You can copy the connection "
+        "When your computer sleeps or the app closes, the phone keeps its last imported roster. You can copy the connection "
         "code if scanning is unavailable.")));
     page->addWidget(phone);
 
@@ -70,7 +75,7 @@ HelpView::HelpView(AppServices services, QWidget* parent) : ScrollPage(true, par
 
     auto* data = new BrandCard(QStringLiteral("Your data and support"), "lock.shield");
     data->content()->addWidget(bodyText(QStringLiteral(
-        "Your account data is stored on this Mac. Enabling iPhone sync shares it through an encrypted connection on your "
+        "Your account data is stored on this computer. Enabling iPhone sync shares it through an encrypted connection on your "
         "local network. The connection code is private; share it only with a device you trust.")));
     data->content()->addWidget(secondaryText(QStringLiteral(
         "Velquarine reads supported account data. It does not log in to RAID or play battles for you.")));

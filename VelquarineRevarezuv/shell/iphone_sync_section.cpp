@@ -46,7 +46,7 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
     layout->addWidget(new IPhoneAppLink("mac-account", true, services));
     layout->addWidget(makeText(QStringLiteral("Optional \u00B7 both devices must be on the same local network."),
                                TextStyle::callout, style::secondaryText()));
-    layout->addWidget(makeText(QStringLiteral("Mac sync requires an iPhone version with Roster \u2192 Connect Mac."),
+    layout->addWidget(makeText(QStringLiteral("Sync requires an iPhone version with Roster \u2192 Connect Mac."),
                                TextStyle::caption, style::secondaryText()));
 
     // Approval needed.
@@ -73,7 +73,7 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
     failed->addWidget(new SymbolLabel("exclamationmark.triangle", QStringLiteral("iPhone sync couldn\u2019t start"),
                                       style::warningText(), style::font(TextStyle::body), style::warningText()));
     failed->addWidget(makeText(QStringLiteral("Try again and approve system access if prompted. If the problem continues, "
-                                              "check Help. Your Mac roster is still available."),
+                                              "check Help. Your roster is still available."),
                                TextStyle::callout));
     auto* details = new DisclosureGroup(QStringLiteral("Connection details"));
     details->setObjectName(QStringLiteral("syncConnectionDetails"));

@@ -138,7 +138,7 @@ StoreFailureView::StoreFailureView(const std::string& storageError, std::functio
     icon->setPixmap(symbolPixmap("externaldrive.badge.exclamationmark", 48, style::secondaryText(), devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
-    auto* title = centred(makeText(QStringLiteral("Mac roster could not open"), style::TextStyle::title2,
+    auto* title = centred(makeText(QStringLiteral("Roster could not open"), style::TextStyle::title2,
                                    style::primaryText(), QFont::Bold));
     title->setObjectName(QStringLiteral("storeFailureTitle"));
     column->addWidget(title);

@@ -12,7 +12,7 @@ namespace vq {
 PairingQRCodeView::PairingQRCodeView(const QString& code, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pairingQRCode"));
     // One element for assistive technology; the image itself is decoration.
-    setAccessibleName(QStringLiteral("Mac pairing QR code. Scan using Scan Mac QR code in the iPhone app."));
+    setAccessibleName(QStringLiteral("Pairing QR code. Scan using Scan Mac QR code in the iPhone app."));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 8);
     column->setSpacing(10);

@@ -35,6 +35,8 @@ std::string updateResultSentence(MacUpdateModel::Status status) {
     case MacUpdateModel::Status::available: return "A newer version of Velquarine is available.";
     case MacUpdateModel::Status::current: return "You\u2019re up to date.";
     case MacUpdateModel::Status::unavailable: return "No published release is available to check yet. Try again later.";
+    case MacUpdateModel::Status::noFeed:
+        return "This build of Velquarine has no update feed, so it cannot check for updates.";
     case MacUpdateModel::Status::error: return "Couldn\u2019t check for updates. Check your connection and try again.";
     }
     return {};

@@ -75,7 +75,7 @@ TEST(SidebarStatusCard, FollowsTheModelAndTheImportErrorAsTheyChange) {
         EXPECT_EQ(testing::find<QLabel>(&card, QStringLiteral("sidebarCapturedAt"))->text(),
                   QStringLiteral("Captured ") + abbreviatedDateTime(1'800'000'000.0));
     }
-    card.setImportError("Roster import: The Mac has an older capture. Your newer roster was kept.");
+    card.setImportError("Roster import: The computer has an older capture. Your newer roster was kept.");
     h.models.setGameRunning(false);
     {
         SCOPED_TRACE("import error with the game stopped");

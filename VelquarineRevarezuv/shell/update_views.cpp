@@ -73,7 +73,7 @@ UpdateResultView::UpdateResultView(MacUpdateModel& model, AppServices services, 
     releaseColumn_->setSpacing(16);
     // Linux has no Applications folder: the new program replaces the installed one.
     auto* instruction = makeText(QStringLiteral("Download the new version, quit Velquarine, then replace the installed "
-                                                "program with it. Your saved roster stays on this Mac."),
+                                                "program with it. Your saved roster stays on this computer."),
                                  style::TextStyle::body, style::secondaryText());
     instruction->setObjectName(QStringLiteral("macUpdateInstruction"));
     releaseColumn_->addWidget(instruction);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/update_feed.hpp"
 #include "shell/main_window.hpp"
 #include "shell/velquarine_app.hpp"
 #include "testing/fake_services.hpp"
@@ -100,6 +101,18 @@ TEST(UpdateResultView, UpToDateAndNothingPublishedShowNoNotice) {
         EXPECT_FALSE(now.notice);
         EXPECT_FALSE(now.instruction);
     }
+}
+
+TEST(UpdateResultView, ABuildWithoutAReleaseFeedSaysSoRatherThanToTryAgain) {
+    if (!configuredUpdateFeed().isEmpty()) GTEST_SKIP() << "this build was given a release feed";
+    MacUpdateModel model(MacUpdateModel::Options{});   // the feed the program was built with
+    testing::FakeServices fakes;
+    UpdateResultView view(model, fakes.services());
+    model.check(true);
+    ASSERT_TRUE(testing::waitUntil([&] { return model.status() != Status::checking; }));
+    EXPECT_EQ(shows(view).sentence,
+              QStringLiteral("This build of Velquarine has no update feed, so it cannot check for updates."));
+    EXPECT_FALSE(shows(view).notice);
 }
 
 void press(QWidget* widget, int key) {

@@ -45,7 +45,7 @@ inline constexpr std::string_view kImportUnknownChampionSentence =
     "The capture contains unrecognized champions. Update the catalog before syncing.";
 inline constexpr std::string_view kImportOtherAccountSentence =
     "This roster is linked to another account. Forget its account link before connecting a different one.";
-inline constexpr std::string_view kImportOlderCaptureSentence = "The Mac has an older capture. Your newer roster was kept.";
+inline constexpr std::string_view kImportOlderCaptureSentence = "The computer has an older capture. Your newer roster was kept.";
 inline constexpr std::string_view kImportRowOtherAccountSentence =
     "Some champions are linked to another account. Forget that account link first.";
 inline constexpr std::string_view kImportInvalidMappingSentence =

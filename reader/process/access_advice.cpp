@@ -74,4 +74,10 @@ std::string capabilityCommand(const ReaderPrograms& programs) {
            capabilityCommandWord(programs.tool, kReaderToolName);
 }
 
+std::string readPermissionWays(const ReaderPrograms& programs) {
+    return "let both programs read RAID with: " + capabilityCommand(programs) +
+           " (again after every rebuild or update, which removes the capability), or let every program read others "
+           "until the next restart with: sudo sysctl kernel.yama.ptrace_scope=0";
+}
+
 }  // namespace raid::reader

@@ -27,4 +27,9 @@ ReaderPrograms installedReaderPrograms();
 // the shell; a program that was not found is named by "$(command -v NAME)".
 std::string capabilityCommand(const ReaderPrograms& programs);
 
+// The two ways to let Velquarine read a RAID it did not start, as every sentence about refused
+// access words them: "let both programs read RAID with: <the command above> (...), or let every
+// program read others until the next restart with: sudo sysctl kernel.yama.ptrace_scope=0".
+std::string readPermissionWays(const ReaderPrograms& programs);
+
 }  // namespace raid::reader

@@ -9,14 +9,9 @@ source_dir=${VQ_SOURCE_DIR:?}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-sections='^## Clan Boss (rotation model|rotation research|outcome forecast|research reports)$'
-mkdir "$work/blocks"
-awk -v sections="$sections" -v out="$work/blocks" '
-    /^## / { inside = ($0 ~ sections) }
-    inside && /^```sh$/ { n++; file = sprintf("%s/%02d.sh", out, n); block = 1; next }
-    block && /^```$/ { block = 0; close(file); next }
-    block { print > file }
-' "$source_dir/README.md"
+source "$(dirname "$0")/readme_blocks.sh"
+readme_blocks "$source_dir/README.md" '^## Clan Boss (rotation model|rotation research|outcome forecast|research reports)$' \
+    "$work/blocks"
 
 blocks=("$work"/blocks/*.sh)
 # The four sections hold at least these many examples; fewer means the README moved on.

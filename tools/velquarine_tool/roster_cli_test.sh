@@ -44,7 +44,7 @@ expect_output 0 "imported revision 0F1E2D3C-4B5A-6978-8796-000000000002 of Kelva
 new champions: 0
 rows updated: 2
 copies: 0 added, 0 returned, 1 gone" "a later capture" "$tool" roster import "$work/later.json" --data-dir "$store" --now "$now"
-expect_output 1 "The Mac has an older capture. Your newer roster was kept." "an older capture" \
+expect_output 1 "The computer has an older capture. Your newer roster was kept." "an older capture" \
     "$tool" roster import "$capture" --data-dir "$store" --now "$now"
 
 expect_output 0 "last import: revision 0F1E2D3C-4B5A-6978-8796-000000000002 of Kelvar ($account), captured at 1754000050, imported at $now

@@ -41,7 +41,7 @@ serve empty --port 0 || exit 1
 case "$code" in velquarine-sync://connect\?v=2\&host=*\&port=*\&key=*\&token=*) ;; *) fail "code text: $code" ;; esac
 out=$("$tool" sync-fetch "$code" --out "$work/none.json" 2>/dev/null)
 [ $? = 1 ] || fail "empty mailbox: expected exit 1"
-[ "$out" = "The Mac is connected. Start reading RAID in the revarezuv to publish a capture." ] || fail "empty mailbox said: $out"
+[ "$out" = "The computer is connected. Start reading RAID in Velquarine to publish a capture." ] || fail "empty mailbox said: $out"
 [ -e "$work/none.json" ] && fail "a file was written without a capture"
 port=$(sed -n 's/.*&port=\([0-9]*\)&.*/\1/p' <<<"$code")
 out=$("$tool" sync-serve --port "$port" 2>/dev/null)
@@ -92,11 +92,11 @@ stop INT "$kept_pid"
 # The Mac gone: a sentence, never the socket's own words.
 out=$("$tool" sync-fetch --credential "$cred" 2>/dev/null)
 [ $? = 1 ] || fail "a stopped Mac answered the kept pairing"
-case "$out" in "The Mac could not be reached at "*" port "*". Check that phone sync is on in Velquarine"*) ;; *) fail "unreachable Mac said: $out" ;; esac
+case "$out" in "The computer could not be reached at "*" port "*". Check that phone sync is on in Velquarine"*) ;; *) fail "unreachable Mac said: $out" ;; esac
 
 # Refusals and usage errors.
 out=$("$tool" sync-fetch "velquarine-sync://connect?v=3" 2>/dev/null)
-[ $? = 1 ] && [ "$out" = "That connection code is invalid. Copy a new code from the Mac revarezuv." ] || fail "bad code: $out"
+[ $? = 1 ] && [ "$out" = "That connection code is invalid. Copy a new code from Velquarine." ] || fail "bad code: $out"
 "$tool" sync-fetch "$code" >/dev/null 2>&1 && fail "a stopped server answered"
 "$tool" sync-serve --capture "$work/missing.json" >/dev/null 2>&1; [ $? = 1 ] || fail "missing capture file"
 for args in "--port 70000" "--port" "--bogus" "--keyring --keyring"; do

@@ -180,7 +180,7 @@ vqsync::SyncReply exchangeOrSentence(const vqsync::MacConnection& connection, st
     } catch (const raid::AccountSnapshotError& e) {
         sentence = e.what();
     } catch (const std::system_error&) {
-        sentence = "The Mac could not be reached at " + connection.host + " port " + std::to_string(connection.port) +
+        sentence = "The computer could not be reached at " + connection.host + " port " + std::to_string(connection.port) +
                    ". Check that phone sync is on in Velquarine and that both computers are on the same local network.";
     } catch (const std::exception&) {
         sentence = vqsync::SyncError::invalidMessage().what();
@@ -256,7 +256,7 @@ int syncFetch(const Args& args) {
         reply = exchangeOrSentence(std::get<vqsync::MacConnection>(stored), std::nullopt, sentence);
         // The Mac closes a revoked pairing's request without a word.
         if (sentence && *sentence == vqsync::SyncError::invalidMessage().what())
-            *sentence += " If this pairing was disconnected on the Mac, remove " + *credential +
+            *sentence += " If this pairing was disconnected on the computer, remove " + *credential +
                          " and pair again with a new connection code.";
     } else {
         // Pair with the code's token; a paired phone then fetches with its own credential.
@@ -282,7 +282,7 @@ int syncFetch(const Args& args) {
         }
     }
     if (sentence) return refuse(*sentence);
-    if (!reply.snapshot) return refuse(reply.message.value_or("The Mac has not published a capture."));
+    if (!reply.snapshot) return refuse(reply.message.value_or("The computer has not published a capture."));
 
     const std::string& json = reply.snapshot->json();
     const raid::AccountSnapshot& snapshot = reply.snapshot->snapshot();
