@@ -43,12 +43,7 @@ smoke_cleanup() {
         wait "$smoke_app_pid" 2>/dev/null
     fi
     smoke_app_pid=
-    if [ -n "$smoke_fake_game_pid" ]; then
-        # SIGTERM: start-fake-raid ends the fake game and removes the folder it made.
-        kill "$smoke_fake_game_pid" 2>/dev/null
-        wait "$smoke_fake_game_pid" 2>/dev/null
-        smoke_fake_game_pid=
-    fi
+    smoke_stop_fake_game
     if [ -n "$smoke_xvfb_pid" ]; then
         kill "$smoke_xvfb_pid" 2>/dev/null
         wait "$smoke_xvfb_pid" 2>/dev/null
@@ -142,6 +137,14 @@ smoke_start_fake_game() {
         sleep 0.1
     done
     smoke_log "fake game: $(grep -m 1 "runs as process" "$smoke_work/fake-raid.log")"
+}
+
+# Ends the fake game, if one runs (SIGTERM: start-fake-raid ends it and removes its folder).
+smoke_stop_fake_game() {
+    [ -n "$smoke_fake_game_pid" ] || return 0
+    kill "$smoke_fake_game_pid" 2>/dev/null
+    wait "$smoke_fake_game_pid" 2>/dev/null
+    smoke_fake_game_pid=
 }
 
 smoke_start_app() {
