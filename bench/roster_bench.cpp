@@ -1,15 +1,17 @@
 // The Roster section, offscreen (app_bench's main sets up the application): the roster page of
-// 1,000 champions listed, one search keystroke over the catalogue, and the champion detail of
-// a champion with ten captured copies opened.
+// 1,000 champions listed, one search keystroke over the catalogue, the first-run roster entry's
+// keystroke and tap, and the champion detail of a champion with ten captured copies opened.
 #include <chrono>
 
 #include <QApplication>
+#include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
 #include "roster/roster_browser.hpp"
 #include "roster/roster_browser_view.hpp"
 #include "roster/roster_champion_detail_view.hpp"
+#include "roster/roster_entry_view.hpp"
 #include "roster/roster_row_list.hpp"
 #include "store/synced_copies_data.hpp"
 #include "testing/champion_fixtures.hpp"
@@ -109,6 +111,56 @@ void BM_RosterSearchRows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RosterSearchRows)->Unit(benchmark::kMicrosecond);
+
+// The first-run roster entry on the shipped catalogue and an empty roster, shown and settled.
+std::unique_ptr<vq::RosterEntryView> rosterEntryPage(vq::testing::StoreEnvironment& h) {
+    auto page = std::make_unique<vq::RosterEntryView>(raid::GameContent::clanBoss, 0, 5, h.env);
+    page->resize(700, 820);
+    page->show();
+    QApplication::processEvents();
+    return page;
+}
+
+// Bar: one keystroke on the first-run roster entry, the search redone over the whole catalogue
+// and the page painted, in at most 16 ms. The keystrokes go from the suggestions to a search
+// matching most of the catalogue and back.
+void BM_RosterEntryKeystroke(benchmark::State& state) {
+    vq::testing::StoreEnvironment h;
+    const auto page = rosterEntryPage(h);
+    const QString typed[] = {QStringLiteral("a"), QStringLiteral("ar"), QStringLiteral("a"), QString()};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const QString text = typed[next++ % 4];
+        const auto start = std::chrono::steady_clock::now();
+        page->searchField()->setText(text);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(page->grab());
+        state.SetIterationTime(rosterBenchSeconds(start));
+    }
+}
+BENCHMARK(BM_RosterEntryKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchRuns(40));
+
+// Bar: one tap on a suggestion of the first-run roster entry, the champion added to (or removed
+// from) roster.store, and the page painted, in at most 16 ms.
+void BM_RosterEntryTap(benchmark::State& state) {
+    vq::testing::StoreEnvironment h;
+    const auto page = rosterEntryPage(h);
+    const QWidget* first = page->findChild<vq::ChampionRow*>();
+    const QString name = first ? first->objectName() : QString();
+    for (auto _ : state) {
+        auto* row = page->findChild<vq::ChampionRow*>(name);
+        if (!row) {
+            state.SkipWithError("the first suggestion's row is gone");
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        row->click();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(page->grab());
+        state.SetIterationTime(rosterBenchSeconds(start));
+    }
+}
+BENCHMARK(BM_RosterEntryTap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchRuns(40));
 
 // Bar: the detail of a champion with ten captured copies (nine gear items each) opened and first
 // painted in at most 50 ms.

@@ -1,7 +1,8 @@
 #include "finder/finder_result_card.hpp"
 
 #include <algorithm>
-#include <deque>
+#include <map>
+#include <string_view>
 #include <set>
 #include <string>
 #include <utility>
@@ -321,26 +322,32 @@ FinderResultList::FinderResultList(ChampionAction onAdd, ChampionAction onOpen, 
 
 void FinderResultList::setEntries(std::vector<Entry> entries) {
     entries_ = std::move(entries);
-    setRowHeights(cardHeights(), kResultCardSpacing);
+    ++search_;
+    setRowHeights(cardHeights(), kResultCardSpacing, entryKeys());
     rowsPlaced();   // also while hidden, when no rows are placed
 }
 
 void FinderResultList::updateEntries(std::vector<Entry> entries) {
-    // The made cards by champion, in list order: a champion listed twice keeps its cards in order.
-    std::map<std::string, std::deque<std::size_t>> made;
-    for (const auto& [index, card] : cards_) made[card->champion().id].push_back(index);
-    std::map<std::size_t, std::size_t> kept;
-    for (std::size_t place = 0; place < entries.size(); ++place) {
-        const auto found = made.find(entries[place].result->champion->id);
-        if (found == made.end() || found->second.empty()) continue;
-        const std::size_t was = found->second.front();
-        found->second.pop_front();
-        cards_.at(was)->setOwned(entries[place].isOwned);
-        kept.emplace(was, place);
-    }
+    std::map<std::string_view, bool> owned;
+    for (const Entry& entry : entries) owned.emplace(entry.result->champion->id, entry.isOwned);
+    for (const auto& [index, card] : cards_)
+        if (const auto found = owned.find(card->champion().id); found != owned.end()) card->setOwned(found->second);
     entries_ = std::move(entries);
-    setRowHeights(cardHeights(), kResultCardSpacing, kept);
+    setRowHeights(cardHeights(), kResultCardSpacing, entryKeys());
     rowsPlaced();
+}
+
+std::vector<std::string> FinderResultList::entryKeys() const {
+    // A card is kept only within its search, and a champion listed twice keeps its cards in order.
+    std::vector<std::string> keys;
+    keys.reserve(entries_.size());
+    std::map<std::string_view, int> seen;
+    const std::string search = std::to_string(search_) + '/';
+    for (const Entry& entry : entries_) {
+        const std::string& id = entry.result->champion->id;
+        keys.push_back(search + id + '#' + std::to_string(seen[id]++));
+    }
+    return keys;
 }
 
 std::vector<int> FinderResultList::cardHeights() {

@@ -4,9 +4,11 @@
 // themselves; every action is the page's.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QString>
@@ -126,12 +128,15 @@ private:
     // The height of a card of that many match lines (with or without the more-skills line).
     int cardHeight(const Entry& entry);
     std::vector<int> cardHeights();
+    // One key per entry: the search it belongs to, the champion and which of its cards.
+    std::vector<std::string> entryKeys() const;
 
     ChampionAction onAdd_;
     ChampionAction onOpen_;
     std::vector<Entry> entries_;
     std::map<std::size_t, FinderResultCard*> cards_;
     std::map<int, int> shapeHeights_;
+    std::uint64_t search_ = 0;
 };
 
 }  // namespace vq

@@ -121,6 +121,9 @@ void saveBuildScreens(const SaveScreen& save, AppServices services) {
         AppEnvironment env{catalogue, folder.context, services};
         for (std::size_t i = 0; i < 3; ++i) testing::addOwned(folder.store, catalogue->champions[i].id);
         RosterEntryView entry(raid::GameContent::clanBoss, 3, 5, env);
+        // Its rows are made once in view.
+        entry.resize(950, 820);
+        entry.show();
         const auto suggestions = rosterEntrySuggestions(*catalogue, ownedChampionIDs(folder.store.fetch<OwnedChampion>()), {});
         if (!suggestions.empty())
             testing::find<ChampionRow>(&entry, QStringLiteral("championRow-") + QString::fromStdString(suggestions[0]->id))

@@ -8,8 +8,11 @@
 namespace vq {
 
 std::vector<std::shared_ptr<OwnedChampion>> rosterNewestFirst(std::vector<std::shared_ptr<OwnedChampion>> rows) {
-    std::stable_sort(rows.begin(), rows.end(), [](const std::shared_ptr<OwnedChampion>& a, const std::shared_ptr<OwnedChampion>& b) {
-        return a->addedAt > b->addedAt;
+    // A capture adds all its rows at one date: among them, the champion id keeps each row's place
+    // whatever the stored order, so a row restored by Undo returns where it was.
+    std::sort(rows.begin(), rows.end(), [](const std::shared_ptr<OwnedChampion>& a, const std::shared_ptr<OwnedChampion>& b) {
+        if (a->addedAt != b->addedAt) return a->addedAt > b->addedAt;
+        return a->championId < b->championId;
     });
     return rows;
 }

@@ -16,7 +16,7 @@
 
 namespace vq {
 
-// The rows ordered as the page lists them: latest addedAt first, stored order among equal dates.
+// The rows ordered as the page lists them: latest addedAt first, by champion id among equal dates.
 std::vector<std::shared_ptr<OwnedChampion>> rosterNewestFirst(std::vector<std::shared_ptr<OwnedChampion>> rows);
 
 // One listed champion and what its row shows.

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -61,13 +62,13 @@ TEST(RosterBrowser, ListsOwnedNewestFirstAndSearchesTheWholeCatalogue) {
     roster.add("kael", 1754000100);
     roster.add("no_such_champion", 1754000300, 2);   // not in the catalogue
     roster.add("athel", 1754000200, 3, BuildReadiness::elite)->setLocked(true, raid::GameContent::hydra, 1);
-    roster.add("geomancer", 1754000100);             // same date as Kael: stored order
+    roster.add("geomancer", 1754000100);             // same date as Kael: by champion id
     roster.store->save();
     const auto newest = rosterNewestFirst(roster.store->fetch<OwnedChampion>());
 
     for (const char* blank : {"", "   ", " -!?. "}) {
         SCOPED_TRACE(blank);
-        EXPECT_THAT(listedIDs(rosterBrowserRows(catalogue(), newest, blank)), ElementsAre("athel", "kael", "geomancer"));
+        EXPECT_THAT(listedIDs(rosterBrowserRows(catalogue(), newest, blank)), ElementsAre("athel", "geomancer", "kael"));
     }
     const RosterBrowserRow athel = rosterBrowserRows(catalogue(), newest, "").front();
     EXPECT_TRUE(athel.isOwned && athel.isLocked && !athel.isPreferred);
@@ -344,6 +345,74 @@ TEST(RosterBrowserView, ALongRosterMakesTheRowsInViewDownToTheOldest) {
     EXPECT_EQ(oldest->objectName(), QStringLiteral("championRow-") + QString::fromStdString(champions[0].id));
     EXPECT_EQ(oldest->geometry().bottom() + 1, list->height());
     EXPECT_TRUE(scroll->viewport()->rect().contains(oldest->mapTo(scroll->viewport(), oldest->rect().bottomLeft())));
+}
+
+// A capture's rows share one date. Remove from the row's menu leaves the rows around it where
+// they are on screen (it used to scroll the list about a screen: the focused row was hidden and
+// focus ran on to a row below), and Undo puts the champion back in its place, not at the end.
+TEST(RosterBrowserView, RemoveLeavesTheRowsInPlaceAndUndoRestoresTheRowWhereItWas) {
+    BrowserPage b;
+    std::vector<raid::AccountChampion> copies;
+    for (std::size_t i = 0; i < 120; ++i)
+        copies.push_back(testing::capturedCopy("c-" + std::to_string(i), catalogue().champions[i].id));
+    ASSERT_TRUE(importCapturedRoster(testing::capture("raid:account-a", "r1", 1754000000, copies), b.h.store(),
+                                     catalogue(), false, 1754000010));
+    b.open();
+    b.page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b.page.get()));
+    auto* scroll = testing::find<QScrollArea>(b.page.get(), QStringLiteral("rosterList"));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+    b.settle();
+    const auto viewportY = [&](std::size_t index) -> std::optional<int> {
+        const auto made = b.page->list()->madeRows().find(index);
+        if (made == b.page->list()->madeRows().end()) return std::nullopt;
+        return made->second->mapTo(scroll->viewport(), QPoint(0, 0)).y();
+    };
+    // A row in the middle of the view, with the keyboard focus as a click or the menu key leaves it.
+    std::size_t index = 0;
+    while (index < b.page->rows().size() && viewportY(index).value_or(-1) < scroll->viewport()->height() / 2) ++index;
+    ASSERT_LT(index + 1, b.page->rows().size());
+    const raid::Champion removed = *b.page->rows()[index].champion;
+    const std::string below = b.page->rows()[index + 1].champion->id;
+    const int scrolled = scroll->verticalScrollBar()->value();
+    const std::optional<int> above = viewportY(index - 1), at = viewportY(index);
+    b.row(removed.id)->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(b.row(removed.id)->hasFocus());
+
+    b.page->rowMenu(removed)->actions()[1]->trigger();
+    b.settle();
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(viewportY(index - 1), above);
+    EXPECT_EQ(b.page->rows()[index].champion->id, below);
+    EXPECT_EQ(viewportY(index), at) << "the row below moves up into the removed row's place";
+
+    b.page->removedToast()->undoButton()->click();
+    b.settle();
+    ASSERT_EQ(b.page->rows().size(), copies.size());
+    EXPECT_EQ(b.page->rows()[index].champion->id, removed.id);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(viewportY(index), at);
+}
+
+// A capture saved by live reading between the press and the release of a click on a search
+// result used to make every row again, and the click was lost with its row.
+TEST(RosterBrowserView, AClickSurvivesAStoreSaveBetweenPressAndRelease) {
+    BrowserPage b;
+    b.h.addRow("athel");
+    b.open();
+    b.page->searchField()->setText(QStringLiteral("kael"));
+    b.settle();
+    ASSERT_NE(b.row("kael"), nullptr);
+    QTest::mousePress(b.row("kael"), Qt::LeftButton);
+    auto athel = findOwnedChampion(b.h.store(), "athel");
+    athel->isPreferred = true;
+    b.h.store().save();
+    b.settle();
+    ASSERT_NE(b.row("kael"), nullptr);
+    QTest::mouseRelease(b.row("kael"), Qt::LeftButton);
+    b.settle();
+    EXPECT_NE(findOwnedChampion(b.h.store(), "kael"), nullptr);
+    EXPECT_EQ(b.page->addedToast()->message(), QStringLiteral("Kael added to roster"));
 }
 
 }  // namespace roster_browser_test

@@ -215,11 +215,8 @@ QWidget* RosterBrowserView::makeToolbar() {
 QString RosterBrowserView::title() const { return title_->text(); }
 
 int RosterBrowserView::rowHeight() {
-    if (rowHeight_ == 0 && !env_.championDataset->champions.empty()) {
-        // Every row has the tile's height: measured once on a sample with every mark.
-        const ChampionRow sample(env_.championDataset->champions.front(), true, true, true, 2, BuildReadiness::elite, {});
-        rowHeight_ = static_cast<const QWidget&>(sample).sizeHint().height();
-    }
+    if (rowHeight_ == 0 && !env_.championDataset->champions.empty())
+        rowHeight_ = RosterRowList::championRowHeight(env_.championDataset->champions.front());
     return std::max(rowHeight_, 1);
 }
 
@@ -236,6 +233,14 @@ void RosterBrowserView::showRows() {
     empty_->setVisible(showsEmptyRoster(owned_, state_.searchText));
     prompt_->setVisible(blank && unratedCount_ > 0);
     rows_ = rosterBrowserRows(*env_.championDataset, owned_, state_.searchText);
+    // A row that shows the same as before stays as it is: a store change or a keystroke leaves
+    // the row under the pointer (or holding the focus) alone.
+    std::vector<std::string> keys;
+    keys.reserve(rows_.size());
+    for (const RosterBrowserRow& row : rows_)
+        keys.push_back(row.champion->id + '|' + char('0' + (row.record != nullptr)) + char('0' + row.isPreferred) +
+                       char('0' + row.isLocked) + '|' + std::to_string(row.copyCount) + '|' +
+                       (row.readiness ? std::to_string(int(*row.readiness)) : std::string("-")));
     list_->setRows(rows_.size(), rowHeight(), kRosterRowSpacing, [this](std::size_t index) -> QWidget* {
         const RosterBrowserRow& row = rows_.at(index);
         const raid::Champion champion = *row.champion;
@@ -254,7 +259,7 @@ void RosterBrowserView::showRows() {
             });
         }
         return widget;
-    });
+    }, std::move(keys));
 }
 
 void RosterBrowserView::reflectState() {

@@ -2,15 +2,22 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
+#include "catalogue/champion_search.hpp"
+
 #include "champions/roster_toasts.hpp"
 #include "roster/roster_entry_view.hpp"
+#include "roster/roster_row_list.hpp"
 #include "store/synced_copies_data.hpp"
 #include "store/testing/store_fixtures.hpp"
 #include "testing/fake_services.hpp"
 #include "testing/recommendation_fixtures.hpp"
+#include "testing/store_environment.hpp"
 #include "testing/widget_testing.hpp"
 
 namespace vq {
@@ -156,6 +163,56 @@ TEST(RosterEntryView, ATapFlipsTheRowAndConfirmsWithANotice) {
     view.searchField()->setText(QStringLiteral("  qqqqzz "));
     EXPECT_EQ(testing::find<QLabel>(&view, QStringLiteral("noMatch"))->text().toStdString(),
               rosterEntryNoMatchText("qqqqzz"));
+}
+
+// A tap changes the row's mark and nothing else: the row stays where it is on screen (each tap
+// used to scroll the list to its end). Only the rows in view are made, whatever the search finds.
+TEST(RosterEntryView, ATapLeavesTheRowWhereItIsAndOnlyRowsInViewAreMade) {
+    testing::StoreEnvironment h;
+    RosterEntryView view(raid::GameContent::clanBoss, 0, 5, h.env);
+    view.resize(700, 500);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const auto settle = [] { testing::waitUntil([] { return false; }, std::chrono::milliseconds(20)); };
+    auto* scroll = testing::find<QScrollArea>(&view, QStringLiteral("rosterEntryList"));
+    ASSERT_NE(scroll, nullptr);
+    settle();
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "more suggestions than fit";
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+    settle();
+    const auto viewportY = [&](const QWidget* row) { return row->mapTo(scroll->viewport(), QPoint(0, 0)).y(); };
+    // The first suggestion wholly in the lower half of the view.
+    QString name;
+    for (const raid::Champion* champion : rosterEntrySuggestions(catalogue(), {}, {})) {
+        const QString rowName = QStringLiteral("championRow-") + QString::fromStdString(champion->id);
+        const auto* row = testing::find<ChampionRow>(&view, rowName);
+        if (row && row->isVisible() && viewportY(row) >= scroll->viewport()->height() / 2) {
+            name = rowName;
+            break;
+        }
+    }
+    ASSERT_FALSE(name.isEmpty());
+    const int scrolled = scroll->verticalScrollBar()->value();
+    const int at = viewportY(testing::find<ChampionRow>(&view, name));
+    for (const bool owned : {true, false}) {
+        SCOPED_TRACE(owned ? "added" : "removed");
+        auto* row = testing::find<ChampionRow>(&view, name);
+        QTest::mouseClick(row, Qt::LeftButton);
+        settle();
+        row = testing::find<ChampionRow>(&view, name);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->isOwned(), owned);
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
+        EXPECT_EQ(viewportY(row), at);
+    }
+
+    view.searchField()->setText(QStringLiteral("a"));
+    settle();
+    const auto* list = testing::find<RosterRowList>(&view, QStringLiteral("rosterRowList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->rowCount(), raid::ChampionSearch::search(catalogue().champions, "a").size());
+    EXPECT_LT(list->madeRows().size(), list->rowCount() / 4);
 }
 
 }  // namespace roster_entry_test

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@
 #include "champions/champion_tile.hpp"
 #include "champions/champion_vocabulary.hpp"
 #include "champions/roster_toasts.hpp"
+#include "roster/roster_row_list.hpp"
 #include "store/roster_store.hpp"
 #include "ui/app_background.hpp"
 #include "ui/brand_panels.hpp"
@@ -37,24 +39,28 @@ QLabel* sectionTitle(const QString& text, const QString& name) {
 
 ProgressHeader::ProgressHeader(std::int64_t ownedCount, std::int64_t neededCount, raid::GameContent content,
                                QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), content_(content) {
     setObjectName(QStringLiteral("progressHeader"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(8);
     auto* title = makeText(QStringLiteral("Who would you consider fielding?"), style::TextStyle::headline);
     column->addWidget(title);
-    auto* progress = makeText(QString::fromStdString(rosterEntryProgressText(content, ownedCount, neededCount)),
-                              style::TextStyle::subheadline, style::secondaryText());
-    progress->setObjectName(QStringLiteral("progressText"));
-    column->addWidget(progress);
-    auto* bar = new QProgressBar;
-    bar->setObjectName(QStringLiteral("progressBar"));
-    bar->setTextVisible(false);
-    bar->setMaximumHeight(6);
-    bar->setRange(0, int(std::max<std::int64_t>(neededCount, 1)));
-    bar->setValue(int(std::clamp<std::int64_t>(ownedCount, 0, std::max<std::int64_t>(neededCount, 1))));
-    column->addWidget(bar);
+    progress_ = makeText(QString(), style::TextStyle::subheadline, style::secondaryText());
+    progress_->setObjectName(QStringLiteral("progressText"));
+    column->addWidget(progress_);
+    bar_ = new QProgressBar;
+    bar_->setObjectName(QStringLiteral("progressBar"));
+    bar_->setTextVisible(false);
+    bar_->setMaximumHeight(6);
+    column->addWidget(bar_);
+    setCounts(ownedCount, neededCount);
+}
+
+void ProgressHeader::setCounts(std::int64_t ownedCount, std::int64_t neededCount) {
+    progress_->setText(QString::fromStdString(rosterEntryProgressText(content_, ownedCount, neededCount)));
+    bar_->setRange(0, int(std::max<std::int64_t>(neededCount, 1)));
+    bar_->setValue(int(std::clamp<std::int64_t>(ownedCount, 0, std::max<std::int64_t>(neededCount, 1))));
 }
 
 RosterEntryView::RosterEntryView(raid::GameContent content, std::int64_t ownedCount, std::int64_t neededCount,
@@ -86,34 +92,46 @@ RosterEntryView::RosterEntryView(raid::GameContent content, std::int64_t ownedCo
     column->addLayout(searchRow);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         state_.searchText = text.toStdString();
-        rebuild();
+        if (!acting_) rebuild();
     });
 
-    list_ = new QWidget;
-    rows_ = new QVBoxLayout(list_);
-    rows_->setContentsMargins(20, 8, 20, 70);   // room for the notices at the bottom
-    rows_->setSpacing(2);
-    rows_->setAlignment(Qt::AlignTop);
-    QScrollArea* scroll = backdropScrollArea(list_);
+    auto* list = new QWidget;
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(20, 8, 20, 70);   // room for the notices at the bottom
+    rows->setSpacing(2);
+    rows->setAlignment(Qt::AlignTop);
+    header_ = new ProgressHeader(ownedCount_, neededCount_, content_);
+    rows->addWidget(header_);
+    suggestionsHeader_ = sectionTitle(QStringLiteral("Own any of these? (one tap)"), QStringLiteral("suggestionsHeader"));
+    rows->addWidget(suggestionsHeader_);
+    resultsHeader_ = sectionTitle(QStringLiteral("Results"), QStringLiteral("resultsHeader"));
+    rows->addWidget(resultsHeader_);
+    noMatch_ = makeText(QString(), style::TextStyle::body, style::secondaryText());
+    noMatch_->setObjectName(QStringLiteral("noMatch"));
+    rows->addWidget(noMatch_);
+    rows_ = new RosterRowList;
+    rows->addWidget(rows_);
+    QScrollArea* scroll = backdropScrollArea(list);
     scroll->setObjectName(QStringLiteral("rosterEntryList"));
     column->addWidget(scroll, 1);
 
     // The notices clear their value themselves (after their time, or on Undo before it runs);
     // the page's state follows them.
     addedToast_ = new ChampionAddedToast(this, [this](const raid::Champion& champion) {
-        undoAdd(state_, store_, champion);
-        reflectState();
+        act([&] { undoAdd(state_, store_, champion); });
     });
     connect(addedToast_, &ChampionAddedToast::championChanged, this,
             [this] { state_.justAdded = addedToast_->champion(); });
     removedToast_ = new ChampionRemovedToast(this, [this](const RosterRemoval& removal) {
-        undoRemoval(state_, store_, removal);
-        reflectState();
+        act([&] { undoRemoval(state_, store_, removal); });
     });
     connect(removedToast_, &ChampionRemovedToast::removalChanged, this,
             [this] { state_.removal = removedToast_->removal(); });
 
-    observation_ = store_.observe([this] { rebuild(); });
+    // Another program's save (a capture landing, say); the page's own saves show once they are done.
+    observation_ = store_.observe([this] {
+        if (!acting_) rebuild();
+    });
     rebuild();
 }
 
@@ -123,54 +141,50 @@ void RosterEntryView::setCounts(std::int64_t ownedCount, std::int64_t neededCoun
     if (ownedCount == ownedCount_ && neededCount == neededCount_) return;
     ownedCount_ = ownedCount;
     neededCount_ = neededCount;
-    rebuild();
+    // Only the header shows the counts.
+    header_->setCounts(ownedCount_, neededCount_);
 }
 
 void RosterEntryView::rebuild() {
-    // A row may be rebuilt from inside its own click: old rows go once the event has ended.
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
+    const std::set<std::string> ownedIDs = ownedChampionIDs(store_.fetch<OwnedChampion>());
+    const bool blank = raid::ChampionSearch::isBlankQuery(state_.searchText);
+    listed_ = blank ? rosterEntrySuggestions(*dataset_, ownedIDs, state_.addedHere)
+                    : raid::ChampionSearch::search(dataset_->champions, state_.searchText);
+    suggestionsHeader_->setVisible(blank && !listed_.empty());
+    resultsHeader_->setVisible(!blank);
+    noMatch_->setVisible(!blank && listed_.empty());
+    if (!blank && listed_.empty()) noMatch_->setText(QString::fromStdString(rosterEntryNoMatchText(state_.searchText)));
+
+    // A row keeps its widget while it shows the same, so a tap changes only the tapped row's mark.
+    std::vector<std::string> keys;
+    std::vector<char> owned;
+    keys.reserve(listed_.size());
+    owned.reserve(listed_.size());
+    for (const raid::Champion* champion : listed_) {
+        owned.push_back(ownedIDs.contains(champion->id));
+        keys.push_back(champion->id + (owned.back() ? "|owned" : "|"));
     }
-    rows_->addWidget(new ProgressHeader(ownedCount_, neededCount_, content_));
-    const auto owned = store_.fetch<OwnedChampion>();
-    const std::set<std::string> ownedIDs = ownedChampionIDs(owned);
-    const auto addRow = [&](const raid::Champion& champion) {
-        rows_->addWidget(new ChampionRow(champion, ownedIDs.contains(champion.id), false, false, 1, std::nullopt,
-                                         [this, champion] { tapped(champion); }));
-    };
-    if (raid::ChampionSearch::isBlankQuery(state_.searchText)) {
-        const auto suggestions = rosterEntrySuggestions(*dataset_, ownedIDs, state_.addedHere);
-        if (suggestions.empty()) return;
-        rows_->addWidget(sectionTitle(QStringLiteral("Own any of these? (one tap)"), QStringLiteral("suggestionsHeader")));
-        for (const raid::Champion* champion : suggestions) addRow(*champion);
-        return;
-    }
-    rows_->addWidget(sectionTitle(QStringLiteral("Results"), QStringLiteral("resultsHeader")));
-    const auto found = raid::ChampionSearch::search(dataset_->champions, state_.searchText);
-    if (found.empty()) {
-        auto* none = makeText(QString::fromStdString(rosterEntryNoMatchText(state_.searchText)),
-                              style::TextStyle::body, style::secondaryText());
-        none->setObjectName(QStringLiteral("noMatch"));
-        rows_->addWidget(none);
-        return;
-    }
-    for (const raid::Champion* champion : found) addRow(*champion);
+    if (rowHeight_ == 0 && !dataset_->champions.empty())
+        rowHeight_ = RosterRowList::championRowHeight(dataset_->champions.front());
+    rows_->setRows(listed_.size(), std::max(rowHeight_, 1), 2, [this, owned = std::move(owned)](std::size_t index) -> QWidget* {
+        const raid::Champion& champion = *listed_.at(index);
+        return new ChampionRow(champion, owned.at(index), false, false, 1, std::nullopt,
+                               [this, champion] { tapped(champion); });
+    }, std::move(keys));
 }
 
 void RosterEntryView::tapped(const raid::Champion& champion) {
     const double now = std::chrono::duration<double>(services_.clock->now().time_since_epoch()).count();
-    toggleOwnership(state_, store_, champion, now);
-    reflectState();
+    act([&] { toggleOwnership(state_, store_, champion, now); });
 }
 
-void RosterEntryView::reflectState() {
-    // The store said so while saving, before the state learnt what was added here.
+void RosterEntryView::act(const std::function<void()>& action) {
+    {
+        const QScopedValueRollback<bool> quiet(acting_, true);
+        action();
+        if (search_->text().toStdString() != state_.searchText) search_->setText(QString::fromStdString(state_.searchText));
+    }
     rebuild();
-    if (search_->text().toStdString() != state_.searchText) search_->setText(QString::fromStdString(state_.searchText));
     // At most one notice: the state holds at most one of the two values.
     const auto removal = state_.removal;
     const auto added = state_.justAdded;

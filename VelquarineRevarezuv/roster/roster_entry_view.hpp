@@ -1,13 +1,15 @@
 // The first-run roster entry of one content: "Who would you consider fielding?", how many more
 // champions a first team needs, one-tap suggestions of early-game and farming champions, and a
 // search of the whole catalogue by name. Each tap adds or removes a champion at once and is
-// confirmed by a notice with Undo. Its rows are the shared ChampionRow.
+// confirmed by a notice with Undo. Its rows are the shared ChampionRow, made only while in view
+// (RosterRowList), and the list is worked out once per action.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -34,7 +36,15 @@ class ProgressHeader : public QWidget {
 public:
     ProgressHeader(std::int64_t ownedCount, std::int64_t neededCount, raid::GameContent content,
                    QWidget* parent = nullptr);
+    void setCounts(std::int64_t ownedCount, std::int64_t neededCount);
+
+private:
+    raid::GameContent content_;
+    QLabel* progress_ = nullptr;
+    QProgressBar* bar_ = nullptr;
 };
+
+class RosterRowList;
 
 class RosterEntryView : public QWidget {
     Q_OBJECT
@@ -50,10 +60,13 @@ public:
     QLineEdit* searchField() const { return search_; }
 
 private:
+    // Works out the listed champions again and shows them.
     void rebuild();
     void tapped(const raid::Champion& champion);
-    // Shows what the state now holds: notices, the alert and the search text.
-    void reflectState();
+    // Runs one of the page's own store actions, then shows what the state now holds (the
+    // search text, the list, the notices and the alert): the list once, though the store and
+    // the search field both say so on the way.
+    void act(const std::function<void()>& action);
 
     raid::GameContent content_;
     std::int64_t ownedCount_;
@@ -63,9 +76,15 @@ private:
     AppServices services_;
     RosterEntryState state_;
     RosterStore::Observation observation_;
+    bool acting_ = false;
+    std::vector<const raid::Champion*> listed_;
     QLineEdit* search_ = nullptr;
-    QVBoxLayout* rows_ = nullptr;
-    QWidget* list_ = nullptr;
+    ProgressHeader* header_ = nullptr;
+    QLabel* suggestionsHeader_ = nullptr;
+    QLabel* resultsHeader_ = nullptr;
+    QLabel* noMatch_ = nullptr;
+    RosterRowList* rows_ = nullptr;
+    int rowHeight_ = 0;
     ChampionAddedToast* addedToast_ = nullptr;
     ChampionRemovedToast* removedToast_ = nullptr;
     QMessageBox* alert_ = nullptr;

@@ -4,6 +4,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue/champion.hpp"
 
 #include "ui/lazy_row_column.hpp"
 
@@ -16,8 +20,11 @@ public:
 
     explicit RosterRowList(QWidget* parent = nullptr);
     // Replaces every row: `count` rows of `rowHeight`, `spacing` apart, each made by `makeRow`
-    // when it comes into view.
-    void setRows(std::size_t count, int rowHeight, int spacing, MakeRow makeRow);
+    // when it comes into view. A made row whose key is among `keys` stays (LazyRowColumn).
+    void setRows(std::size_t count, int rowHeight, int spacing, MakeRow makeRow, std::vector<std::string> keys = {});
+
+    // The height of every ChampionRow (the tile's), measured on a row of `sample` with every mark.
+    static int championRowHeight(const raid::Champion& sample);
 
 protected:
     QWidget* makeRow(std::size_t index) override { return makeRow_(index); }

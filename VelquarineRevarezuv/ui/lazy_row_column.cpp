@@ -1,8 +1,11 @@
 #include "ui/lazy_row_column.hpp"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
+#include <QApplication>
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -14,19 +17,29 @@ LazyRowColumn::LazyRowColumn(QWidget* parent) : QWidget(parent) {
     tops_ = {0};
 }
 
-void LazyRowColumn::setRowHeights(const std::vector<int>& heights, int spacing,
-                                  const std::map<std::size_t, std::size_t>& kept) {
+void LazyRowColumn::setRowHeights(const std::vector<int>& heights, int spacing, std::vector<std::string> keys) {
     // Hiding a row can scroll the column and so call updateRows(), which must not place rows of
     // the old list meanwhile.
     const bool wasUpdating = std::exchange(updating_, true);
     std::map<std::size_t, QWidget*> previous = std::exchange(rows_, {});
-    for (const auto& [from, to] : kept) {
-        const auto row = previous.find(from);
-        if (row == previous.end() || to >= heights.size() || rows_.count(to)) continue;
-        rows_.emplace(to, row->second);
-        previous.erase(row);
+    retireRows(std::exchange(replaced_, {}));
+    const std::vector<std::string> previousKeys = std::exchange(keys_, std::move(keys));
+    if (keys_.size() != heights.size()) keys_.clear();
+    if (!keys_.empty() && !previousKeys.empty()) {
+        std::unordered_map<std::string_view, std::size_t> positions;
+        for (std::size_t i = 0; i < keys_.size(); ++i) positions.emplace(keys_[i], i);
+        for (auto made = previous.begin(); made != previous.end();) {
+            const auto position =
+                made->first < previousKeys.size() ? positions.find(previousKeys[made->first]) : positions.end();
+            if (position == positions.end() || rows_.contains(position->second)) {
+                ++made;
+                continue;
+            }
+            rows_.emplace(position->second, made->second);
+            made = previous.erase(made);
+        }
     }
-    retireRows(std::move(previous));
+    replaced_ = std::move(previous);
     spacing_ = spacing;
     tops_.assign(1, 0);
     for (const int height : heights) tops_.push_back(tops_.back() + height + spacing_);
@@ -34,15 +47,29 @@ void LazyRowColumn::setRowHeights(const std::vector<int>& heights, int spacing,
     updating_ = wasUpdating;
     updateGeometry();
     updateRows();
+    // Out of view, nothing is placed: the replaced rows go now.
+    retireRows(std::exchange(replaced_, {}));
 }
 
 void LazyRowColumn::retireRows(std::map<std::size_t, QWidget*> rows) {
+    // Hiding the focus widget makes Qt pass the focus on down the focus chain, and the scroll
+    // area scrolls to wherever it lands: the row in the retired one's place (or the nearest one
+    // made) takes it first, and being in view already, nothing moves.
+    QWidget* focused = QApplication::focusWidget();
     for (auto& [index, row] : rows) {
+        if (focused && (focused == row || row->isAncestorOf(focused))) {
+            QWidget* heir = this;
+            if (auto near = rows_.lower_bound(index); near != rows_.end())
+                heir = near->second;
+            else if (!rows_.empty())
+                heir = rows_.rbegin()->second;
+            heir->setFocus(Qt::OtherFocusReason);
+            focused = nullptr;
+        }
         row->hide();
         row->deleteLater();
     }
 }
-
 QSize LazyRowColumn::sizeHint() const { return QSize(360, tops_.back()); }
 
 void LazyRowColumn::watchScrollArea() {
@@ -73,6 +100,8 @@ void LazyRowColumn::updateRows() {
         updateAgain_ = false;
         placeRows();
     } while (updateAgain_);
+    // The rows of the list before, once the rows in their places are made.
+    retireRows(std::exchange(replaced_, {}));
     updating_ = false;
     rowsPlaced();
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <QPointer>
@@ -19,11 +20,13 @@ class LazyRowColumn : public QWidget {
 public:
     explicit LazyRowColumn(QWidget* parent = nullptr);
 
-    // Replaces every row: one height each, `spacing` apart. Rows made before are deleted once
-    // control is back in the event loop (the one whose button asked for the change among them),
-    // except those `kept` moves from their old position to a new one: the same widgets, so a
-    // row with the focus or under a press stays.
-    void setRowHeights(const std::vector<int>& heights, int spacing, const std::map<std::size_t, std::size_t>& kept = {});
+    // Replaces every row: one height each, `spacing` apart. With `keys` (one per row, naming
+    // everything the row shows), a made row whose key comes back is kept and moved to its new
+    // place rather than made again, so a row under the pointer or holding the focus is not
+    // swapped for a copy. Rows not kept are deleted once control is back in the event loop (the
+    // one whose button asked for the change among them); the keyboard focus of one goes to the
+    // row now in its place, without scrolling.
+    void setRowHeights(const std::vector<int>& heights, int spacing, std::vector<std::string> keys = {});
     std::size_t rowCount() const { return tops_.size() - 1; }
     // The rows made now, by position.
     const std::map<std::size_t, QWidget*>& madeRows() const { return rows_; }
@@ -47,11 +50,14 @@ protected:
 private:
     void watchScrollArea();
     void placeRows();
-    static void retireRows(std::map<std::size_t, QWidget*> rows);
+    // Hides and deletes rows, keyed by the position whose row (if made) takes a focused one's focus.
+    void retireRows(std::map<std::size_t, QWidget*> rows);
 
     std::vector<int> tops_;   // each row's top; one more entry: the column's height
     int spacing_ = 0;
     std::map<std::size_t, QWidget*> rows_;
+    std::vector<std::string> keys_;                // empty: rows are not matched across lists
+    std::map<std::size_t, QWidget*> replaced_;     // rows of the previous list, by their position there
     bool updating_ = false;
     bool updateAgain_ = false;
     QPointer<QScrollArea> scroll_;

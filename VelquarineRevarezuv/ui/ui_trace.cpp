@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <QUrl>
 #include <QWidget>
 
 namespace vq {
@@ -74,6 +76,12 @@ private:
                 out_ << "widget " << traceName(widget) << ' ' << traceName(window) << ' ' << at.x() << ' ' << at.y()
                      << ' ' << widget->width() << ' ' << widget->height() << (widget->isEnabled() ? "" : " disabled")
                      << '\n';
+                // What a plain text field holds (never a hidden one): the test waits until the
+                // program has taken in every key it typed before it clicks what the text shows.
+                const auto* field = qobject_cast<const QLineEdit*>(widget);
+                if (field && field->echoMode() == QLineEdit::Normal)
+                    out_ << "text " << traceName(widget) << ' ' << traceName(window) << ' '
+                         << QString::fromLatin1(QUrl::toPercentEncoding(field->text())) << '\n';
             }
         }
         out_ << "snapshot " << count_ << " end\n";

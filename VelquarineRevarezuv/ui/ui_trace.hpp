@@ -1,6 +1,7 @@
 // What the windows show, written for the real-window smoke test when VELQUARINE_UI_TRACE names
 // a file: a line when a window is shown or hidden, and, on SIGUSR1, a snapshot of every window
-// and every named widget in view with its place in its window, ending "snapshot N end". The
+// and every named widget in view with its place in its window (a text field's text too,
+// percent-encoded, on a "text" line of its own), ending "snapshot N end". The
 // test finds what to click there, and a snapshot that never comes means the window hangs.
 #pragma once
 

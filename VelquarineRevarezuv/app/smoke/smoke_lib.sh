@@ -2,8 +2,8 @@
 #
 # The program writes what its windows show to $SMOKE_TRACE (VELQUARINE_UI_TRACE): on SIGUSR1 a
 # snapshot of every window ("window NAME XID W H min W H [active]") and every named widget in
-# view ("widget NAME WINDOW X Y W H [disabled]", X and Y inside its window), ending "snapshot N
-# end". Names are the widgets' object names (the screens' accessibility identifiers) with each
+# view ("widget NAME WINDOW X Y W H [disabled]", X and Y inside its window; after a text field's
+# line, "text NAME WINDOW TEXT" with the text percent-encoded), ending "snapshot N end". Names are the widgets' object names (the screens' accessibility identifiers) with each
 # space written as %20. Every helper that looks at the screen asks for a fresh snapshot; one
 # that does not come in time means the window stopped answering.
 
@@ -13,6 +13,7 @@ smoke_steps=()
 smoke_step_names=()
 smoke_snapshots=0
 smoke_app_pid=
+smoke_fake_game_pid=
 smoke_xvfb_pid=
 smoke_work=
 
@@ -42,6 +43,7 @@ smoke_cleanup() {
         wait "$smoke_app_pid" 2>/dev/null
     fi
     smoke_app_pid=
+    smoke_stop_fake_game
     if [ -n "$smoke_xvfb_pid" ]; then
         kill "$smoke_xvfb_pid" 2>/dev/null
         wait "$smoke_xvfb_pid" 2>/dev/null
@@ -118,6 +120,33 @@ smoke_setup() {
         smoke_fail "velquarine-tool roster import failed: $(cat "$smoke_work/import.log")"
 }
 
+# Starts the fake game (start-fake-raid, named by VQ_START_FAKE_RAID) as the running RAID, for
+# live reading to capture while the steps run; false, with the reason, when it is not named or
+# does not start.
+smoke_start_fake_game() {
+    if [ -z "${VQ_START_FAKE_RAID:-}" ]; then
+        smoke_log "no fake game (VQ_START_FAKE_RAID is not set): the steps run without live reading"
+        return 1
+    fi
+    "$VQ_START_FAKE_RAID" "$smoke_work/fake-raid" >"$smoke_work/fake-raid.log" 2>&1 &
+    smoke_fake_game_pid=$!
+    local deadline=$((SECONDS + SMOKE_APPEAR_SECONDS))
+    until grep -q "runs as process" "$smoke_work/fake-raid.log" 2>/dev/null; do
+        kill -0 "$smoke_fake_game_pid" 2>/dev/null || smoke_fail "start-fake-raid ended: $(cat "$smoke_work/fake-raid.log")"
+        [ $SECONDS -ge $deadline ] && smoke_fail "start-fake-raid did not start the fake game within ${SMOKE_APPEAR_SECONDS} s"
+        sleep 0.1
+    done
+    smoke_log "fake game: $(grep -m 1 "runs as process" "$smoke_work/fake-raid.log")"
+}
+
+# Ends the fake game, if one runs (SIGTERM: start-fake-raid ends it and removes its folder).
+smoke_stop_fake_game() {
+    [ -n "$smoke_fake_game_pid" ] || return 0
+    kill "$smoke_fake_game_pid" 2>/dev/null
+    wait "$smoke_fake_game_pid" 2>/dev/null
+    smoke_fake_game_pid=
+}
+
 smoke_start_app() {
     "$VQ_APP" >"$smoke_work/app.log" 2>&1 &
     smoke_app_pid=$!
@@ -157,7 +186,7 @@ smoke_snapshot() {
     # The lines since the previous snapshot's end.
     awk -v n="$smoke_snapshots" '
         /^snapshot [0-9]+ end$/ { if ($2 == n - 1) { keep = 1; next } if ($2 == n) exit }
-        keep || n == 1 { if ($1 == "window" || $1 == "widget") print }' "$SMOKE_TRACE" >"$smoke_work/snapshot"
+        keep || n == 1 { if ($1 == "window" || $1 == "widget" || $1 == "text") print }' "$SMOKE_TRACE" >"$smoke_work/snapshot"
 }
 
 smoke_encode() { printf '%s' "${1// /%20}"; }
@@ -169,6 +198,29 @@ smoke_widget_in_snapshot() {
     name=$(smoke_encode "$1")
     awk -v name="$name" -v window="$window" '
         $1 == "widget" && $2 == name && (window == "" || $3 == window) { print $4, $5, $6, $7; found = 1; exit }
+        END { exit !found }' "$smoke_work/snapshot"
+}
+
+# Every byte but A-Z a-z 0-9 - . _ ~ as %XX, as the trace writes a field's text.
+smoke_percent_encode() {
+    local LC_ALL=C text=$1 i c encoded=
+    for ((i = 0; i < ${#text}; i++)); do
+        c=${text:i:1}
+        case $c in
+        [A-Za-z0-9._~-]) encoded+=$c ;;
+        *) encoded+=$(printf '%%%02X' "'$c") ;;
+        esac
+    done
+    printf '%s' "$encoded"
+}
+
+# Whether a named text field in view holds TEXT in the last snapshot: smoke_field_holds NAME TEXT [WINDOW].
+smoke_field_holds() {
+    local name text window=${3:-}
+    name=$(smoke_encode "$1")
+    text=$(smoke_percent_encode "$2")
+    awk -v name="$name" -v window="$window" -v text="$text" '
+        $1 == "text" && $2 == name && (window == "" || $3 == window) { found = ($4 == text || (text == "" && NF == 3)); exit }
         END { exit !found }' "$smoke_work/snapshot"
 }
 
@@ -220,13 +272,16 @@ smoke_key() {
     xdotool key --clearmodifiers "$@"
 }
 
-# Types text into the focused widget of a window.
+# Types text into the focused widget of a window: smoke_type WINDOW TEXT [FIELD]. With FIELD
+# (the focused text field's name), waits until the field holds TEXT: until then the program
+# has not taken in every key, and what the screen shows (a search's rows) is still changing.
 smoke_type() {
     local window=$1 xid
     smoke_wait_window "$window"
     read -r xid _ < <(smoke_window_in_snapshot "$window")
     xdotool windowfocus --sync "$xid" 2>/dev/null || xdotool windowfocus "$xid"
     xdotool type --delay 20 "$2"
+    [ -z "${3:-}" ] || smoke_wait_until "\"$3\" did not come to hold \"$2\"" smoke_field_holds "$3" "$2" "$window"
 }
 
 # Resizes a window and waits until it has that size: smoke_resize WINDOW W H.

@@ -5,7 +5,8 @@
 # crash, a sanitizer report, a screen that does not appear or a window that stops answering,
 # and skips (exit 77) when Xvfb or xdotool is missing.
 #
-# Environment: VQ_APP and VQ_TOOL (the built programs), VQ_SOURCE_DIR (the repository).
+# Environment: VQ_APP and VQ_TOOL (the built programs), VQ_SOURCE_DIR (the repository), and
+# VQ_START_FAKE_RAID (start-fake-raid, for live reading of a fake game while the steps run).
 # Adding a screen's main path: see steps/README.md.
 set -u
 smoke_dir=$(cd "$(dirname "$0")" && pwd)

@@ -1,5 +1,6 @@
 # The Build section: a content card opens the first-run roster entry while the roster fields
-# fewer champions than the content's team (the smoke roster holds two); a 300-copy capture of
+# fewer champions than the content's team (the smoke roster holds two), where a tap on a
+# suggestion adds it and Ctrl+Z takes it back, the row staying where it is; a 300-copy capture of
 # the same account imported with velquarine-tool while the page is open turns it into the
 # recommendation screen, which shows ranked teams.
 smoke_build_first_run_entry() {
@@ -9,6 +10,23 @@ smoke_build_first_run_entry() {
     smoke_wait_widget "teamBuilder-clan_boss" main
     smoke_wait_widget "rosterEntry" main
     smoke_wait_widget "progressHeader" main
+
+    smoke_wait_until "the entry suggested no champion" smoke_build_first_suggestion
+    local row before
+    row=$(smoke_build_first_suggestion)
+    before=$(smoke_widget_in_snapshot "$row" main)
+    smoke_click "$row" main
+    smoke_wait_widget "championAddedToast" main
+    [ "$(smoke_widget_in_snapshot "$row" main)" = "$before" ] ||
+        smoke_fail "the tapped row moved: $before, then $(smoke_widget_in_snapshot "$row" main)"
+    smoke_key main ctrl+z
+    smoke_wait_widget_gone "championAddedToast" main
+}
+
+# The first champion row on screen.
+smoke_build_first_suggestion() {
+    awk '$1 == "widget" && $2 ~ /^championRow-/ && $3 == "main" { print $2; found = 1; exit } END { exit !found }' \
+        "$smoke_work/snapshot"
 }
 
 # A generated account of 300 copies, made the smoke roster's account and captured after it, so

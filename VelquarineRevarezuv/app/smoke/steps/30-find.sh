@@ -23,7 +23,7 @@ smoke_find_main_path() {
 
     smoke_click "finderAddAbility" main
     smoke_wait_window "finderEffectPicker"
-    smoke_type "finderEffectPicker" "stun"
+    smoke_type "finderEffectPicker" "stun" abilitySearchField
     smoke_wait_widget_gone "finderEffect-freeze" "finderEffectPicker"
     smoke_click "finderEffect-stun" "finderEffectPicker"
     smoke_click "done" "finderEffectPicker"

@@ -24,7 +24,7 @@ smoke_roster_main_path() {
     smoke_wait_widget "syncRosterFromRAID" main
 
     smoke_click "rosterSearch" main
-    smoke_type main "$smoke_roster_name"
+    smoke_type main "$smoke_roster_name" rosterSearch   # the list has settled on the whole name
     smoke_click "championRow-$smoke_roster_id" main
     smoke_wait_widget "championAddedToast" main
     smoke_key main ctrl+z
@@ -33,7 +33,7 @@ smoke_roster_main_path() {
 
     # Added again, it heads the roster; a click opens its profile.
     smoke_click "rosterSearch" main
-    smoke_type main "$smoke_roster_name"
+    smoke_type main "$smoke_roster_name" rosterSearch   # the list has settled on the whole name
     smoke_click "championRow-$smoke_roster_id" main
     smoke_wait_widget "championAddedToast" main
     smoke_click "championRow-$smoke_roster_id" main
