@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "common/resources.hpp"
+#include "reader/common/regular_file.hpp"
 #include "rosterscan/imaging/image_decoding.hpp"
 
 namespace vq {
@@ -24,11 +24,16 @@ bool RosterImportCapture::isScannable() const { return pixels && fit(); }
 
 RosterImportCapture loadRosterImportCapture(const QString& path) {
     const QByteArray file = QFile::encodeName(path);
-    const auto bytes = raid::readFileAtMost(std::filesystem::path(file.toStdString()), raid::kMaxImageFileBytes);
-    if (!bytes) throw raid::RosterImageError::unreadable();
+    std::string bytes;
+    try {
+        bytes = raid::reader::readRegularFileUpTo(std::filesystem::path(file.toStdString()), raid::kMaxImageFileBytes);
+    } catch (const raid::reader::FileReadError&) {
+        throw raid::RosterImageError::unreadable();
+    }
+    if (bytes.size() > raid::kMaxImageFileBytes) throw raid::RosterImageError::unreadable();
     raid::RgbaImage pixels;
     try {
-        pixels = raid::decodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+        pixels = raid::decodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     } catch (const raid::RosterImageError&) {
         // Past a limit or not a picture: the page says one sentence for every file it cannot use.
         throw raid::RosterImageError::unreadable();
