@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "common/application_folder.hpp"
 #include "json/json.hpp"
 #include "json/json_lists.hpp"
 #include "store/sqlite_connection.hpp"
@@ -698,6 +699,11 @@ sqlite::Connection openStoreForReading(const std::filesystem::path& file, int bu
 }  // namespace
 
 std::unique_ptr<RosterStore> RosterStore::open(const std::filesystem::path& file, Options options) {
+    // Someone else's store, or a store in someone else's folder, could be swapped or read by
+    // them at any time: neither is opened, whichever program asks.
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (raid::belongsToAnotherUser(folder) || raid::belongsToAnotherUser(file))
+        throw StoreError(kStoreOtherUserSentence, "owned by another user: " + file.string());
     try {
         std::error_code error;
         if (std::filesystem::is_directory(file, error))

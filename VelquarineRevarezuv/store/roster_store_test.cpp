@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 
 #include "store/synced_copies_data.hpp"
 #include "store/testing/store_fixtures.hpp"
@@ -188,6 +191,43 @@ TEST(RosterStore, ARefreshThatMeetsADamagedRowKeepsTheRowsItHad) {
     sqlite::Connection::open(storeFile(folder), 1000).execute("UPDATE OwnedChampion SET copyCount = 3000000000000");
     EXPECT_THAT([&] { store->refresh(); }, ThrowsMessage<StoreError>(StrEq(std::string(kStoreUnreadableSentence))));
     EXPECT_EQ(store->fetch<OwnedChampion>().front()->copyCount, 1);
+}
+
+// Handing a file to another user (nobody, 65534) takes root.
+TEST(RosterStore, AStoreOrFolderOfAnotherUserIsNotOpened) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand a folder to another user";
+    const struct {
+        const char* name;
+        std::function<std::filesystem::path(const std::filesystem::path& made)> place;   // gives the folder to open
+    } cases[] = {
+        {"another user's folder", [](const auto& made) { EXPECT_EQ(::chown(made.c_str(), 65534, 65534), 0); return made; }},
+        {"a link to another user's folder",
+         [](const auto& made) {
+             EXPECT_EQ(::chown(made.c_str(), 65534, 65534), 0);
+             std::filesystem::create_directory_symlink(made, made.string() + "-link");
+             return std::filesystem::path(made.string() + "-link");
+         }},
+        {"another user's store in the user's folder",
+         [](const auto& made) { EXPECT_EQ(::chown((made / "roster.store").c_str(), 65534, 65534), 0); return made; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory root;
+        const std::filesystem::path made = root / "data";
+        std::filesystem::create_directory(made);
+        {
+            auto store = RosterStore::openInFolder(made);
+            store->insert(row("athel"));
+            store->save();
+        }
+        const std::filesystem::path folder = c.place(made);
+        const std::string before = fileBytes(made / "roster.store");
+        for (const bool readOnly : {false, true}) {
+            EXPECT_THAT([&] { RosterStore::openInFolder(folder, {.readOnly = readOnly}); },
+                        ThrowsMessage<StoreError>(StrEq(std::string(kStoreOtherUserSentence))));
+        }
+        EXPECT_EQ(fileBytes(made / "roster.store"), before);
+    }
 }
 
 TEST(RosterStore, CreatesAnEmptyFileAsAWriteAheadLoggedStoreOfTheCurrentSchema) {
