@@ -1,5 +1,8 @@
 #include "import/roster_import_capture.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QFile>
 
 #include "reader/common/regular_file.hpp"
@@ -16,6 +19,20 @@ QImage rosterImportImageView(const raid::RgbaImage& pixels) {
     if (!pixels.isValid()) return {};
     return QImage(pixels.pixels.data(), int(pixels.width), int(pixels.height), int(pixels.width * 4),
                   QImage::Format_RGBA8888);
+}
+
+// Smooth scaling in Qt first converts a picture of this format whole, a second copy of up to
+// 200 MB; an area-averaged copy a few times the thumbnail's size goes in its place.
+QImage captureThumbnail(const raid::RgbaImage& pixels) {
+    const double factor = std::max(4.0 * kCaptureThumbnailPixels.width() / double(pixels.width),
+                                   4.0 * kCaptureThumbnailPixels.height() / double(pixels.height));
+    if (factor < 0.5) {
+        const auto width = std::max<std::int64_t>(1, std::llround(double(pixels.width) * factor));
+        const auto height = std::max<std::int64_t>(1, std::llround(double(pixels.height) * factor));
+        if (const auto small = pixels.scaled(width, height))
+            return filledThumbnail(rosterImportImageView(*small), kCaptureThumbnailPixels);
+    }
+    return filledThumbnail(rosterImportImageView(pixels), kCaptureThumbnailPixels);
 }
 
 }  // namespace
@@ -45,8 +62,10 @@ RosterImportCapture checkRosterImportCapture(raid::RgbaImage pixels) {
     raid::RosterImportCaptureCheck checked = raid::RosterImportScan::checkScreenshot(std::move(pixels));
     RosterImportCapture capture{QUuid::createUuid(), {}, nullptr, std::move(checked.check)};
     if (checked.pixels) {
-        capture.thumbnail = filledThumbnail(rosterImportImageView(*checked.pixels), kCaptureThumbnailPixels);
-        capture.pixels = std::make_shared<const raid::RgbaImage>(std::move(*checked.pixels));
+        capture.thumbnail = captureThumbnail(*checked.pixels);
+        // Only a screenshot that will be scanned keeps its pixels: a refused one may be
+        // 50 megapixels, and twenty of them are held at once.
+        if (capture.fit()) capture.pixels = std::make_shared<const raid::RgbaImage>(std::move(*checked.pixels));
     }
     return capture;
 }
