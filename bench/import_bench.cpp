@@ -77,7 +77,13 @@ void BM_CheckTwentyTabletScreenshots(benchmark::State& state) {
 BENCHMARK(BM_CheckTwentyTabletScreenshots)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchRuns(5));
 
 // 20 PNG files of 10000 × 5000 plain pixels, each about 150 KB: inside every limit, and refused
-// by the grid check.
+// by the grid check. The sanitizer tree's single run takes two, to prove the benchmark runs.
+#ifdef VQ_BENCH_SMOKE
+constexpr int kLargeScreenshots = 2;
+#else
+constexpr int kLargeScreenshots = 20;
+#endif
+
 struct LargeRefusedScreenshots {
     QTemporaryDir folder;
     std::vector<QString> files;
@@ -85,7 +91,7 @@ struct LargeRefusedScreenshots {
         raid::RgbaImage picture = raid::blankImage(10000, 5000);
         for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = (i % 4 == 3) ? 255 : 90;
         const auto bytes = raid::testing::encodeImage(picture);
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < kLargeScreenshots; ++i) {
             const QString file = folder.filePath(QStringLiteral("large-%1.png").arg(i + 1));
             std::ofstream(file.toStdString(), std::ios::binary)
                 .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
