@@ -1,8 +1,10 @@
 // The screenshot import, offscreen (app_bench's main sets up the application): 20 screenshots
-// of 2560 × 1600 checked on the import page while the GUI thread keeps answering, and the
-// review of a 300-card scan laid out.
+// of 2560 × 1600 checked on the import page while the GUI thread keeps answering, the memory
+// of 20 refused 50-megapixel pictures held, and the review of a 300-card scan laid out.
 #include <chrono>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 #include <QApplication>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include "import/roster_import_review_view.hpp"
 #include "import/roster_import_view.hpp"
 #include "import/testing/review_fixtures.hpp"
+#include "testing/image_files.hpp"
 #include "testing/roster_page_maker.hpp"
 #include "testing/roster_screenshot_maker.hpp"
 #include "testing/store_environment.hpp"
@@ -72,6 +75,79 @@ void BM_CheckTwentyTabletScreenshots(benchmark::State& state) {
     state.counters["screenshots"] = double(found);
 }
 BENCHMARK(BM_CheckTwentyTabletScreenshots)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchRuns(5));
+
+// 20 PNG files of 10000 × 5000 plain pixels, each about 150 KB: inside every limit, and refused
+// by the grid check. The sanitizer tree's single run takes two, to prove the benchmark runs.
+#ifdef VQ_BENCH_SMOKE
+constexpr int kLargeScreenshots = 2;
+#else
+constexpr int kLargeScreenshots = 20;
+#endif
+
+struct LargeRefusedScreenshots {
+    QTemporaryDir folder;
+    std::vector<QString> files;
+    LargeRefusedScreenshots() {
+        raid::RgbaImage picture = raid::blankImage(10000, 5000);
+        for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = (i % 4 == 3) ? 255 : 90;
+        const auto bytes = raid::testing::encodeImage(picture);
+        for (int i = 0; i < kLargeScreenshots; ++i) {
+            const QString file = folder.filePath(QStringLiteral("large-%1.png").arg(i + 1));
+            std::ofstream(file.toStdString(), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            files.push_back(file);
+        }
+    }
+};
+
+// The process's resident memory now and at its peak since the last reset, in MiB.
+struct ResidentMemory {
+    double now = 0;
+    double peak = 0;
+};
+
+ResidentMemory residentMemory() {
+    std::ifstream status("/proc/self/status");
+    ResidentMemory memory;
+    for (std::string line; std::getline(status, line);) {
+        std::istringstream fields(line);
+        std::string key;
+        double kib = 0;
+        fields >> key >> kib;
+        if (key == "VmRSS:") memory.now = kib / 1024;
+        if (key == "VmHWM:") memory.peak = kib / 1024;
+    }
+    return memory;
+}
+
+// Starts a new peak from the memory resident now (Linux 4.0 on).
+void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Bar: the import page holding 20 refused 50-megapixel pictures, from the first read to the
+// last check, raises the process's peak resident memory by at most 400 MiB (peakMiB); heldMiB
+// is what the page keeps once all are checked.
+void BM_TwentyRefusedLargeScreenshotsHeld(benchmark::State& state) {
+    static const LargeRefusedScreenshots shots;
+    vq::testing::StoreEnvironment h;
+    double peak = 0, held = 0;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        const ResidentMemory before = residentMemory();
+        vq::RosterImportView page(h.env);
+        page.appendScreenshots(shots.files);
+        vq::testing::waitUntil([&] { return !page.isLoading(); }, std::chrono::minutes(10));
+        QThreadPool::globalInstance()->waitForDone();
+        const ResidentMemory after = residentMemory();
+        peak = std::max(peak, after.peak - before.now);
+        held = std::max(held, after.now - before.now);
+        found = page.captures().size();
+    }
+    state.counters["peakMiB"] = peak;
+    state.counters["heldMiB"] = held;
+    state.counters["screenshots"] = double(found);
+}
+BENCHMARK(BM_TwentyRefusedLargeScreenshotsHeld)->Unit(benchmark::kMillisecond)->Iterations(benchRuns(3));
 
 // Bar: the review of a 300-card scan built and laid out, shown, in at most 100 ms.
 void BM_ReviewOf300CardsLaidOut(benchmark::State& state) {

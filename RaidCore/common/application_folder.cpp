@@ -53,7 +53,11 @@ void ensurePrivateFolder(const std::filesystem::path& folder) {
     if (::lstat(folder.c_str(), &entry) != 0)
         throw ApplicationFolderError("The application folder could not be read: " +
                                      std::generic_category().message(errno) + ".");
-    if (S_ISDIR(entry.st_mode)) return;
+    if (S_ISDIR(entry.st_mode)) {
+        if (entry.st_uid != ::geteuid())
+            throw ApplicationFolderError("The application folder belongs to another user: " + folder.string());
+        return;
+    }
     struct stat target {};
     if (S_ISLNK(entry.st_mode)) {
         if (::stat(folder.c_str(), &target) != 0 || !S_ISDIR(target.st_mode))
@@ -65,6 +69,11 @@ void ensurePrivateFolder(const std::filesystem::path& folder) {
         return;
     }
     throw ApplicationFolderError("The application folder is not a folder: " + folder.string());
+}
+
+bool belongsToAnotherUser(const std::filesystem::path& entry) {
+    struct stat status {};
+    return ::stat(entry.c_str(), &status) == 0 && status.st_uid != ::geteuid();
 }
 
 }  // namespace raid

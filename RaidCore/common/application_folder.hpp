@@ -32,11 +32,15 @@ std::optional<std::filesystem::path> applicationFolderPath(const EnvironmentLook
 std::filesystem::path requiredApplicationFolderPath(const EnvironmentLookup& environment = processEnvironment);
 
 // Creates the folder (and missing parents) when absent, with permissions 0700 on the
-// folder itself, and returns its path. An existing folder, or a symbolic link to a folder
-// the user owns, is taken as it is. Anything else in its place, or a folder that cannot be
-// made, fails with ApplicationFolderError.
+// folder itself, and returns its path. An existing folder of the user's, or a symbolic link to
+// one, is taken as it is. Anything else in its place (another user's folder among them), or a
+// folder that cannot be made, fails with ApplicationFolderError.
 std::filesystem::path ensureApplicationFolder(const EnvironmentLookup& environment = processEnvironment);
 // The same rules for the application folder at a given place (a model's files moved by tests).
 void ensurePrivateFolder(const std::filesystem::path& folder);
+
+// Whether something stands at the path (links followed) that belongs to another user than
+// the one the program runs as: the program's own files are used only when they are the user's.
+bool belongsToAnotherUser(const std::filesystem::path& entry);
 
 }  // namespace raid

@@ -76,6 +76,15 @@ TEST(ApplicationFolder, TakesAnExistingFolderOrALinkToOneOfTheUsersAsItIs) {
          true, 0750},
         {"a link to another user's folder", [&](const auto& at) { std::filesystem::create_directory_symlink(othersFolder, at); },
          false, 0},
+        {"another user's folder itself",
+         [&](const auto& at) {
+             if (::geteuid() == 0) {
+                 std::filesystem::create_directory(at), ::chown(at.c_str(), 65534, 65534);
+             } else {   // without root, a folder of root's in a link's place stands for it
+                 std::filesystem::create_directory_symlink(othersFolder, at);
+             }
+         },
+         false, 0},
         {"a link to a file", [&](const auto& at) { std::filesystem::create_symlink(root / "file", at); }, false, 0},
         {"a link to nothing", [&](const auto& at) { std::filesystem::create_symlink(root / "gone", at); }, false, 0},
         {"a file", [](const auto& at) { std::ofstream(at) << "x"; }, false, 0},

@@ -16,6 +16,13 @@
 
 namespace raid {
 
+// The screenshots one import takes, on the import page and in velquarine-tool scan-roster alike.
+inline constexpr std::int64_t kRosterImportScreenshotLimit = 20;
+// The pixels of one scan's screenshots together, as their headers give them, checked before
+// any is decoded: 20 pages of 3840 × 2160 (166 megapixels) fit with room, and the pixels held
+// for the scan stay under about 800 MB (4 bytes each).
+inline constexpr std::int64_t kRosterImportPixelBudget = 200'000'000;
+
 struct RosterImportCaptureCheck {
     std::optional<RgbaImage> pixels;   // absent when the picture has no usable pixels
     RosterGridCheck check;

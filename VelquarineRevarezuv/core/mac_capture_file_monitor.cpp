@@ -1,6 +1,5 @@
 #include "core/mac_capture_file_monitor.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,8 +8,7 @@
 #include "account/account_coding.hpp"
 #include "account/account_snapshot_error.hpp"
 #include "reader/cancellation.hpp"
-#include "reader/common/read_up_to.hpp"
-#include "reader/common/unique_fd.hpp"
+#include "reader/common/regular_file.hpp"
 
 namespace vq {
 
@@ -35,32 +33,25 @@ MacCaptureFileMonitor::MacCaptureFileMonitor(std::function<double()> now)
 std::optional<raid::AccountSnapshot> MacCaptureFileMonitor::read(const std::filesystem::path& file,
                                                                  const std::stop_token& stop) {
     // Open first and judge the descriptor: a path checked by name and then read could be a
-    // link to a device, a FIFO or a file that grew in between. Non-blocking, so a FIFO
-    // cannot hang the open.
-    raid::reader::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (!fd) {
-        if (errno == ENOENT || errno == ENOTDIR) {
+    // link to a device, a FIFO or a file that grew in between.
+    std::optional<raid::reader::RegularFile> opened;
+    try {
+        opened.emplace(raid::reader::RegularFile::open(file));
+    } catch (const raid::reader::FileReadError& e) {
+        if (e.kind() == raid::reader::FileReadError::Kind::missing) {
             lastSignature_.reset();
             return std::nullopt;
         }
-        throwErrno(file);
+        if (e.kind() == raid::reader::FileReadError::Kind::notRegular) throw raid::AccountSnapshotError(kTooLarge);
+        throw;
     }
-    struct stat first {};
-    if (::fstat(fd.get(), &first) != 0) throwErrno(file);
-    if (!S_ISREG(first.st_mode) || first.st_size > static_cast<off_t>(raid::kAccountCaptureSizeLimit))
-        throw raid::AccountSnapshotError(kTooLarge);
+    const struct stat& first = opened->status();
+    if (first.st_size > static_cast<off_t>(raid::kAccountCaptureSizeLimit)) throw raid::AccountSnapshotError(kTooLarge);
     const Signature before = signatureOf(first);
     if (lastSignature_ == before) return std::nullopt;
 
-    // Room for one byte more than fstat saw, so growth shows; a file that grew is read on up
-    // to one byte over the limit, which a file that grew past it then fails.
-    const auto expected = static_cast<std::size_t>(first.st_size);
-    buffer_.resize(expected + 1);
-    std::size_t used = raid::reader::readUpTo(fd.get(), buffer_.data(), buffer_.size(), file);
-    if (used > expected) {
-        buffer_.resize(raid::kAccountCaptureSizeLimit + 1);
-        used += raid::reader::readUpTo(fd.get(), buffer_.data() + used, buffer_.size() - used, file);
-    }
+    opened->readUpTo(buffer_, raid::kAccountCaptureSizeLimit);
+    const std::size_t used = buffer_.size();
     if (used > raid::kAccountCaptureSizeLimit) throw raid::AccountSnapshotError(kTooLarge);
     raid::reader::throwIfCancelled(stop);
     const std::string_view bytes(buffer_.data(), used);

@@ -31,7 +31,7 @@ public:
     // The capture the file holds when its content is new; nothing when there is no file or
     // nothing new. Throws AccountSnapshotError "The account capture is too large." for more
     // than 4194304 bytes (also for anything that is not a regular file), the decoder's
-    // errors, std::system_error when the file cannot be read, and reader::Cancelled when
+    // errors, reader::FileReadError when the file cannot be read, and reader::Cancelled when
     // `stop` was requested once the bytes were read.
     std::optional<raid::AccountSnapshot> read(const std::filesystem::path& file, const std::stop_token& stop = {});
 

@@ -1,8 +1,11 @@
 #include "import/roster_import_capture.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QFile>
 
-#include "common/resources.hpp"
+#include "reader/common/regular_file.hpp"
 #include "rosterscan/imaging/image_decoding.hpp"
 
 namespace vq {
@@ -18,17 +21,36 @@ QImage rosterImportImageView(const raid::RgbaImage& pixels) {
                   QImage::Format_RGBA8888);
 }
 
+// Smooth scaling in Qt first converts a picture of this format whole, a second copy of up to
+// 200 MB; an area-averaged copy a few times the thumbnail's size goes in its place.
+QImage captureThumbnail(const raid::RgbaImage& pixels) {
+    const double factor = std::max(4.0 * kCaptureThumbnailPixels.width() / double(pixels.width),
+                                   4.0 * kCaptureThumbnailPixels.height() / double(pixels.height));
+    if (factor < 0.5) {
+        const auto width = std::max<std::int64_t>(1, std::llround(double(pixels.width) * factor));
+        const auto height = std::max<std::int64_t>(1, std::llround(double(pixels.height) * factor));
+        if (const auto small = pixels.scaled(width, height))
+            return filledThumbnail(rosterImportImageView(*small), kCaptureThumbnailPixels);
+    }
+    return filledThumbnail(rosterImportImageView(pixels), kCaptureThumbnailPixels);
+}
+
 }  // namespace
 
 bool RosterImportCapture::isScannable() const { return pixels && fit(); }
 
 RosterImportCapture loadRosterImportCapture(const QString& path) {
     const QByteArray file = QFile::encodeName(path);
-    const auto bytes = raid::readFileAtMost(std::filesystem::path(file.toStdString()), raid::kMaxImageFileBytes);
-    if (!bytes) throw raid::RosterImageError::unreadable();
+    std::string bytes;
+    try {
+        bytes = raid::reader::readRegularFileUpTo(std::filesystem::path(file.toStdString()), raid::kMaxImageFileBytes);
+    } catch (const raid::reader::FileReadError&) {
+        throw raid::RosterImageError::unreadable();
+    }
+    if (bytes.size() > raid::kMaxImageFileBytes) throw raid::RosterImageError::unreadable();
     raid::RgbaImage pixels;
     try {
-        pixels = raid::decodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+        pixels = raid::decodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     } catch (const raid::RosterImageError&) {
         // Past a limit or not a picture: the page says one sentence for every file it cannot use.
         throw raid::RosterImageError::unreadable();
@@ -40,8 +62,10 @@ RosterImportCapture checkRosterImportCapture(raid::RgbaImage pixels) {
     raid::RosterImportCaptureCheck checked = raid::RosterImportScan::checkScreenshot(std::move(pixels));
     RosterImportCapture capture{QUuid::createUuid(), {}, nullptr, std::move(checked.check)};
     if (checked.pixels) {
-        capture.thumbnail = filledThumbnail(rosterImportImageView(*checked.pixels), kCaptureThumbnailPixels);
-        capture.pixels = std::make_shared<const raid::RgbaImage>(std::move(*checked.pixels));
+        capture.thumbnail = captureThumbnail(*checked.pixels);
+        // Only a screenshot that will be scanned keeps its pixels: a refused one may be
+        // 50 megapixels, and twenty of them are held at once.
+        if (capture.fit()) capture.pixels = std::make_shared<const raid::RgbaImage>(std::move(*checked.pixels));
     }
     return capture;
 }

@@ -18,9 +18,10 @@ namespace vq {
 
 struct RosterImportCapture {
     QUuid id;
-    // The screenshot filling the row's 68 × 48 points at twice their pixels; null without pixels.
+    // The screenshot filling the row's 68 × 48 points at twice their pixels; null when the
+    // picture gave no pixels.
     QImage thumbnail;
-    // Absent only when the picture gave no pixels.
+    // Kept only when the check found the grid: a refused screenshot keeps its thumbnail alone.
     std::shared_ptr<const raid::RgbaImage> pixels;
     raid::RosterGridCheck check;
 

@@ -7,10 +7,12 @@
 
 #include <QString>
 
+#include "rosterscan/roster_import_scan.hpp"
+
 namespace vq {
 
 // At most this many screenshots are held and scanned together.
-inline constexpr int kRosterImportCaptureLimit = 20;
+inline constexpr int kRosterImportCaptureLimit = int(raid::kRosterImportScreenshotLimit);
 
 // How many files the picker offers while `held` screenshots are held: the free places, or 1
 // from 19 held on (the picker is disabled at 20).

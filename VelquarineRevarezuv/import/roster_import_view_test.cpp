@@ -203,6 +203,11 @@ TEST(RosterImportView, FilesItCannotUseAreSaidOnceAndTheRestAreAdded) {
     std::ofstream(f.file("notes.png").toStdString()) << "not a picture";
     f.pick({f.file("tall.png"), f.file("notes.png"), f.file("wide.png"), f.file("missing.png"), f.file("tablet.png")});
     ASSERT_EQ(f.page->captures().size(), 2u);
+    // Refused ones are held as their thumbnail alone: twenty of 50 megapixels would hold 4 GB.
+    for (const auto& capture : f.page->captures()) {
+        EXPECT_FALSE(capture.thumbnail.isNull());
+        EXPECT_EQ(capture.pixels, nullptr);
+    }
     QMessageBox* alert = f.alert("rosterImportErrorAlert");
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->windowTitle(), QStringLiteral("Roster import couldn\u2019t finish"));

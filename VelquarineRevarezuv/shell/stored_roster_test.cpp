@@ -1,5 +1,7 @@
 #include "shell/stored_roster.hpp"
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -48,6 +50,19 @@ TEST(StoredRoster, AFileThatIsNoRosterStoreShowsTheStoreFailureAndStaysAsItWas) 
     EXPECT_EQ(*startup.state().storageError, std::string(kStoreUnreadableSentence));
     std::ifstream in(dir / "roster.store");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+}
+
+// The start-up's check is the store's own: a data folder of another user is not opened.
+TEST(StoredRoster, AFolderOfAnotherUserShowsTheStoreFailureAndOpensNothing) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand a folder to another user";
+    raid::testing::TemporaryDirectory dir;
+    ASSERT_EQ(::chown(dir.path().c_str(), 65534, 65534), 0);
+    StoredRosterOpener opener;
+    StartupController startup(onDisk(dir.path(), opener));
+    startup.start();
+    EXPECT_EQ(startup.screen(), StartupScreen::storeFailure);
+    EXPECT_EQ(*startup.state().storageError, std::string(kStoreOtherUserSentence));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 }  // namespace stored_roster_test

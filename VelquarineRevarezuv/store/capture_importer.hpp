@@ -13,6 +13,7 @@
 
 #include "account/account_coding.hpp"
 #include "catalogue/champion_dataset.hpp"
+#include "store/owned_champion.hpp"
 
 namespace vq {
 
@@ -36,9 +37,6 @@ struct ImportChanges {
 bool importCapturedRoster(const raid::AccountSnapshot& capture, RosterStore& store,
                           const raid::ChampionDataset& catalogue, bool allowSample,
                           double now = raid::currentCaptureTime(), ImportChanges* changes = nullptr);
-
-// Copy indices of a row run 0 ... kMaxCopyIndex.
-inline constexpr std::int64_t kMaxCopyIndex = 9999;
 
 inline constexpr std::string_view kImportSampleSentence = "Review the sample account before importing test data.";
 inline constexpr std::string_view kImportUnknownChampionSentence =

@@ -4,7 +4,9 @@
 #include <tuple>
 
 #include "recommendation/captured_roster.hpp"
+#include "json/json.hpp"
 #include "store/roster_store.hpp"
+#include "store/synced_copies_data.hpp"
 
 namespace vq {
 
@@ -25,7 +27,46 @@ auto storedValues(const OwnedChampion& r) {
                     r.extraCopyReadinessRawValues, r.syncAccountID, r.syncedCopiesData, r.syncRevision);
 }
 
+std::optional<std::string> listDamage(const std::vector<std::string>& list, std::size_t maxEntries,
+                                      const char* column) {
+    if (list.size() > maxEntries) return std::string(column) + " holds " + std::to_string(list.size()) + " entries";
+    for (const auto& entry : list)
+        if (entry.size() > kMaxRawValueBytes) return std::string(column) + " holds an entry of " + std::to_string(entry.size()) + " bytes";
+    return std::nullopt;
+}
+
+bool isCopyIndex(std::int64_t index) { return index >= 0 && index <= kMaxCopyIndex; }
+
 }  // namespace
+
+std::optional<std::string> OwnedChampion::storedDamage() const {
+    if (championId.empty() || championId.size() > kMaxIdentityBytes) return "championId is empty or too long";
+    if (copyCount > kMaxCopyIndex + 1) return "copyCount is " + std::to_string(copyCount);
+    if (auto damage = listDamage(lockedContentRawValues, kMaxContentEntries, "lockedContentRawValues")) return damage;
+    if (auto damage = listDamage(unavailableContentRawValues, kMaxContentEntries, "unavailableContentRawValues")) return damage;
+    if (lockedCopyIndicesByContent.size() > kMaxContentEntries) return "lockedCopyIndicesByContent holds too many entries";
+    for (const auto& [content, index] : lockedCopyIndicesByContent)
+        if (content.size() > kMaxRawValueBytes || !isCopyIndex(index))
+            return "lockedCopyIndicesByContent locks copy " + std::to_string(index);
+    if (readinessRawValue.size() > kMaxRawValueBytes) return "readinessRawValue is too long";
+    // Entry k rates copy k + 1.
+    if (auto damage = listDamage(extraCopyReadinessRawValues, static_cast<std::size_t>(kMaxCopyIndex),
+                                 "extraCopyReadinessRawValues"))
+        return damage;
+    for (const auto* text : {&syncAccountID, &syncRevision})
+        if (*text && (*text)->size() > kMaxIdentityBytes) return "an account link text is too long";
+    if (syncedCopiesData) {
+        try {
+            const auto copies = decodeSyncedCopies(*syncedCopiesData);
+            if (copies.size() > static_cast<std::size_t>(kMaxCopyIndex + 1)) return "syncedCopiesData holds too many copies";
+            for (const auto& copy : copies)
+                if (!isCopyIndex(copy.copyIndex)) return "syncedCopiesData holds copy " + std::to_string(copy.copyIndex);
+        } catch (const json::DecodeError& e) {
+            return std::string("syncedCopiesData does not decode: ") + e.what();
+        }
+    }
+    return std::nullopt;
+}
 
 bool operator==(const OwnedChampion& a, const OwnedChampion& b) { return storedValues(a) == storedValues(b); }
 

@@ -22,6 +22,15 @@ namespace vq {
 
 class RosterStore;
 
+// Copy indices of a row run 0 ... kMaxCopyIndex: no capture holds more than 10,000 copies, and
+// no edit makes more.
+inline constexpr std::int64_t kMaxCopyIndex = 9999;
+// Room in the per-content lists and the lock map for contents a later version may add.
+inline constexpr std::size_t kMaxContentEntries = 64;
+// Raw values (contents, ratings) and the account link's texts.
+inline constexpr std::size_t kMaxRawValueBytes = 64;
+inline constexpr std::size_t kMaxIdentityBytes = 256;
+
 // Copy indices run 0 ... max(copyCount, 1) - 1; copy index i is named "<championId>#copy<i+1>".
 // Operations change the row only; the caller saves the store.
 struct OwnedChampion {
@@ -96,6 +105,11 @@ struct OwnedChampion {
     void toggleLock(raid::GameContent content, std::string_view instanceID);
     // One catalogue champion per present copy, carrying the copy's captured build.
     std::vector<raid::Champion> champions(const raid::Champion& catalogueChampion) const;
+
+    // The first stored column outside what a row can hold (more copies, copy indices or list
+    // entries than any edit makes, captured copies that do not decode), described for logs;
+    // nothing for a sound row. Unknown raw values are within it: they stay and match nothing.
+    std::optional<std::string> storedDamage() const;
 
     // The stored properties only.
     friend bool operator==(const OwnedChampion& a, const OwnedChampion& b);

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "common/application_folder.hpp"
 #include "json/json.hpp"
 #include "json/json_lists.hpp"
 #include "store/sqlite_connection.hpp"
@@ -143,6 +144,7 @@ struct Schema<OwnedChampion> {
     // A row is the same record while it names the same champion: a row id that another
     // program freed and used again names another record.
     static bool sameRecord(const OwnedChampion& a, const OwnedChampion& b) { return a.championId == b.championId; }
+    static std::optional<std::string> damage(const OwnedChampion& r) { return r.storedDamage(); }
     using Groups = std::tuple<
         FieldGroup<OwnedChampion, &OwnedChampion::championId>,
         FieldGroup<OwnedChampion, &OwnedChampion::rank, &OwnedChampion::level>,
@@ -195,6 +197,7 @@ struct Schema<MacSyncState> {
     }
 
     static bool sameRecord(const MacSyncState& a, const MacSyncState& b) { return a.id == b.id; }
+    static std::optional<std::string> damage(const MacSyncState&) { return std::nullopt; }
     using Groups = std::tuple<WholeRecord<MacSyncState, columns.size()>>;
 
     static MacSyncState read(const Statement& s) {
@@ -225,6 +228,7 @@ struct Schema<TeamFeedback> {
     }
 
     // What a record is about never changes; its verdict and date do.
+    static std::optional<std::string> damage(const TeamFeedback&) { return std::nullopt; }
     static bool sameRecord(const TeamFeedback& a, const TeamFeedback& b) {
         return a.contentRawValue == b.contentRawValue && a.memberChampionIDs == b.memberChampionIDs;
     }
@@ -357,6 +361,13 @@ struct TableUpdate {
     bool changesContext() const { return !changes.empty() || !arrivals.empty(); }
 };
 
+// A row outside what a record can hold would size loops and lists by a damaged value: the
+// store is then not read at all.
+template <class S, class Model>
+void refuseDamaged(const Model& row) {
+    if (auto damage = S::damage(row)) throw StoreError(kStoreUnreadableSentence, std::string(S::name) + ": " + *damage);
+}
+
 template <class Model>
 TableUpdate<Model> planTableUpdate(const Table<Model>& table, std::map<std::int64_t, Model> stored) {
     using S = Schema<Model>;
@@ -376,7 +387,8 @@ TableUpdate<Model> planTableUpdate(const Table<Model>& table, std::map<std::int6
         }
         Model row = std::move(found->second);
         stored.erase(found);
-        if (row == *e.saved) continue;
+        if (row == *e.saved) continue;   // checked when it was first read
+        refuseDamaged<S>(row);
         if (e.removed) {
             ++update.clashes;   // removing it here would drop what was saved elsewhere
         } else if (!edited) {
@@ -387,7 +399,10 @@ TableUpdate<Model> planTableUpdate(const Table<Model>& table, std::map<std::int6
             ++update.clashes;
         }
     }
-    for (auto& [rowid, row] : stored) update.arrivals.emplace_back(rowid, std::move(row));
+    for (auto& [rowid, row] : stored) {
+        refuseDamaged<S>(row);
+        update.arrivals.emplace_back(rowid, std::move(row));
+    }
     return update;
 }
 
@@ -684,6 +699,11 @@ sqlite::Connection openStoreForReading(const std::filesystem::path& file, int bu
 }  // namespace
 
 std::unique_ptr<RosterStore> RosterStore::open(const std::filesystem::path& file, Options options) {
+    // Someone else's store, or a store in someone else's folder, could be swapped or read by
+    // them at any time: neither is opened, whichever program asks.
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (raid::belongsToAnotherUser(folder) || raid::belongsToAnotherUser(file))
+        throw StoreError(kStoreOtherUserSentence, "owned by another user: " + file.string());
     try {
         std::error_code error;
         if (std::filesystem::is_directory(file, error))

@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <unistd.h>
 
+#include <fstream>
+#include <functional>
+
+#include "store/synced_copies_data.hpp"
 #include "store/testing/store_fixtures.hpp"
 #include "testing/testing.hpp"
 
@@ -43,15 +47,15 @@ TEST(RosterStore, EveryFieldRoundTripsExactly) {
     OwnedChampion full = OwnedChampion::make("kael", 5, std::nullopt, 1754000123.125, true, {}, 3, BuildReadiness::elite);
     full.isLocked = true;
     full.lockedContentRawValues = {"spider", "hydra", "spider", "old_content"};   // order, repeats, unknown kept
-    full.lockedCopyIndicesByContent = {{"hydra", 2}, {"not_a_content", -1}};
+    full.lockedCopyIndicesByContent = {{"hydra", 2}, {"not_a_content", 0}};
     full.unavailableContentRawValues = {};
     full.extraCopyReadinessRawValues = {"strong", "no_such_rating", ""};
     full.syncAccountID = "";   // empty, not absent
-    full.syncedCopiesData = std::string("[\0\xff]", 4);   // bytes kept as they are
+    full.syncedCopiesData = std::string(" [\t]\n");   // bytes kept as they are
     full.syncRevision = std::nullopt;
     OwnedChampion plain = OwnedChampion::make("athel", 1, 0, -0.5, false, {}, 1, BuildReadiness::notRated);
     plain.copyCount = 0;
-    plain.syncedCopiesData = "";
+    plain.syncedCopiesData = "[]";
 
     MacSyncState state{"mac", "raid:account", "Name \u00e9", "rev-1", 1754000000.0625, 1754000001.5, true};
     TeamFeedback feedback = TeamFeedback::make(raid::GameContent::hydra, {"b", "a", "a"}, -1, 1754000002.75);
@@ -119,6 +123,111 @@ TEST(RosterStore, OpeningLeavesFilesItCannotUseUntouched) {
     TemporaryDirectory folder;
     std::filesystem::create_directory(storeFile(folder));
     EXPECT_THROW(openStore(folder), StoreError);
+}
+
+// A row another program or a damaged disk left outside what a row can hold: reading it would
+// size loops and lists by it, so the store is not read at all and the file stays as it was.
+TEST(RosterStore, ARowOutsideItsLimitsOrWithColumnsThatDoNotDecodeMakesTheStoreUnreadable) {
+    const std::string copyAt10000 =
+        encodeSyncedCopies({{10000, testing::capturedCopy("a1", "athel"), true}});
+    const auto list = [](int count, auto entry) {
+        std::string text = "[";
+        for (int i = 0; i < count; ++i) text += std::string(i ? "," : "") + "\"" + entry(i) + "\"";
+        return text + "]";
+    };
+    const std::string manyRatings = list(10000, [](int) { return std::string("usable"); });
+    const std::string manyContents = list(65, [](int i) { return "content_" + std::to_string(i); });
+    const struct {
+        const char* name;
+        std::string set;   // the SET clause of an UPDATE of the one row
+        bool readable;
+    } cases[] = {
+        {"an absurd copy count", "copyCount = 3000000000000", false},
+        {"one copy past the limit", "copyCount = 10001", false},
+        {"the most copies a row holds", "copyCount = 10000", true},
+        {"a count below one reads as one copy", "copyCount = -3", true},
+        {"a locked copy beyond every copy index", "lockedCopyIndicesByContent = '{\"hydra\": 10000}'", false},
+        {"a negative locked copy", "lockedCopyIndicesByContent = '{\"hydra\": -1}'", false},
+        {"a lock map that is no map", "lockedCopyIndicesByContent = '[1]'", false},
+        {"a content list that is no list", "lockedContentRawValues = '\"hydra\"'", false},
+        {"unknown contents are kept", "unavailableContentRawValues = '[\"old_content\", \"hydra\"]'", true},
+        {"a content list longer than any", "unavailableContentRawValues = '" + manyContents + "'", false},
+        {"a rating for every copy index and one more", "extraCopyReadinessRawValues = '" + manyRatings + "'", false},
+        {"captured copies that are not UTF-8", "syncedCopiesData = X'FFFE00'", false},
+        {"captured copies that are no copies", "syncedCopiesData = CAST('[{\"copyIndex\": 0}]' AS BLOB)", false},
+        {"a captured copy beyond every copy index", "syncedCopiesData = CAST('" + copyAt10000 + "' AS BLOB)", false},
+        {"captured copies of the right form", "syncedCopiesData = CAST('" +
+             encodeSyncedCopies({{1, testing::capturedCopy("a1", "athel"), false}}) + "' AS BLOB)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory folder;
+        {
+            auto store = openStore(folder);
+            store->insert(row("athel"));
+            store->save();
+        }
+        sqlite::Connection::open(storeFile(folder), 1000).execute(("UPDATE OwnedChampion SET " + c.set).c_str());
+        const std::string before = fileBytes(storeFile(folder));
+        if (c.readable) {
+            EXPECT_EQ(openStore(folder)->fetch<OwnedChampion>().size(), 1u);
+            continue;
+        }
+        for (const bool readOnly : {false, true}) {
+            EXPECT_THAT([&] { RosterStore::openInFolder(folder.path(), {.readOnly = readOnly}); },
+                        ThrowsMessage<StoreError>(StrEq(std::string(kStoreUnreadableSentence))));
+        }
+        EXPECT_EQ(fileBytes(storeFile(folder)), before);
+    }
+}
+
+// The same damage saved by another program while the store is open: the next look refuses
+// it and the rows keep what they held.
+TEST(RosterStore, ARefreshThatMeetsADamagedRowKeepsTheRowsItHad) {
+    TemporaryDirectory folder;
+    auto store = openStore(folder);
+    store->insert(row("athel"));
+    store->save();
+    sqlite::Connection::open(storeFile(folder), 1000).execute("UPDATE OwnedChampion SET copyCount = 3000000000000");
+    EXPECT_THAT([&] { store->refresh(); }, ThrowsMessage<StoreError>(StrEq(std::string(kStoreUnreadableSentence))));
+    EXPECT_EQ(store->fetch<OwnedChampion>().front()->copyCount, 1);
+}
+
+// Handing a file to another user (nobody, 65534) takes root.
+TEST(RosterStore, AStoreOrFolderOfAnotherUserIsNotOpened) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand a folder to another user";
+    const struct {
+        const char* name;
+        std::function<std::filesystem::path(const std::filesystem::path& made)> place;   // gives the folder to open
+    } cases[] = {
+        {"another user's folder", [](const auto& made) { EXPECT_EQ(::chown(made.c_str(), 65534, 65534), 0); return made; }},
+        {"a link to another user's folder",
+         [](const auto& made) {
+             EXPECT_EQ(::chown(made.c_str(), 65534, 65534), 0);
+             std::filesystem::create_directory_symlink(made, made.string() + "-link");
+             return std::filesystem::path(made.string() + "-link");
+         }},
+        {"another user's store in the user's folder",
+         [](const auto& made) { EXPECT_EQ(::chown((made / "roster.store").c_str(), 65534, 65534), 0); return made; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory root;
+        const std::filesystem::path made = root / "data";
+        std::filesystem::create_directory(made);
+        {
+            auto store = RosterStore::openInFolder(made);
+            store->insert(row("athel"));
+            store->save();
+        }
+        const std::filesystem::path folder = c.place(made);
+        const std::string before = fileBytes(made / "roster.store");
+        for (const bool readOnly : {false, true}) {
+            EXPECT_THAT([&] { RosterStore::openInFolder(folder, {.readOnly = readOnly}); },
+                        ThrowsMessage<StoreError>(StrEq(std::string(kStoreOtherUserSentence))));
+        }
+        EXPECT_EQ(fileBytes(made / "roster.store"), before);
+    }
 }
 
 TEST(RosterStore, CreatesAnEmptyFileAsAWriteAheadLoggedStoreOfTheCurrentSchema) {

@@ -31,6 +31,9 @@ inline constexpr std::string_view kStoreDuplicateChampionSentence = "This champi
 // the store itself may be intact.
 inline constexpr std::string_view kStoreUnwritableSentence =
     "The roster store could not be written. Check that its folder can be written and the disk has free space.";
+// The store file or its folder belongs to another user than the one running the program.
+inline constexpr std::string_view kStoreOtherUserSentence =
+    "The roster store or its folder belongs to another user. Velquarine opens only a roster store of the user running it.";
 // Another program saved the same row since this one read it, and the two changes cannot both
 // be kept.
 inline constexpr std::string_view kStoreChangedElsewhereSentence =

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -13,6 +11,7 @@
 #include "account/account_coding.hpp"
 #include "common/user_facing_error.hpp"
 #include "json/json.hpp"
+#include "reader/common/regular_file.hpp"
 
 namespace vqtool {
 
@@ -46,17 +45,7 @@ CaptureArguments parseCaptureArguments(const Args& args) {
 }
 
 std::string readFileUpTo(const std::string& path, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("The file \"" + path + "\" could not be opened.");
-    // As far as the file's size: a buffer of the whole limit would cost most small files
-    // more than reading them. A size that cannot be told reads to the limit.
-    std::error_code unknown;
-    const std::uintmax_t size = std::filesystem::file_size(path, unknown);
-    std::string bytes(unknown ? limit + 1 : static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit) + 1), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) throw std::runtime_error("The file \"" + path + "\" could not be read.");
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
+    return raid::reader::readRegularFileUpTo(path, limit);
 }
 
 std::string readCaptureFile(const std::string& path) { return readFileUpTo(path, raid::kAccountCaptureSizeLimit); }

@@ -26,7 +26,8 @@ double parseSeconds(const std::string& text);
 CaptureArguments parseCaptureArguments(const Args& args);
 
 // At most one byte past `limit`: enough to tell an oversized file without reading all of it.
-// Throws std::runtime_error with a sentence when the file cannot be read.
+// Only a regular file is read, and never waited on; anything else, or a file that cannot be
+// read, throws reader::FileReadError with its sentence.
 std::string readFileUpTo(const std::string& path, std::size_t limit);
 // The same within the capture limit.
 std::string readCaptureFile(const std::string& path);

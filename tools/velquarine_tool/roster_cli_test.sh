@@ -79,6 +79,48 @@ expect_output 0 "last import: none, the roster is not linked to an account
 0 champions" "a folder without a store" "$tool" roster list --data-dir "$work/empty"
 [ -z "$(ls -A "$work/empty")" ] || { echo "FAIL: listing made files"; failures=$((failures + 1)); }
 
+# A store or data folder of another user is opened by no command, as a real folder, through a
+# link or as the application folder; it is left as it is. Handing a folder to another user
+# (nobody, 65534) takes root.
+if [ "$(id -u)" = 0 ]; then
+    others="The roster store or its folder belongs to another user. Velquarine opens only a roster store of the user running it."
+    foreign=$work/foreign
+    mkdir "$foreign"
+    "$tool" roster import "$capture" --data-dir "$foreign" --now "$now" >/dev/null
+    chown -R 65534:65534 "$foreign"
+    cp "$foreign/roster.store" "$work/foreign.before"
+    expect_output 1 "$others" "another user's folder, listing" "$tool" roster list --data-dir "$foreign"
+    expect_output 1 "$others" "another user's folder, importing" \
+        "$tool" roster import "$work/later.json" --data-dir "$foreign" --now "$now"
+    ln -s "$foreign" "$work/link"
+    expect_output 1 "$others" "a link to another user's folder, listing" "$tool" roster list --data-dir "$work/link"
+    # As the application folder: by a link, or as a real folder.
+    mkdir -p "$work/home-link/.local/share" "$work/home-real/.local/share/Velquarine Revarezuv"
+    ln -s "$foreign" "$work/home-link/.local/share/Velquarine Revarezuv"
+    expect_output 1 "$others" "the application folder a link to another user's, listing" \
+        env -u XDG_DATA_HOME HOME="$work/home-link" "$tool" roster list
+    expect_exit 1 "the application folder a link to another user's, importing" \
+        env -u XDG_DATA_HOME HOME="$work/home-link" "$tool" roster import "$capture" --now "$now"
+    chown 65534:65534 "$work/home-real/.local/share/Velquarine Revarezuv"
+    expect_output 1 "The application folder belongs to another user: $work/home-real/.local/share/Velquarine Revarezuv" \
+        "the application folder another user's, importing" \
+        env -u XDG_DATA_HOME HOME="$work/home-real" "$tool" roster import "$capture" --now "$now"
+    expect_output 1 "$others" "the application folder another user's, listing" \
+        env -u XDG_DATA_HOME HOME="$work/home-real" "$tool" roster list
+    [ -z "$(ls -A "$work/home-real/.local/share/Velquarine Revarezuv")" ] ||
+        { echo "FAIL: another user's application folder was written"; failures=$((failures + 1)); }
+    # The user's own folder holding another user's store.
+    mine=$work/mine
+    mkdir "$mine"
+    "$tool" roster import "$capture" --data-dir "$mine" --now "$now" >/dev/null
+    chown 65534:65534 "$mine/roster.store"
+    expect_output 1 "$others" "another user's store in the user's folder" "$tool" roster list --data-dir "$mine"
+    cmp -s "$foreign/roster.store" "$work/foreign.before" ||
+        { echo "FAIL: another user's store was changed"; failures=$((failures + 1)); }
+else
+    echo "SKIP: the checks of another user's store need root to hand a folder to another user"
+fi
+
 expect_exit 2 "no roster command" "$tool" roster
 expect_exit 2 "unknown roster command" "$tool" roster forget
 expect_exit 2 "import without a file" "$tool" roster import --data-dir "$store"

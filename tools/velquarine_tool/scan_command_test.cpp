@@ -176,4 +176,31 @@ TEST(ScanRosterCommand, AFailedScanIsAnErrorAndWithJsonADocument) {
     EXPECT_EQ(tool((folder / "wide.jpg").string() + " --csv").exitCode, 2);
 }
 
+// One scan reads what one import takes: at most 20 screenshots, and at most 200 megapixels
+// together, counted from the headers before any picture is decoded.
+TEST(ScanRosterCommand, TakesAtMostAnImportsScreenshotsAndPixels) {
+    TemporaryDirectory folder;
+    write(folder / "small.png", raid::testing::encodeImage(raid::blankImage(160, 90)));
+    raid::RgbaImage large = raid::blankImage(8000, 5000);   // 40 megapixels, inside every limit of one file
+    write(folder / "large.png", raid::testing::encodeImage(large));
+    large = {};
+    const auto times = [](const fs::path& file, int count) {
+        std::string files;
+        for (int i = 0; i < count; ++i) files += file.string() + " ";
+        return files;
+    };
+    EXPECT_EQ(tool(times(folder / "small.png", 20)).exitCode, 1);   // none shows the grid
+    EXPECT_EQ(tool(times(folder / "small.png", 21)).exitCode, 2);
+
+    const std::string budget =
+        "These screenshots hold more than 200 megapixels together, more than one scan reads. Scan fewer or smaller "
+        "screenshots.\n";
+    const ToolRun over = tool(times(folder / "large.png", 6));   // 240 megapixels
+    EXPECT_EQ(over.exitCode, 1);
+    EXPECT_EQ(over.output, budget);   // no screenshot was checked
+    const ToolRun asJson = tool(times(folder / "large.png", 6) + "--json");
+    EXPECT_EQ(asJson.exitCode, 1);
+    EXPECT_EQ(json::requiredString(json::asObject(json::parse(asJson.output)), "error") + "\n", budget);
+}
+
 }  // namespace scan_command_test

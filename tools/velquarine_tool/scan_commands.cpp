@@ -1,10 +1,12 @@
 // velquarine-tool scan-roster: the screenshot check of each roster screenshot, then, as the
 // import page does, the scan and stitching of those that show the card grid; the others are
 // skipped and counted.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "capture_arguments.hpp"
 #include "command_runner.hpp"
 #include "commands.hpp"
+#include "common/user_facing_error.hpp"
 #include "json/json_lists.hpp"
 #include "rosterscan/imaging/image_decoding.hpp"
 #include "rosterscan/roster_grid_check_texts.hpp"
@@ -28,12 +31,38 @@ struct Screenshot {
     std::optional<raid::RosterImportCaptureCheck> checked;
 };
 
-Screenshot checkFile(const std::string& path) {
+const std::string kPixelBudgetSentence =
+    "These screenshots hold more than 200 megapixels together, more than one scan reads. Scan fewer or smaller "
+    "screenshots.";
+
+// The pixels the file's header names, counted up to just past the budget; none for a file
+// that is no picture.
+std::int64_t headerPixels(const std::string& path) {
+    try {
+        const std::string bytes = readFileUpTo(path, raid::kMaxImageFileBytes);
+        if (const auto size = raid::imageSize({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}))
+            return std::min(size->width * size->height, raid::kRosterImportPixelBudget + 1);
+    } catch (const std::exception&) {
+        // Read again below, where its sentence is reported.
+    }
+    return 0;
+}
+
+// `budget` is what is left of the scan's pixels: a file that changed since its header was
+// counted is not decoded past it.
+Screenshot checkFile(const std::string& path, std::int64_t& budget) {
     Screenshot shot{path, std::nullopt, std::nullopt};
     try {
         const std::string bytes = readFileUpTo(path, raid::kMaxImageFileBytes);
-        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-        shot.checked = raid::RosterImportScan::checkScreenshot(raid::decodeImage({data, bytes.size()}));
+        const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        if (const auto size = raid::imageSize(data)) {
+            const std::int64_t pixels = std::min(size->width * size->height, raid::kRosterImportPixelBudget + 1);
+            if (pixels > budget) throw raid::UserFacingError(kPixelBudgetSentence);
+            budget -= pixels;
+        }
+        shot.checked = raid::RosterImportScan::checkScreenshot(raid::decodeImage(data));
+        // Only a screenshot that is scanned keeps its pixels.
+        if (!std::holds_alternative<raid::RosterGridFit>(shot.checked->check)) shot.checked->pixels.reset();
     } catch (const std::exception& e) {
         shot.unreadable = failureSentence(e);
     }
@@ -170,9 +199,24 @@ int scanRoster(const Args& args) {
         else files.push_back(arg);
     }
     if (files.empty()) throw UsageError{"no screenshot given"};
+    if (files.size() > static_cast<std::size_t>(raid::kRosterImportScreenshotLimit))
+        throw UsageError{"at most " + std::to_string(raid::kRosterImportScreenshotLimit) +
+                         " screenshots are scanned together, as on the import page"};
+
+    // Every header before any picture is decoded: a scan past the budget decodes none.
+    std::int64_t pixels = 0;
+    for (const auto& file : files) pixels += headerPixels(file);
+    if (pixels > raid::kRosterImportPixelBudget) {
+        if (!asJson) return refuse(kPixelBudgetSentence);
+        json::Object document;
+        document.add("error", kPixelBudgetSentence);
+        std::cout << json::write(document, {.sortKeys = true, .pretty = true}) << '\n';
+        return 1;
+    }
 
     std::vector<Screenshot> shots;
-    for (const auto& file : files) shots.push_back(checkFile(file));
+    std::int64_t budget = raid::kRosterImportPixelBudget;
+    for (const auto& file : files) shots.push_back(checkFile(file, budget));
 
     // As the import page does: the screenshots that show the grid are scanned, numbered by
     // their place among all given; the others are skipped.

@@ -130,12 +130,43 @@ bool imageStartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
+bool isPng(std::span<const std::uint8_t> bytes) { return imageStartsWith(bytes, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}); }
+bool isJpeg(std::span<const std::uint8_t> bytes) { return imageStartsWith(bytes, {0xFF, 0xD8, 0xFF}); }
+
+// The frame header read as decoding would read it; the jump target lives in this frame.
+bool readJpegSize(std::span<const std::uint8_t> bytes, JpegReading& r) {
+    r.info.err = jpeg_std_error(&r.errors);
+    r.errors.error_exit = jpegFailed;
+    r.errors.emit_message = jpegMessage;
+    r.info.client_data = &r;
+    if (setjmp(r.failed)) return false;
+    jpeg_create_decompress(&r.info);
+    r.created = true;
+    jpeg_mem_src(&r.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    return jpeg_read_header(&r.info, TRUE) == JPEG_HEADER_OK;
+}
+
 }  // namespace
+
+std::optional<ImageSize> imageSize(std::span<const std::uint8_t> bytes) {
+    if (isPng(bytes)) {
+        PngReading reading;
+        reading.image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&reading.image, bytes.data(), bytes.size())) return std::nullopt;
+        return ImageSize{reading.image.width, reading.image.height};
+    }
+    if (isJpeg(bytes)) {
+        JpegReading reading;
+        if (!readJpegSize(bytes, reading)) return std::nullopt;
+        return ImageSize{reading.info.image_width, reading.info.image_height};
+    }
+    return std::nullopt;
+}
 
 RgbaImage decodeImage(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > kMaxImageFileBytes) throw RosterImageError::tooLarge();
-    if (imageStartsWith(bytes, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return decodePng(bytes);
-    if (imageStartsWith(bytes, {0xFF, 0xD8, 0xFF})) return decodeJpeg(bytes);
+    if (isPng(bytes)) return decodePng(bytes);
+    if (isJpeg(bytes)) return decodeJpeg(bytes);
     throw RosterImageError::unreadable();
 }
 

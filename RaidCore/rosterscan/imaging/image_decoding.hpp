@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "common/user_facing_error.hpp"
@@ -22,6 +23,15 @@ public:
     static RosterImageError unreadable();   // "This screenshot could not be read."
     static RosterImageError tooLarge();
 };
+
+struct ImageSize {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+// The picture's size as its header gives it (PNG or JPEG), before and without decoding any
+// pixel; nothing when the bytes are no picture. Never throws.
+std::optional<ImageSize> imageSize(std::span<const std::uint8_t> bytes);
 
 // Fails with RosterImageError when the data is over kMaxImageFileBytes, its header names
 // more than kMaxImageSide pixels a side or kMaxImagePixels in all, or it is not a picture.
