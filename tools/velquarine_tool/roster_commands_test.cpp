@@ -207,17 +207,18 @@ TEST(RosterImportKilled, LeavesTheWholeOldOrTheWholeNewRoster) {
     RecordProperty("newRosters", news);
 }
 
-// Listing only reads: the tool run by a user who cannot write the store's folder (as root,
-// the tool is run as "nobody"; root writes anywhere).
+// Listing only reads: the tool run by the store's owner who cannot write its folder (as root,
+// the tool runs without the capabilities that let root write anywhere; another user would not
+// be let open the store at all).
 TEST(RosterListReadOnly, ListsAStoreInAFolderItCannotWriteAndSaysSoWhenImporting) {
-    std::vector<std::string> asAnotherUser;
+    std::vector<std::string> withoutOverrides;
     if (::geteuid() == 0) {
-        if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv (util-linux) is needed to run the tool as nobody";
-        asAnotherUser = {"--reuid=65534", "--regid=65534", "--clear-groups", VQ_TOOL};
+        if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv (util-linux) is needed to run the tool without root's overrides";
+        withoutOverrides = {"--bounding-set=-dac_override,-dac_read_search,-fowner", VQ_TOOL};
     }
     const auto run = [&](const TemporaryDirectory& folder, std::vector<std::string> args) {
-        if (asAnotherUser.empty()) return raid::testing::runProcess(VQ_TOOL, args, {}, folder / "out");
-        args.insert(args.begin(), asAnotherUser.begin(), asAnotherUser.end());
+        if (withoutOverrides.empty()) return raid::testing::runProcess(VQ_TOOL, args, {}, folder / "out");
+        args.insert(args.begin(), withoutOverrides.begin(), withoutOverrides.end());
         return raid::testing::runProcess("/usr/bin/setpriv", args, {}, folder / "out");
     };
     Captures c;
