@@ -55,13 +55,15 @@ TEST(FieldableCopyCount, OverStoredRowsDecodesEachRowOnceWhileItsDataStaysTheSam
         auto kael = std::make_shared<OwnedChampion>(OwnedChampion::make("kael", 6, 60, 0, false, {}, 3, BuildReadiness::notRated));
         kael->syncedCopiesData = syncedList({{0, true}, {1, false}});
         store->insert(kael);
-        auto athel = std::make_shared<OwnedChampion>(OwnedChampion::make("athel", 6, 60, 0, false, {}, 2, BuildReadiness::notRated));
-        athel->syncedCopiesData = "{\"not\": \"a list\"}";
-        store->insert(athel);
+        store->insert(std::make_shared<OwnedChampion>(OwnedChampion::make("athel", 6, 60, 0, false, {}, 2, BuildReadiness::notRated)));
         store->insert(std::make_shared<OwnedChampion>(OwnedChampion::make("scyl", 5, 50, 0, false, {}, 0, BuildReadiness::usable)));
         store->save();
     }
     const auto store = RosterStore::openInFolder(dir.path());
+    // A stored list that does not decode makes the store unreadable; one that stops decoding in
+    // memory counts no copy.
+    for (const auto& row : store->fetch<OwnedChampion>())
+        if (row->championId == "athel") row->syncedCopiesData = "{\"not\": \"a list\"}";
     // kael: copy 1 gone, copy 2 unlisted; athel: undecodable, nothing; scyl: one.
     EXPECT_EQ(fieldableCopyCount(store->fetch<OwnedChampion>()), 2 + 0 + 1);
 
