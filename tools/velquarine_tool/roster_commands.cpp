@@ -57,9 +57,10 @@ RosterArguments parseRosterArguments(const Args& args, bool importing) {
 }
 
 // Listing only reads: a store in a folder this user cannot write still lists, and a folder
-// without a store lists an empty roster without making one.
+// without a store lists an empty roster without making one. No window waits on a command, so
+// it waits longer than the application for another program's save to reach a slow disk.
 std::unique_ptr<vq::RosterStore> openStore(const RosterArguments& a, bool readOnly) {
-    const vq::RosterStore::Options options{.readOnly = readOnly};
+    const vq::RosterStore::Options options{.busyTimeoutMilliseconds = 15000, .readOnly = readOnly};
     if (!a.dataDir)
         return vq::RosterStore::openInFolder(
             readOnly ? raid::requiredApplicationFolderPath() : raid::ensureApplicationFolder(), options);
