@@ -18,6 +18,10 @@ constexpr std::string_view kFileName = "champions.json";
 // About eight times the shipped catalogue (1 MiB): room for the game's growth, while a wrong
 // file is refused before it is read. Parsed, a JSON text takes many times its own size.
 constexpr std::uintmax_t kMaxFileBytes = 8u * 1024 * 1024;
+// About eight times the shipped catalogue's 33,000 values, as for its size: a file within the
+// size bound may still be dense in values ("[0,0,...]"), each a tree node many times its two
+// bytes, and is refused before it is parsed.
+constexpr std::size_t kMaxValues = 262'144;
 
 std::string readCatalogueFile(const std::filesystem::path& file) {
     std::error_code error;
@@ -65,7 +69,7 @@ ChampionDataset ChampionDataset::parse(std::string_view text) {
     // parsed into a tree many times its size.
     const std::size_t first = text.find_first_not_of(" \t\r\n", text.starts_with("\xEF\xBB\xBF") ? 3 : 0);
     if (first != std::string_view::npos && text[first] != '{') throw json::DecodeError("\"champions.json\" must be an object.");
-    ChampionDataset dataset = decodeChampionDataset(json::asObject(json::parse(text), "champions.json"));
+    ChampionDataset dataset = decodeChampionDataset(json::asObject(json::parse(text, {.maxValues = kMaxValues}), "champions.json"));
     // Examined only after decoding: a future file that does not decode fails as undecodable.
     if (dataset.schemaVersion != kSupportedSchemaVersion) throw LoadError::unsupportedSchema(dataset.schemaVersion);
     std::unordered_set<std::string_view> ids;

@@ -126,6 +126,39 @@ struct OversizedIntegers {
     std::vector<std::pair<std::size_t, double>> numbers;   // (ordinal among all numbers, value)
 };
 
+// The index just past the string whose opening quote is at `i`.
+std::size_t afterString(std::string_view text, std::size_t i) {
+    for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    return i + 1;
+}
+
+// Whether the text holds more than `limit` values, counted without parsing it: simdjson's
+// structural index and tape take up to about ten times the text's size, and the tree many
+// times more. Besides the top level, each value is an item of a container, and follows its
+// opening bracket (the first item, unless the container is empty) or a comma.
+bool holdsMoreValues(std::string_view text, std::size_t limit) {
+    std::size_t values = 1;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            i = afterString(text, i);
+            continue;
+        }
+        ++i;
+        if (c == ',') {
+            ++values;
+        } else if (c == '[' || c == '{') {
+            const std::size_t next = text.find_first_not_of(" \t\r\n", i);
+            if (next == std::string_view::npos || (text[next] != ']' && text[next] != '}')) ++values;
+        } else {
+            continue;
+        }
+        if (values > limit) return true;
+    }
+    return values > limit;
+}
+
 bool endsToken(char c) {
     return c == ',' || c == ']' || c == '}' || c == ':' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -137,9 +170,7 @@ std::optional<OversizedIntegers> replaceOversizedIntegers(std::string_view text)
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
         if (c == '"') {
-            for (++i; i < text.size() && text[i] != '"'; ++i)
-                if (text[i] == '\\') ++i;
-            ++i;
+            i = afterString(text, i);
             continue;
         }
         if (c != '-' && (c < '0' || c > '9')) {
@@ -367,6 +398,8 @@ std::optional<OversizedIntegers> read(ThreadParser& thread, std::string_view tex
                                       simdjson::dom::element& root) {
     // A byte order mark may open the text; it is not part of the document.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (limits.maxValues != std::numeric_limits<std::size_t>::max() && holdsMoreValues(text, limits.maxValues))
+        throw DecodeError("The JSON text holds more than " + std::to_string(limits.maxValues) + " values.");
     // Room past the limit, so that the rules report a text just too deep themselves.
     const std::size_t depth = limits.maxDepth + 2;
     if (thread.parser.max_depth() != depth || thread.parser.capacity() < text.size()) {

@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <variant>
 #include <optional>
@@ -125,10 +126,13 @@ inline bool Object::empty() const { return members_.empty(); }
 
 struct ParseLimits {
     std::size_t maxDepth = 128;
+    // Counted in the text before it is parsed: a text dense in values ("[0,0,...]") takes many
+    // times its own size once parsed. None by default.
+    std::size_t maxValues = std::numeric_limits<std::size_t>::max();
 };
 
 // Parses one JSON text. Fails with DecodeError on malformed text, invalid UTF-8, duplicate
-// object keys or nesting deeper than the limit.
+// object keys, nesting deeper than the limit or more values than the limit.
 Value parse(std::string_view text, const ParseLimits& limits = {});
 
 struct WriteOptions {

@@ -65,6 +65,32 @@ TEST(JsonParse, DepthLimitIsInclusive) {
     EXPECT_THROW(json::parse(std::string(129, '[') + std::string(129, ']')), json::DecodeError);
 }
 
+// A bound on the values is exact: texts holding just that many parse, in both forms, and one
+// more is refused. Brackets, commas and quotes inside strings are no values.
+TEST(JsonParse, ValueLimitIsInclusive) {
+    const struct {
+        const char* text;
+        std::size_t values;
+    } cases[] = {
+        {"0", 1},
+        {"[]", 1},
+        {" [ ] ", 1},
+        {"{}", 1},
+        {"[0,1,2]", 4},
+        {R"({"a":[],"b":{ },"c":[[0]]})", 6},
+        {R"(["[,{", "\"],", {"k,[": "\\"}])", 5},
+        {"\xEF\xBB\xBF[1, 2]", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_NO_THROW(json::parse(c.text, {.maxValues = c.values}));
+        EXPECT_NO_THROW(json::Document(c.text, {.maxValues = c.values}));
+        EXPECT_THAT([&] { json::parse(c.text, {.maxValues = c.values - 1}); },
+                    ::testing::ThrowsMessage<json::DecodeError>(
+                        ::testing::StrEq("The JSON text holds more than " + std::to_string(c.values - 1) + " values.")));
+    }
+}
+
 TEST(JsonParse, IntegersAreExactAndBounded) {
     const json::Object o = json::parse(R"({"max":9223372036854775807,"min":-9223372036854775808,
         "over":9223372036854775808,"huge":123456789012345678901234567890,"frac":5.5,"whole":5.0,"exp":1e3})")

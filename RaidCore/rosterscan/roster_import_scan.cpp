@@ -1,9 +1,18 @@
 #include "rosterscan/roster_import_scan.hpp"
 
 #include "common/uuid.hpp"
+#include "rosterscan/imaging/image_decoding.hpp"
 #include "rosterscan/roster_grid_template.hpp"
 #include "rosterscan/roster_scan_batch.hpp"
 #include "rosterscan/roster_scan_service.hpp"
+
+namespace raid {
+
+RosterImportPixelBudgetError::RosterImportPixelBudgetError()
+    : UserFacingError("These screenshots hold more than 200 megapixels together, more than one scan reads. Scan fewer "
+                      "or smaller screenshots.") {}
+
+}  // namespace raid
 
 namespace raid::RosterImportScan {
 
@@ -16,6 +25,19 @@ const RgbaImage& importScanPagePixels(const RosterImportScanPage& page) {
 }
 
 }  // namespace
+
+std::int64_t headerPixels(std::span<const std::uint8_t> file) {
+    const auto size = imageSize(file);
+    if (!size || size->width > kMaxImageSide || size->height > kMaxImageSide || size->width * size->height > kMaxImagePixels)
+        return 0;
+    return size->width * size->height;
+}
+
+void takeHeaderPixels(std::span<const std::uint8_t> file, std::int64_t& left) {
+    const std::int64_t pixels = headerPixels(file);
+    if (pixels > left) throw RosterImportPixelBudgetError();
+    left -= pixels;
+}
 
 RosterImportCaptureCheck checkScreenshot(RgbaImage image) {
     if (!image.isValid()) return {std::nullopt, RosterGridCheckFailure::unsupportedShape()};

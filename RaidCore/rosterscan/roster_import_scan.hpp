@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <vector>
 
+#include "common/user_facing_error.hpp"
 #include "rosterscan/imaging/rgba_image.hpp"
 #include "rosterscan/roster_grid_aligner.hpp"
 #include "rosterscan/roster_import_review_data.hpp"
@@ -23,6 +25,13 @@ inline constexpr std::int64_t kRosterImportScreenshotLimit = 20;
 // for the scan stay under about 800 MB (4 bytes each).
 inline constexpr std::int64_t kRosterImportPixelBudget = 200'000'000;
 
+// "These screenshots hold more than 200 megapixels together, ...": a picture would take the
+// screenshots of one scan past kRosterImportPixelBudget.
+class RosterImportPixelBudgetError : public UserFacingError {
+public:
+    RosterImportPixelBudgetError();
+};
+
 struct RosterImportCaptureCheck {
     std::optional<RgbaImage> pixels;   // absent when the picture has no usable pixels
     RosterGridCheck check;
@@ -36,6 +45,13 @@ struct RosterImportScanPage {
 };
 
 namespace RosterImportScan {
+
+// The pixels a picture file's header names; none for data that is no picture or a picture past
+// one screenshot's limits (its decoding says why).
+std::int64_t headerPixels(std::span<const std::uint8_t> file);
+// Takes the file's header pixels from `left`, what is left of one scan's budget, before the
+// picture is decoded. Fails with RosterImportPixelBudgetError, `left` unchanged, past it.
+void takeHeaderPixels(std::span<const std::uint8_t> file, std::int64_t& left);
 
 // unsupportedShape when the picture is invalid or its shape has no template; else the fit.
 RosterImportCaptureCheck checkScreenshot(RgbaImage image);

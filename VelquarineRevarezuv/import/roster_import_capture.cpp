@@ -39,7 +39,7 @@ QImage captureThumbnail(const raid::RgbaImage& pixels) {
 
 bool RosterImportCapture::isScannable() const { return pixels && fit(); }
 
-RosterImportCapture loadRosterImportCapture(const QString& path) {
+RosterImportCapture loadRosterImportCapture(const QString& path, std::int64_t pixelsLeft) {
     const QByteArray file = QFile::encodeName(path);
     std::string bytes;
     try {
@@ -48,9 +48,11 @@ RosterImportCapture loadRosterImportCapture(const QString& path) {
         throw raid::RosterImageError::unreadable();
     }
     if (bytes.size() > raid::kMaxImageFileBytes) throw raid::RosterImageError::unreadable();
+    const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    raid::RosterImportScan::takeHeaderPixels(data, pixelsLeft);
     raid::RgbaImage pixels;
     try {
-        pixels = raid::decodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        pixels = raid::decodeImage(data);
     } catch (const raid::RosterImageError&) {
         // Past a limit or not a picture: the page says one sentence for every file it cannot use.
         throw raid::RosterImageError::unreadable();
@@ -68,6 +70,13 @@ RosterImportCapture checkRosterImportCapture(raid::RgbaImage pixels) {
         if (capture.fit()) capture.pixels = std::make_shared<const raid::RgbaImage>(std::move(*checked.pixels));
     }
     return capture;
+}
+
+std::int64_t rosterImportPixelsLeft(const std::vector<RosterImportCapture>& captures) {
+    std::int64_t left = raid::kRosterImportPixelBudget;
+    for (const auto& capture : captures)
+        if (capture.pixels) left -= capture.pixels->width * capture.pixels->height;
+    return left;
 }
 
 std::vector<raid::RosterImportScanPage> rosterImportScanPages(const std::vector<RosterImportCapture>& captures) {

@@ -33,10 +33,16 @@ struct RosterImportCapture {
 // Reads the file, decodes it and checks it for the grid; safe on any thread. The file's size
 // is checked before it is read and the picture's size before its pixels are decoded. Fails with
 // raid::RosterImageError, whose sentence is "This screenshot could not be read." for every file
-// that cannot be used: missing, unreadable, not a picture, or past a size limit.
-RosterImportCapture loadRosterImportCapture(const QString& path);
+// that cannot be used: missing, unreadable, not a picture, or past a size limit. Past that,
+// fails with raid::RosterImportPixelBudgetError when the picture's header names more pixels
+// than `pixelsLeft`, before its pixels are decoded.
+RosterImportCapture loadRosterImportCapture(const QString& path, std::int64_t pixelsLeft);
 // The same for pixels already decoded.
 RosterImportCapture checkRosterImportCapture(raid::RgbaImage pixels);
+
+// What is left of one scan's pixels beside the pixels these screenshots hold (the refused ones
+// hold none).
+std::int64_t rosterImportPixelsLeft(const std::vector<RosterImportCapture>& captures);
 
 // The held screenshots that a scan reads, each numbered by its place among all held.
 std::vector<raid::RosterImportScanPage> rosterImportScanPages(const std::vector<RosterImportCapture>& captures);

@@ -55,9 +55,11 @@ struct FinishedScan {
     bool cancelled = false;
 };
 
-LoadedScreenshot loadPickedScreenshot(const QString& path) {
+LoadedScreenshot loadPickedScreenshot(const QString& path, std::int64_t pixelsLeft) {
     try {
-        return {loadRosterImportCapture(path), {}};
+        return {loadRosterImportCapture(path, pixelsLeft), {}};
+    } catch (const raid::RosterImportPixelBudgetError& e) {
+        return {std::nullopt, qtext(e.what())};
     } catch (const std::exception&) {
         return {std::nullopt, qtext(raid::RosterImageError::unreadable().what())};
     }
@@ -346,8 +348,11 @@ void RosterImportView::appendScreenshots(std::vector<QString> files) {
 void RosterImportView::checkNext(std::shared_ptr<AppendWork> work, std::size_t position) {
     if (appendWork_ != work) return;   // stopped: the stop ended the loading already
     if (work->picked > 1) setLoadingMessage(checkingScreenshotMessage(int(position), work->picked, work->held));
-    // One file at a time, in the order given, read and checked off the GUI thread.
-    QtConcurrent::run([path = work->files[position]] { return loadPickedScreenshot(path); })
+    // One file at a time, in the order given, read and checked off the GUI thread; each within
+    // the pixels that the screenshots held so far leave to a scan.
+    QtConcurrent::run([path = work->files[position], left = rosterImportPixelsLeft(captures_)] {
+        return loadPickedScreenshot(path, left);
+    })
         .then(this, [this, work, position](LoadedScreenshot loaded) {
             if (appendWork_ != work) return;
             if (loaded.capture) {

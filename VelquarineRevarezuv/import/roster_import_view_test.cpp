@@ -19,6 +19,7 @@
 #include "store/store_error.hpp"
 #include "store/testing/store_fixtures.hpp"
 #include "testing/image_files.hpp"
+#include "testing/roster_screenshot_maker.hpp"
 #include "testing/store_environment.hpp"
 #include "testing/widget_testing.hpp"
 #include "ui/brand_panels.hpp"
@@ -241,6 +242,44 @@ TEST(RosterImportView, FilesItCannotUseAreSaidOnceAndTheRestAreAdded) {
     f.page->moveCapture(18, 0);
     EXPECT_EQ(f.page->captures().front().id, last);
     EXPECT_TRUE(f.named<QAbstractButton>(f.page.get(), QStringLiteral("importAddScreenshots"))->isEnabled());
+}
+
+// The screenshots held for a scan keep their pixels, so the page takes what one scan reads:
+// a picture whose header would take them past 200 megapixels is refused before it is decoded,
+// and the rest of the pick is still checked.
+TEST(RosterImportView, PicturesPastTheScansPixelBudgetAreRefusedFromTheirHeaders) {
+    ImportPage f;
+    // 9600 × 4320 (41.5 megapixels): the phone's proportions, with its grid.
+    const std::vector<std::optional<std::string>> roster(60, std::optional<std::string>("athel"));
+    {
+        const std::map<std::string, raid::RgbaImage> art{{"athel", raid::blankImage(128, 128)}};
+        const std::vector<std::uint8_t> bytes =
+            raid::testing::drawRosterScreenshot(roster, art, {.width = 9600, .height = 4320, .jpegQuality = 80}).file();
+        std::ofstream(f.file("large.jpg").toStdString(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    f.writePicture("tall.png", raid::blankImage(300, 600));
+
+    f.pick({f.file("large.jpg"), f.file("large.jpg"), f.file("large.jpg"), f.file("tall.png")});
+    ASSERT_EQ(rosterImportScanPages(f.page->captures()).size(), 3u);
+    EXPECT_EQ(f.alert("rosterImportErrorAlert"), nullptr);
+    // 124.5 megapixels held: a fourth picture of the size fits, a fifth would take them to 207.
+    f.pick({f.file("large.jpg"), f.file("large.jpg"), f.file("tall.png")});
+    ASSERT_EQ(f.page->captures().size(), 6u);
+    EXPECT_EQ(rosterImportScanPages(f.page->captures()).size(), 4u);
+    EXPECT_EQ(f.page->captures()[5].fit(), nullptr);   // the last of the pick, after the refusal
+    QMessageBox* alert = f.alert("rosterImportErrorAlert");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text().toStdString(),
+              "These screenshots hold more than 200 megapixels together, more than one scan reads. Scan fewer or "
+              "smaller screenshots.");
+    alert->buttons().front()->click();
+
+    // Removing a held one makes room again.
+    f.named<QAbstractButton>(f.page.get(), QStringLiteral("captureDelete-0"))->click();
+    f.pick({f.file("large.jpg")});
+    EXPECT_EQ(rosterImportScanPages(f.page->captures()).size(), 4u);
+    EXPECT_FALSE(f.page->loadError());
 }
 
 TEST(RosterImportView, AScanOfTwoGridLayoutsFailsWithItsSentenceAndKeepsTheScreenshots) {

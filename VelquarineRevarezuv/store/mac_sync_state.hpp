@@ -2,6 +2,7 @@
 // imported last. At most one exists, with id "mac"; only the capture importer writes it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace vq {
@@ -14,6 +15,9 @@ struct MacSyncState {
     double capturedAt = 0;      // seconds since 1970
     double receivedAt = 0;      // when that capture was imported
     bool isSample = false;      // never changes once written
+
+    // What is wrong with a stored row, when a text is longer than a capture's or a date is none.
+    std::optional<std::string> storedDamage() const;
 
     friend bool operator==(const MacSyncState&, const MacSyncState&) = default;
 };

@@ -27,14 +27,6 @@ auto storedValues(const OwnedChampion& r) {
                     r.extraCopyReadinessRawValues, r.syncAccountID, r.syncedCopiesData, r.syncRevision);
 }
 
-std::optional<std::string> listDamage(const std::vector<std::string>& list, std::size_t maxEntries,
-                                      const char* column) {
-    if (list.size() > maxEntries) return std::string(column) + " holds " + std::to_string(list.size()) + " entries";
-    for (const auto& entry : list)
-        if (entry.size() > kMaxRawValueBytes) return std::string(column) + " holds an entry of " + std::to_string(entry.size()) + " bytes";
-    return std::nullopt;
-}
-
 bool isCopyIndex(std::int64_t index) { return index >= 0 && index <= kMaxCopyIndex; }
 
 }  // namespace
@@ -42,15 +34,17 @@ bool isCopyIndex(std::int64_t index) { return index >= 0 && index <= kMaxCopyInd
 std::optional<std::string> OwnedChampion::storedDamage() const {
     if (championId.empty() || championId.size() > kMaxIdentityBytes) return "championId is empty or too long";
     if (copyCount > kMaxCopyIndex + 1) return "copyCount is " + std::to_string(copyCount);
-    if (auto damage = listDamage(lockedContentRawValues, kMaxContentEntries, "lockedContentRawValues")) return damage;
-    if (auto damage = listDamage(unavailableContentRawValues, kMaxContentEntries, "unavailableContentRawValues")) return damage;
+    if (auto damage = listDamage(lockedContentRawValues, kMaxContentEntries, kMaxRawValueBytes, "lockedContentRawValues")) return damage;
+    if (auto damage = listDamage(unavailableContentRawValues, kMaxContentEntries, kMaxRawValueBytes,
+                                 "unavailableContentRawValues"))
+        return damage;
     if (lockedCopyIndicesByContent.size() > kMaxContentEntries) return "lockedCopyIndicesByContent holds too many entries";
     for (const auto& [content, index] : lockedCopyIndicesByContent)
         if (content.size() > kMaxRawValueBytes || !isCopyIndex(index))
             return "lockedCopyIndicesByContent locks copy " + std::to_string(index);
     if (readinessRawValue.size() > kMaxRawValueBytes) return "readinessRawValue is too long";
     // Entry k rates copy k + 1.
-    if (auto damage = listDamage(extraCopyReadinessRawValues, static_cast<std::size_t>(kMaxCopyIndex),
+    if (auto damage = listDamage(extraCopyReadinessRawValues, static_cast<std::size_t>(kMaxCopyIndex), kMaxRawValueBytes,
                                  "extraCopyReadinessRawValues"))
         return damage;
     for (const auto* text : {&syncAccountID, &syncRevision})

@@ -16,6 +16,7 @@
 #include "catalogue/game_content.hpp"
 #include "recommendation/roster_planner.hpp"
 #include "store/build_readiness.hpp"
+#include "store/stored_limits.hpp"
 #include "store/synced_build_cache.hpp"
 
 namespace vq {
@@ -27,9 +28,6 @@ class RosterStore;
 inline constexpr std::int64_t kMaxCopyIndex = 9999;
 // Room in the per-content lists and the lock map for contents a later version may add.
 inline constexpr std::size_t kMaxContentEntries = 64;
-// Raw values (contents, ratings) and the account link's texts.
-inline constexpr std::size_t kMaxRawValueBytes = 64;
-inline constexpr std::size_t kMaxIdentityBytes = 256;
 
 // Copy indices run 0 ... max(copyCount, 1) - 1; copy index i is named "<championId>#copy<i+1>".
 // Operations change the row only; the caller saves the store.

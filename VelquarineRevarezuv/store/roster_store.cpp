@@ -197,7 +197,7 @@ struct Schema<MacSyncState> {
     }
 
     static bool sameRecord(const MacSyncState& a, const MacSyncState& b) { return a.id == b.id; }
-    static std::optional<std::string> damage(const MacSyncState&) { return std::nullopt; }
+    static std::optional<std::string> damage(const MacSyncState& m) { return m.storedDamage(); }
     using Groups = std::tuple<WholeRecord<MacSyncState, columns.size()>>;
 
     static MacSyncState read(const Statement& s) {
@@ -228,7 +228,7 @@ struct Schema<TeamFeedback> {
     }
 
     // What a record is about never changes; its verdict and date do.
-    static std::optional<std::string> damage(const TeamFeedback&) { return std::nullopt; }
+    static std::optional<std::string> damage(const TeamFeedback& f) { return f.storedDamage(); }
     static bool sameRecord(const TeamFeedback& a, const TeamFeedback& b) {
         return a.contentRawValue == b.contentRawValue && a.memberChampionIDs == b.memberChampionIDs;
     }

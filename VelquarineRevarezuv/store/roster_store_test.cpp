@@ -137,10 +137,12 @@ TEST(RosterStore, ARowOutsideItsLimitsOrWithColumnsThatDoNotDecodeMakesTheStoreU
     };
     const std::string manyRatings = list(10000, [](int) { return std::string("usable"); });
     const std::string manyContents = list(65, [](int i) { return "content_" + std::to_string(i); });
+    const auto text = [](std::size_t bytes) { return "'" + std::string(bytes, 'x') + "'"; };
     const struct {
         const char* name;
         std::string set;   // the SET clause of an UPDATE of the one row
         bool readable;
+        const char* table = "OwnedChampion";
     } cases[] = {
         {"an absurd copy count", "copyCount = 3000000000000", false},
         {"one copy past the limit", "copyCount = 10001", false},
@@ -158,6 +160,24 @@ TEST(RosterStore, ARowOutsideItsLimitsOrWithColumnsThatDoNotDecodeMakesTheStoreU
         {"a captured copy beyond every copy index", "syncedCopiesData = CAST('" + copyAt10000 + "' AS BLOB)", false},
         {"captured copies of the right form", "syncedCopiesData = CAST('" +
              encodeSyncedCopies({{1, testing::capturedCopy("a1", "athel"), false}}) + "' AS BLOB)", true},
+        {"a feedback content longer than any raw value", "contentRawValue = " + text(65), false, "TeamFeedback"},
+        {"the members of the largest team", R"(memberChampionIDs = '["a","a","b","c","d","e"]')", true, "TeamFeedback"},
+        {"more members than any team", R"(memberChampionIDs = '["a","a","b","c","d","e","f"]')", false, "TeamFeedback"},
+        {"a member id longer than any", "memberChampionIDs = '[\"" + std::string(257, 'x') + "\"]'", false, "TeamFeedback"},
+        {"members that are no list", "memberChampionIDs = '{}'", false, "TeamFeedback"},
+        {"a verdict that is no verdict", "verdict = 3000000000000", false, "TeamFeedback"},
+        {"a feedback date that is no date", "recordedAt = 9e999", false, "TeamFeedback"},
+        {"a fingerprint longer than any", "setupFingerprint = " + text(257), false, "TeamFeedback"},
+        {"a setup larger than a battle record", "setupData = zeroblob(4194305)", false, "TeamFeedback"},
+        {"a battle record past its size", "battleEvidenceData = zeroblob(4194305)", false, "TeamFeedback"},
+        {"a battle record that does not decode is no record", "battleEvidenceData = X'FFFE00'", true, "TeamFeedback"},
+        {"a link record id longer than any", "id = " + text(257), false, "MacSyncState"},
+        {"an account id longer than a capture's", "accountID = " + text(257), false, "MacSyncState"},
+        {"an account name longer than a capture's", "accountName = " + text(257), false, "MacSyncState"},
+        {"a revision longer than a capture's", "revision = " + text(257), false, "MacSyncState"},
+        {"a capture date that is no date", "capturedAt = -9e999", false, "MacSyncState"},
+        {"an import date that is no date", "receivedAt = 9e999", false, "MacSyncState"},
+        {"texts of a capture's longest", "accountName = " + text(256), true, "MacSyncState"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,12 +185,19 @@ TEST(RosterStore, ARowOutsideItsLimitsOrWithColumnsThatDoNotDecodeMakesTheStoreU
         {
             auto store = openStore(folder);
             store->insert(row("athel"));
+            store->insert(std::make_shared<MacSyncState>(
+                MacSyncState{"mac", "raid:account", "Name", "rev-1", 1754000000, 1754000001, false}));
+            store->insert(
+                std::make_shared<TeamFeedback>(TeamFeedback::make(raid::GameContent::hydra, {"athel"}, 1, 1754000002)));
             store->save();
         }
-        sqlite::Connection::open(storeFile(folder), 1000).execute(("UPDATE OwnedChampion SET " + c.set).c_str());
+        sqlite::Connection::open(storeFile(folder), 1000).execute(("UPDATE " + std::string(c.table) + " SET " + c.set).c_str());
         const std::string before = fileBytes(storeFile(folder));
         if (c.readable) {
-            EXPECT_EQ(openStore(folder)->fetch<OwnedChampion>().size(), 1u);
+            const auto store = openStore(folder);
+            EXPECT_EQ(store->fetch<OwnedChampion>().size(), 1u);
+            EXPECT_EQ(store->fetch<MacSyncState>().size(), 1u);
+            EXPECT_EQ(store->fetch<TeamFeedback>().size(), 1u);
             continue;
         }
         for (const bool readOnly : {false, true}) {

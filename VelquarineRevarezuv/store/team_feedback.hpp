@@ -35,6 +35,10 @@ struct TeamFeedback {
 
     // The stored attempt, or nothing when absent or when it no longer decodes and validates.
     std::optional<raid::TeamBattleEvidence> battleEvidence() const;
+    // What is wrong with a stored row, when it is outside what a record holds: a text or list
+    // longer than any, a verdict other than 1, -1 or 0, a date that is none, or data larger than
+    // a battle record. Data that does not decode is no damage: it reads as no setup or record.
+    std::optional<std::string> storedDamage() const;
     // Whether this verdict belongs to a setup with these fingerprints. Never throws.
     bool matches(const std::optional<std::string>& setupFingerprint,
                  const std::optional<std::string>& verdictFingerprint) const;

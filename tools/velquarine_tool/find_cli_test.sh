@@ -64,6 +64,20 @@ expect_output 1 "a 60 MiB file refused for its size" "champions.json could not b
 head -c $((4 * 1024 * 1024)) "$work/large.json" >"$work/list.json"
 expect_output 1 "a top level other than an object" '"champions.json" must be an object.' \
     "$tool" find --catalogue "$work/list.json" --name kael
+# An object within the size bound holding millions of values is refused for their number
+# before any is parsed: the refusal takes no more memory than loading the shipped catalogue
+# (64 MB of heap, counted by AddressSanitizer's allocator in a sanitized build, else the
+# kernel's data limit).
+if [ "${VQ_SANITIZED:-0}" = 1 ]; then
+    within_64_mb() { ASAN_OPTIONS="${ASAN_OPTIONS:-}:mmap_limit_mb=64" "$@"; }
+else
+    within_64_mb() { prlimit --data=$((64 * 1024 * 1024)) "$@"; }
+fi
+{ printf '{"champions":['; head -c $((8 * 1024 * 1024 - 20)) "$work/large.json"; printf '0]}'; } >"$work/values.json"
+expect_output 1 "an 8 MiB object of values refused cheaply" 'The JSON text holds more than 262144 values.' \
+    within_64_mb "$tool" find --catalogue "$work/values.json" --name kael
+expect_output 0 "the shipped catalogue loads within the same memory" "kael${tab}Kael" \
+    within_64_mb "$tool" find --catalogue "$VQ_SOURCE_DIR/RaidCore/resources/champions.json" --name kael
 
 [ "$failures" = 0 ] && echo "velquarine-tool find: all checks passed"
 exit "$failures"

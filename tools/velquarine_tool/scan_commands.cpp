@@ -31,17 +31,11 @@ struct Screenshot {
     std::optional<raid::RosterImportCaptureCheck> checked;
 };
 
-const std::string kPixelBudgetSentence =
-    "These screenshots hold more than 200 megapixels together, more than one scan reads. Scan fewer or smaller "
-    "screenshots.";
-
-// The pixels the file's header names, counted up to just past the budget; none for a file
-// that is no picture.
+// The pixels the file's header names, as one scan counts them.
 std::int64_t headerPixels(const std::string& path) {
     try {
         const std::string bytes = readFileUpTo(path, raid::kMaxImageFileBytes);
-        if (const auto size = raid::imageSize({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}))
-            return std::min(size->width * size->height, raid::kRosterImportPixelBudget + 1);
+        return raid::RosterImportScan::headerPixels({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     } catch (const std::exception&) {
         // Read again below, where its sentence is reported.
     }
@@ -55,11 +49,7 @@ Screenshot checkFile(const std::string& path, std::int64_t& budget) {
     try {
         const std::string bytes = readFileUpTo(path, raid::kMaxImageFileBytes);
         const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        if (const auto size = raid::imageSize(data)) {
-            const std::int64_t pixels = std::min(size->width * size->height, raid::kRosterImportPixelBudget + 1);
-            if (pixels > budget) throw raid::UserFacingError(kPixelBudgetSentence);
-            budget -= pixels;
-        }
+        raid::RosterImportScan::takeHeaderPixels(data, budget);
         shot.checked = raid::RosterImportScan::checkScreenshot(raid::decodeImage(data));
         // Only a screenshot that is scanned keeps its pixels.
         if (!std::holds_alternative<raid::RosterGridFit>(shot.checked->check)) shot.checked->pixels.reset();
@@ -207,9 +197,10 @@ int scanRoster(const Args& args) {
     std::int64_t pixels = 0;
     for (const auto& file : files) pixels += headerPixels(file);
     if (pixels > raid::kRosterImportPixelBudget) {
-        if (!asJson) return refuse(kPixelBudgetSentence);
+        const std::string sentence = raid::RosterImportPixelBudgetError().what();
+        if (!asJson) return refuse(sentence);
         json::Object document;
-        document.add("error", kPixelBudgetSentence);
+        document.add("error", sentence);
         std::cout << json::write(document, {.sortKeys = true, .pretty = true}) << '\n';
         return 1;
     }
