@@ -239,6 +239,16 @@ smoke_widget_in_snapshot() {
         END { exit !found }' "$smoke_work/snapshot"
 }
 
+# Whether a named widget is in view and enabled in the last snapshot (in its window, any window
+# when WINDOW is not given): smoke_widget_enabled NAME [WINDOW].
+smoke_widget_enabled() {
+    local name window=${2:-}
+    name=$(smoke_encode "$1")
+    awk -v name="$name" -v window="$window" '
+        $1 == "widget" && $2 == name && (window == "" || $3 == window) && $8 != "disabled" { found = 1; exit }
+        END { exit !found }' "$smoke_work/snapshot"
+}
+
 # Every byte but A-Z a-z 0-9 - . _ ~ as %XX, as the trace writes a field's text.
 smoke_percent_encode() {
     local LC_ALL=C text=$1 i c encoded=

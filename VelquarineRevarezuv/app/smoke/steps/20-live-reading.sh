@@ -4,16 +4,12 @@
 # player works there; each of those steps waits for one to land and checks that the screen
 # stayed as the player left it. Without the fake game (the install test names none), nothing
 # is turned on.
-smoke_live_reading_start_enabled() {
-    awk '$1 == "widget" && $2 == "startLiveReader" && $3 == "main" && $8 != "disabled" { found = 1; exit }
-        END { exit !found }' "$smoke_work/snapshot"
-}
 smoke_live_reading_on() {
     [ -n "$smoke_fake_game_pid" ] || return 0
     smoke_click "macSection-Account & Sync" main
     smoke_wait_widget "accountView" main
     # The button is enabled once the program has seen the game running.
-    smoke_wait_until "\"startLiveReader\" was not enabled (RAID not seen running)" smoke_live_reading_start_enabled
+    smoke_wait_until "\"startLiveReader\" was not enabled (RAID not seen running)" smoke_widget_enabled "startLiveReader" main
     smoke_click "startLiveReader" main
     smoke_wait_widget "pauseReading" main
     smoke_wait_widget "capturedAccountName" main   # the first capture was read
