@@ -78,11 +78,7 @@ BENCHMARK(BM_CheckTwentyTabletScreenshots)->UseManualTime()->Unit(benchmark::kMi
 
 // 20 PNG files of 10000 × 5000 plain pixels, each about 150 KB: inside every limit, and refused
 // by the grid check. The sanitizer tree's single run takes two, to prove the benchmark runs.
-#ifdef VQ_BENCH_SMOKE
-constexpr int kLargeScreenshots = 2;
-#else
-constexpr int kLargeScreenshots = 20;
-#endif
+constexpr int kLargeScreenshots = int(benchSize(20, 2));
 
 struct LargeRefusedScreenshots {
     QTemporaryDir folder;

@@ -2,6 +2,7 @@
 // brings every capture record.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@
 #include "account/synced_copy.hpp"
 
 namespace raid {
+
+// The most champion copies a capture may hold; validate refuses more.
+inline constexpr std::size_t kMaxCopies = 10000;
 
 struct AccountSnapshot {
     std::int64_t schemaVersion = 1;

@@ -17,7 +17,6 @@ namespace raid {
 
 namespace {
 
-constexpr std::size_t kMaxCopies = 10000;
 constexpr std::size_t kMaxBonusUpgrades = 4096;
 constexpr double kClockTolerance = 300;   // seconds a capture may lie ahead of the clock
 constexpr double kStatLimit = 1e9;

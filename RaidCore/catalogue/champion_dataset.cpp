@@ -65,10 +65,6 @@ ChampionDataset ChampionDataset::load() {
 ChampionDataset ChampionDataset::load(const std::filesystem::path& file) { return parse(readCatalogueFile(file)); }
 
 ChampionDataset ChampionDataset::parse(std::string_view text) {
-    // The document is an object: any other top level is refused before the whole text is
-    // parsed into a tree many times its size.
-    const std::size_t first = text.find_first_not_of(" \t\r\n", text.starts_with("\xEF\xBB\xBF") ? 3 : 0);
-    if (first != std::string_view::npos && text[first] != '{') throw json::DecodeError("\"champions.json\" must be an object.");
     ChampionDataset dataset = decodeChampionDataset(json::asObject(json::parse(text, {.maxValues = kMaxValues}), "champions.json"));
     // Examined only after decoding: a future file that does not decode fails as undecodable.
     if (dataset.schemaVersion != kSupportedSchemaVersion) throw LoadError::unsupportedSchema(dataset.schemaVersion);

@@ -33,23 +33,7 @@ std::string catalogueJson(const std::string& head, const std::string& champions)
     return "{" + head + R"(,"champions":[)" + champions + "]}";
 }
 
-// Points the resource lookup at a folder for the life of the object.
-class ResourceOverride {
-public:
-    explicit ResourceOverride(const std::filesystem::path& folder) {
-        if (const char* old = std::getenv(kResourcesEnvironmentVariable)) previous_ = old;
-        setenv(kResourcesEnvironmentVariable, folder.c_str(), 1);
-    }
-    ~ResourceOverride() {
-        if (previous_)
-            setenv(kResourcesEnvironmentVariable, previous_->c_str(), 1);
-        else
-            unsetenv(kResourcesEnvironmentVariable);
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
+using raid::testing::ResourceOverride;
 
 std::filesystem::path freshFolder(const char* name) {
     auto folder = std::filesystem::temp_directory_path() / (std::string("vq_catalogue_") + name + "_" +

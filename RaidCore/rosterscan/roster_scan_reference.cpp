@@ -22,15 +22,25 @@ RosterScanReferenceDatabaseError RosterScanReferenceDatabaseError::missingBundle
     return {Kind::missingBundledDatabase, 0, "The roster scan reference database is missing from the app bundle."};
 }
 
+namespace {
+
+// The print's bytes from its base64 text, in place of what `print` held; false when the text is
+// not canonical base64. Both readers of the file decode through here.
+bool decodeFeaturePrint(std::string_view text, std::vector<std::uint8_t>& print) {
+    const auto size = base64DecodedSize(text);
+    if (!size) return false;
+    print.resize(*size);
+    return base64DecodeInto(text, print);
+}
+
+}  // namespace
+
 RosterScanReference decodeRosterScanReference(const json::ObjectView& object) {
     RosterScanReference reference;
     reference.championID = json::view::requiredString(object, "championID");
     reference.variant = json::view::requiredString(object, "variant");
-    const std::string_view print = json::view::requiredString(object, "featurePrint");
-    const auto size = base64DecodedSize(print);
-    if (!size) throw json::DecodeError("featurePrint is not valid base64");
-    reference.featurePrint.resize(*size);
-    if (!base64DecodeInto(print, reference.featurePrint)) throw json::DecodeError("featurePrint is not valid base64");
+    if (!decodeFeaturePrint(json::view::requiredString(object, "featurePrint"), reference.featurePrint))
+        throw json::DecodeError("featurePrint is not valid base64");
     reference.elementCount = json::view::requiredInt64(object, "elementCount");
     return reference;
 }
@@ -194,12 +204,7 @@ private:
                 reference.variant = *value, variant = true;
             } else if (*key == "featurePrint" && !print) {
                 const auto value = string();
-                const auto size = value ? base64DecodedSize(*value) : std::nullopt;
-                if (!size) return false;
-                // Decoded where the last one was and copied once: no print is cleared first.
-                if (scratch_.size() < *size) scratch_.resize(*size);
-                if (!base64DecodeInto(*value, std::span(scratch_).first(*size))) return false;
-                reference.featurePrint.assign(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(*size));
+                if (!value || !decodeFeaturePrint(*value, reference.featurePrint)) return false;
                 print = true;
             } else if (*key == "elementCount" && !count) {
                 if (!integer(reference.elementCount)) return false;
@@ -215,7 +220,6 @@ private:
     std::size_t at_ = 0;
     Refill refill_;
     bool failed_ = false;
-    std::vector<std::uint8_t> scratch_;
     std::size_t expected_ = 0;
 };
 

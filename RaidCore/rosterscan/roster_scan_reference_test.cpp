@@ -65,16 +65,12 @@ TEST(RosterScanReferenceDatabase, BundledFileLoadsOrIsReportedMissing) {
     for (const RosterScanReference& reference : db.references) ASSERT_EQ(reference.elementCount, PortraitDescriptor::kElementCount);
 
     testing::TemporaryDirectory empty;
-    const char* saved = std::getenv(kResourcesEnvironmentVariable);
-    const std::string restore = saved ? saved : "";
-    ::setenv(kResourcesEnvironmentVariable, empty.path().c_str(), 1);
+    const testing::ResourceOverride override(empty.path());
     EXPECT_THAT([] { RosterScanReferenceDatabase::loadBundled(); },
                 ThrowsMessage<RosterScanReferenceDatabaseError>(
                     StrEq("The roster scan reference database is missing from the app bundle.")));
     std::ofstream(empty / "roster_scan_references.json") << file("3", "[]");
     EXPECT_THROW(RosterScanReferenceDatabase::loadBundled(), RosterScanReferenceDatabaseError);
-    if (saved) ::setenv(kResourcesEnvironmentVariable, restore.c_str(), 1);
-    else ::unsetenv(kResourcesEnvironmentVariable);
 }
 
 // The scan reads the file in the generator's plain form through a quick reader of its own; any
@@ -143,9 +139,7 @@ TEST(RosterScanReferenceDatabase, BundledFileReadsAsTheWholeTextDoes) {
     const std::string text = json::write(encode(db), {.sortKeys = true, .pretty = true}) + "\n";
     ASSERT_GT(text.size(), 4u << 20);
     testing::TemporaryDirectory folder;
-    const char* saved = std::getenv(kResourcesEnvironmentVariable);
-    const std::string restore = saved ? saved : "";
-    ::setenv(kResourcesEnvironmentVariable, folder.path().c_str(), 1);
+    const testing::ResourceOverride override(folder.path());
     const auto write = [&](const std::string& content) {
         std::ofstream(folder / "roster_scan_references.json", std::ios::binary | std::ios::trunc) << content;
     };
@@ -160,8 +154,6 @@ TEST(RosterScanReferenceDatabase, BundledFileReadsAsTheWholeTextDoes) {
     EXPECT_THROW(RosterScanReferenceDatabase::loadBundled(), json::DecodeError);
     write(text + std::string(200000, ' ') + "]");
     EXPECT_THROW(RosterScanReferenceDatabase::loadBundled(), json::DecodeError);
-    if (saved) ::setenv(kResourcesEnvironmentVariable, restore.c_str(), 1);
-    else ::unsetenv(kResourcesEnvironmentVariable);
 }
 
 }  // namespace roster_scan_reference_test

@@ -19,7 +19,6 @@ namespace {
 using Source = CapturedStatGroup::Source;
 
 constexpr std::int64_t kOne = Q32::kOneRaw;
-constexpr std::size_t kMaxCopies = 10000;
 constexpr std::size_t kMaxTextBytes = 256;
 constexpr std::string_view kAccountName = "Generated account ";
 constexpr std::string_view kSource = "velquarine capture generator 1; game 9.40 ";

@@ -2,9 +2,12 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
+
+#include "common/resources.hpp"
 
 namespace raid::testing {
 
@@ -27,6 +30,18 @@ TemporaryDirectory::TemporaryDirectory(const std::string& prefix) {
 TemporaryDirectory::~TemporaryDirectory() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+ResourceOverride::ResourceOverride(const std::filesystem::path& folder) {
+    if (const char* old = std::getenv(kResourcesEnvironmentVariable)) previous_ = old;
+    ::setenv(kResourcesEnvironmentVariable, folder.c_str(), 1);
+}
+
+ResourceOverride::~ResourceOverride() {
+    if (previous_)
+        ::setenv(kResourcesEnvironmentVariable, previous_->c_str(), 1);
+    else
+        ::unsetenv(kResourcesEnvironmentVariable);
 }
 
 }  // namespace raid::testing

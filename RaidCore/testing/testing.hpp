@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace raid::testing {
@@ -23,6 +24,20 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Points the resource lookup at a folder for the life of the object, and puts the previous
+// setting back however the test leaves the scope, so a failed check cannot leave later tests
+// reading a removed folder.
+class ResourceOverride {
+public:
+    explicit ResourceOverride(const std::filesystem::path& folder);
+    ~ResourceOverride();
+    ResourceOverride(const ResourceOverride&) = delete;
+    ResourceOverride& operator=(const ResourceOverride&) = delete;
+
+private:
+    std::optional<std::string> previous_;
 };
 
 }  // namespace raid::testing

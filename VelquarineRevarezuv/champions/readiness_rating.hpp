@@ -99,7 +99,6 @@ public:
     BuildReadiness shownReadiness(const ReadinessRatingRowData& row) const;
     // Writes the choice into the row's record, or keeps it; then tells rated().
     void choose(const ReadinessRatingRowData& row, BuildReadiness readiness);
-    bool hasKeptChoices() const { return !kept_.empty(); }
     // Writes every kept choice into its record as the store holds it now, saving nothing; a
     // copy no longer owned is passed over. The choices stay kept.
     void applyKeptChoices();

@@ -20,13 +20,14 @@ QMessageBox* showRosterSaveAlert(QWidget* parent, std::string_view title, std::s
     return alert;
 }
 
-bool saveRosterChanges(RosterStore& store, QWidget* alertParent, std::string_view title) {
+bool saveRosterChanges(RosterStore& store, QWidget* alertParent, std::string_view title,
+                       std::string (*message)(const std::string& error)) {
     try {
         store.save();
         return true;
     } catch (const std::exception& error) {
         store.rollback();
-        showRosterSaveAlert(alertParent, title, error.what());
+        showRosterSaveAlert(alertParent, title, message ? message(error.what()) : std::string(error.what()));
         return false;
     }
 }

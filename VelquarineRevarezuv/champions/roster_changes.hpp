@@ -36,8 +36,10 @@ inline constexpr std::string_view kPleaseTryAgain = "Please try again.";
 QMessageBox* showRosterSaveAlert(QWidget* parent, std::string_view title, std::string_view message);
 
 // Saves every pending change. On failure rolls the store back, shows the alert titled `title`
-// over `alertParent` and returns false.
-bool saveRosterChanges(RosterStore& store, QWidget* alertParent, std::string_view title);
+// over `alertParent` and returns false. The alert says the error's sentence, or what `message`
+// makes of it where the screen words it its own way.
+bool saveRosterChanges(RosterStore& store, QWidget* alertParent, std::string_view title,
+                       std::string (*message)(const std::string& error) = nullptr);
 
 // Now, in seconds since 1970, as rows added by hand record it: the services' clock, else the
 // system's.

@@ -129,6 +129,8 @@ void saveBuildScreens(const SaveScreen& save, AppServices services) {
             testing::find<ChampionRow>(&entry, QStringLiteral("championRow-") + QString::fromStdString(suggestions[0]->id))
                 ->click();
         entry.setCounts(4, 5);
+        // The notice slides up from below the page's edge: drawn at once, it is caught half in.
+        testing::waitUntil([] { return false; }, std::chrono::milliseconds(450));
         save(entry, QStringLiteral("build-first-run-entry"), {950, 820});
     }
     {

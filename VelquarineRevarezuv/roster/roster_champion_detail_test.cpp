@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 
 #include <gmock/gmock.h>
@@ -136,15 +135,6 @@ double contrast(const QColor& a, const QColor& b) {
     };
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// A press and release of the left button at `at`, as the pointer gives them.
-void click(QWidget* widget, QPoint at) {
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &event);
-    }
 }
 
 struct DetailSheet {
@@ -328,14 +318,14 @@ TEST(RosterChampionDetailView, EveryToggleTakesAClickAnywhereOnItsRowAndShowsIts
     d.settle();
     auto* prefer = testing::find<QCheckBox>(d.sheet.data(), QStringLiteral("preferToggle"));
     QCheckBox* spider = d.sheet->lockToggle(raid::GameContent::spider);
-    const auto clickRightSide = [](QWidget* row) { click(row, QPoint(row->width() - 6, row->height() / 2)); };
+    const auto clickRightSide = [](QWidget* row) { QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 6, row->height() / 2)); };
     ASSERT_GT(prefer->width(), 400) << "the row is as wide as the list";
     clickRightSide(prefer);
     EXPECT_TRUE(d.sheet->isPreferred());
     clickRightSide(spider);
     EXPECT_TRUE(d.sheet->lockedContents().contains(raid::GameContent::spider));
     // Below the title, on the caption line.
-    click(spider, QPoint(spider->width() / 2, spider->height() - 10));
+    QTest::mouseClick(spider, Qt::LeftButton, {}, QPoint(spider->width() / 2, spider->height() - 10));
     EXPECT_FALSE(d.sheet->lockedContents().contains(raid::GameContent::spider));
 
     // The row as the sheet shows it, without its text: the box alone stands out from the

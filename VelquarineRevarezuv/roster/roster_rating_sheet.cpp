@@ -17,16 +17,9 @@ RosterRatingSheet::RosterRatingSheet(std::vector<RatingTarget> targets, std::sha
 
 void RosterRatingSheet::saveAndClose() {
     section_->applyKeptChoices();
-    try {
-        store_.save();
-    } catch (const std::exception& error) {
-        // The ratings leave the shared store again, where any other save would write them; the
-        // sheet still holds them for Done to try again.
-        store_.rollback();
-        showRosterSaveAlert(this, kCouldNotSaveRatings, ratingSaveFailureMessage(error.what()));
-        return;
-    }
-    accept();
+    // A failed save takes the ratings out of the shared store again, where any other save would
+    // write them; the sheet still holds them for Done to try again.
+    if (saveRosterChanges(store_, this, kCouldNotSaveRatings, ratingSaveFailureMessage)) accept();
 }
 
 }  // namespace vq

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "account/account_snapshot.hpp"
 #include "account/build_assessment.hpp"
 #include "catalogue/champion.hpp"
 #include "catalogue/game_content.hpp"
@@ -23,9 +24,9 @@ namespace vq {
 
 class RosterStore;
 
-// Copy indices of a row run 0 ... kMaxCopyIndex: no capture holds more than 10,000 copies, and
-// no edit makes more.
-inline constexpr std::int64_t kMaxCopyIndex = 9999;
+// Copy indices of a row run 0 ... kMaxCopyIndex: no capture validation accepts holds more
+// copies, and no edit makes more, so an accepted capture always leaves a readable store.
+inline constexpr std::int64_t kMaxCopyIndex = static_cast<std::int64_t>(raid::kMaxCopies) - 1;
 // Room in the per-content lists and the lock map for contents a later version may add.
 inline constexpr std::size_t kMaxContentEntries = 64;
 

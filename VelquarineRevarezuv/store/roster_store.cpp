@@ -227,8 +227,8 @@ struct Schema<TeamFeedback> {
         bindOptionalBlob(s, 7, f.battleEvidenceData);
     }
 
-    // What a record is about never changes; its verdict and date do.
     static std::optional<std::string> damage(const TeamFeedback& f) { return f.storedDamage(); }
+    // What a record is about never changes; its verdict and date do.
     static bool sameRecord(const TeamFeedback& a, const TeamFeedback& b) {
         return a.contentRawValue == b.contentRawValue && a.memberChampionIDs == b.memberChampionIDs;
     }

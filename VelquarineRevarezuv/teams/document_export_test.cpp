@@ -6,23 +6,16 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "testing/capture_fixtures.hpp"
 #include "testing/testing.hpp"
 
 namespace vq {
 namespace document_export_test {
 
 namespace fs = std::filesystem;
-
-std::string fileBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 mode_t modeOf(const fs::path& file) {
     struct stat status{};
@@ -98,12 +91,12 @@ TEST(DocumentExport, WritesThePlayersFileWithTheUsualModeOrSaysWhereItFailed) {
 
         if (c.expectedMode != 0) {
             EXPECT_EQ(failure, std::nullopt);
-            EXPECT_EQ(fileBytes(destination), "{\"new\":true}");
+            EXPECT_EQ(raid::testing::readFile(destination), "{\"new\":true}");
             EXPECT_EQ(modeOf(destination), c.expectedMode);
         } else {
             EXPECT_EQ(failure, "The battle record could not be saved to " + destination.string() + ": " + c.reason + ".");
             EXPECT_EQ(fs::exists(destination), c.existingMode.has_value());
-            if (c.existingMode) EXPECT_EQ(fileBytes(destination), "old");
+            if (c.existingMode) EXPECT_EQ(raid::testing::readFile(destination), "old");
         }
         // Written whole or not at all: no temporary file is left beside it, no missing folder made.
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), (c.expectedMode != 0 || c.existingMode) ? 1 : 0);

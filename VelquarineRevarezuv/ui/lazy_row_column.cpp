@@ -22,7 +22,6 @@ void LazyRowColumn::setRowHeights(const std::vector<int>& heights, int spacing, 
     // the old list meanwhile.
     const bool wasUpdating = std::exchange(updating_, true);
     std::map<std::size_t, QWidget*> previous = std::exchange(rows_, {});
-    retireRows(std::exchange(replaced_, {}));
     const std::vector<std::string> previousKeys = std::exchange(keys_, std::move(keys));
     if (keys_.size() != heights.size()) keys_.clear();
     if (!keys_.empty() && !previousKeys.empty()) {

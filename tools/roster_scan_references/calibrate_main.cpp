@@ -40,8 +40,13 @@ void printDistanceSweep(const raid::testing::RosterScanMeasurement& m) {
     for (double bound = 0.50; bound < 0.8751; bound += 0.025) {
         std::int64_t clean = 0, unknown = 0;
         for (const auto& candidates : m.candidateDistances) {
+            // The program's own resolver judges each card, so the sweep reads as the scan would.
             auto confident = [&](const std::vector<std::pair<bool, double>>& c) {
-                return !c.empty() && c[0].second <= bound && (c.size() < 2 || c[1].second - c[0].second >= raid::kRosterScanResolutionMargin);
+                std::vector<raid::RosterScanMatch> matches;
+                for (std::size_t i = 0; i < c.size(); ++i)   // one candidate per champion
+                    matches.push_back({{std::to_string(i), "", {}, 0}, c[i].second});
+                return raid::RosterScanCellResolver::resolve(matches, bound, raid::kRosterScanResolutionMargin).kind ==
+                       raid::RosterScanCellResolver::Resolution::Kind::confident;
             };
             if (!candidates.empty() && candidates[0].first && confident(candidates)) ++clean;
             std::vector<std::pair<bool, double>> others;

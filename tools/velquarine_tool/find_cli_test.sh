@@ -57,11 +57,12 @@ sed 's/"stun"/"stunned"/' "$fixture" >"$work/bad.json"
 expect_exit 1 "one bad raw value fails the load" "$tool" find --catalogue "$work/bad.json" --name kael
 
 # A file far larger than any catalogue is refused for its size before it is read, and one
-# within that bound whose top level is no object is refused before it is parsed.
+# within that bound whose top level is no object (a list of one 4 MiB text: few values, so the
+# value count lets it through) is refused for its type.
 yes '0,' | tr -d '\n' | head -c $((60 * 1024 * 1024)) >"$work/large.json"
 expect_output 1 "a 60 MiB file refused for its size" "champions.json could not be read: File too large" \
     "$tool" find --catalogue "$work/large.json" --name kael
-head -c $((4 * 1024 * 1024)) "$work/large.json" >"$work/list.json"
+{ printf '["'; head -c $((4 * 1024 * 1024)) /dev/zero | tr '\0' x; printf '"]'; } >"$work/list.json"
 expect_output 1 "a top level other than an object" '"champions.json" must be an object.' \
     "$tool" find --catalogue "$work/list.json" --name kael
 # An object within the size bound holding millions of values is refused for their number

@@ -112,17 +112,29 @@ smoke_setup() {
     export DISPLAY=:$(head -n 1 "$smoke_work/display")
     smoke_log "Xvfb on $DISPLAY"
 
-    # The roster a player has after one import.
+    # The roster a player has after one import: with the fake game running, of the account it
+    # presents (read with velquarine-tool, as the README's try does), so that live reading's
+    # captures land in it; without it, of a small capture.
     SMOKE_DATA_FOLDER="$XDG_DATA_HOME/Velquarine Revarezuv"
     mkdir -m 700 -p "$SMOKE_DATA_FOLDER"
-    "$VQ_TOOL" roster import "$VQ_SOURCE_DIR/RaidCore/testing/data/capture_small.json" \
-        --data-dir "$SMOKE_DATA_FOLDER" --now 1754000100 >"$smoke_work/import.log" 2>&1 ||
+    local capture=$VQ_SOURCE_DIR/RaidCore/testing/data/capture_small.json now=(--now 1754000100)
+    if smoke_start_fake_game; then
+        capture=$smoke_work/fake-account.json
+        now=()
+        "$VQ_TOOL" capture-game --out "$capture" >"$smoke_work/capture-game.log" 2>&1 ||
+            smoke_fail "velquarine-tool capture-game did not read the fake game: $(cat "$smoke_work/capture-game.log")"
+    fi
+    "$VQ_TOOL" roster import "$capture" --data-dir "$SMOKE_DATA_FOLDER" "${now[@]}" >"$smoke_work/import.log" 2>&1 ||
         smoke_fail "velquarine-tool roster import failed: $(cat "$smoke_work/import.log")"
 }
 
+# The account roster.store is linked to, as velquarine-tool lists it.
+smoke_roster_account() {
+    "$VQ_TOOL" roster list --data-dir "$SMOKE_DATA_FOLDER" | sed -n 's/^last import: revision .* (\([^ ()]*\)), captured at .*/\1/p'
+}
+
 # Starts the fake game (start-fake-raid, named by VQ_START_FAKE_RAID) as the running RAID, for
-# live reading to capture while the steps run; false, with the reason, when it is not named or
-# does not start.
+# live reading to capture while the steps run; false, with the reason, when it is not named.
 smoke_start_fake_game() {
     if [ -z "${VQ_START_FAKE_RAID:-}" ]; then
         smoke_log "no fake game (VQ_START_FAKE_RAID is not set): the steps run without live reading"
@@ -137,6 +149,32 @@ smoke_start_fake_game() {
         sleep 0.1
     done
     smoke_log "fake game: $(grep -m 1 "runs as process" "$smoke_work/fake-raid.log")"
+}
+
+# The revision of the capture roster.store last imported, as velquarine-tool lists it; empty
+# while the roster is linked to no account.
+smoke_imported_revision() {
+    "$VQ_TOOL" roster list --data-dir "$SMOKE_DATA_FOLDER" | sed -n 's/^last import: revision \([^ ]*\) of .*/\1/p'
+}
+
+# While live reading runs (the fake game was started), waits until a new capture of the game
+# has been imported into roster.store, and fails saying "WHILE" when none lands within the
+# time limit; nothing without the fake game: smoke_wait_capture_lands "WHILE".
+smoke_wait_capture_lands() {
+    [ -n "$smoke_fake_game_pid" ] || return 0
+    local before now deadline=$((SECONDS + SMOKE_APPEAR_SECONDS))
+    before=$(smoke_imported_revision)
+    while :; do
+        smoke_check_alive "$1"
+        now=$(smoke_imported_revision)
+        if [ -n "$now" ] && [ "$now" != "$before" ]; then
+            smoke_log "capture $now landed in roster.store $1"
+            return 0
+        fi
+        [ $SECONDS -ge $deadline ] &&
+            smoke_fail "no capture of the fake game landed in roster.store $1 within ${SMOKE_APPEAR_SECONDS} s ($("$VQ_TOOL" roster list --data-dir "$SMOKE_DATA_FOLDER" | grep -m 1 '^last import'))"
+        sleep 1
+    done
 }
 
 # Ends the fake game, if one runs (SIGTERM: start-fake-raid ends it and removes its folder).
@@ -198,6 +236,16 @@ smoke_widget_in_snapshot() {
     name=$(smoke_encode "$1")
     awk -v name="$name" -v window="$window" '
         $1 == "widget" && $2 == name && (window == "" || $3 == window) { print $4, $5, $6, $7; found = 1; exit }
+        END { exit !found }' "$smoke_work/snapshot"
+}
+
+# Whether a named widget is in view and enabled in the last snapshot (in its window, any window
+# when WINDOW is not given): smoke_widget_enabled NAME [WINDOW].
+smoke_widget_enabled() {
+    local name window=${2:-}
+    name=$(smoke_encode "$1")
+    awk -v name="$name" -v window="$window" '
+        $1 == "widget" && $2 == name && (window == "" || $3 == window) && $8 != "disabled" { found = 1; exit }
         END { exit !found }' "$smoke_work/snapshot"
 }
 

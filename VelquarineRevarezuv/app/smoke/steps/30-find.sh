@@ -1,6 +1,7 @@
 # The Find section: a preset lists the roster's champions that fit, a result opens its profile
-# and Done closes it, the ability search narrows the picker as the player types, and a champion
-# added from the whole collection is taken back with Ctrl+Z.
+# and Done closes it, the ability search narrows the picker as the player types (and stays as
+# typed while a capture read live lands in the roster), and a champion added from the whole
+# collection is taken back with Ctrl+Z.
 smoke_find_first_add_button() {
     awk '$1 == "widget" && $2 ~ /^finderAdd-/ && $3 == "main" { print $2; found = 1; exit } END { exit !found }' \
         "$smoke_work/snapshot"
@@ -24,6 +25,11 @@ smoke_find_main_path() {
     smoke_click "finderAddAbility" main
     smoke_wait_window "finderEffectPicker"
     smoke_type "finderEffectPicker" "stun" abilitySearchField
+    smoke_wait_widget_gone "finderEffect-freeze" "finderEffectPicker"
+    # A capture saved into the roster while the picker is open leaves it open as the player left it.
+    smoke_wait_capture_lands "while the ability picker is open"
+    smoke_wait_until "the ability search lost its text as a capture landed" \
+        smoke_field_holds abilitySearchField "stun" "finderEffectPicker"
     smoke_wait_widget_gone "finderEffect-freeze" "finderEffectPicker"
     smoke_click "finderEffect-stun" "finderEffectPicker"
     smoke_click "done" "finderEffectPicker"

@@ -1,5 +1,6 @@
-# The Roster section: a champion not on the roster is found by name, added and taken back with
-# Ctrl+Z, then added again; its profile opens the champion detail, where it is locked for Dragon
+# The Roster section: a champion not on the roster is found by name (the search and its row
+# staying as a capture read live lands in the roster), added and taken back with Ctrl+Z, then
+# added again; its profile opens the champion detail, where it is locked for Dragon
 # and its copy rated, and Save writes both into roster.store. The roster the earlier steps left
 # is not known here: the champion is the first of the catalogue the roster does not hold.
 smoke_roster_pick_unowned() {
@@ -25,6 +26,10 @@ smoke_roster_main_path() {
 
     smoke_click "rosterSearch" main
     smoke_type main "$smoke_roster_name" rosterSearch   # the list has settled on the whole name
+    # A capture saved into the roster while the player searches keeps the search and its row.
+    smoke_wait_capture_lands "while the roster is searched"
+    smoke_wait_until "the roster search lost its text as a capture landed" \
+        smoke_field_holds rosterSearch "$smoke_roster_name" main
     smoke_click "championRow-$smoke_roster_id" main
     smoke_wait_widget "championAddedToast" main
     smoke_key main ctrl+z

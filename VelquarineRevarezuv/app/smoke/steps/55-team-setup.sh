@@ -8,12 +8,6 @@ smoke_team_setup_first() {
         END { exit !found }' "$smoke_work/snapshot"
 }
 
-# The named widget of the main window is in view and enabled.
-smoke_team_setup_enabled() {
-    awk -v name="$1" '$1 == "widget" && $2 == name && $3 == "main" && $NF != "disabled" { found = 1; exit }
-        END { exit !found }' "$smoke_work/snapshot"
-}
-
 # Clicks "Record battle result" until the sheet opens: a click while a run works is ignored.
 smoke_team_setup_open_record() {
     local tries=0
@@ -80,7 +74,7 @@ smoke_team_setup_record_battle() {
     # The run for the new settings ends before a battle can be recorded.
     smoke_wait_widget_gone "recommendationUpdating" main
     smoke_team_setup_scroll_to "recordBattleResult"
-    smoke_wait_until "Record battle result stayed disabled" smoke_team_setup_enabled "recordBattleResult"
+    smoke_wait_until "Record battle result stayed disabled" smoke_widget_enabled "recordBattleResult" main
     smoke_team_setup_open_record
     smoke_click "battleGoal" "battleRecord"
     smoke_type "battleRecord" "most damage"
@@ -90,7 +84,7 @@ smoke_team_setup_record_battle() {
     # Opened again (once the run the new record started has ended), the sheet lists the
     # attempt; expanded, it offers its export.
     smoke_wait_widget_gone "recommendationUpdating" main
-    smoke_wait_until "Record battle result stayed disabled" smoke_team_setup_enabled "recordBattleResult"
+    smoke_wait_until "Record battle result stayed disabled" smoke_widget_enabled "recordBattleResult" main
     smoke_team_setup_open_record
     smoke_wait_until "the saved attempt was not listed" smoke_team_setup_first "battleAttempt-" "battleRecord"
     smoke_click "$(smoke_team_setup_first "battleAttempt-" "battleRecord")" "battleRecord"

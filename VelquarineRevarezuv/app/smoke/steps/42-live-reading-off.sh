@@ -1,4 +1,6 @@
-# Live reading paused and the fake game ended: the steps after this one need RAID not running.
+# Live reading paused and the fake game ended: the steps after this one import a capture of
+# their own into the roster, which a capture read live after it would take apart again, and
+# Open Plarium Play needs RAID not running.
 smoke_live_reading_off() {
     [ -n "$smoke_fake_game_pid" ] || return 0
     smoke_click "macSection-Account & Sync" main

@@ -1,4 +1,4 @@
-# The Build section's teams, on the 300 copies the Build step imported: Clan Boss ranks its
+# The Build section's teams, on the 300 copies the Build step before it imported: Clan Boss ranks its
 # teams, a member's menu builds the teams around that member (its lock badge shows), another
 # member's menu opens the swap sheet, a candidate taken swaps the member in and "Undo swaps"
 # takes it back, "View" opens the champion profile; Hydra shows its teams with their plan.
