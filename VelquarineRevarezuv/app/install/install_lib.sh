@@ -1,6 +1,8 @@
 # Shared by the install test and the package test (sourced).
 
 vq_app_id=com.brimwellpath.velquarine
+# Where the install test installs (through DESTDIR): neither /usr nor the configured prefix.
+vq_install_test_prefix=/opt/velquarine-install-test
 
 # What an installation holds, relative to its prefix, one path a line in sorted order: the two
 # programs, the launch helper, the data files and the desktop files; no test or developer

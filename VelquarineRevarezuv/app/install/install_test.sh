@@ -1,35 +1,32 @@
 #!/usr/bin/env bash
-# The install test: `cmake --install` of the built tree into a temporary prefix through
+# The install test: `cmake --install` of the built tree into a staging folder through
 # DESTDIR (as a package build does), then what a player gets from it:
 # - exactly the programs, the launch helper, the data files and the desktop files;
 # - a desktop entry and metainfo that desktop-file-validate and appstreamcli accept;
-# - installed programs that find their data where they lie, without VELQUARINE_RESOURCES;
-# - the real-window smoke test on the installed programs, which also checks that the window's
-#   class is the entry's StartupWMClass.
-# A checker missing here (desktop-file-validate, appstreamcli, xprop; Xvfb and xdotool for
-# the smoke test) skips its part: the test then ends with 77 once the rest has passed.
+# - installed programs that find their data where they lie, without VELQUARINE_RESOURCES.
+# The installation stays in STAGE_DIR for the real-window smoke test, which runs its steps on
+# the installed programs (installed_smoke.sh): the screens are walked once, as installed.
+# A checker missing here (desktop-file-validate, appstreamcli) skips its part: the test then
+# ends with 77 once the rest has passed.
 #
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR    (VQ_CMAKE names cmake)
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR STAGE_DIR    (VQ_CMAKE names cmake)
 set -u
-build=$1 source=$2
+build=$1 source=$2 stage=$3
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=install_lib.sh
 source "$here/install_lib.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+rm -rf "$stage" && mkdir -p "$stage" || vq_fail "cannot make the staging folder $stage"
 # Each program is copied whole before it is stripped.
 needed=$(($(vq_programs_mib "$build/VelquarineRevarezuv/app/velquarine" "$build/tools/velquarine-tool") + 100))
-if [ "$(vq_free_mib "$work")" -lt "$needed" ]; then
-    echo "SKIP: the installation needs about $needed MiB and $(vq_free_mib "$work") MiB are free under $work"
+if [ "$(vq_free_mib "$stage")" -lt "$needed" ]; then
+    echo "SKIP: the installation needs about $needed MiB and $(vq_free_mib "$stage") MiB are free under $stage"
     exit 77
 fi
 
-# Any prefix: this one is neither /usr nor the configured one.
-prefix=/opt/velquarine-install-test
-root=$work/stage$prefix
-DESTDIR=$work/stage "${VQ_CMAKE:-cmake}" --install "$build" --prefix "$prefix" --strip >"$work/install.log" 2>&1 ||
-    vq_fail "cmake --install failed: $(tail -n 20 "$work/install.log")"
+root=$stage$vq_install_test_prefix
+DESTDIR=$stage "${VQ_CMAKE:-cmake}" --install "$build" --prefix "$vq_install_test_prefix" --strip >"$stage/install.log" 2>&1 ||
+    vq_fail "cmake --install failed: $(tail -n 20 "$stage/install.log")"
 
 installed=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$installed" != "$(vq_expected_installed_files)" ]; then
@@ -37,7 +34,7 @@ if [ "$installed" != "$(vq_expected_installed_files)" ]; then
     vq_fail "the installation holds other files than the programs, their helper, data and desktop files (- missing, + extra)"
 fi
 [ -x "$root/libexec/velquarine/velquarine-launch-helper" ] || vq_fail "the launch helper is not executable"
-echo "installed: $(echo "$installed" | wc -l) files under $prefix"
+echo "installed: $(echo "$installed" | wc -l) files under $vq_install_test_prefix"
 
 entry=$root/share/applications/$vq_app_id.desktop
 if command -v desktop-file-validate >/dev/null 2>&1; then
@@ -48,8 +45,8 @@ else
     vq_skip_part "desktop-file-validate is not installed (Debian package desktop-file-utils; scripts/setup installs it)"
 fi
 if command -v appstreamcli >/dev/null 2>&1; then
-    appstreamcli validate --no-net "$root/share/metainfo/$vq_app_id.metainfo.xml" >"$work/appstream.log" 2>&1 ||
-        vq_fail "appstreamcli validate: $(cat "$work/appstream.log")"
+    appstreamcli validate --no-net "$root/share/metainfo/$vq_app_id.metainfo.xml" >"$stage/appstream.log" 2>&1 ||
+        vq_fail "appstreamcli validate: $(cat "$stage/appstream.log")"
     echo "appstreamcli: the metainfo is valid"
 else
     vq_skip_part "appstreamcli is not installed (Debian package appstream; scripts/setup installs it)"
@@ -64,19 +61,5 @@ grep -q "<launchable type=\"desktop-id\">$vq_app_id.desktop</launchable>" "$root
 # override, a name search finds the champion.
 found=$(env -u VELQUARINE_RESOURCES "$root/bin/velquarine-tool" find --name kael 2>&1)
 [ "$(printf 'kael\tKael')" = "$found" ] || vq_fail "the installed velquarine-tool did not find its catalogue: $found"
-echo "velquarine-tool: finds its catalogue in $prefix/share/velquarine"
-
-smoke_env=(VQ_APP="$root/bin/velquarine" VQ_TOOL="$root/bin/velquarine-tool" VQ_SOURCE_DIR="$source"
-    VQ_MAKE_CAPTURE="$build/tools/make-research-capture" VQ_MAKE_SCREENSHOTS="$build/tools/make-roster-screenshots")
-if command -v xprop >/dev/null 2>&1; then
-    smoke_env+=(VQ_DESKTOP_ENTRY="$entry")
-else
-    vq_skip_part "xprop is not installed (Debian package x11-utils), so the window's class went unchecked"
-fi
-env -u VELQUARINE_RESOURCES "${smoke_env[@]}" bash "$source/VelquarineRevarezuv/app/smoke/smoke_test.sh"
-case $? in
-0) ;;
-77) vq_skip_part "the smoke test of the installed program (Xvfb or xdotool missing)" ;;
-*) vq_fail "the smoke test of the installed program" ;;
-esac
-vq_finish "the installed Velquarine works from $prefix"
+echo "velquarine-tool: finds its catalogue in $vq_install_test_prefix/share/velquarine"
+vq_finish "the installed Velquarine is whole in $stage$vq_install_test_prefix"
