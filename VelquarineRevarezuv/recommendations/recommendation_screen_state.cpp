@@ -72,10 +72,11 @@ void RecommendationScreenState::setShown(bool shown) {
     } else if (run_.isCalculating) {
         // The task goes with the screen: a run in flight is dropped when it ends. A result
         // already shown stays current while nothing changes, so showing the screen again
-        // without a change starts no run.
+        // without a change starts no run. Nothing is calculating for the screen any more.
         taskKey_.reset();
         ++generation_;
         waiting_ = false;
+        setCalculating(false);
     }
 }
 

@@ -169,6 +169,34 @@ TEST(RecommendationView, ChangesDuringARunStartOneMoreRunAndOnlyItsResultIsShown
     EXPECT_EQ(state.runsStarted(), 3);
 }
 
+// A run in flight goes with the screen: the screen no longer says it is calculating, the run's
+// result is never shown, and coming back runs again.
+TEST(RecommendationView, LeavingDuringARunDropsItAndComingBackRunsAgain) {
+    ScreenFixture f;
+    HeldRuns held;
+    RecommendationView view(raid::GameContent::clanBoss, f.env, nullptr, held.runner());
+    RecommendationScreenState& state = view.state();
+    view.resize(900, 700);
+    view.show();
+    ASSERT_TRUE(testing::waitUntil([&] { return held.waiting == 1; }));
+    ASSERT_TRUE(state.isCalculating());
+
+    view.hide();
+    EXPECT_FALSE(state.isCalculating());
+    held.permits.release(1);
+    ASSERT_TRUE(testing::waitUntil([&] { return held.waiting == 0; }));
+    testing::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_FALSE(state.run().result.has_value());
+    EXPECT_FALSE(state.isCalculating());
+
+    view.show();
+    EXPECT_TRUE(state.isCalculating());
+    ASSERT_TRUE(testing::waitUntil([&] { return held.waiting == 1; }));
+    EXPECT_EQ(state.runsStarted(), 2);
+    held.permits.release(1);
+    ASSERT_TRUE(testing::waitUntil([&] { return settled(state); }));
+}
+
 TEST(RecommendationScreenState, AVerdictIsRecordedChangedAndWithdrawn) {
     ScreenFixture f;
     RecommendationScreenState state(raid::GameContent::clanBoss, f.options("1.2.0"));

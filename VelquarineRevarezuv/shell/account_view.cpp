@@ -183,7 +183,7 @@ QWidget* AccountView::makeCaptureCard() {
     steps->addWidget(stepRow(QStringLiteral("1"), QStringLiteral("Open RAID in Plarium Play"),
                              QStringLiteral("Let your account finish loading before you begin.")));
     steps->addWidget(stepRow(QStringLiteral("2"), QStringLiteral("Read your account"),
-                             QStringLiteral("Approve system access to RAID if prompted. Keep RAID open during capture.")));
+                             QStringLiteral("Keep RAID open during capture.")));
     steps->addWidget(stepRow(QStringLiteral("3"), QStringLiteral("Explore your roster and build a team"),
                              QStringLiteral("Champions and supported builds appear here after a successful read.")));
     content->addWidget(firstRun_);

@@ -1,5 +1,7 @@
 #include "recommendations/testing/generated_results.hpp"
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 
 namespace vq::testing {
@@ -8,6 +10,13 @@ StoreFolder& generatedRoster() {
     static StoreFolder* folder = [] {
         auto* made = new StoreFolder;   // lives as long as the program: its rows are shared
         importCatalogueCapture(made->store, *shippedCatalogue(), 120);
+        // The store is never closed, so its folder would outlive every test program that used
+        // it; the files go when the program exits (the open store needs them no longer).
+        static const std::filesystem::path kept = made->folder.path();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(kept, ignored);
+        });
         return made;
     }();
     return *folder;
