@@ -78,6 +78,21 @@ TEST(AccountView, FirstRunWithTheGameClosedPointsToTheLauncher) {
     EXPECT_EQ(screen.fakes.urls.opened[0].path(), QStringLiteral("/en/plarium-play/"));
 }
 
+// A window taller than the page leaves the room below the page: no card's title grows into a
+// band above its content.
+TEST(AccountView, ATallWindowLeavesEveryCardTitleOneLineHigh) {
+    AccountHarness screen;
+    screen.view->resize(960, 2400);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    testing::waitUntil([] { return false; }, 50ms);
+    const auto titles = screen.view->findChildren<SymbolLabel*>(QStringLiteral("brandCardTitle"));
+    ASSERT_GE(titles.size(), 2);
+    for (const SymbolLabel* title : titles) {
+        if (!title->isVisibleTo(screen.view.get())) continue;
+        EXPECT_LE(title->height(), title->heightForWidth(title->width()) + 1) << title->accessibleName().toStdString();
+    }
+}
+
 TEST(AccountView, AFailedLaunchGivesLinuxsWayToReadAGameOpenedElsewhere) {
     AccountHarness screen;
     EXPECT_FALSE(screen.shows("gameLaunchError"));
