@@ -93,8 +93,6 @@ AccountView::AccountView(MacRevarezuvModel& model, AppServices services, std::fu
           "Velquarine doesn\u2019t ask for your RAID login or play battles for you."})
         about->content()->addWidget(secondary(QString::fromUtf8(text), TextStyle::callout));
     page->addWidget(about);
-    // Room a tall window leaves goes below the page, not into the cards' titles.
-    page->addStretch(1);
 
     for (auto signal : {&MacRevarezuvModel::snapshotChanged, &MacRevarezuvModel::isRAIDRunningChanged,
                         &MacRevarezuvModel::captureErrorChanged, &MacRevarezuvModel::readerNeedsAuthorizationChanged,

@@ -78,7 +78,9 @@ ScrollPage::ScrollPage(bool showsWatermark, QWidget* parent) : AppBackground(sho
     column_->setSpacing(style::kPageSpacing);
     column_->setAlignment(Qt::AlignTop);
     centring->addStretch(0);
-    centring->addWidget(columnWidget, 1);
+    // As tall as its content: the room a tall window leaves stays below the page instead of
+    // being shared out among the page's rows (a card's title grew into a band).
+    centring->addWidget(columnWidget, 1, Qt::AlignTop);
     centring->addStretch(0);
     outer->addWidget(backdropScrollArea(content));
 }
