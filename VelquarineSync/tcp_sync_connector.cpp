@@ -100,7 +100,10 @@ MacAddresses resolveMacHost(const std::string& host, std::uint16_t port, std::ch
     hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
     const std::string service = std::to_string(port);
     addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) == 0) return MacAddresses(found, freeaddrinfo);
+    // "localhost" is this computer's loopback by definition, so it is read as one rather than
+    // looked up: a system without a hosts file (a minimal Debian root) cannot look it up.
+    const std::string literal = host == "localhost" ? std::string("127.0.0.1") : host;
+    if (getaddrinfo(literal.c_str(), service.c_str(), &hints, &found) == 0) return MacAddresses(found, freeaddrinfo);
 
     auto lookup = std::make_shared<MacNameLookup>();
     hints.ai_flags = AI_NUMERICSERV;

@@ -19,6 +19,7 @@
 #include "champions/roster_toasts.hpp"
 #include "finder/finder_abilities_section.hpp"
 #include "finder/finder_effect_picker.hpp"
+#include "finder/finder_result_card.hpp"
 #include "finder/finder_start.hpp"
 #include "store/testing/store_fixtures.hpp"
 #include "testing/store_environment.hpp"
@@ -333,6 +334,17 @@ TEST(ChampionFinderView, SavesElsewhereChangeOnlyWhatTheRosterDecidesAndLeaveThe
     EXPECT_TRUE(testing::waitUntil([&] { return owned(first); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(card(second), kept.data());
+
+    // A roster search's results hold their own copies of the champions, which go with the list:
+    // through another save the kept card still knows its champion, and a click on it opens
+    // that champion's profile (the sanitizers report a card left pointing at the old list).
+    f.saveElsewhere([&](RosterStore& other) { other.remove(findOwnedChampion(other, first)); });
+    ASSERT_EQ(card(second), kept.data());
+    EXPECT_EQ(static_cast<FinderResultCard*>(kept.data())->champion().id, second);
+    mouse(kept, QEvent::MouseButtonPress);
+    mouse(kept, QEvent::MouseButtonRelease);
+    ASSERT_NE(f.page->profile(), nullptr);
+    EXPECT_EQ(f.page->profile()->champion().id, second);
 }
 
 }  // namespace champion_finder_view_test

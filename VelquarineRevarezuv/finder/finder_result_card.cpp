@@ -215,6 +215,11 @@ QWidget* FinderResultCard::makeOwnership() {
     return add;
 }
 
+void FinderResultCard::rebind(const raid::ChampionFinderResult& result, bool isOwned) {
+    champion_ = result.champion;
+    setOwned(isOwned);
+}
+
 void FinderResultCard::setOwned(bool isOwned) {
     if (isOwned == isOwned_) return;
     isOwned_ = isOwned;
@@ -328,13 +333,18 @@ void FinderResultList::setEntries(std::vector<Entry> entries) {
 }
 
 void FinderResultList::updateEntries(std::vector<Entry> entries) {
-    std::map<std::string_view, bool> owned;
-    for (const Entry& entry : entries) owned.emplace(entry.result->champion->id, entry.isOwned);
-    for (const auto& [index, card] : cards_)
-        if (const auto found = owned.find(card->champion().id); found != owned.end()) card->setOwned(found->second);
+    // The old results, and the champions the kept cards point at, may already be gone: a kept
+    // card is matched by its key alone and then takes its new result.
     entries_ = std::move(entries);
     setRowHeights(cardHeights(), kResultCardSpacing, entryKeys());
     rowsPlaced();
+    for (const auto& [index, card] : cards_) card->rebind(*entries_[index].result, entries_[index].isOwned);
+}
+
+const raid::Champion* FinderResultList::listedChampion(const std::string& id) const {
+    for (const Entry& entry : entries_)
+        if (entry.result->champion->id == id) return entry.result->champion;
+    return nullptr;
 }
 
 std::vector<std::string> FinderResultList::entryKeys() const {
@@ -370,10 +380,18 @@ int FinderResultList::cardHeight(const Entry& entry) {
 }
 
 QWidget* FinderResultList::makeRow(std::size_t index) {
-    const raid::Champion* champion = entries_[index].result->champion;
+    // A card outlives the results it was made from (it is kept while its champion stays listed),
+    // so its actions find the champion among the results listed when they run.
+    const std::string& id = entries_[index].result->champion->id;
     return new FinderResultCard(
-        *entries_[index].result, entries_[index].isOwned, [this, champion] { if (onAdd_) onAdd_(*champion); },
-        [this, champion] { if (onOpen_) onOpen_(*champion); }, this);
+        *entries_[index].result, entries_[index].isOwned,
+        [this, id] {
+            if (const raid::Champion* champion = listedChampion(id); champion && onAdd_) onAdd_(*champion);
+        },
+        [this, id] {
+            if (const raid::Champion* champion = listedChampion(id); champion && onOpen_) onOpen_(*champion);
+        },
+        this);
 }
 
 void FinderResultList::rowsPlaced() {

@@ -66,6 +66,9 @@ public:
     QAbstractButton* addButton() const { return add_; }
     // Swaps the Add button and the "Owned" mark in place: the rest of the card stays.
     void setOwned(bool isOwned);
+    // The same champion's card kept for a new list of results: the champion it refers to may
+    // have gone with the old list (a roster search's results hold their own copies).
+    void rebind(const raid::ChampionFinderResult& result, bool isOwned);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -130,6 +133,7 @@ private:
     std::vector<int> cardHeights();
     // One key per entry: the search it belongs to, the champion and which of its cards.
     std::vector<std::string> entryKeys() const;
+    const raid::Champion* listedChampion(const std::string& id) const;
 
     ChampionAction onAdd_;
     ChampionAction onOpen_;
