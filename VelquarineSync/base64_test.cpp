@@ -8,7 +8,7 @@
 namespace vqsync {
 namespace base64_test {
 
-TEST(Base64, SecretsReadIntoWipingStorageAsStrictlyAsAnyBytes) {
+TEST(SecretBase64, SecretsReadIntoWipingStorageAsStrictlyAsAnyBytes) {
     const auto secret = base64Decode<SecretBytes>("+//+");
     ASSERT_TRUE(secret);
     EXPECT_EQ(Bytes(secret->begin(), secret->end()), (Bytes{0xfb, 0xff, 0xfe}));

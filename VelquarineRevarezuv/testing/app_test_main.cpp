@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include "testing/test_program.hpp"
+
 #include "ui/fonts.hpp"
 #include "ui/styles.hpp"
 
@@ -12,5 +14,5 @@ int main(int argc, char** argv) {
     vq::style::applyApplicationStyle(app);
     vq::registerDisplayFonts();
     ::testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    return raid::testing::runAllTests();
 }

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/test_program.hpp"
+
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return raid::testing::runAllTests();
 }
