@@ -7,7 +7,7 @@
 #
 # Tests are listed after the target links, run through its CROSSCOMPILING_EMULATOR if it has
 # one, in the target's binary folder. A suite whose tests passed except some that skipped exits
-# with 77 (see RaidCore/testing/test_main.hpp), which CTest reports as skipped; matching
+# with 77 (see RaidCore/testing/test_program.hpp), which CTest reports as skipped; matching
 # "[  SKIPPED ]" in the output instead would also mark a failing suite as skipped.
 set(VQ_TEST_SUITES_LISTER "${CMAKE_CURRENT_LIST_DIR}/list_test_suites.cmake")
 
