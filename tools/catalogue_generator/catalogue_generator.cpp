@@ -283,7 +283,7 @@ GeneratedCatalogue generateCatalogue(const fs::path& dataFolder, const fs::path&
         drafts.emplace(c.id, std::move(c));
     }
 
-    // The overlay: champions the Parts need that the data lacks, as catalogue records or in
+    // The overlay: champions the program needs that the data lacks, as catalogue records or in
     // the data's own detail form. An overlay entry replaces a data champion of the same id.
     const auto overlay = readJson(overlayFile, kListLimit);
     const auto& overlayObject = json::asObject(overlay, "overlay");

@@ -34,7 +34,7 @@ vq_fail() {
     exit 1
 }
 
-# Parts that could not run here are said at once and end the test with 77 once the rest passed.
+# Checks that could not run here are said at once and end the test with 77 once the rest passed.
 vq_skipped=()
 vq_skip_part() {
     echo "SKIP: $*"
