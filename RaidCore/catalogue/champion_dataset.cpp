@@ -15,9 +15,6 @@ namespace raid {
 namespace {
 
 constexpr std::string_view kFileName = "champions.json";
-// About eight times the shipped catalogue (1 MiB): room for the game's growth, while a wrong
-// file is refused before it is read. Parsed, a JSON text takes many times its own size.
-constexpr std::uintmax_t kMaxFileBytes = 8u * 1024 * 1024;
 // About eight times the shipped catalogue's 33,000 values, as for its size: a file within the
 // size bound may still be dense in values ("[0,0,...]"), each a tree node many times its two
 // bytes, and is refused before it is parsed.
@@ -27,7 +24,7 @@ std::string readCatalogueFile(const std::filesystem::path& file) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error) throw std::system_error(error, "champions.json could not be read");
-    if (size > kMaxFileBytes) throw std::system_error(std::make_error_code(std::errc::file_too_large),
+    if (size > ChampionDataset::kMaxFileBytes) throw std::system_error(std::make_error_code(std::errc::file_too_large),
                                                       "champions.json could not be read");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::system_error(errno ? errno : EIO, std::generic_category(), "champions.json could not be read");

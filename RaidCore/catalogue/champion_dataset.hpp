@@ -2,6 +2,7 @@
 // lookups by champion id.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -36,6 +37,9 @@ struct ChampionDataset {
     };
 
     static constexpr std::int64_t kSupportedSchemaVersion = 1;
+    // About eight times the shipped catalogue (1 MiB): room for the game's growth, while a wrong
+    // file is refused before it is read. Parsed, a JSON text takes many times its own size.
+    static constexpr std::size_t kMaxFileBytes = 8u * 1024 * 1024;
 
     std::int64_t schemaVersion = kSupportedSchemaVersion;
     std::string datasetVersion{};   // free text
@@ -44,9 +48,11 @@ struct ChampionDataset {
     // The shipped catalogue from the resource folder (common/resources.hpp). Fails with
     // LoadError, with a read error (std::system_error) or with json::DecodeError.
     static ChampionDataset load();
-    // The same from a named file.
+    // The same from a named file of the program's own (the resource, a test's fixture). A file
+    // a user names is read by the caller, with a reader that takes only a regular file and never
+    // waits on one, and its text passed to parse().
     static ChampionDataset load(const std::filesystem::path& file);
-    // The same from a catalogue file's text.
+    // The same from a catalogue file's text (at most kMaxFileBytes, which the caller checks).
     static ChampionDataset parse(std::string_view text);
 
     // The first champion with exactly this id, or null.

@@ -12,6 +12,7 @@
 #include "account/account_coding.hpp"
 #include "account/account_snapshot.hpp"
 #include "capture_arguments.hpp"
+#include "catalogue_file.hpp"
 #include "catalogue/champion_dataset.hpp"
 #include "clanboss/outcome_forecast.hpp"
 #include "clanboss/rotation_experiment.hpp"
@@ -107,7 +108,7 @@ int clanBoss(const Args& args) {
     const ClanBossArguments a = parseArguments(Args(args.begin() + 1, args.end()), shortlist);
     const double now = a.now.value_or(raid::currentCaptureTime());
     const raid::ChampionDataset catalogue =
-        a.catalogue ? raid::ChampionDataset::load(*a.catalogue) : raid::ChampionDataset::load();
+        loadCatalogue(a.catalogue);
     const raid::ClanBossRotationExperiment experiment = experimentOf(a, now);
     const json::Value result =
         shortlist ? outcome::encode(outcome::shortlist(experiment, catalogue, a.samples, a.seed, a.proven, a.error, now))

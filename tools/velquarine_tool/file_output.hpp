@@ -3,11 +3,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace vqtool {
 
-// Replaces `path` with `bytes` atomically, through a temporary file beside it.
-void writeFileReplacing(const std::string& bytes, const std::string& path);
+// Writes an output file (--out): a new name or a regular file is replaced atomically, through a
+// temporary file beside it (0600, missing folders made 0700). A pipe or character device already
+// there (/dev/null, /dev/stdout, a FIFO) is written into as it is, as any Unix tool does, never
+// replaced; a FIFO that no program is reading is refused at once instead of waiting for one. A
+// symbolic link is replaced, as a file, unless it leads to such a pipe or device. A folder,
+// socket or block device is refused. Refusals are sentences (raid::UserFacingError) naming the
+// path; a failed replacement throws std::system_error.
+void writeFileReplacing(std::string_view bytes, const std::string& path);
 
 // Held while a file is read, changed and written back, so that two runs changing one file at
 // the same time take turns instead of one losing the other's change. The lock is on

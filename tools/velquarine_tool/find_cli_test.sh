@@ -60,10 +60,11 @@ expect_exit 1 "one bad raw value fails the load" "$tool" find --catalogue "$work
 # within that bound whose top level is no object (a list of one 4 MiB text: few values, so the
 # value count lets it through) is refused for its type.
 yes '0,' | tr -d '\n' | head -c $((60 * 1024 * 1024)) >"$work/large.json"
-expect_output 1 "a 60 MiB file refused for its size" "champions.json could not be read: File too large" \
+expect_output 1 "a 60 MiB file refused for its size" "The catalogue file \"$work/large.json\" is too large." \
     "$tool" find --catalogue "$work/large.json" --name kael
 { printf '["'; head -c $((4 * 1024 * 1024)) /dev/zero | tr '\0' x; printf '"]'; } >"$work/list.json"
-expect_output 1 "a top level other than an object" '"champions.json" must be an object.' \
+expect_output 1 "a top level other than an object" \
+    "The catalogue file \"$work/list.json\" could not be read: \"champions.json\" must be an object." \
     "$tool" find --catalogue "$work/list.json" --name kael
 # An object within the size bound holding millions of values is refused for their number
 # before any is parsed: the refusal takes no more memory than loading the shipped catalogue
@@ -75,7 +76,8 @@ else
     within_64_mb() { prlimit --data=$((64 * 1024 * 1024)) "$@"; }
 fi
 { printf '{"champions":['; head -c $((8 * 1024 * 1024 - 20)) "$work/large.json"; printf '0]}'; } >"$work/values.json"
-expect_output 1 "an 8 MiB object of values refused cheaply" 'The JSON text holds more than 262144 values.' \
+expect_output 1 "an 8 MiB object of values refused cheaply" \
+    "The catalogue file \"$work/values.json\" could not be read: The JSON text holds more than 262144 values." \
     within_64_mb "$tool" find --catalogue "$work/values.json" --name kael
 expect_output 0 "the shipped catalogue loads within the same memory" "kael${tab}Kael" \
     within_64_mb "$tool" find --catalogue "$VQ_SOURCE_DIR/RaidCore/resources/champions.json" --name kael

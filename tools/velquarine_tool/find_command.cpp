@@ -7,6 +7,7 @@
 #include "catalogue/champion_finder.hpp"
 #include "catalogue/champion_search.hpp"
 #include "capture_arguments.hpp"
+#include "catalogue_file.hpp"
 #include "commands.hpp"
 
 namespace vqtool {
@@ -64,7 +65,7 @@ int findChampions(const Args& args) {
     if (mode) query.effectMatchMode = *mode;
 
     const raid::ChampionDataset dataset =
-        catalogue ? raid::ChampionDataset::load(*catalogue) : raid::ChampionDataset::load();
+        loadCatalogue(catalogue);
 
     std::vector<std::pair<std::string, std::string>> lines;
     const bool finderAsked = !query.isEmpty() || query.effectTarget || mode;

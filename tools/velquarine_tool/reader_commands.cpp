@@ -8,14 +8,15 @@
 #include <set>
 #include <string>
 
+#include "account/account_coding.hpp"
 #include "command_runner.hpp"
 #include "catalogue/champion_dataset.hpp"
+#include "catalogue_file.hpp"
 #include "commands.hpp"
+#include "file_output.hpp"
 #include "common/application_folder.hpp"
-#include "common/uuid.hpp"
 #include "reader/live_reader.hpp"
-#include "reader/readers/account_capture_file.hpp"
-#include "reader/readers/atomic_file_writer.hpp"
+#include "reader/readers/skill_preset_capture.hpp"
 
 namespace vqtool {
 
@@ -62,7 +63,7 @@ ReaderArguments parseReaderArguments(const Args& args, const std::set<std::strin
 
 reader::RaidLiveReader readerFor(const ReaderArguments& a) {
     reader::RaidLiveReaderOptions options;
-    if (a.catalogue) options.loadCatalogue = [path = *a.catalogue] { return raid::ChampionDataset::load(path); };
+    if (a.catalogue) options.loadCatalogue = [path = *a.catalogue] { return loadCatalogue(path); };
     return reader::RaidLiveReader(std::move(options));
 }
 
@@ -93,7 +94,7 @@ int captureGame(const Args& args) {
     return refusing([&] {
         const raid::AccountSnapshot snapshot = readerFor(a).captureAccount();
         const std::filesystem::path out = a.out ? *a.out : raid::ensureApplicationFolder() / "account.json";
-        reader::AccountCaptureFile::write(snapshot, out);
+        writeFileReplacing(raid::AccountCoding::encode(snapshot), out.string());
         std::cout << "captured " << snapshot.champions.size() << " champions\n" << out.string() << '\n';
         return 0;
     });
@@ -112,7 +113,7 @@ int exportDefinitions(const Args& args) {
     const std::filesystem::path out = requiredOut(a);
     return refusing([&] {
         const std::string document = readerFor(a).exportStaticDefinitions();
-        reader::writeFileAtomically(document, out, ".definitions-" + raid::randomUUID() + ".json");
+        writeFileReplacing(document, out.string());
         std::cout << "exported " << document.size() << " bytes\n" << out.string() << '\n';
         return 0;
     });
@@ -124,7 +125,7 @@ int capturePresets(const Args& args) {
     return refusing([&] {
         const auto copies = a.copies.empty() ? std::nullopt : std::optional<std::set<std::string>>(a.copies);
         const reader::RaidSkillPresetCapture capture = readerFor(a).captureSkillPresets(copies);
-        reader::AccountCaptureFile::writeSkillPresets(capture, out);
+        writeFileReplacing(reader::encodeSkillPresetFile(capture), out.string());
         std::cout << "captured " << capture.presets.size() << " presets\n" << out.string() << '\n';
         return 0;
     });
@@ -136,7 +137,7 @@ int statValidation(const Args& args) {
     return refusing([&] {
         const raid::EquippedStatsValidation record =
             readerFor(a).readDisplayedStats(a.scope.value_or(raid::StatCalculationScope::equipment));
-        reader::AccountCaptureFile::writeValidation(record, out);
+        writeFileReplacing(record.encodeFile(), out.string());
         for (const auto& line : record.comparisons()) {
             std::cout << line.stat << " shown " << line.displayed;
             if (line.calculated) std::cout << " calculated " << *line.calculated;

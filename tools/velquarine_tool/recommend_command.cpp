@@ -16,6 +16,7 @@
 #include "account/account_coding.hpp"
 #include "account/account_snapshot_error.hpp"
 #include "capture_arguments.hpp"
+#include "catalogue_file.hpp"
 #include "catalogue/champion_dataset.hpp"
 #include "commands.hpp"
 #include "json/json.hpp"
@@ -205,7 +206,7 @@ int recommend(const Args& args) {
     try {
         const raid::AccountSnapshot snapshot = raid::AccountCoding::decode(bytes, a.now.value_or(raid::currentCaptureTime()));
         const raid::ChampionDataset catalogue =
-            a.catalogue ? raid::ChampionDataset::load(*a.catalogue) : raid::ChampionDataset::load();
+            loadCatalogue(a.catalogue);
         const raid::EncounterContext encounter = a.encounter ? readEncounter(*a.encounter) : raid::EncounterContext{};
         const std::vector<raid::Champion> opponents = opponentsOf(a.opponents, catalogue);
 

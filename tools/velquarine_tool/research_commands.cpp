@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_file.hpp"
 #include "file_output.hpp"
 #include "account/account_coding.hpp"
 #include "account/account_snapshot_error.hpp"
@@ -73,8 +74,7 @@ struct Options {
 };
 
 raid::ChampionDataset catalogueOf(const Options& o) {
-    const auto path = o.value("--catalogue");
-    return path ? raid::ChampionDataset::load(*path) : raid::ChampionDataset::load();
+    return loadCatalogue(o.value("--catalogue"));
 }
 
 std::string readLimited(const std::string& path, std::size_t limit, const std::string& tooLarge) {

@@ -64,8 +64,12 @@ std::unique_ptr<vq::RosterStore> openStore(const RosterArguments& a, bool readOn
     if (!a.dataDir)
         return vq::RosterStore::openInFolder(
             readOnly ? raid::requiredApplicationFolderPath() : raid::ensureApplicationFolder(), options);
-    if (!std::filesystem::is_directory(*a.dataDir))
+    std::error_code unseen;
+    const std::filesystem::file_type type = std::filesystem::status(*a.dataDir, unseen).type();
+    if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::none)
         throw std::runtime_error("The folder \"" + a.dataDir->string() + "\" does not exist.");
+    if (type != std::filesystem::file_type::directory)
+        throw std::runtime_error("The path \"" + a.dataDir->string() + "\" is not a folder.");
     return vq::RosterStore::openInFolder(*a.dataDir, options);
 }
 

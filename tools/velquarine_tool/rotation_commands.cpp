@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_file.hpp"
 #include "file_output.hpp"
 #include "rotation_files.hpp"
 #include "account/account_coding.hpp"
@@ -240,8 +241,7 @@ raid::Affinity affinityOption(const std::string& text) {
 }
 
 raid::ChampionDataset catalogueOption(const RotationOptions& o) {
-    const auto path = o.value("--catalogue");
-    return path ? raid::ChampionDataset::load(*path) : raid::ChampionDataset::load();
+    return loadCatalogue(o.value("--catalogue"));
 }
 
 // The recorded outcomes of a battle: {"procs": [...], "targetChoices": [...], "bossDebuffOutcomes": [...],

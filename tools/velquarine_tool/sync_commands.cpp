@@ -22,7 +22,9 @@
 #include "account/account_coding.hpp"
 #include "capture_arguments.hpp"
 #include "commands.hpp"
+#include "file_output.hpp"
 #include "common/application_folder.hpp"
+#include "common/user_facing_error.hpp"
 #include "common/uuid.hpp"
 #include "local_sync_client.hpp"
 #include "local_sync_server.hpp"
@@ -288,7 +290,9 @@ int syncFetch(const Args& args) {
     const raid::AccountSnapshot& snapshot = reply.snapshot->snapshot();
     if (out) {
         try {
-            raid::reader::writeFileAtomically(json, *out, ".sync-fetch-" + raid::randomUUID() + ".json");
+            writeFileReplacing(json, *out);
+        } catch (const raid::UserFacingError& e) {
+            return refuse(e.what());
         } catch (const std::exception&) {
             return refuse("The capture could not be written to " + *out + ".");
         }
