@@ -4,6 +4,10 @@
 
 #include <simdjson.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -137,27 +141,193 @@ std::size_t afterString(std::string_view text, std::size_t i) {
 // structural index and tape take up to about ten times the text's size, and the tree many
 // times more. Besides the top level, each value is an item of a container, and follows its
 // opening bracket (the first item, unless the container is empty) or a comma.
-bool holdsMoreValues(std::string_view text, std::size_t limit) {
-    std::size_t values = 1;
-    for (std::size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        if (c == '"') {
-            i = afterString(text, i);
-            continue;
-        }
-        ++i;
-        if (c == ',') {
-            ++values;
-        } else if (c == '[' || c == '{') {
-            const std::size_t next = text.find_first_not_of(" \t\r\n", i);
-            if (next == std::string_view::npos || (text[next] != ']' && text[next] != '}')) ++values;
-        } else {
-            continue;
-        }
-        if (values > limit) return true;
+//
+// The text is read 64 bytes at a time as masks of one bit per byte, the way simdjson finds its
+// structure, so that a good text costs a small part of its parse. Escapes are resolved on the
+// masks wherever they lie, where reading byte by byte resolves them only inside strings: the two
+// readings agree unless a backslash stands outside a string, which no valid text holds, and such
+// a block is read again byte by byte so that every text counts as it would byte by byte.
+class ValueCounter {
+public:
+    explicit ValueCounter(std::size_t limit) : limit_(limit) {}
+
+    bool holdsMore(std::string_view text) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul")) return holdsMoreWide(text);
+#endif
+        return count<classifyBytes, prefixXorShifts>(text);
     }
-    return values > limit;
-}
+
+private:
+    static constexpr std::size_t kBlock = 64;
+
+    // One bit per byte of a block, the first byte in the lowest bit.
+    struct Classes {
+        std::uint64_t quote = 0, backslash = 0, comma = 0, opener = 0, closer = 0, space = 0;
+    };
+
+    template <Classes (*classify)(const char*), std::uint64_t (*prefixXor)(std::uint64_t)>
+    [[gnu::always_inline]] inline bool count(std::string_view text) {
+        const char* at = text.data();
+        const char* const end = at + text.size();
+        for (; end - at >= static_cast<std::ptrdiff_t>(kBlock); at += kBlock) {
+            block<prefixXor>(classify(at), at);
+            // An opener still waiting for its first item may yet be empty; every other count is final.
+            if (values_ - afterOpener_ > limit_) return true;
+        }
+        if (at != end) {
+            // The rest, with spaces after it: they hold no value and end no empty container. The
+            // portable reading takes it on every machine, so that it is exercised wherever tests run.
+            std::array<char, kBlock> last;
+            last.fill(' ');
+            std::memcpy(last.data(), at, static_cast<std::size_t>(end - at));
+            block<prefixXorShifts>(classifyBytes(last.data()), last.data());
+        }
+        return values_ > limit_;
+    }
+
+    static Classes classifyBytes(const char* bytes) {
+        Classes c;
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            switch (bytes[i]) {
+                case '"': c.quote |= bit; break;
+                case '\\': c.backslash |= bit; break;
+                case ',': c.comma |= bit; break;
+                case '[':
+                case '{': c.opener |= bit; break;
+                case ']':
+                case '}': c.closer |= bit; break;
+                case ' ':
+                case '\t':
+                case '\r':
+                case '\n': c.space |= bit; break;
+                default: break;
+            }
+        }
+        return c;
+    }
+
+    // Each bit the parity of the set bits at and below it: 1 from an opening quote up to, not
+    // including, its closing quote.
+    static std::uint64_t prefixXorShifts(std::uint64_t bits) {
+        for (int shift = 1; shift < 64; shift *= 2) bits ^= bits << shift;
+        return bits;
+    }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    [[gnu::target("avx2,pclmul")]] bool holdsMoreWide(std::string_view text) {
+        return count<classifyWide, prefixXorWide>(text);
+    }
+
+    [[gnu::target("avx2,pclmul")]] static std::uint64_t bits(__m256i matches, int half) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(matches))) << (32 * half);
+    }
+
+    [[gnu::target("avx2,pclmul")]] static Classes classifyWide(const char* bytes) {
+        Classes c;
+        // The space characters by their low four bits; every other byte differs from its entry.
+        const __m256i spaces = _mm256_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', 0, 0, '\r', 0, 0,  //
+                                                ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', 0, 0, '\r', 0, 0);
+        for (int half = 0; half < 2; ++half) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * half));
+            // '[' and '{' differ only in the 0x20 bit, as do ']' and '}'.
+            const __m256i folded = _mm256_or_si256(v, _mm256_set1_epi8(0x20));
+            c.quote |= bits(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('"')), half);
+            c.backslash |= bits(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\\')), half);
+            c.comma |= bits(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(',')), half);
+            c.opener |= bits(_mm256_cmpeq_epi8(folded, _mm256_set1_epi8('{')), half);
+            c.closer |= bits(_mm256_cmpeq_epi8(folded, _mm256_set1_epi8('}')), half);
+            c.space |= bits(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(spaces, v), v), half);
+        }
+        return c;
+    }
+
+    [[gnu::target("avx2,pclmul")]] static std::uint64_t prefixXorWide(std::uint64_t bits) {
+        const __m128i product = _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(bits)), _mm_set1_epi8(-1), 0);
+        return static_cast<std::uint64_t>(_mm_cvtsi128_si64(product));
+    }
+#endif
+
+    template <std::uint64_t (*prefixXor)(std::uint64_t)>
+    [[gnu::always_inline]] inline void block(const Classes& c, const char* bytes) {
+        // The bytes escaped by a backslash: a run of backslashes escapes every second byte from
+        // its start and the byte after it when the run is odd (simdjson's method).
+        std::uint64_t escapedBytes = 0;
+        bool escapesNext = false;
+        if (c.backslash | escaped_) {
+            constexpr std::uint64_t kEven = 0x5555555555555555ull;
+            const std::uint64_t backslash = c.backslash & ~escaped_;
+            const std::uint64_t followsEscape = backslash << 1 | escaped_;
+            const std::uint64_t oddStarts = backslash & ~kEven & ~followsEscape;
+            std::uint64_t evenRuns;
+            escapesNext = __builtin_add_overflow(oddStarts, backslash, &evenRuns);
+            escapedBytes = (kEven ^ (evenRuns << 1)) & followsEscape;
+        }
+        const std::uint64_t inString = prefixXor(c.quote & ~escapedBytes) ^ inString_;
+        if (c.backslash & ~inString) {
+            blockBytes(bytes);
+            return;
+        }
+        const std::uint64_t openers = c.opener & ~inString;
+        // A carry started just past each opener runs through the spaces after it and stops on
+        // the next byte that is not a space: the container is empty when that byte closes one.
+        const std::uint64_t starts = openers << 1 | afterOpener_;
+        std::uint64_t reached;
+        const bool spacesRunOn = __builtin_add_overflow(c.space, starts, &reached);
+        const std::uint64_t empty = reached & ~c.space & c.closer;
+
+        values_ += static_cast<std::size_t>(std::popcount(c.comma & ~inString) + std::popcount(openers));
+        values_ -= static_cast<std::size_t>(std::popcount(empty));
+        escaped_ = escapesNext ? 1 : 0;
+        inString_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(inString) >> 63);
+        afterOpener_ = (spacesRunOn || (openers >> 63) != 0) ? 1 : 0;
+    }
+
+    // The same count, byte by byte, where escapes count only inside strings.
+    void blockBytes(const char* bytes) {
+        bool inString = inString_ != 0;
+        bool escaped = escaped_ != 0;
+        bool afterOpener = afterOpener_ != 0;
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            const char ch = bytes[i];
+            if (inString) {
+                if (escaped) escaped = false;
+                else if (ch == '\\') escaped = true;
+                else if (ch == '"') inString = false;
+                continue;
+            }
+            if (afterOpener) {
+                if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') continue;
+                afterOpener = false;
+                if (ch == ']' || ch == '}') {
+                    --values_;
+                    continue;
+                }
+            }
+            if (ch == '"') {
+                inString = true;
+            } else if (ch == ',') {
+                ++values_;
+            } else if (ch == '[' || ch == '{') {
+                ++values_;
+                afterOpener = true;
+            }
+        }
+        inString_ = inString ? ~std::uint64_t{0} : 0;
+        escaped_ = escaped ? 1 : 0;
+        afterOpener_ = afterOpener ? 1 : 0;
+    }
+
+    std::size_t limit_;
+    // Counted with each opener at once, taken back when its container turns out empty.
+    std::size_t values_ = 1;
+    // Carried from one block to the next: all ones inside a string, and 1 when the next block's
+    // first byte is escaped, or follows an opener and only spaces.
+    std::uint64_t inString_ = 0;
+    std::uint64_t escaped_ = 0;
+    std::uint64_t afterOpener_ = 0;
+};
 
 bool endsToken(char c) {
     return c == ',' || c == ']' || c == '}' || c == ':' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -398,7 +568,7 @@ std::optional<OversizedIntegers> read(ThreadParser& thread, std::string_view tex
                                       simdjson::dom::element& root) {
     // A byte order mark may open the text; it is not part of the document.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    if (limits.maxValues != std::numeric_limits<std::size_t>::max() && holdsMoreValues(text, limits.maxValues))
+    if (limits.maxValues != std::numeric_limits<std::size_t>::max() && ValueCounter(limits.maxValues).holdsMore(text))
         throw DecodeError("The JSON text holds more than " + std::to_string(limits.maxValues) + " values.");
     // Room past the limit, so that the rules report a text just too deep themselves.
     const std::size_t depth = limits.maxDepth + 2;

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -88,6 +90,127 @@ TEST(JsonParse, ValueLimitIsInclusive) {
         EXPECT_THAT([&] { json::parse(c.text, {.maxValues = c.values - 1}); },
                     ::testing::ThrowsMessage<json::DecodeError>(
                         ::testing::StrEq("The JSON text holds more than " + std::to_string(c.values - 1) + " values.")));
+    }
+}
+
+std::string valueLimitSentence(std::size_t limit) {
+    return "The JSON text holds more than " + std::to_string(limit) + " values.";
+}
+
+// Random documents that count their own values, laid out with every kind of space (also inside
+// empty containers) and strings full of quotes, runs of backslashes, brackets and commas, so that
+// each of these falls on every place of the reader's 64-byte blocks and across their edges.
+class ValueLimitDocuments {
+public:
+    explicit ValueLimitDocuments(std::uint64_t seed) : random_(seed) {}
+
+    std::string next(std::size_t& values) {
+        text_.clear();
+        values_ = 0;
+        value(0);
+        space();
+        values = values_;
+        return text_;
+    }
+
+private:
+    std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+
+    void space() {
+        for (std::size_t n = below(4); n > 0; --n) text_ += " \t\r\n"[below(4)];
+    }
+
+    void string() {
+        text_ += '"';
+        for (std::size_t n = below(12); n > 0; --n) {
+            switch (below(6)) {
+                case 0: text_ += "\\\""; break;
+                case 1: text_.append(2 * (1 + below(4)), '\\'); break;
+                case 2: text_ += "\\u005c"; break;
+                default: text_ += "ab[]{},: "[below(9)];
+            }
+        }
+        text_ += '"';
+    }
+
+    void value(int depth) {
+        ++values_;
+        space();
+        const std::size_t kind = depth < 6 ? below(6) : 3 + below(3);
+        if (kind < 3) {
+            const bool object = kind == 0;
+            text_ += object ? '{' : '[';
+            const std::size_t items = below(5);
+            for (std::size_t i = 0; i < items; ++i) {
+                if (i > 0) text_ += ',';
+                if (object) {
+                    space();
+                    text_ += "\"k" + std::to_string(i) + '"';
+                    space();
+                    text_ += ':';
+                }
+                value(depth + 1);
+            }
+            space();
+            text_ += object ? '}' : ']';
+        } else if (kind == 3) {
+            string();
+        } else {
+            text_ += kind == 4 ? "-12.5e3" : "null";
+        }
+        space();
+    }
+
+    std::mt19937_64 random_;
+    std::string text_;
+    std::size_t values_ = 0;
+};
+
+TEST(JsonParse, ValueLimitCountsEveryValueOfGeneratedDocuments) {
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        ValueLimitDocuments documents(seed);
+        std::size_t values = 0;
+        const std::string text = documents.next(values);
+        SCOPED_TRACE(text);
+        EXPECT_NO_THROW(json::parse(text, {.maxValues = values}));
+        EXPECT_THAT([&] { json::parse(text, {.maxValues = values - 1}); },
+                    ::testing::ThrowsMessage<json::DecodeError>(::testing::StrEq(valueLimitSentence(values - 1))));
+    }
+}
+
+// A text that is not JSON is counted as reading it byte by byte counts it, also where a
+// backslash stands outside a string, so that it is refused with the same sentence as before.
+TEST(JsonParse, ValueLimitCountsMalformedTextsAsReadByteByByte) {
+    const auto byteByByte = [](std::string_view text) {
+        std::size_t values = 1;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '"') {
+                for (++i; i < text.size() && text[i] != '"'; ++i)
+                    if (text[i] == '\\') ++i;
+            } else if (text[i] == ',') {
+                ++values;
+            } else if (text[i] == '[' || text[i] == '{') {
+                const std::size_t next = text.find_first_not_of(" \t\r\n", i + 1);
+                if (next == std::string_view::npos || (text[next] != ']' && text[next] != '}')) ++values;
+            }
+        }
+        return values;
+    };
+    std::mt19937_64 random(20261215);
+    const std::string_view alphabets[] = {"\"\\,[]{} \t\r\n0a\x01\xff", " [],\"\\", "\"\\[] "};
+    for (int i = 0; i < 3000; ++i) {
+        const std::string_view alphabet = alphabets[i % 3];
+        std::string text(random() % 300, ' ');
+        for (char& c : text) c = alphabet[random() % alphabet.size()];
+        const std::size_t values = byteByByte(text);
+        SCOPED_TRACE(::testing::PrintToString(text));
+        EXPECT_THAT([&] { json::parse(text, {.maxValues = values - 1}); },
+                    ::testing::ThrowsMessage<json::DecodeError>(::testing::StrEq(valueLimitSentence(values - 1))));
+        try {
+            json::parse(text, {.maxValues = values});
+        } catch (const json::DecodeError& error) {
+            EXPECT_NE(error.what(), valueLimitSentence(values));
+        }
     }
 }
 
