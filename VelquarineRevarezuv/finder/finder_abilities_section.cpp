@@ -58,13 +58,13 @@ protected:
 
 QPushButton* abilityChip(raid::EffectKind kind) {
     const QString name = qtext(displayName(kind));
-    auto* chip = new QPushButton(symbolIcon("xmark", style::primaryText()), name);
+    auto* chip = new QPushButton(name);
     chip->setObjectName(QStringLiteral("finderChip-") + qtext(raid::rawValue(kind)));
     chip->setAccessibleName(QStringLiteral("Remove ") + name);
     chip->setCursor(Qt::PointingHandCursor);
     const QFont font = style::font(style::TextStyle::caption, QFont::DemiBold);
     chip->setFont(font);
-    chip->setIconSize(QSize(QFontMetrics(font).ascent(), QFontMetrics(font).ascent()));
+    setTextButtonSymbol(chip, "xmark", style::primaryText());
     const int height = QFontMetrics(font).height() + 16;
     chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
                                        " padding: 8px 10px; }")
@@ -97,10 +97,11 @@ FinderAbilitiesSection::FinderAbilitiesSection(FinderSearch& search, QWidget* pa
     header->addWidget(clear);
     column->addLayout(header);
 
-    addAbilities_ = new QPushButton(symbolIcon("plus.circle.fill", style::accentGold()), QStringLiteral("Add abilities"));
+    addAbilities_ = new QPushButton(QStringLiteral("Add abilities"));
     addAbilities_->setObjectName(QStringLiteral("finderAddAbilities"));
     addAbilities_->setCursor(Qt::PointingHandCursor);
     addAbilities_->setFont(style::font(style::TextStyle::subheadline, QFont::DemiBold));
+    setTextButtonSymbol(addAbilities_, "plus.circle.fill", style::accentGold());
     addAbilities_->setStyleSheet(
         QStringLiteral("QPushButton { background: transparent; border: none; color: %1; text-align: left; }")
             .arg(style::accentGold().name()));
@@ -157,12 +158,12 @@ QWidget* FinderAbilitiesSection::makeChosenControls() {
 QToolButton* FinderAbilitiesSection::makeTargetMenu() {
     targetMenu_ = new QToolButton;
     targetMenu_->setObjectName(QStringLiteral("finderTargetMenu"));
-    targetMenu_->setIcon(symbolIcon("scope", abilitiesColorAt(style::primaryText(), 0.82)));
     targetMenu_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     targetMenu_->setPopupMode(QToolButton::InstantPopup);
     targetMenu_->setCursor(Qt::PointingHandCursor);
     const QFont menuFont = style::font(style::TextStyle::subheadline, QFont::Medium);
     targetMenu_->setFont(menuFont);
+    setTextButtonSymbol(targetMenu_, "scope", abilitiesColorAt(style::primaryText(), 0.82));
     targetMenu_->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: %2; border: none; border-radius: %3px;"
                                               " padding: 9px 12px; }"
                                               "QToolButton::menu-indicator { image: none; width: 0; }")

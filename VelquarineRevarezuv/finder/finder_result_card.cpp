@@ -165,7 +165,8 @@ FinderResultCard::FinderResultCard(const raid::ChampionFinderResult& result, boo
     header->addStretch(1);
     header_ = header;
     ownership_ = makeOwnership();
-    header->addWidget(ownership_);
+    // Centred on the row as its own height, not stretched to the tile's.
+    header->addWidget(ownership_, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
     if (content.showsMatchBox) {
@@ -200,12 +201,13 @@ QWidget* FinderResultCard::makeOwnership() {
         owned->setObjectName(QStringLiteral("finderOwned-") + id);
         return owned;
     }
-    auto* add = new QPushButton(symbolIcon("plus.circle.fill", style::accentGold()), QStringLiteral("Add"));
+    auto* add = new QPushButton(QStringLiteral("Add"));
     add->setObjectName(QStringLiteral("finderAdd-") + id);
     add->setAccessibleName(QStringLiteral("Add ") + qtext(champion_->name));
     add->setFlat(true);
     add->setCursor(Qt::PointingHandCursor);
     add->setFont(style::font(style::TextStyle::subheadline, QFont::DemiBold));
+    setTextButtonSymbol(add, "plus.circle.fill", style::accentGold());
     add->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; padding: 4px; }")
                            .arg(style::accentGold().name()));
     connect(add, &QPushButton::clicked, this, [this] {

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "champions/champion_tile.hpp"
 #include "testing/catalogue_fixtures.hpp"
 #include "testing/research_fixtures.hpp"
 #include "testing/widget_testing.hpp"
+#include "ui/brand_panels.hpp"
 
 namespace vq {
 namespace finder_result_card_test {
@@ -96,6 +98,53 @@ TEST(FinderResultCard, AnOwnedCardHasNoAddAndEveryCardOpensItsProfile) {
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(added, 1);
     EXPECT_EQ(owned.findChild<QLabel*>(QStringLiteral("finderResultName"))->text(), QStringLiteral("Abbess"));
+}
+
+// The rows of `area` (in `image`'s logical points) that hold a pixel far from the colour at
+// `area`'s top-left corner: where something is drawn on a plain fill.
+std::pair<double, double> inkRows(const QImage& image, QRect area) {
+    const qreal ratio = image.devicePixelRatio();
+    const QRect pixels(QPoint(qRound(area.left() * ratio), qRound(area.top() * ratio)), area.size() * ratio);
+    const QColor fill = image.pixelColor(pixels.topLeft());
+    int first = -1, last = -1;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const QColor at = image.pixelColor(x, y);
+            if (std::abs(at.red() - fill.red()) + std::abs(at.green() - fill.green()) + std::abs(at.blue() - fill.blue()) > 90) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+        }
+    return {first / ratio, (last + 1) / ratio};
+}
+
+// Fault mended: the mark took the height of the header row, the word centred in it and the
+// check mark at its top, above the word and apart from it.
+TEST(FinderResultCard, TheOwnedMarkStandsOnItsWordsLineInTheMiddleOfTheHeader) {
+    const raid::Champion& abbess = *raid::testing::shippedCatalogue().champion("abbess");
+    const raid::ChampionFinderResult result{&abbess, {matchOf(EffectKind::decreaseDef, "Mass Impalement")}};
+    FinderResultCard madeOwned(result, true, {}, {});
+    FinderResultCard becameOwned(result, false, {}, {});
+    becameOwned.setOwned(true);
+    for (FinderResultCard* card : {&madeOwned, &becameOwned}) {
+        SCOPED_TRACE(card == &madeOwned ? "owned from the start" : "owned once added");
+        card->resize(600, card->heightForWidth(600));
+        card->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* mark = card->findChild<SymbolLabel*>(QStringLiteral("finderOwned-abbess"));
+        ASSERT_NE(mark, nullptr);
+        const QImage picture = card->grab().toImage();
+        const auto at = [&](QWidget* part) { return QRect(part->mapTo(card, QPoint(0, 0)), part->size()); };
+        // The round symbol leaves its picture's corners clear.
+        const auto [symbolTop, symbolBottom] = inkRows(picture, at(mark->symbolLabel()));
+        const auto [wordTop, wordBottom] = inkRows(picture, at(mark->titleLabel()));
+        ASSERT_GE(symbolTop, 0);
+        ASSERT_GE(wordTop, 0);
+        EXPECT_NEAR((symbolTop + symbolBottom) / 2, (wordTop + wordBottom) / 2, 2.5) << "the check mark beside the word";
+        const QRect tile = at(card->findChild<ChampionTileView*>());
+        EXPECT_NEAR(at(mark).center().y(), tile.center().y(), 2) << "centred in the header as the tile is";
+    }
 }
 
 TEST(FinderEmptyResults, OffersTheWholeCollectionOnlyFromTheRoster) {

@@ -14,6 +14,7 @@
 #include "gallery/champion_gallery.hpp"
 #include "gallery/finder_gallery.hpp"
 #include "gallery/import_gallery.hpp"
+#include "gallery/label_fit.hpp"
 #include "gallery/roster_gallery.hpp"
 #include "gallery/teams_gallery.hpp"
 #include "gallery/update_gallery.hpp"
@@ -47,6 +48,7 @@ void save(QWidget& widget, const QString& name, QSize size = {1180, 820}) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         vq::testing::waitUntil([] { return false; }, std::chrono::milliseconds(30));
     }
+    vq::gallery::labelsFit(widget, name);
     const QString file = QDir(gOut).filePath(name + QStringLiteral(".png"));
     if (!widget.grab().save(file)) {
         std::fprintf(stderr, "gallery: could not save %s\n", qPrintable(file));
@@ -162,5 +164,7 @@ int main(int argc, char** argv) {
     vq::gallery::saveRosterScreens(saveScreen, fakes.services());
     vq::gallery::saveTeamsScreens(saveScreen, fakes.services());
     vq::gallery::saveImportScreens(saveScreen, fakes.services());
-    return gFailures == 0 ? 0 : 1;
+    if (const int clipped = vq::gallery::clippedLabelCount(); clipped > 0)
+        std::fprintf(stderr, "gallery: %d labels are shorter than their text\n", clipped);
+    return gFailures == 0 && vq::gallery::clippedLabelCount() == 0 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "gallery/label_fit.hpp"
 #include "shell/main_window.hpp"
 #include "shell/root_view.hpp"
 #include "shell/stored_roster.hpp"
@@ -54,16 +55,21 @@ void SyncedRosterWindow::saveWithSheet(const SaveScreen& save, const QString& na
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         testing::waitUntil([] { return false; }, std::chrono::milliseconds(30));
     }
+    labelsFit(app_->mainWindow(), name);
+    labelsFit(sheet, name);
     QPixmap picture = app_->mainWindow().grab();
     const QPixmap drawn = sheet.grab();
+    // In points, so that a gallery drawn at pixel ratio 2 places the sheet as at 1.
+    const QSize window = picture.deviceIndependentSize().toSize();
+    const QSize over = drawn.deviceIndependentSize().toSize();
     {
         QPainter painter(&picture);
-        painter.fillRect(picture.rect(), QColor(0, 0, 0, 90));
-        painter.drawPixmap((picture.width() - drawn.width()) / 2, (picture.height() - drawn.height()) / 2, drawn);
+        painter.fillRect(QRect(QPoint(0, 0), window), QColor(0, 0, 0, 90));
+        painter.drawPixmap((window.width() - over.width()) / 2, (window.height() - over.height()) / 2, drawn);
     }
     QLabel shot;
     shot.setPixmap(picture);
-    save(shot, name, picture.size());
+    save(shot, name, window);
 }
 
 }  // namespace vq::gallery

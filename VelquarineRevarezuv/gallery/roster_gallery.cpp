@@ -89,6 +89,14 @@ void saveRosterScreens(const SaveScreen& save, AppServices services) {
         RosterChampionDetailView detail(*h->env.championDataset->champion("geomancer"), row, h->env, nullptr);
         if (auto* first = detail.findChild<DisclosureGroup*>(QStringLiteral("syncedCopy-0"))) first->setExpanded(true);
         save(detail, QStringLiteral("roster-champion-detail"), {620, 2300});
+        // Another program removes the row while the sheet is open.
+        {
+            auto other = RosterStore::open(h->file);
+            other->remove(findOwnedChampion(*other, "geomancer"));
+            other->save();
+        }
+        h->store().refresh();
+        save(detail, QStringLiteral("roster-champion-detail-removed"), {620, 640});
     }
     {
         AppEnvironment env;

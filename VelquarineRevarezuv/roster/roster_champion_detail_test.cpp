@@ -275,9 +275,12 @@ TEST(RosterChampionDetailView, ListsThePresentCapturedCopies) {
                     ->footer()->text().startsWith(QStringLiteral("Synced builds use")));
 }
 
-// Fault mended: once another program's save had taken the row out of the store, Save closed
-// the sheet as if it had saved and wrote nothing.
-TEST(RosterChampionDetailView, ARowRemovedElsewhereEmptiesTheSheetAndSaveSaysItCannotWrite) {
+QString qtextOf(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// Faults mended: once another program's save had taken the row out of the store, Save closed
+// the sheet as if it had saved and wrote nothing; later the sheet went blank but for Cancel and
+// Save, saying nothing of why.
+TEST(RosterChampionDetailView, ARowRemovedElsewhereSaysSoInPlaceOfTheSectionsAndSaveSaysItCannotWrite) {
     for (const bool takenInFirst : {true, false}) {
         SCOPED_TRACE(takenInFirst ? "the app took the removal in" : "Save is the first to see it");
         DetailSheet d;
@@ -288,11 +291,17 @@ TEST(RosterChampionDetailView, ARowRemovedElsewhereEmptiesTheSheetAndSaveSaysItC
             other->remove(findOwnedChampion(*other, "kael"));
             other->save();
         }
+        auto* gone = testing::find<QLabel>(d.sheet.data(), QStringLiteral("detailRowGone"));
+        ASSERT_NE(gone, nullptr);
         if (takenInFirst) {
+            EXPECT_FALSE(gone->isVisibleTo(d.sheet)) << "nothing said before the app takes the removal in";
             d.h.store().refresh();
             EXPECT_FALSE(testing::find(d.sheet.data(), QStringLiteral("preferToggle"))->isVisibleTo(d.sheet))
-                << "the sheet's content is gone with its row";
+                << "the sheet's sections are gone with its row";
             EXPECT_FALSE(testing::find(d.sheet.data(), QStringLiteral("detailReadiness"))->isVisibleTo(d.sheet));
+            EXPECT_TRUE(gone->isVisibleTo(d.sheet));
+            EXPECT_EQ(gone->text(), QStringLiteral("This champion is no longer in your roster."))
+                << "no word of unsaved changes before a save is tried";
         }
         const std::string before = testing::databaseDump(d.h.file);
 
@@ -304,9 +313,15 @@ TEST(RosterChampionDetailView, ARowRemovedElsewhereEmptiesTheSheetAndSaveSaysItC
         auto* alert = d.sheet->findChild<QMessageBox*>(QStringLiteral("rosterSaveAlert"));
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->windowTitle(), QStringLiteral("Couldn't update roster"));
-        EXPECT_EQ(alert->text(), QString::fromUtf8(kRosterRowGoneSentence.data(), qsizetype(kRosterRowGoneSentence.size())));
+        EXPECT_EQ(alert->text(), qtextOf(kRosterRowGoneSentence));
         EXPECT_EQ(testing::databaseDump(d.h.file), before) << "nothing written, nothing brought back";
         EXPECT_EQ(findOwnedChampion(d.h.store(), "kael"), nullptr);
+        EXPECT_TRUE(gone->isVisibleTo(d.sheet));
+        EXPECT_FALSE(testing::find(d.sheet.data(), QStringLiteral("detailBuildAround"))->isVisibleTo(d.sheet));
+        EXPECT_EQ(gone->text(), QStringLiteral("This champion is no longer in your roster. Your changes were not saved."));
+        // A later change in the store leaves the sheet saying the changes were not saved.
+        d.h.addRow("galek");
+        EXPECT_EQ(gone->text(), qtextOf(kRosterRowGoneSentence));
     }
 }
 

@@ -136,6 +136,12 @@ RosterChampionDetailView::RosterChampionDetailView(const raid::Champion& champio
         locks->addRow(toggle);
     }
 
+    rowGone_ = makeText(QString(), style::TextStyle::body, style::secondaryText());
+    rowGone_->setObjectName(QStringLiteral("detailRowGone"));
+    rowGone_->setContentsMargins(ListSection::rowPadding());
+    rowGone_->hide();
+    addContent(rowGone_);
+
     // Other champions' locks, as stored, decide which contents are full.
     observation_ = store_.observe([this] { followStore(); });
     showCopies();
@@ -231,7 +237,14 @@ bool RosterChampionDetailView::holdsRow() const {
 
 void RosterChampionDetailView::followStore() {
     if (holdsRow()) return showLocks();
+    // After a save was tried the line already says the changes were not saved; keep it.
+    if (rowGone_->isHidden()) showRowGone(kRosterRowGoneNote);
+}
+
+void RosterChampionDetailView::showRowGone(std::string_view sentence) {
     for (ListSection* section : sections_) section->hide();
+    rowGone_->setText(QString::fromUtf8(sentence.data(), qsizetype(sentence.size())));
+    rowGone_->show();
 }
 
 void RosterChampionDetailView::saveChanges() {
@@ -242,6 +255,7 @@ void RosterChampionDetailView::saveChanges() {
         // The save below meets the same trouble and says so.
     }
     if (!holdsRow()) {
+        showRowGone(kRosterRowGoneSentence);
         showRosterSaveAlert(this, kCouldNotUpdateRoster, kRosterRowGoneSentence);
         return;
     }

@@ -33,16 +33,21 @@ QColor whiteAt(float opacity) {
     return color;
 }
 
-// A wrapping, centred label that shows at most two lines; longer text is cut.
+// A wrapping, centred label that shows at most two lines, and is at least `minimumHeight`
+// high; longer text is cut.
 QLabel* twoLineLabel(const QString& text, const QFont& font, const QColor& color, int minimumHeight = 0) {
     auto* label = new QLabel(text);
     label->setFont(font);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     style::setTextColor(label, color);
-    const int lines = QFontMetrics(font).lineSpacing() * 2;
-    label->setMaximumHeight(lines);
-    label->setMinimumHeight(std::min(lines, std::max(minimumHeight, 0)));
+    // Two lines as the label lays them out, the second with its descenders: twice the line
+    // spacing falls short of that in fonts whose leading is negative.
+    const int lines =
+        QFontMetrics(font).boundingRect(QRect(0, 0, 1 << 16, 1 << 16), Qt::TextWordWrap, QStringLiteral("X\nX")).height();
+    minimumHeight = std::max(minimumHeight, 0);
+    label->setMaximumHeight(std::max(lines, minimumHeight));
+    label->setMinimumHeight(minimumHeight);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }

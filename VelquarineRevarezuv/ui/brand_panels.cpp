@@ -17,7 +17,7 @@ SymbolLabel::SymbolLabel(std::string_view symbol, const QString& text, const QCo
     : QWidget(parent), icon_(new QLabel), text_(new WrappedTextLabel(text)), symbolColor_(symbolColor) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    row->setSpacing(kSymbolTextSpacing);
     // The symbol is as tall as the text above its baseline and stands on that baseline,
     // reaching a little below it as letters with descenders do.
     const QFontMetrics metrics(font);
@@ -27,6 +27,8 @@ SymbolLabel::SymbolLabel(std::string_view symbol, const QString& text, const QCo
     text_->setFont(font);
     text_->setWordWrap(true);
     text_->setMargin(0);
+    // Centred in a label taller than its text, the first line would leave the symbol above it.
+    text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     style::setTextColor(text_, textColor);
     auto* iconColumn = new QVBoxLayout;
     iconColumn->setContentsMargins(0, metrics.descent() / 2, 0, 0);
@@ -123,15 +125,33 @@ QToolButton* makeTextButton(std::string_view symbol, const QString& text, const 
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     } else {
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setIcon(symbolIcon(symbol, color));
-        const int side = QFontMetrics(font).ascent();
-        button->setIconSize(QSize(side, side));
+        setTextButtonSymbol(button, symbol, color);
     }
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, color);
     palette.setColor(QPalette::WindowText, color);
     button->setPalette(palette);
     return button;
+}
+
+void setTextButtonSymbol(QAbstractButton* button, std::string_view symbol, const QColor& color) {
+    // The style starts the text 2 after a tool button's icon (it centres the icon in a box 4
+    // wider) and 4 after a push button's, which leaves the symbol touching the word: each
+    // picture carries the rest of the spacing as clear room on its right.
+    const int styleClearance = qobject_cast<QToolButton*>(button) ? 2 : 4;
+    const int room = kSymbolTextSpacing - styleClearance;
+    const int side = button->fontMetrics().ascent();
+    QIcon icon;
+    for (const int scale : {1, 2, 3}) {
+        const QPixmap glyph = symbolPixmap(symbol, side * scale, color);
+        if (glyph.isNull()) continue;
+        QPixmap padded((side + room) * scale, side * scale);
+        padded.fill(Qt::transparent);
+        QPainter(&padded).drawPixmap(0, 0, glyph);
+        icon.addPixmap(padded);
+    }
+    button->setIcon(icon);
+    button->setIconSize(QSize(side + room, side));
 }
 
 QLabel* makeText(const QString& text, style::TextStyle textStyle, const QColor& color, QFont::Weight weight,

@@ -10,15 +10,19 @@
 
 #include "ui/styles.hpp"
 
+class QAbstractButton;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
 namespace vq {
 
+// Between a symbol and the word it stands before, in every label and text button.
+inline constexpr int kSymbolTextSpacing = 6;
+
 // The tinted label style: a symbol in a colour beside a title that keeps its own font and
-// colour and wraps onto as many lines as it needs; 6 apart, the symbol standing on the first
-// line's baseline.
+// colour and wraps onto as many lines as it needs; kSymbolTextSpacing apart, the symbol
+// standing on the first line's baseline however tall a layout makes the label.
 class SymbolLabel : public QWidget {
     Q_OBJECT
 public:
@@ -74,6 +78,10 @@ QVBoxLayout* columnIn(QWidget* holder, int spacing);
 // A borderless button of text in `color`, with a symbol before it unless `symbol` is empty;
 // drawn without a style sheet, so that screens with many of them lay out quickly.
 QToolButton* makeTextButton(std::string_view symbol, const QString& text, const QFont& font, const QColor& color);
+// Puts `symbol` before the text of such a button (for one whose symbol changes), or of a
+// push button, as tall as its text above the baseline and kSymbolTextSpacing from its first
+// letter.
+void setTextButtonSymbol(QAbstractButton* button, std::string_view symbol, const QColor& color);
 
 // A wrapping label in a text style and colour; `selectable` lets the user copy it.
 QLabel* makeText(const QString& text, style::TextStyle textStyle, const QColor& color = style::primaryText(),

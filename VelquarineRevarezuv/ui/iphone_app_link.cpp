@@ -18,12 +18,12 @@ IPhoneAppLink::IPhoneAppLink(const std::string& campaign, bool showsDownloadCode
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* link = new QPushButton(symbolIcon("arrow.up.right.square", style::accentGold()),
-                                 QStringLiteral("Get Velquarine for iPhone"));
+    auto* link = new QPushButton(QStringLiteral("Get Velquarine for iPhone"));
     link->setObjectName(QStringLiteral("getIPhoneApp"));
     link->setToolTip(QStringLiteral("Open Velquarine on the App Store"));
     link->setAccessibleName(QStringLiteral("Open Velquarine on the App Store"));
     style::makeBordered(link);
+    setTextButtonSymbol(link, "arrow.up.right.square", style::accentGold());
     connect(link, &QPushButton::clicked, this, [this, services] {
         if (services.urls) services.urls->open(QUrl(QString::fromStdString(url_)));
     });

@@ -290,7 +290,7 @@ void TeamCard::setShowBuildComparison(bool shown) {
         for (const std::string& warning : assessment.warnings)
             addTo(comparison_, cardText(qtext(warning), style::TextStyle::caption2, style::secondaryText()));
     }
-    comparisonToggle_->setIcon(symbolIcon(shown ? "chevron.down" : "chevron.right", style::accentGold()));
+    setTextButtonSymbol(comparisonToggle_, shown ? "chevron.down" : "chevron.right", style::accentGold());
     comparisonToggle_->setProperty("symbol", QString::fromLatin1(shown ? "chevron.down" : "chevron.right"));
     comparison_->setVisible(shown);
 }
