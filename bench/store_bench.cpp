@@ -7,6 +7,7 @@
 #include "account/account_coding.hpp"
 #include "store/capture_importer.hpp"
 #include "store/roster_store.hpp"
+#include "store/sqlite_connection.hpp"
 #include "store/testing/store_fixtures.hpp"
 #include "testing/capture_generator.hpp"
 #include "testing/catalogue_fixtures.hpp"
@@ -117,6 +118,31 @@ void BM_RefreshAfterAnotherProgramsImport(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RefreshAfterAnotherProgramsImport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Bar: opening a store that holds a 10,000-copy capture in 1,000 rows, as the window does at
+// start, 50 ms. Captured copies are decoded when a screen asks for them, not here.
+void BM_OpenLargeStore(benchmark::State& state) {
+    Captures c = captures(benchSize(10000, 300), benchSize(1000, 100), benchSize(raid::kAccountCaptureSizeLimit, 300 * 4096));
+    ImportedStore s(c.first, benchSize(1000, 100));
+    for (auto _ : state) benchmark::DoNotOptimize(vq::RosterStore::openInFolder(s.folder.path()));
+}
+BENCHMARK(BM_OpenLargeStore)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Bar: opening a 50-champion store one of whose rows holds 200 MB of captured copies and
+// another a 200 MB rating, as the window does at start, 500 ms: neither value is loaded (SQLite
+// still walks the rating's overflow pages to reach the columns after it).
+void BM_OpenStoreWithHugeColumns(benchmark::State& state) {
+    Captures c = captures(50, 50, 0);
+    ImportedStore s(c.first, 50);
+    const std::size_t bytes = benchSize(200000000, 20000000);
+    vq::sqlite::Connection::open(s.folder / "roster.store", 1000)
+        .execute(("UPDATE OwnedChampion SET syncedCopiesData = zeroblob(" + std::to_string(bytes) +
+                  ") WHERE rowid = 1; UPDATE OwnedChampion SET readinessRawValue = replace(hex(zeroblob(" +
+                  std::to_string(bytes / 2) + ")), '0', 'x') WHERE rowid = 2;")
+                     .c_str());
+    for (auto _ : state) benchmark::DoNotOptimize(vq::RosterStore::openInFolder(s.folder.path()));
+}
+BENCHMARK(BM_OpenStoreWithHugeColumns)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Bar: asking every one of 1,000 rows for its synced builds, all cached, 1 ms.
 void BM_SyncedBuildCacheHits(benchmark::State& state) {

@@ -96,6 +96,9 @@ RowUpdate planRow(std::shared_ptr<OwnedChampion> row, std::string championId, St
         for (const auto& [index, copy] : added) update.copies.push_back({index, *copy, true});
         std::sort(update.copies.begin(), update.copies.end(), byIndex);
         update.data = encodeSyncedCopies(update.copies);
+        // A row's captured copies are read back within this many bytes (a longer value reads as
+        // copies that do not decode), so none is written longer.
+        if (update.data->size() > kMaxSyncedCopiesBytes) refuse(kImportTooManyCopiesSentence);
     } else if (found && found->copies == &found->decoded) {
         update.copies = std::move(found->decoded);   // for the row's cache: the next import need not decode
     }

@@ -42,23 +42,11 @@ std::optional<std::string> OwnedChampion::storedDamage() const {
     for (const auto& [content, index] : lockedCopyIndicesByContent)
         if (content.size() > kMaxRawValueBytes || !isCopyIndex(index))
             return "lockedCopyIndicesByContent locks copy " + std::to_string(index);
-    if (readinessRawValue.size() > kMaxRawValueBytes) return "readinessRawValue is too long";
-    // Entry k rates copy k + 1.
-    if (auto damage = listDamage(extraCopyReadinessRawValues, static_cast<std::size_t>(kMaxCopyIndex), kMaxRawValueBytes,
-                                 "extraCopyReadinessRawValues"))
-        return damage;
+    // Entry k rates copy k + 1; a rating of any length that is no raw value reads as copy 0's.
+    if (extraCopyReadinessRawValues.size() > kMaxExtraReadinessEntries)
+        return "extraCopyReadinessRawValues holds " + std::to_string(extraCopyReadinessRawValues.size()) + " entries";
     for (const auto* text : {&syncAccountID, &syncRevision})
         if (*text && (*text)->size() > kMaxIdentityBytes) return "an account link text is too long";
-    if (syncedCopiesData) {
-        try {
-            const auto copies = decodeSyncedCopies(*syncedCopiesData);
-            if (copies.size() > static_cast<std::size_t>(kMaxCopyIndex + 1)) return "syncedCopiesData holds too many copies";
-            for (const auto& copy : copies)
-                if (!isCopyIndex(copy.copyIndex)) return "syncedCopiesData holds copy " + std::to_string(copy.copyIndex);
-        } catch (const json::DecodeError& e) {
-            return std::string("syncedCopiesData does not decode: ") + e.what();
-        }
-    }
     return std::nullopt;
 }
 

@@ -27,8 +27,7 @@ class RosterStore;
 // Copy indices of a row run 0 ... kMaxCopyIndex: no capture validation accepts holds more
 // copies, and no edit makes more, so an accepted capture always leaves a readable store.
 inline constexpr std::int64_t kMaxCopyIndex = static_cast<std::int64_t>(raid::kMaxCopies) - 1;
-// Room in the per-content lists and the lock map for contents a later version may add.
-inline constexpr std::size_t kMaxContentEntries = 64;
+static_assert(kMaxExtraReadinessEntries == static_cast<std::size_t>(kMaxCopyIndex));
 
 // Copy indices run 0 ... max(copyCount, 1) - 1; copy index i is named "<championId>#copy<i+1>".
 // Operations change the row only; the caller saves the store.
@@ -106,8 +105,9 @@ struct OwnedChampion {
     std::vector<raid::Champion> champions(const raid::Champion& catalogueChampion) const;
 
     // The first stored column outside what a row can hold (more copies, copy indices or list
-    // entries than any edit makes, captured copies that do not decode), described for logs;
-    // nothing for a sound row. Unknown raw values are within it: they stay and match nothing.
+    // entries than any edit makes, over-long identities), described for logs; nothing for a
+    // sound row. Unknown raw values are within it, whatever their length: they stay and match
+    // nothing. So are captured copies that do not decode: they read as no present copies.
     std::optional<std::string> storedDamage() const;
 
     // The stored properties only.

@@ -11,6 +11,8 @@
 #include "json/json.hpp"
 #include "json/json_lists.hpp"
 #include "store/sqlite_connection.hpp"
+#include "store/stored_limits.hpp"
+#include "store/stored_rows.hpp"
 
 namespace vq {
 
@@ -22,8 +24,11 @@ using sqlite::Statement;
 // survive exactly.
 std::string listText(const std::vector<std::string>& list) { return json::write(json::encodeStrings(list)); }
 
-std::vector<std::string> listFromText(const std::string& text) {
-    return json::decodeStrings(json::asArray(json::parse(text), "list column"), "list column");
+// At most `maxEntries` entries: a longer list is refused while it is parsed, before its values
+// take memory.
+std::vector<std::string> listFromText(const std::string& text, std::size_t maxEntries) {
+    return json::decodeStrings(json::asArray(json::parse(text, {.maxValues = maxEntries + 1}), "list column"),
+                               "list column");
 }
 
 std::string mapText(const std::map<std::string, std::int64_t>& map) {
@@ -32,9 +37,9 @@ std::string mapText(const std::map<std::string, std::int64_t>& map) {
     return json::write(object);
 }
 
-std::map<std::string, std::int64_t> mapFromText(const std::string& text) {
+std::map<std::string, std::int64_t> mapFromText(const std::string& text, std::size_t maxEntries) {
     std::map<std::string, std::int64_t> map;
-    const json::Value document = json::parse(text);
+    const json::Value document = json::parse(text, {.maxValues = maxEntries + 1});
     for (const auto& [key, value] : json::asObject(document, "map column").members())
         map.emplace(key, json::asInt64(value, key));
     return map;
@@ -54,22 +59,23 @@ void bindOptionalBlob(Statement& s, int index, const std::optional<std::string>&
         s.bindNull(index);
 }
 
-std::optional<std::string> optionalText(const Statement& s, int column) {
-    if (s.isNull(column)) return std::nullopt;
-    return s.columnText(column);
+// A column whose value was left in the file holds its stand-in.
+std::string textOrStandIn(const StoredRow& s, int column) {
+    return s.withheld(column) ? withheldStandIn(s.size(column)) : s.bytes(column);
 }
 
-std::optional<std::string> optionalBlob(const Statement& s, int column) {
+std::optional<std::string> optionalOrStandIn(const StoredRow& s, int column) {
     if (s.isNull(column)) return std::nullopt;
-    return s.columnBlob(column);
+    return textOrStandIn(s, column);
 }
 
 std::int64_t flag(bool value) { return value ? 1 : 0; }
 
-struct Column {
-    std::string_view name;
-    std::string_view type;   // with its constraints; tables are STRICT
-};
+// Tables are STRICT: a column's declared type is the type of every value it holds.
+using Column = StoredColumn;
+constexpr PastCap kRefuse = PastCap::refuseStore;
+constexpr PastCap kDrop = PastCap::dropRecord;
+constexpr PastCap kWithhold = PastCap::withhold;
 
 // Fields of a row that one edit changes together. When this context and another program both
 // changed a row, the save keeps both only where they changed different groups: merging inside
@@ -107,23 +113,25 @@ template <>
 struct Schema<OwnedChampion> {
     static constexpr std::string_view name = "OwnedChampion";
     // The captured copies come last: a record is rewritten from its first changed byte, and an
-    // import that only moves the revision then touches the small columns alone.
+    // import that only moves the revision then touches the small columns alone. Past its cap, a
+    // readiness text reads as an unknown rating and captured copies as copies that do not
+    // decode; any other column past its cap holds more than any edit writes.
     static constexpr std::array<Column, 15> columns{{
-        {"championId", "TEXT NOT NULL UNIQUE"},
+        {"championId", "TEXT NOT NULL UNIQUE", kMaxIdentityBytes, kRefuse},
         {"rank", "INTEGER NOT NULL"},
         {"level", "INTEGER"},
         {"addedAt", "REAL NOT NULL"},
         {"isPreferred", "INTEGER NOT NULL"},
         {"isLocked", "INTEGER NOT NULL"},
-        {"lockedContentRawValues", "TEXT NOT NULL"},
-        {"lockedCopyIndicesByContent", "TEXT NOT NULL"},
-        {"unavailableContentRawValues", "TEXT NOT NULL"},
+        {"lockedContentRawValues", "TEXT NOT NULL", kMaxContentListBytes, kRefuse},
+        {"lockedCopyIndicesByContent", "TEXT NOT NULL", kMaxLockMapBytes, kRefuse},
+        {"unavailableContentRawValues", "TEXT NOT NULL", kMaxContentListBytes, kRefuse},
         {"copyCount", "INTEGER NOT NULL"},
-        {"readinessRawValue", "TEXT NOT NULL"},
-        {"extraCopyReadinessRawValues", "TEXT NOT NULL"},
-        {"syncAccountID", "TEXT"},
-        {"syncRevision", "TEXT"},
-        {"syncedCopiesData", "BLOB"},
+        {"readinessRawValue", "TEXT NOT NULL", kMaxRawValueBytes, kWithhold},
+        {"extraCopyReadinessRawValues", "TEXT NOT NULL", kMaxExtraReadinessBytes, kRefuse},
+        {"syncAccountID", "TEXT", kMaxIdentityBytes, kRefuse},
+        {"syncRevision", "TEXT", kMaxIdentityBytes, kRefuse},
+        {"syncedCopiesData", "BLOB", kMaxSyncedCopiesBytes, kWithhold},
     }};
 
     static void bind(Statement& s, const OwnedChampion& r) {
@@ -157,24 +165,27 @@ struct Schema<OwnedChampion> {
         FieldGroup<OwnedChampion, &OwnedChampion::syncAccountID, &OwnedChampion::syncRevision,
                    &OwnedChampion::syncedCopiesData>>;
 
-    static OwnedChampion read(const Statement& s) {
+    static OwnedChampion read(const StoredRow& s) {
         OwnedChampion r;
-        r.championId = s.columnText(1);
-        r.rank = s.columnInt64(2);
-        if (!s.isNull(3)) r.level = s.columnInt64(3);
-        r.addedAt = s.columnDouble(4);
-        r.isPreferred = s.columnInt64(5) != 0;
-        r.isLocked = s.columnInt64(6) != 0;
-        r.lockedContentRawValues = listFromText(s.columnText(7));
-        r.lockedCopyIndicesByContent = mapFromText(s.columnText(8));
-        r.unavailableContentRawValues = listFromText(s.columnText(9));
-        r.copyCount = s.columnInt64(10);
-        r.readinessRawValue = s.columnText(11);
-        r.extraCopyReadinessRawValues = listFromText(s.columnText(12));
-        r.syncAccountID = optionalText(s, 13);
-        r.syncRevision = optionalText(s, 14);
-        r.syncedCopiesData = optionalBlob(s, 15);
+        r.championId = s.bytes(1);
+        r.rank = s.integer(2);
+        if (!s.isNull(3)) r.level = s.integer(3);
+        r.addedAt = s.real(4);
+        r.isPreferred = s.integer(5) != 0;
+        r.isLocked = s.integer(6) != 0;
+        r.lockedContentRawValues = listFromText(s.bytes(7), kMaxContentEntries);
+        r.lockedCopyIndicesByContent = mapFromText(s.bytes(8), kMaxContentEntries);
+        r.unavailableContentRawValues = listFromText(s.bytes(9), kMaxContentEntries);
+        r.copyCount = s.integer(10);
+        r.readinessRawValue = textOrStandIn(s, 11);
+        r.extraCopyReadinessRawValues = listFromText(s.bytes(12), kMaxExtraReadinessEntries);
+        r.syncAccountID = s.optionalBytes(13);
+        r.syncRevision = s.optionalBytes(14);
+        r.syncedCopiesData = optionalOrStandIn(s, 15);
         return r;
+    }
+    static bool sameWithheldColumn(const OwnedChampion& a, const OwnedChampion& b, int column) {
+        return column == 11 ? a.readinessRawValue == b.readinessRawValue : a.syncedCopiesData == b.syncedCopiesData;
     }
 };
 
@@ -182,10 +193,10 @@ template <>
 struct Schema<MacSyncState> {
     static constexpr std::string_view name = "MacSyncState";
     static constexpr std::array<Column, 7> columns{{
-        {"id", "TEXT NOT NULL UNIQUE"},
-        {"accountID", "TEXT NOT NULL"},
-        {"accountName", "TEXT NOT NULL"},
-        {"revision", "TEXT NOT NULL"},
+        {"id", "TEXT NOT NULL UNIQUE", kMaxIdentityBytes, kRefuse},
+        {"accountID", "TEXT NOT NULL", kMaxIdentityBytes, kRefuse},
+        {"accountName", "TEXT NOT NULL", kMaxIdentityBytes, kRefuse},
+        {"revision", "TEXT NOT NULL", kMaxIdentityBytes, kRefuse},
         {"capturedAt", "REAL NOT NULL"},
         {"receivedAt", "REAL NOT NULL"},
         {"isSample", "INTEGER NOT NULL"},
@@ -200,23 +211,25 @@ struct Schema<MacSyncState> {
     static std::optional<std::string> damage(const MacSyncState& m) { return m.storedDamage(); }
     using Groups = std::tuple<WholeRecord<MacSyncState, columns.size()>>;
 
-    static MacSyncState read(const Statement& s) {
-        return {s.columnText(1),   s.columnText(2),   s.columnText(3),          s.columnText(4),
-                s.columnDouble(5), s.columnDouble(6), s.columnInt64(7) != 0};
+    static MacSyncState read(const StoredRow& s) {
+        return {s.bytes(1), s.bytes(2), s.bytes(3), s.bytes(4), s.real(5), s.real(6), s.integer(7) != 0};
     }
+    static bool sameWithheldColumn(const MacSyncState&, const MacSyncState&, int) { return false; }
 };
 
 template <>
 struct Schema<TeamFeedback> {
     static constexpr std::string_view name = "TeamFeedback";
+    // A record past what any holds is damaged and drops out of the lists; a setup or battle
+    // record past the size of a battle record reads as one that does not decode.
     static constexpr std::array<Column, 7> columns{{
-        {"contentRawValue", "TEXT NOT NULL"},
-        {"memberChampionIDs", "TEXT NOT NULL"},
+        {"contentRawValue", "TEXT NOT NULL", kMaxRawValueBytes, kDrop},
+        {"memberChampionIDs", "TEXT NOT NULL", kMaxMemberListBytes, kDrop},
         {"verdict", "INTEGER NOT NULL"},
         {"recordedAt", "REAL NOT NULL"},
-        {"setupFingerprint", "TEXT"},
-        {"setupData", "BLOB"},
-        {"battleEvidenceData", "BLOB"},
+        {"setupFingerprint", "TEXT", kMaxIdentityBytes, kDrop},
+        {"setupData", "BLOB", raid::TeamBattleEvidence::kSizeLimit, kWithhold},
+        {"battleEvidenceData", "BLOB", raid::TeamBattleEvidence::kSizeLimit, kWithhold},
     }};
 
     static void bind(Statement& s, const TeamFeedback& f) {
@@ -234,17 +247,23 @@ struct Schema<TeamFeedback> {
     }
     using Groups = std::tuple<WholeRecord<TeamFeedback, columns.size()>>;
 
-    static TeamFeedback read(const Statement& s) {
+    static TeamFeedback read(const StoredRow& s) {
         TeamFeedback f;
-        f.contentRawValue = s.columnText(1);
-        f.memberChampionIDs = listFromText(s.columnText(2));
-        f.verdict = s.columnInt64(3);
-        f.recordedAt = s.columnDouble(4);
-        f.setupFingerprint = optionalText(s, 5);
-        f.setupData = optionalBlob(s, 6);
-        f.battleEvidenceData = optionalBlob(s, 7);
+        f.contentRawValue = s.bytes(1);
+        f.memberChampionIDs = listFromText(s.bytes(2), kMaxTeamMembers);
+        f.verdict = s.integer(3);
+        f.recordedAt = s.real(4);
+        f.setupFingerprint = s.optionalBytes(5);
+        f.setupData = optionalOrStandIn(s, 6);
+        f.battleEvidenceData = optionalOrStandIn(s, 7);
         return f;
     }
+    static bool sameWithheldColumn(const TeamFeedback& a, const TeamFeedback& b, int column) {
+        return column == 6 ? a.setupData == b.setupData : a.battleEvidenceData == b.battleEvidenceData;
+    }
+    // A record that does not read (members that are no list, a verdict or date that is none)
+    // drops out of the lists instead of breaking them.
+    static constexpr bool damagedRecordsDropOut = true;
 };
 
 static_assert(groupsCoverEveryColumn<Schema<OwnedChampion>>() && groupsCoverEveryColumn<Schema<MacSyncState>>() &&
@@ -270,6 +289,13 @@ std::optional<Model> mergedRow(const Model& base, const Model& mine, const Model
     return merged;
 }
 
+// Whether a save leaves the column's stored value as it is: it was too long to read and the
+// object still holds its stand-in.
+template <class S, class Entry>
+bool keepsWithheld(const Entry& e, int column) {
+    return (e.withheld >> (column - 1) & 1) && S::sameWithheldColumn(*e.object, *e.saved, column);
+}
+
 // The statements of one table, made from its columns.
 template <class S>
 std::string createStatement() {
@@ -279,11 +305,13 @@ std::string createStatement() {
     return sql + ") STRICT;";
 }
 
+// Whether a model drops a record that does not read rather than refusing the store.
 template <class S>
-std::string selectStatement() {
-    std::string sql = "SELECT rowid";
-    for (const auto& column : S::columns) sql += ", " + std::string(column.name);
-    return sql + " FROM " + std::string(S::name) + " ORDER BY rowid";
+constexpr bool dropsDamagedRecords() {
+    if constexpr (requires { S::damagedRecordsDropOut; })
+        return S::damagedRecordsDropOut;
+    else
+        return false;
 }
 
 template <class S>
@@ -296,12 +324,22 @@ std::string insertStatement() {
     return "INSERT INTO " + std::string(S::name) + " (" + names + ") VALUES (" + values + ")";
 }
 
+// Parameters 1 ... N are the columns, N + 1 the row id; for a column that may be withheld,
+// parameter N + 1 + i set to 1 keeps its stored value.
 template <class S>
 std::string updateStatement() {
+    const std::size_t n = S::columns.size();
     std::string sql = "UPDATE " + std::string(S::name) + " SET ";
-    for (std::size_t i = 0; i < S::columns.size(); ++i)
-        sql += std::string(i ? ", " : "") + std::string(S::columns[i].name) + " = ?" + std::to_string(i + 1);
-    return sql + " WHERE rowid = ?" + std::to_string(S::columns.size() + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string name(S::columns[i].name);
+        const std::string value = "?" + std::to_string(i + 1);
+        sql += std::string(i ? ", " : "") + name + " = ";
+        if (S::columns[i].pastCap == PastCap::withhold)
+            sql += "CASE WHEN ?" + std::to_string(n + 2 + i) + " THEN " + name + " ELSE " + value + " END";
+        else
+            sql += value;
+    }
+    return sql + " WHERE rowid = ?" + std::to_string(n + 1);
 }
 
 template <class S>
@@ -318,9 +356,13 @@ struct Table {
         std::int64_t rowid = 0;
         bool removed = false;
         bool edited = false;   // worked out once per save: comparing rows is not free
+        // Columns (bit i: column i + 1) whose stored value was too long to read: `saved` and,
+        // until an edit replaces it, the object hold its stand-in.
+        std::uint32_t withheld = 0;
     };
     std::vector<Entry> entries;
-    Statement insert, update, remove, select;
+    Statement insert, update, remove;
+    StoredRowReader select;
 
     Entry* find(const Model* object) {
         const auto it =
@@ -347,29 +389,30 @@ struct Table {
 
 // What taking in the file's rows changes in one table, worked out in full before anything
 // changes: a clash can then refuse a save with the context exactly as it was.
+// One row as read from the file, with the columns left there.
+template <class Model>
+struct ReadRow {
+    Model row;
+    std::uint32_t withheld = 0;
+};
+
 template <class Model>
 struct TableUpdate {
     struct Change {
         std::size_t entry;
         std::optional<Model> stored;    // the file's row; none when the record left the file
         std::optional<Model> current;   // what the object holds afterwards
+        std::uint32_t withheld = 0;
     };
     std::vector<Change> changes;
-    std::vector<std::pair<std::int64_t, Model>> arrivals;   // rows saved elsewhere, by row id
+    std::vector<std::pair<std::int64_t, ReadRow<Model>>> arrivals;   // rows saved elsewhere, by row id
     std::size_t clashes = 0;
 
     bool changesContext() const { return !changes.empty() || !arrivals.empty(); }
 };
 
-// A row outside what a record can hold would size loops and lists by a damaged value: the
-// store is then not read at all.
-template <class S, class Model>
-void refuseDamaged(const Model& row) {
-    if (auto damage = S::damage(row)) throw StoreError(kStoreUnreadableSentence, std::string(S::name) + ": " + *damage);
-}
-
 template <class Model>
-TableUpdate<Model> planTableUpdate(const Table<Model>& table, std::map<std::int64_t, Model> stored) {
+TableUpdate<Model> planTableUpdate(const Table<Model>& table, std::map<std::int64_t, ReadRow<Model>> stored) {
     using S = Schema<Model>;
     TableUpdate<Model> update;
     for (std::size_t i = 0; i < table.entries.size(); ++i) {
@@ -377,7 +420,7 @@ TableUpdate<Model> planTableUpdate(const Table<Model>& table, std::map<std::int6
         if (!e.saved) continue;   // inserted here, not saved yet
         const bool edited = !e.removed && *e.object != *e.saved;
         const auto found = stored.find(e.rowid);
-        if (found == stored.end() || !S::sameRecord(found->second, *e.saved)) {
+        if (found == stored.end() || !S::sameRecord(found->second.row, *e.saved)) {
             // Removed elsewhere (a row under the same id is another record and arrives below).
             if (edited)
                 ++update.clashes;
@@ -385,24 +428,21 @@ TableUpdate<Model> planTableUpdate(const Table<Model>& table, std::map<std::int6
                 update.changes.push_back({i, std::nullopt, std::nullopt});
             continue;
         }
-        Model row = std::move(found->second);
+        Model row = std::move(found->second.row);
+        const std::uint32_t withheld = found->second.withheld;
         stored.erase(found);
-        if (row == *e.saved) continue;   // checked when it was first read
-        refuseDamaged<S>(row);
+        if (row == *e.saved && withheld == e.withheld) continue;
         if (e.removed) {
             ++update.clashes;   // removing it here would drop what was saved elsewhere
         } else if (!edited) {
-            update.changes.push_back({i, row, row});
+            update.changes.push_back({i, row, row, withheld});
         } else if (auto merged = mergedRow<S>(*e.saved, *e.object, row)) {
-            update.changes.push_back({i, std::move(row), std::move(*merged)});
+            update.changes.push_back({i, std::move(row), std::move(*merged), withheld});
         } else {
             ++update.clashes;
         }
     }
-    for (auto& [rowid, row] : stored) {
-        refuseDamaged<S>(row);
-        update.arrivals.emplace_back(rowid, std::move(row));
-    }
+    for (auto& [rowid, row] : stored) update.arrivals.emplace_back(rowid, std::move(row));
     return update;
 }
 
@@ -419,13 +459,14 @@ void applyTableUpdate(Table<Model>& table, TableUpdate<Model>& update) {
         // In place: whoever holds the object sees the new values.
         if (*e.object != *change.current) *e.object = std::move(*change.current);
         e.saved = std::move(change.stored);
+        e.withheld = change.withheld;
     }
     std::vector<Entry> kept;
     kept.reserve(table.entries.size() + update.arrivals.size());
     for (std::size_t i = 0; i < table.entries.size(); ++i)
         if (!leaving[i]) kept.push_back(std::move(table.entries[i]));
-    for (auto& [rowid, row] : update.arrivals)
-        kept.push_back({std::make_shared<Model>(row), std::move(row), rowid, false});
+    for (auto& [rowid, read] : update.arrivals)
+        kept.push_back({std::make_shared<Model>(read.row), std::move(read.row), rowid, false, false, read.withheld});
     // Stored rows in the file's order, then the insertions not saved yet in their order.
     std::stable_sort(kept.begin(), kept.end(), [](const Entry& a, const Entry& b) {
         if (a.saved.has_value() != b.saved.has_value()) return a.saved.has_value();
@@ -530,7 +571,7 @@ struct RosterStore::Impl {
             t.insert = db.prepare(insertStatement<S>());
             t.update = db.prepare(updateStatement<S>());
             t.remove = db.prepare(deleteStatement<S>());
-            t.select = db.prepare(selectStatement<S>());
+            t.select = StoredRowReader(db, S::name, S::columns);
         });
         dataVersion = db.prepare("PRAGMA data_version");
         db.execute("BEGIN");   // every table from one snapshot of the file
@@ -550,16 +591,30 @@ struct RosterStore::Impl {
         return version;
     }
 
+    // Every row of the table as the file holds it. A row outside what a record can hold would
+    // size loops and lists by a damaged value: the store is then not read at all, or, for a
+    // model whose damaged records drop out, the row is left out.
     template <class Model>
-    std::map<std::int64_t, Model> readRows(Table<Model>& t) {
-        std::map<std::int64_t, Model> rows;
-        try {
-            while (t.select.step()) rows.emplace_hint(rows.end(), t.select.columnInt64(0), Schema<Model>::read(t.select));
-        } catch (...) {
-            t.select.reset();
-            throw;
-        }
-        t.select.reset();
+    std::map<std::int64_t, ReadRow<Model>> readRows(Table<Model>& t) {
+        using S = Schema<Model>;
+        std::map<std::int64_t, ReadRow<Model>> rows;
+        t.select.forEach([&](const StoredRow& stored) {
+            std::optional<std::string> damage;
+            ReadRow<Model> read;
+            try {
+                read.row = S::read(stored);
+                damage = S::damage(read.row);
+            } catch (const json::DecodeError& e) {
+                damage = e.what();
+            }
+            if (damage) {
+                if (dropsDamagedRecords<S>()) return;
+                throw StoreError(kStoreUnreadableSentence, std::string(S::name) + ": " + *damage);
+            }
+            for (std::size_t i = 0; i < S::columns.size(); ++i)
+                if (stored.withheld(static_cast<int>(i + 1))) read.withheld |= std::uint32_t{1} << i;
+            rows.emplace_hint(rows.end(), stored.rowid, std::move(read));
+        });
         return rows;
     }
 
@@ -600,10 +655,15 @@ struct RosterStore::Impl {
         eachTable([&](auto& t) {
             using S = Schema<typename std::decay_t<decltype(t)>::ModelType>;
             table = S::name;
+            const int n = static_cast<int>(S::columns.size());
             for (const auto& e : t.entries) {
                 if (!e.edited) continue;
                 S::bind(t.update, *e.object);
-                t.update.bind(static_cast<int>(S::columns.size()) + 1, e.rowid).step();
+                t.update.bind(n + 1, e.rowid);
+                // A value left in the file stays there while the object holds its stand-in.
+                for (int column = 1; column <= n; ++column)
+                    if (keepsWithheld<S>(e, column)) t.update.bind(n + 1 + column, std::int64_t{1});
+                t.update.step();
                 t.update.reset();
             }
         });
@@ -630,6 +690,9 @@ struct RosterStore::Impl {
                     e.rowid = newRowids[next++];
                     e.saved = *e.object;
                 } else if (e.edited) {
+                    using S = Schema<typename std::decay_t<decltype(t)>::ModelType>;
+                    for (int column = 1; column <= static_cast<int>(S::columns.size()); ++column)
+                        if (!keepsWithheld<S>(e, column)) e.withheld &= ~(std::uint32_t{1} << (column - 1));
                     e.saved = *e.object;
                 }
             }
@@ -721,6 +784,9 @@ std::unique_ptr<RosterStore> RosterStore::open(const std::filesystem::path& file
         const bool holdsTables = db.queryInt64("SELECT count(*) FROM sqlite_master") != 0;
         db.execute("COMMIT");
         if (version > kSchemaVersion) throw StoreError(kStoreNewerSentence);
+        // Texts are measured and read in place, in the file's own encoding: this program makes
+        // every store in UTF-8.
+        if (!db.storesUtf8()) throw StoreError(kStoreUnreadableSentence, "the file's texts are not UTF-8");
         // Only an empty file becomes a roster store; someone else's database stays theirs.
         const auto refuseForeign = [] { throw StoreError(kStoreUnreadableSentence, "the file holds another database"); };
         if (version < kSchemaVersion && holdsTables) refuseForeign();
@@ -776,6 +842,42 @@ void RosterStore::insert(std::shared_ptr<Model> row) {
 template <class Model>
 void RosterStore::remove(const std::shared_ptr<Model>& row) {
     if (auto* entry = impl_->table<Model>().find(row.get())) entry->removed = true;
+}
+
+RosterStore::StoredBytes RosterStore::attemptBytes(const TeamFeedback& record) const {
+    if (!record.battleEvidenceData) return [](const PieceWriter&) {};
+    using S = Schema<TeamFeedback>;
+    constexpr int kColumn = 7;
+    static_assert(S::columns[kColumn - 1].name == "battleEvidenceData");
+    const auto* entry = impl_->table<TeamFeedback>().find(&record);
+    if (!entry || !keepsWithheld<S>(*entry, kColumn))
+        return [bytes = *record.battleEvidenceData](const PieceWriter& write) { write(bytes); };
+    return [impl = impl_.get(), rowid = entry->rowid, standIn = *record.battleEvidenceData](const PieceWriter& write) {
+        sqlite::Connection& db = impl->db;
+        const bool ownTransaction = !impl->writing;
+        try {
+            if (ownTransaction) db.execute("BEGIN");
+            try {
+                sqlite::Blob blob = db.openBlob("TeamFeedback", "battleEvidenceData", rowid);
+                // Another program may have removed the record and saved another under its id.
+                if (withheldStandIn(blob.size()) != standIn)
+                    throw StoreError(kStoreUnreadableSentence, "the battle record changed in the file");
+                constexpr std::int64_t kPiece = 1 << 20;
+                std::string piece;
+                for (std::int64_t offset = 0; offset < blob.size(); offset += kPiece) {
+                    piece.resize(static_cast<std::size_t>(std::min(kPiece, blob.size() - offset)));
+                    blob.read(piece.data(), static_cast<std::int64_t>(piece.size()), offset);
+                    write(piece);
+                }
+            } catch (...) {
+                if (ownTransaction) rollbackStoreTransaction(db);
+                throw;
+            }
+            if (ownTransaction) db.execute("COMMIT");
+        } catch (const sqlite::Error& e) {
+            throw storeReadError(e);
+        }
+    };
 }
 
 bool RosterStore::hasChanges() const {

@@ -65,6 +65,15 @@ public:
     template <class Model>
     void remove(const std::shared_ptr<Model>& row);
 
+    // The stored bytes of a record's battle record, exactly as stored, for an export: handed
+    // to the given writer a piece at a time. Bytes read with the record are taken now; bytes
+    // too large to be read with it (see TeamFeedback) are streamed from the file when written,
+    // and StoreError is thrown then if the file no longer holds them. A record without a
+    // battle record writes nothing.
+    using PieceWriter = std::function<void(std::string_view)>;
+    using StoredBytes = std::function<void(const PieceWriter&)>;
+    StoredBytes attemptBytes(const TeamFeedback& record) const;
+
     bool hasChanges() const;
     // Writes every insertion, removal and edit in one transaction, on top of what the file
     // holds at that moment: what other programs saved since this context last read the file

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <functional>
 
+#include "common/sha256.hpp"
 #include "store/synced_copies_data.hpp"
 #include "store/testing/store_fixtures.hpp"
+#include "testing/battle_fixtures.hpp"
 #include "testing/testing.hpp"
 
 namespace vq {
@@ -34,7 +36,9 @@ std::filesystem::path storeFile(const TemporaryDirectory& folder) { return folde
 
 std::string fileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    std::string bytes(std::filesystem::file_size(file), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 std::shared_ptr<OwnedChampion> row(std::string championId, std::int64_t rank = 6) {
@@ -107,7 +111,13 @@ TEST(RosterStore, OpeningLeavesFilesItCannotUseUntouched) {
          [](const std::filesystem::path& file) {
              RosterStore::open(file);
              sqlite::Connection::open(file, 1000)
-                 .execute("INSERT INTO TeamFeedback VALUES ('hydra', 'not json', 1, 0, NULL, NULL, NULL)");
+                 .execute("INSERT INTO OwnedChampion VALUES ('athel', 6, NULL, 0, 0, 0, 'not json', '{}', '[]', 1, "
+                          "'usable', '[]', NULL, NULL, NULL)");
+         },
+         kStoreUnreadableSentence},
+        {"texts that are not UTF-8",
+         [](const std::filesystem::path& file) {
+             sqlite::Connection::open(file, 1000).execute("PRAGMA encoding = 'UTF-16le'; CREATE TABLE t (x); DROP TABLE t;");
          },
          kStoreUnreadableSentence},
     };
@@ -125,99 +135,265 @@ TEST(RosterStore, OpeningLeavesFilesItCannotUseUntouched) {
     EXPECT_THROW(openStore(folder), StoreError);
 }
 
-// A row another program or a damaged disk left outside what a row can hold: reading it would
-// size loops and lists by it, so the store is not read at all and the file stays as it was.
-TEST(RosterStore, ARowOutsideItsLimitsOrWithColumnsThatDoNotDecodeMakesTheStoreUnreadable) {
-    const std::string copyAt10000 =
-        encodeSyncedCopies({{10000, testing::capturedCopy("a1", "athel"), true}});
-    const auto list = [](int count, auto entry) {
-        std::string text = "[";
-        for (int i = 0; i < count; ++i) text += std::string(i ? "," : "") + "\"" + entry(i) + "\"";
-        return text + "]";
-    };
-    const std::string manyRatings = list(10000, [](int) { return std::string("usable"); });
-    const std::string manyContents = list(65, [](int i) { return "content_" + std::to_string(i); });
-    const auto text = [](std::size_t bytes) { return "'" + std::string(bytes, 'x') + "'"; };
+// The store as the tests below damage it: two roster rows (athel with captured copies), the
+// link record, a verdict with its setup and a battle attempt.
+struct DamageFixture {
+    TemporaryDirectory folder;
+    raid::TeamBattleEvidence attempt = raid::testing::completedAttempt();
+
+    DamageFixture() {
+        auto store = openStore(folder);
+        auto athel = row("athel");
+        athel->syncedCopiesData = encodeSyncedCopies({{0, testing::capturedCopy("a1", "athel"), true}});
+        store->insert(athel);
+        store->insert(row("kael"));
+        store->insert(std::make_shared<MacSyncState>(
+            MacSyncState{"mac", "raid:account", "Name", "rev-1", 1754000000, 1754000001, false}));
+        store->insert(std::make_shared<TeamFeedback>(TeamFeedback::forVerdict(1, attempt.setup, 1754000002)));
+        store->insert(std::make_shared<TeamFeedback>(TeamFeedback::forAttempt(attempt)));
+        store->save();
+    }
+    // `sql` run by another program on the closed store.
+    void edit(const std::string& sql) const { sqlite::Connection::open(storeFile(folder), 1000).execute(sql.c_str()); }
+    std::int64_t query(const std::string& sql) const {
+        return sqlite::Connection::open(storeFile(folder), 1000).queryInt64(sql.c_str());
+    }
+};
+
+std::shared_ptr<OwnedChampion> rowOf(const RosterStore& store, std::string_view championId) {
+    for (const auto& r : store.fetch<OwnedChampion>())
+        if (r->championId == championId) return r;
+    return nullptr;
+}
+
+std::shared_ptr<TeamFeedback> recordWith(const RosterStore& store, std::int64_t verdict) {
+    for (const auto& r : store.fetch<TeamFeedback>())
+        if (r->verdict == verdict) return r;
+    return nullptr;
+}
+
+// SQL for a text of `bytes` bytes.
+std::string textOf(std::size_t bytes, char c = 'x') {
+    return "replace(hex(zeroblob(" + std::to_string(bytes) + ")), '00', '" + std::string(2, c) + "')";
+}
+std::string sqlList(std::size_t count, const std::string& entry) {
+    std::string text = "'[";
+    for (std::size_t i = 0; i < count; ++i) text += std::string(i ? "," : "") + "\"" + entry + "\"";
+    return text + "]'";
+}
+
+// A row outside what any row the program writes holds, and for which the roster has no
+// reading: reading it would size loops and lists by a damaged value, so the store is not read
+// at all and the file stays as it was. Columns past their caps are refused before they are
+// loaded.
+TEST(RosterStore, ARowOutsideWhatAnyRowHoldsMakesTheStoreUnreadable) {
     const struct {
         const char* name;
-        std::string set;   // the SET clause of an UPDATE of the one row
-        bool readable;
-        const char* table = "OwnedChampion";
+        std::string sql;
     } cases[] = {
-        {"an absurd copy count", "copyCount = 3000000000000", false},
-        {"one copy past the limit", "copyCount = 10001", false},
-        {"the most copies a row holds", "copyCount = 10000", true},
-        {"a count below one reads as one copy", "copyCount = -3", true},
-        {"a locked copy beyond every copy index", "lockedCopyIndicesByContent = '{\"hydra\": 10000}'", false},
-        {"a negative locked copy", "lockedCopyIndicesByContent = '{\"hydra\": -1}'", false},
-        {"a lock map that is no map", "lockedCopyIndicesByContent = '[1]'", false},
-        {"a content list that is no list", "lockedContentRawValues = '\"hydra\"'", false},
-        {"unknown contents are kept", "unavailableContentRawValues = '[\"old_content\", \"hydra\"]'", true},
-        {"a content list longer than any", "unavailableContentRawValues = '" + manyContents + "'", false},
-        {"a rating for every copy index and one more", "extraCopyReadinessRawValues = '" + manyRatings + "'", false},
-        {"captured copies that are not UTF-8", "syncedCopiesData = X'FFFE00'", false},
-        {"captured copies that are no copies", "syncedCopiesData = CAST('[{\"copyIndex\": 0}]' AS BLOB)", false},
-        {"a captured copy beyond every copy index", "syncedCopiesData = CAST('" + copyAt10000 + "' AS BLOB)", false},
-        {"captured copies of the right form", "syncedCopiesData = CAST('" +
-             encodeSyncedCopies({{1, testing::capturedCopy("a1", "athel"), false}}) + "' AS BLOB)", true},
-        {"a feedback content longer than any raw value", "contentRawValue = " + text(65), false, "TeamFeedback"},
-        {"the members of the largest team", R"(memberChampionIDs = '["a","a","b","c","d","e"]')", true, "TeamFeedback"},
-        {"more members than any team", R"(memberChampionIDs = '["a","a","b","c","d","e","f"]')", false, "TeamFeedback"},
-        {"a member id longer than any", "memberChampionIDs = '[\"" + std::string(257, 'x') + "\"]'", false, "TeamFeedback"},
-        {"members that are no list", "memberChampionIDs = '{}'", false, "TeamFeedback"},
-        {"a verdict that is no verdict", "verdict = 3000000000000", false, "TeamFeedback"},
-        {"a feedback date that is no date", "recordedAt = 9e999", false, "TeamFeedback"},
-        {"a fingerprint longer than any", "setupFingerprint = " + text(257), false, "TeamFeedback"},
-        {"a setup larger than a battle record", "setupData = zeroblob(4194305)", false, "TeamFeedback"},
-        {"a battle record past its size", "battleEvidenceData = zeroblob(4194305)", false, "TeamFeedback"},
-        {"a battle record that does not decode is no record", "battleEvidenceData = X'FFFE00'", true, "TeamFeedback"},
-        {"a link record id longer than any", "id = " + text(257), false, "MacSyncState"},
-        {"an account id longer than a capture's", "accountID = " + text(257), false, "MacSyncState"},
-        {"an account name longer than a capture's", "accountName = " + text(257), false, "MacSyncState"},
-        {"a revision longer than a capture's", "revision = " + text(257), false, "MacSyncState"},
-        {"a capture date that is no date", "capturedAt = -9e999", false, "MacSyncState"},
-        {"an import date that is no date", "receivedAt = 9e999", false, "MacSyncState"},
-        {"texts of a capture's longest", "accountName = " + text(256), true, "MacSyncState"},
+        {"an absurd copy count", "UPDATE OwnedChampion SET copyCount = 3000000000000"},
+        {"one copy past the limit", "UPDATE OwnedChampion SET copyCount = 10001"},
+        {"a locked copy beyond every copy index", R"(UPDATE OwnedChampion SET lockedCopyIndicesByContent = '{"hydra":10000}')"},
+        {"a negative locked copy", R"(UPDATE OwnedChampion SET lockedCopyIndicesByContent = '{"hydra":-1}')"},
+        {"a lock map that is no map", "UPDATE OwnedChampion SET lockedCopyIndicesByContent = '[1]'"},
+        {"a content list that is no list", R"(UPDATE OwnedChampion SET lockedContentRawValues = '"hydra"')"},
+        {"a content list longer than any", "UPDATE OwnedChampion SET unavailableContentRawValues = " + sqlList(65, "spider")},
+        {"a content list past its length",
+         "UPDATE OwnedChampion SET lockedContentRawValues = " + textOf(kMaxContentListBytes / 2 + 1)},
+        {"a rating for every copy index and one more",
+         "UPDATE OwnedChampion SET extraCopyReadinessRawValues = " + sqlList(10000, "usable")},
+        {"ratings past their length",
+         "UPDATE OwnedChampion SET extraCopyReadinessRawValues = " + textOf(kMaxExtraReadinessBytes / 2 + 1)},
+        {"a champion id longer than any", "UPDATE OwnedChampion SET championId = " + textOf(129) + " WHERE championId = 'kael'"},
+        {"an account link longer than a capture's",
+         "UPDATE OwnedChampion SET syncRevision = " + textOf(129) + " WHERE championId = 'kael'"},
+        {"a link record id longer than any", "UPDATE MacSyncState SET id = " + textOf(129)},
+        {"an account id longer than a capture's", "UPDATE MacSyncState SET accountID = " + textOf(129)},
+        {"an account name of 8 MB", "UPDATE MacSyncState SET accountName = " + textOf(4000000)},
+        {"a capture date that is no date", "UPDATE MacSyncState SET capturedAt = -9e999"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TemporaryDirectory folder;
-        {
-            auto store = openStore(folder);
-            store->insert(row("athel"));
-            store->insert(std::make_shared<MacSyncState>(
-                MacSyncState{"mac", "raid:account", "Name", "rev-1", 1754000000, 1754000001, false}));
-            store->insert(
-                std::make_shared<TeamFeedback>(TeamFeedback::make(raid::GameContent::hydra, {"athel"}, 1, 1754000002)));
-            store->save();
-        }
-        sqlite::Connection::open(storeFile(folder), 1000).execute(("UPDATE " + std::string(c.table) + " SET " + c.set).c_str());
-        const std::string before = fileBytes(storeFile(folder));
-        if (c.readable) {
-            const auto store = openStore(folder);
-            EXPECT_EQ(store->fetch<OwnedChampion>().size(), 1u);
-            EXPECT_EQ(store->fetch<MacSyncState>().size(), 1u);
-            EXPECT_EQ(store->fetch<TeamFeedback>().size(), 1u);
-            continue;
-        }
+        DamageFixture store;
+        store.edit(c.sql);
+        const std::string before = fileBytes(storeFile(store.folder));
         for (const bool readOnly : {false, true}) {
-            EXPECT_THAT([&] { RosterStore::openInFolder(folder.path(), {.readOnly = readOnly}); },
+            EXPECT_THAT([&] { RosterStore::openInFolder(store.folder.path(), {.readOnly = readOnly}); },
                         ThrowsMessage<StoreError>(StrEq(std::string(kStoreUnreadableSentence))));
         }
-        EXPECT_EQ(fileBytes(storeFile(folder)), before);
+        EXPECT_TRUE(fileBytes(storeFile(store.folder)) == before) << "the file was changed";
     }
 }
 
-// The same damage saved by another program while the store is open: the next look refuses
-// it and the rows keep what they held.
-TEST(RosterStore, ARefreshThatMeetsADamagedRowKeepsTheRowsItHad) {
-    TemporaryDirectory folder;
-    auto store = openStore(folder);
-    store->insert(row("athel"));
+// Damage the roster gives a reading: the store opens, every other row and record is whole,
+// the damaged one reads as its record reads such a value, and the file keeps its bytes.
+TEST(RosterStore, DamagedRowsReadAsTheirRecordsReadThem) {
+    const std::size_t oneMiB = 1 << 20;
+    const auto absentCopies = [](const std::string& bytes) {
+        return [bytes](const RosterStore& store) {
+            const auto athel = rowOf(store, "athel");
+            EXPECT_FALSE(athel->isSyncedCopyPresent(0));
+            EXPECT_TRUE(athel->syncedBuilds().assessments.empty());
+            EXPECT_TRUE(athel->champions(raid::Champion{}).empty());
+            if (!bytes.empty()) EXPECT_EQ(athel->syncedBuilds().fingerprint, raid::sha256Hex(bytes));
+            EXPECT_NE(athel->syncedBuilds().fingerprint, kManualFingerprint);
+        };
+    };
+    const auto droppedVerdict = [](const RosterStore& store) {
+        EXPECT_EQ(store.fetch<TeamFeedback>().size(), 1u);
+        EXPECT_EQ(recordWith(store, 1), nullptr);
+        EXPECT_NE(recordWith(store, 0)->battleEvidence(), std::nullopt);
+    };
+    const struct {
+        const char* name;
+        std::string sql;
+        std::function<void(const RosterStore&)> reads;
+    } cases[] = {
+        {"the most copies a row holds", "UPDATE OwnedChampion SET copyCount = 10000",
+         [](const RosterStore& store) { EXPECT_EQ(rowOf(store, "kael")->instanceIDs().size(), 10000u); }},
+        {"a count below one reads as one copy", "UPDATE OwnedChampion SET copyCount = -3",
+         [](const RosterStore& store) { EXPECT_EQ(rowOf(store, "kael")->instanceIDs().size(), 1u); }},
+        {"unknown contents are kept", R"(UPDATE OwnedChampion SET unavailableContentRawValues = '["old_content","hydra"]')",
+         [](const RosterStore& store) { EXPECT_TRUE(rowOf(store, "kael")->isUnavailableFor(raid::GameContent::hydra)); }},
+        {"captured copies that are not UTF-8", "UPDATE OwnedChampion SET syncedCopiesData = X'FFFE00'",
+         absentCopies(std::string("\xFF\xFE\0", 3))},
+        {"captured copies that are no copies",
+         R"(UPDATE OwnedChampion SET syncedCopiesData = CAST('[{"copyIndex":0}]' AS BLOB))",
+         absentCopies(R"([{"copyIndex":0}])")},
+        {"captured copies larger than any row",
+         "UPDATE OwnedChampion SET syncedCopiesData = zeroblob(" + std::to_string(kMaxSyncedCopiesBytes + 1) +
+             ") WHERE championId = 'athel'",
+         absentCopies("")},
+        {"a readiness text of 1 MiB",
+         "UPDATE OwnedChampion SET readinessRawValue = " + textOf(oneMiB / 2) + " WHERE championId = 'kael'",
+         [](const RosterStore& store) { EXPECT_EQ(rowOf(store, "kael")->storedReadiness(0), BuildReadiness::usable); }},
+        {"an extra rating of 1 MiB",
+         "UPDATE OwnedChampion SET copyCount = 2, readinessRawValue = 'elite', extraCopyReadinessRawValues = '[\"' || " +
+             textOf(oneMiB / 2) + " || '\"]'",
+         [](const RosterStore& store) { EXPECT_EQ(rowOf(store, "kael")->storedReadiness(1), BuildReadiness::elite); }},
+        {"a battle record of 5 MiB", "UPDATE TeamFeedback SET battleEvidenceData = zeroblob(5242880) WHERE verdict = 0",
+         [](const RosterStore& store) {
+             EXPECT_EQ(store.fetch<TeamFeedback>().size(), 2u);
+             ASSERT_TRUE(recordWith(store, 0)->battleEvidenceData);
+             EXPECT_EQ(recordWith(store, 0)->battleEvidence(), std::nullopt);
+         }},
+        {"a battle record that does not decode", "UPDATE TeamFeedback SET battleEvidenceData = X'FFFE00' WHERE verdict = 0",
+         [](const RosterStore& store) { EXPECT_EQ(recordWith(store, 0)->battleEvidence(), std::nullopt); }},
+        {"a setup larger than a battle record", "UPDATE TeamFeedback SET setupData = zeroblob(4194305) WHERE verdict = 1",
+         [](const RosterStore& store) {
+             // Found by its own fingerprint, never by a verdict fingerprint through its setup.
+             const auto verdict = recordWith(store, 1);
+             EXPECT_TRUE(verdict->matches(verdict->setupFingerprint, std::nullopt));
+             EXPECT_FALSE(verdict->matches(std::nullopt, raid::testing::completedAttempt().setup.verdictFingerprint()));
+         }},
+        {"a verdict of 7", "UPDATE TeamFeedback SET verdict = 7 WHERE verdict = 1", droppedVerdict},
+        {"seven members", R"(UPDATE TeamFeedback SET memberChampionIDs = '["a","a","b","c","d","e","f"]' WHERE verdict = 1)",
+         droppedVerdict},
+        {"members that are no list", "UPDATE TeamFeedback SET memberChampionIDs = '{}' WHERE verdict = 1", droppedVerdict},
+        {"members of 8 MB", "UPDATE TeamFeedback SET memberChampionIDs = " + textOf(4000000) + " WHERE verdict = 1",
+         droppedVerdict},
+        {"a date that is no date", "UPDATE TeamFeedback SET recordedAt = 9e999 WHERE verdict = 1", droppedVerdict},
+        {"a content longer than any raw value", "UPDATE TeamFeedback SET contentRawValue = " + textOf(33) + " WHERE verdict = 1",
+         droppedVerdict},
+        {"a fingerprint longer than any", "UPDATE TeamFeedback SET setupFingerprint = " + textOf(129) + " WHERE verdict = 1",
+         droppedVerdict},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DamageFixture fixture;
+        fixture.edit(c.sql);
+        const std::string before = fileBytes(storeFile(fixture.folder));
+        for (const bool readOnly : {false, true}) {
+            SCOPED_TRACE(readOnly ? "read only" : "read and write");
+            const auto store = RosterStore::openInFolder(fixture.folder.path(), {.readOnly = readOnly});
+            EXPECT_EQ(store->fetch<OwnedChampion>().size(), 2u);
+            EXPECT_EQ(store->fetch<MacSyncState>().size(), 1u);
+            c.reads(*store);
+        }
+        EXPECT_TRUE(fileBytes(storeFile(fixture.folder)) == before) << "the file was changed";
+    }
+}
+
+// Values too long to read stay in the file while other fields of their rows are saved, until
+// an edit replaces them; a record that drops out is never written.
+TEST(RosterStore, ValuesLeftInTheFileStayThroughSavesOfTheirRows) {
+    DamageFixture fixture;
+    const std::int64_t copies = static_cast<std::int64_t>(kMaxSyncedCopiesBytes) + 1;
+    fixture.edit("UPDATE OwnedChampion SET readinessRawValue = " + textOf(40000) + ", syncedCopiesData = zeroblob(" +
+                 std::to_string(copies) + ") WHERE championId = 'athel';"
+                 "UPDATE TeamFeedback SET setupData = zeroblob(4194305) WHERE verdict = 1;"
+                 "UPDATE TeamFeedback SET battleEvidenceData = zeroblob(4194305) WHERE verdict = 0;"
+                 "INSERT INTO TeamFeedback VALUES ('hydra', '[\"a\"]', 7, 0, NULL, NULL, NULL);");
+    {
+        auto store = openStore(fixture.folder);
+        rowOf(*store, "athel")->isPreferred = true;
+        rowOf(*store, "athel")->setLocked(true, raid::GameContent::hydra, 0);   // the ratings' group
+        recordWith(*store, 1)->verdict = -1;
+        store->save();
+    }
+    EXPECT_EQ(fixture.query("SELECT length(readinessRawValue) FROM OwnedChampion WHERE championId = 'athel'"), 80000);
+    EXPECT_EQ(fixture.query("SELECT length(syncedCopiesData) FROM OwnedChampion WHERE isPreferred"), copies);
+    EXPECT_EQ(fixture.query("SELECT length(setupData) FROM TeamFeedback WHERE verdict = -1"), 4194305);
+    EXPECT_EQ(fixture.query("SELECT length(battleEvidenceData) FROM TeamFeedback WHERE verdict = 0"), 4194305);
+    EXPECT_EQ(fixture.query("SELECT count(*) FROM TeamFeedback WHERE verdict = 7"), 1);
+
+    auto store = openStore(fixture.folder);
+    EXPECT_TRUE(rowOf(*store, "athel")->isLockedFor(raid::GameContent::hydra));
+    rowOf(*store, "athel")->setFirstCopyReadiness(BuildReadiness::strong);
     store->save();
-    sqlite::Connection::open(storeFile(folder), 1000).execute("UPDATE OwnedChampion SET copyCount = 3000000000000");
+    EXPECT_EQ(fixture.query("SELECT readinessRawValue = 'strong' FROM OwnedChampion WHERE championId = 'athel'"), 1);
+    EXPECT_EQ(rowOf(*openStore(fixture.folder), "athel")->storedReadiness(0), BuildReadiness::strong);
+}
+
+// The export of an attempt too large to be read with the list streams it from the file.
+TEST(RosterStore, AnAttemptTooLargeToReadIsWrittenWholeFromTheFile) {
+    DamageFixture fixture;
+    fixture.edit("UPDATE TeamFeedback SET battleEvidenceData = randomblob(5242881) WHERE verdict = 0");
+    const std::string stored = [&] {
+        auto db = sqlite::Connection::open(storeFile(fixture.folder), 1000);
+        auto query = db.prepare("SELECT battleEvidenceData FROM TeamFeedback WHERE verdict = 0");
+        query.step();
+        return query.columnBlob(0);
+    }();
+    for (const bool readOnly : {false, true}) {
+        const auto store = RosterStore::openInFolder(fixture.folder.path(), {.readOnly = readOnly});
+        const auto attempt = recordWith(*store, 0);
+        EXPECT_LT(attempt->battleEvidenceData->size(), 100u);   // not held with the list
+        std::string written;
+        std::size_t pieces = 0;
+        store->attemptBytes(*attempt)([&](std::string_view piece) {
+            written += piece;
+            ++pieces;
+        });
+        EXPECT_TRUE(written == stored);
+        EXPECT_GT(pieces, 1u);
+    }
+
+    // Another program replaced it since: nothing of the other record is written.
+    const auto store = openStore(fixture.folder);
+    const auto attempt = recordWith(*store, 0);
+    const auto bytes = store->attemptBytes(*attempt);
+    fixture.edit("UPDATE TeamFeedback SET battleEvidenceData = zeroblob(5000000) WHERE verdict = 0");
+    std::string written;
+    EXPECT_THAT([&] { bytes([&](std::string_view piece) { written += piece; }); },
+                ThrowsMessage<StoreError>(StrEq(std::string(kStoreUnreadableSentence))));
+    EXPECT_TRUE(written.empty());
+}
+
+// The same damage saved by another program while the store is open: a roster row the store
+// cannot read refuses the next look and the rows keep what they held; a damaged record leaves
+// the lists.
+TEST(RosterStore, ARefreshThatMeetsADamagedRowKeepsTheRowsItHad) {
+    DamageFixture fixture;
+    auto store = openStore(fixture.folder);
+    fixture.edit("UPDATE TeamFeedback SET verdict = 7 WHERE verdict = 1");
+    EXPECT_TRUE(store->refresh());
+    EXPECT_EQ(store->fetch<TeamFeedback>().size(), 1u);
+    EXPECT_EQ(recordWith(*store, 7), nullptr);
+
+    fixture.edit("UPDATE OwnedChampion SET copyCount = 3000000000000");
     EXPECT_THAT([&] { store->refresh(); }, ThrowsMessage<StoreError>(StrEq(std::string(kStoreUnreadableSentence))));
-    EXPECT_EQ(store->fetch<OwnedChampion>().front()->copyCount, 1);
+    EXPECT_EQ(rowOf(*store, "athel")->copyCount, 1);
 }
 
 // Handing a file to another user (nobody, 65534) takes root.

@@ -120,6 +120,35 @@ std::string Statement::columnBlob(int column) const {
     return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
 }
 
+// --- Blob ------------------------------------------------------------------------------------
+
+Blob::Blob(Blob&& other) noexcept : db_(std::exchange(other.db_, nullptr)), blob_(std::exchange(other.blob_, nullptr)) {}
+
+Blob& Blob::operator=(Blob&& other) noexcept {
+    if (this != &other) {
+        sqlite3_blob_close(blob_);
+        db_ = std::exchange(other.db_, nullptr);
+        blob_ = std::exchange(other.blob_, nullptr);
+    }
+    return *this;
+}
+
+Blob::~Blob() { sqlite3_blob_close(blob_); }
+
+void Blob::moveTo(std::int64_t rowid) { check(db_, sqlite3_blob_reopen(blob_, rowid)); }
+
+std::int64_t Blob::size() const { return sqlite3_blob_bytes(blob_); }
+
+void Blob::read(char* into, std::int64_t bytes, std::int64_t offset) const {
+    check(db_, sqlite3_blob_read(blob_, into, static_cast<int>(bytes), static_cast<int>(offset)));
+}
+
+std::string Blob::readAll() const {
+    std::string bytes(static_cast<std::size_t>(size()), '\0');
+    if (!bytes.empty()) read(bytes.data(), static_cast<std::int64_t>(bytes.size()), 0);
+    return bytes;
+}
+
 // --- Connection -----------------------------------------------------------------------------
 
 Connection Connection::open(const std::filesystem::path& file, int busyTimeoutMilliseconds, OpenMode mode) {
@@ -169,5 +198,18 @@ std::int64_t Connection::queryInt64(const char* sql) {
 }
 
 std::int64_t Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+
+Blob Connection::openBlob(const char* table, const char* column, std::int64_t rowid) {
+    sqlite3_blob* blob = nullptr;
+    const int code = sqlite3_blob_open(db_, "main", table, column, rowid, 0, &blob);
+    Blob owned(db_, blob);   // SQLite may hand out a handle even when it fails
+    if (code != SQLITE_OK) fail(db_, code);
+    return owned;
+}
+
+bool Connection::storesUtf8() {
+    Statement statement = prepare("PRAGMA encoding");
+    return statement.step() && statement.columnText(0) == "UTF-8";
+}
 
 }  // namespace vq::sqlite

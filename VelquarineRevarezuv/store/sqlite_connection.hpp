@@ -10,6 +10,7 @@
 #include <string_view>
 
 struct sqlite3;
+struct sqlite3_blob;
 struct sqlite3_stmt;
 
 namespace vq::sqlite {
@@ -71,6 +72,32 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
+// One TEXT or BLOB value read in place, row after row of one column: its size is known before
+// any of its bytes are read, and a value is read in pieces, never loaded whole by SQLite. Used
+// for values that may be too large to read, and for streaming one out. Must be gone before the
+// transaction it reads in ends.
+class Blob {
+public:
+    Blob() = default;
+    Blob(Blob&& other) noexcept;
+    Blob& operator=(Blob&& other) noexcept;
+    ~Blob();
+
+    // The same column of another row. Throws Error (a NULL or a number there is one).
+    void moveTo(std::int64_t rowid);
+    std::int64_t size() const;
+    // `bytes` from `offset`; throws Error.
+    void read(char* into, std::int64_t bytes, std::int64_t offset) const;
+    // The whole value.
+    std::string readAll() const;
+
+private:
+    friend class Connection;
+    Blob(sqlite3* db, sqlite3_blob* blob) : db_(db), blob_(blob) {}
+    sqlite3* db_ = nullptr;
+    sqlite3_blob* blob_ = nullptr;
+};
+
 enum class OpenMode {
     readWrite,   // creating the file when absent
     readOnly,    // never writes the database; SQLite may still make the -shm file it reads the log through
@@ -95,6 +122,11 @@ public:
     // The first column of the first row of a query that returns one, as an integer.
     std::int64_t queryInt64(const char* sql);
     std::int64_t lastInsertRowid() const;
+    // A reader of `column` of `table` in the main database, at `rowid`, without writing.
+    // Throws Error, also when the value there is NULL or a number.
+    Blob openBlob(const char* table, const char* column, std::int64_t rowid);
+    // Whether texts are stored as UTF-8, as a store this program makes always holds them.
+    bool storesUtf8();
 
 private:
     explicit Connection(sqlite3* db) : db_(db) {}

@@ -60,23 +60,12 @@ std::optional<raid::TeamBattleEvidence> TeamFeedback::battleEvidence() const {
 }
 
 std::optional<std::string> TeamFeedback::storedDamage() const {
-    static const std::size_t largestTeam = [] {
-        std::int64_t members = 0;
-        for (const raid::GameContent content : raid::kAllGameContents) members = std::max(members, raid::teamSize(content));
-        return static_cast<std::size_t>(members);
-    }();
     if (auto damage = textDamage(contentRawValue, kMaxRawValueBytes, "contentRawValue")) return damage;
-    if (auto damage = listDamage(memberChampionIDs, largestTeam, kMaxIdentityBytes, "memberChampionIDs")) return damage;
+    if (auto damage = listDamage(memberChampionIDs, kMaxTeamMembers, kMaxIdentityBytes, "memberChampionIDs")) return damage;
     if (verdict < -1 || verdict > 1) return "verdict is " + std::to_string(verdict);
     if (auto damage = dateDamage(recordedAt, "recordedAt")) return damage;
     if (setupFingerprint)
         if (auto damage = textDamage(*setupFingerprint, kMaxIdentityBytes, "setupFingerprint")) return damage;
-    // A setup is a part of its battle record, which is never larger than its limit.
-    if (setupData)
-        if (auto damage = textDamage(*setupData, raid::TeamBattleEvidence::kSizeLimit, "setupData")) return damage;
-    if (battleEvidenceData)
-        if (auto damage = textDamage(*battleEvidenceData, raid::TeamBattleEvidence::kSizeLimit, "battleEvidenceData"))
-            return damage;
     return std::nullopt;
 }
 

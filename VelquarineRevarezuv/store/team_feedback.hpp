@@ -35,9 +35,11 @@ struct TeamFeedback {
 
     // The stored attempt, or nothing when absent or when it no longer decodes and validates.
     std::optional<raid::TeamBattleEvidence> battleEvidence() const;
-    // What is wrong with a stored row, when it is outside what a record holds: a text or list
-    // longer than any, a verdict other than 1, -1 or 0, a date that is none, or data larger than
-    // a battle record. Data that does not decode is no damage: it reads as no setup or record.
+    // What is wrong with a stored record, when it is outside what a record holds: a text or list
+    // longer than any, more members than the largest team, a verdict other than 1, -1 or 0, a
+    // date that is none. Such a record drops out of the lists; the store keeps its bytes. Data
+    // that does not decode, or is larger than a battle record, is no damage: it reads as no
+    // setup or no attempt.
     std::optional<std::string> storedDamage() const;
     // Whether this verdict belongs to a setup with these fingerprints. Never throws.
     bool matches(const std::optional<std::string>& setupFingerprint,

@@ -102,4 +102,9 @@ std::optional<std::string> exportBattleRecord(std::string_view bytes, const std:
     return saveDocumentAtomically(bytes, destination, "The battle record could not be saved");
 }
 
+std::optional<std::string> exportBattleRecord(const RosterStore::StoredBytes& bytes,
+                                              const std::filesystem::path& destination) {
+    return saveDocumentAtomically(bytes, destination, "The battle record could not be saved");
+}
+
 }  // namespace vq

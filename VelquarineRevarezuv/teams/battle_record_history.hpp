@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/team_battle_evidence.hpp"
+#include "store/roster_store.hpp"
 #include "store/team_feedback.hpp"
 
 namespace vq {
@@ -57,5 +58,8 @@ inline constexpr std::string_view kBattleRecordFileName = "velquarine-battle-rec
 // Writes `bytes` to `destination` atomically (temporary file beside it, forced to storage, then
 // renamed over it), exactly as given. The sentence of a failure, or nothing.
 std::optional<std::string> exportBattleRecord(std::string_view bytes, const std::filesystem::path& destination);
+// The same for bytes handed over in pieces, as the store streams a large one.
+std::optional<std::string> exportBattleRecord(const RosterStore::StoredBytes& bytes,
+                                              const std::filesystem::path& destination);
 
 }  // namespace vq

@@ -169,6 +169,36 @@ TEST(BattleRecordHistory, AnAttemptThatNoLongerReadsIsShownAndExportedByteForByt
     EXPECT_EQ(fileBytes(target), tampered);
 }
 
+// An attempt past a battle record's size, saved by another program: it is not read with the
+// list, shows the orange row, and its export streams every stored byte from the store.
+TEST(BattleRecordHistory, AnAttemptTooLargeToReadIsShownAndExportedWhole) {
+    testing::StoreEnvironment environment;
+    const raid::TeamBattleSetup setup = raid::testing::clanBossSetup();
+    environment.store().insert(stored(TeamFeedback::forAttempt(attemptWith(setup, 100, "00000000-0000-4000-8000-000000000001"))));
+    environment.store().save();
+    std::string bytes;
+    {
+        auto db = sqlite::Connection::open(environment.file, 1000);
+        db.execute("UPDATE TeamFeedback SET battleEvidenceData = randomblob(5242880)");
+        auto query = db.prepare("SELECT battleEvidenceData FROM TeamFeedback");
+        ASSERT_TRUE(query.step());
+        bytes = query.columnBlob(0);
+    }
+    ASSERT_TRUE(environment.store().refresh());
+
+    TeamBattleRecordView sheet(nullptr, environment.env, setup);
+    sheet.show();
+    ASSERT_EQ(sheet.history().attempts.size(), 1u);
+    auto* entry = testing::find(&sheet, QStringLiteral("unreadableAttempt-0"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->findChild<QLabel*>()->text(), QString::fromUtf8(kUnreadableAttemptText.data()));
+    const std::filesystem::path target = std::filesystem::path(environment.folder.path().toStdString()) / "original.json";
+    environment.fakes.files.nextFile = QString::fromStdString(target.string());
+    testing::find<QPushButton>(&sheet, QStringLiteral("exportUnreadableAttempt-0"))->click();
+    EXPECT_EQ(sheet.alert(), nullptr);
+    EXPECT_TRUE(fileBytes(target) == bytes) << "the export differs from the stored bytes";
+}
+
 TEST(BattleRecordHistory, TheDetailsOfAnAttemptAsTheSheetWritesThem) {
     raid::TeamBattleEvidence draft = raid::testing::completedAttempt();
     draft.damage = 31500000;

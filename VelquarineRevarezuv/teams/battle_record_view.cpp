@@ -411,8 +411,9 @@ void TeamBattleRecordView::toggleAttempt(const std::string& evidenceID) {
 
 void TeamBattleRecordView::exportAttempt(const TeamFeedback& record) {
     if (!record.battleEvidenceData) return;
-    // Copied now: the store may change while the dialog is open.
-    const std::string bytes = *record.battleEvidenceData;
+    // Taken now: the store may change while the dialog is open. A record too large to be read
+    // with the list is streamed from the store once the file is chosen.
+    const RosterStore::StoredBytes bytes = store_.attemptBytes(record);
     const auto path = services_.files->saveFile(this, QStringLiteral("Export Battle Record"),
                                                 qtext(kBattleRecordFileName) + QStringLiteral(".json"),
                                                 QStringLiteral("JSON (*.json)"));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,5 +16,10 @@ namespace vq {
 // The sentence of a failure ("<failureLead> to <destination>: <the system's reason>."), or nothing.
 std::optional<std::string> saveDocumentAtomically(std::string_view bytes, const std::filesystem::path& destination,
                                                   std::string_view failureLead);
+// The same for a document handed over in pieces (see writeFileAtomically): a user-facing error
+// `produce` throws gives the reason.
+std::optional<std::string> saveDocumentAtomically(
+    const std::function<void(const std::function<void(std::string_view)>&)>& produce,
+    const std::filesystem::path& destination, std::string_view failureLead);
 
 }  // namespace vq

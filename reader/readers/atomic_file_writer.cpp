@@ -53,6 +53,11 @@ void writeAll(int fd, std::string_view bytes) {
 
 void writeFileAtomically(std::string_view bytes, const std::filesystem::path& destination,
                          const std::string& temporaryName, WrittenFile kind) {
+    writeFileAtomically([bytes](const PieceWriter& write) { write(bytes); }, destination, temporaryName, kind);
+}
+
+void writeFileAtomically(const std::function<void(const PieceWriter&)>& produce, const std::filesystem::path& destination,
+                         const std::string& temporaryName, WrittenFile kind) {
     const bool document = kind == WrittenFile::userDocument;
     const std::filesystem::path folder = destination.parent_path().empty() ? "." : destination.parent_path();
     if (!document) createFolders(folder);
@@ -71,7 +76,7 @@ void writeFileAtomically(std::string_view bytes, const std::filesystem::path& de
     try {
         if (!document && ::fchmod(fd.get(), 0600) != 0) throwErrno(errno, "chmod");
         if (keptMode && ::fchmod(fd.get(), *keptMode) != 0) throwErrno(errno, "chmod");
-        writeAll(fd.get(), bytes);
+        produce([&](std::string_view piece) { writeAll(fd.get(), piece); });
         if (::fsync(fd.get()) != 0) throwErrno(errno, "fsync");
     } catch (...) {
         fd.reset();  // once: a failed close releases the descriptor all the same

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,12 @@ namespace raid::reader {
 // umask), or the mode of the file it replaces.
 enum class WrittenFile { programFile, userDocument };
 void writeFileAtomically(std::string_view bytes, const std::filesystem::path& destination,
+                         const std::string& temporaryName, WrittenFile kind = WrittenFile::programFile);
+
+// The same for a document handed over in pieces: `produce` passes each piece to the writer it
+// is given, in order. What `produce` throws leaves the destination unchanged and is passed on.
+using PieceWriter = std::function<void(std::string_view)>;
+void writeFileAtomically(const std::function<void(const PieceWriter&)>& produce, const std::filesystem::path& destination,
                          const std::string& temporaryName, WrittenFile kind = WrittenFile::programFile);
 
 }  // namespace raid::reader
