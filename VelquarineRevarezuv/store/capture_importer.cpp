@@ -99,6 +99,10 @@ RowUpdate planRow(std::shared_ptr<OwnedChampion> row, std::string championId, St
         // A row's captured copies are read back within this many bytes (a longer value reads as
         // copies that do not decode), so none is written longer.
         if (update.data->size() > kMaxSyncedCopiesBytes) refuse(kImportTooManyCopiesSentence);
+        // Every value takes at least two bytes ("0,"), so only a text past twice the value cap
+        // may hold more values than a row is read with.
+        if (update.data->size() > 2 * kMaxSyncedCopiesValues && !holdsSyncedCopiesValues(*update.data))
+            refuse(kImportTooManyCopiesSentence);
     } else if (found && found->copies == &found->decoded) {
         update.copies = std::move(found->decoded);   // for the row's cache: the next import need not decode
     }

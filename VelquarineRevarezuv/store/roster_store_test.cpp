@@ -264,6 +264,10 @@ TEST(RosterStore, DamagedRowsReadAsTheirRecordsReadThem) {
          "UPDATE OwnedChampion SET syncedCopiesData = zeroblob(" + std::to_string(kMaxSyncedCopiesBytes + 1) +
              ") WHERE championId = 'athel'",
          absentCopies("")},
+        {"captured copies holding more values than any row",
+         "UPDATE OwnedChampion SET syncedCopiesData = CAST('[' || replace(hex(zeroblob(" +
+             std::to_string(kMaxSyncedCopiesValues * 3 / 2) + ")), '000', '{},') || '{}]' AS BLOB) WHERE championId = 'athel'",
+         absentCopies("")},
         {"a readiness text of 1 MiB",
          "UPDATE OwnedChampion SET readinessRawValue = " + textOf(oneMiB / 2) + " WHERE championId = 'kael'",
          [](const RosterStore& store) { EXPECT_EQ(rowOf(store, "kael")->storedReadiness(0), BuildReadiness::usable); }},

@@ -48,6 +48,11 @@ inline constexpr std::size_t kMaxMemberListBytes = jsonListBytes(kMaxTeamMembers
 // store more than this for one champion, so no row the program writes holds more.
 inline constexpr std::size_t kMaxSyncedCopyBytes = 10240;
 inline constexpr std::size_t kMaxSyncedCopiesBytes = 10000 * kMaxSyncedCopyBytes;
+// And within them at most 1,000 JSON values a copy, 10,000,000 in all: a captured copy holds 340
+// to 410. Decoding takes memory by the values, not the bytes: 100 MB of "{}," would take over a
+// gigabyte, and is refused by this count before any of it is parsed. The importer writes no more.
+inline constexpr std::size_t kMaxSyncedCopyValues = 1000;
+inline constexpr std::size_t kMaxSyncedCopiesValues = 10000 * kMaxSyncedCopyValues;
 
 // What is wrong with a stored list of more than `maxEntries` entries, or with an entry of more
 // than `maxEntryBytes`, naming its column; nothing when it is within them.

@@ -12,6 +12,8 @@ namespace vq {
 
 // Throws json::DecodeError for anything but an array of SyncedCopy objects.
 std::vector<raid::SyncedCopy> decodeSyncedCopies(std::string_view data);
+// Whether `data` holds no more JSON values than a row's copies are read with.
+bool holdsSyncedCopiesValues(std::string_view data);
 // Throws json::EncodeError for a number JSON cannot hold.
 std::string encodeSyncedCopies(const std::vector<raid::SyncedCopy>& copies);
 

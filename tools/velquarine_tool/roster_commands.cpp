@@ -15,6 +15,7 @@
 #include "json/json_lists.hpp"
 #include "store/capture_importer.hpp"
 #include "store/roster_store.hpp"
+#include "store/stored_limits.hpp"
 
 namespace vqtool {
 
@@ -129,7 +130,7 @@ json::Value rowJson(const vq::OwnedChampion& row) {
     if (row.syncedCopiesData) {
         // The stored copies as JSON; text that is no JSON stays text.
         try {
-            o.add("syncedCopies", json::parse(*row.syncedCopiesData));
+            o.add("syncedCopies", json::parse(*row.syncedCopiesData, {.maxValues = vq::kMaxSyncedCopiesValues}));
         } catch (const json::DecodeError&) {
             o.add("syncedCopiesData", *row.syncedCopiesData);
         }
