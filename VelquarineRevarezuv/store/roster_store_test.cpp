@@ -235,7 +235,9 @@ TEST(RosterStore, DamagedRowsReadAsTheirRecordsReadThem) {
             EXPECT_FALSE(athel->isSyncedCopyPresent(0));
             EXPECT_TRUE(athel->syncedBuilds().assessments.empty());
             EXPECT_TRUE(athel->champions(raid::Champion{}).empty());
-            if (!bytes.empty()) EXPECT_EQ(athel->syncedBuilds().fingerprint, raid::sha256Hex(bytes));
+            if (!bytes.empty()) {
+                EXPECT_EQ(athel->syncedBuilds().fingerprint, raid::sha256Hex(bytes));
+            }
             EXPECT_NE(athel->syncedBuilds().fingerprint, kManualFingerprint);
         };
     };

@@ -137,6 +137,23 @@ TEST(BattleRecordHistory, ListsOnlyTheLineupsRecordsNewestFirst) {
     EXPECT_THAT(olderRatingsText(1), ::testing::StartsWith("1 older thumbs-up or thumbs-down ratings are kept. "));
 }
 
+// The one attempt's orange row, and its export to "original.json" in the environment's folder;
+// the path it was written to.
+std::filesystem::path exportUnreadableAttempt(TeamBattleRecordView& sheet, testing::StoreEnvironment& environment) {
+    EXPECT_EQ(sheet.history().attempts.size(), 1u);
+    auto* entry = testing::find(&sheet, QStringLiteral("unreadableAttempt-0"));
+    const std::filesystem::path target = std::filesystem::path(environment.folder.path().toStdString()) / "original.json";
+    auto* exportButton = testing::find<QPushButton>(&sheet, QStringLiteral("exportUnreadableAttempt-0"));
+    if (!entry || !exportButton) {
+        ADD_FAILURE() << "no orange row with its export button";
+        return target;
+    }
+    EXPECT_EQ(entry->findChild<QLabel*>()->text(), QString::fromUtf8(kUnreadableAttemptText.data()));
+    environment.fakes.files.nextFile = QString::fromStdString(target.string());
+    exportButton->click();
+    return target;
+}
+
 TEST(BattleRecordHistory, AnAttemptThatNoLongerReadsIsShownAndExportedByteForByte) {
     testing::StoreEnvironment environment;
     const raid::TeamBattleSetup setup = raid::testing::clanBossSetup();
@@ -149,13 +166,7 @@ TEST(BattleRecordHistory, AnAttemptThatNoLongerReadsIsShownAndExportedByteForByt
 
     TeamBattleRecordView sheet(nullptr, environment.env, setup);
     sheet.show();
-    ASSERT_EQ(sheet.history().attempts.size(), 1u);
-    auto* entry = testing::find(&sheet, QStringLiteral("unreadableAttempt-0"));
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->findChild<QLabel*>()->text(), QString::fromUtf8(kUnreadableAttemptText.data()));
-    const std::filesystem::path target = std::filesystem::path(environment.folder.path().toStdString()) / "original.json";
-    environment.fakes.files.nextFile = QString::fromStdString(target.string());
-    testing::find<QPushButton>(&sheet, QStringLiteral("exportUnreadableAttempt-0"))->click();
+    const std::filesystem::path target = exportUnreadableAttempt(sheet, environment);
     EXPECT_EQ(fileBytes(target), tampered);
 
     // A destination that cannot be written: the sheet's alert, the records untouched.
@@ -188,13 +199,7 @@ TEST(BattleRecordHistory, AnAttemptTooLargeToReadIsShownAndExportedWhole) {
 
     TeamBattleRecordView sheet(nullptr, environment.env, setup);
     sheet.show();
-    ASSERT_EQ(sheet.history().attempts.size(), 1u);
-    auto* entry = testing::find(&sheet, QStringLiteral("unreadableAttempt-0"));
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->findChild<QLabel*>()->text(), QString::fromUtf8(kUnreadableAttemptText.data()));
-    const std::filesystem::path target = std::filesystem::path(environment.folder.path().toStdString()) / "original.json";
-    environment.fakes.files.nextFile = QString::fromStdString(target.string());
-    testing::find<QPushButton>(&sheet, QStringLiteral("exportUnreadableAttempt-0"))->click();
+    const std::filesystem::path target = exportUnreadableAttempt(sheet, environment);
     EXPECT_EQ(sheet.alert(), nullptr);
     EXPECT_TRUE(fileBytes(target) == bytes) << "the export differs from the stored bytes";
 }
