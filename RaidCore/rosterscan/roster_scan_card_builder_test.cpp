@@ -41,6 +41,35 @@ TEST(RosterScanCellResolver, ResolvesByDistanceAndMargin) {
               (std::vector{Resolution::confident("A"), Resolution::unmatched()}));
 }
 
+// The scan's margin grows with the nearest distance: near cards keep a small lead, far ones need
+// their champion well ahead of the next, whatever distance the screenshot puts them at.
+TEST(RosterScanCellResolver, ResolvesByARatioToTheNextChampion) {
+    const RosterScanCellResolver::RelativeMargin margin{0.75};
+    const struct {
+        const char* name;
+        std::vector<RosterScanMatch> matches;
+        Resolution expected;
+    } cases[] = {
+        {"near card, small lead", {match("A", 0.20), match("B", 0.27)}, Resolution::confident("A")},
+        {"far card, the same lead", {match("A", 0.70), match("B", 0.77)}, Resolution::ambiguous("A", {"B"})},
+        {"far card, well ahead", {match("A", 0.70), match("B", 0.94)}, Resolution::confident("A")},
+        {"at the ratio exactly", {match("A", 0.375), match("B", 0.5)}, Resolution::ambiguous("A", {"B"})},
+        {"alternatives within the ratio only, nearest first",
+         {match("A", 0.60), match("D", 0.81), match("C", 0.85), match("B", 0.70), match("F", 0.78)},
+         Resolution::ambiguous("A", {"B", "F"})},
+        {"two at distance 0", {match("A", 0.0), match("B", 0.0)}, Resolution::ambiguous("A", {"B"})},
+        {"one at distance 0", {match("A", 0.0), match("B", 0.1)}, Resolution::confident("A")},
+        {"beyond the maximum", {match("A", 0.8500001), match("B", 2.0)}, Resolution::unmatched()},
+        {"prints of one champion only", {match("A", 0.6, "b"), match("A", 0.5, "a")}, Resolution::confident("A")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RosterScanCellResolver::resolve(c.matches, 0.85, margin), c.expected);
+    }
+    EXPECT_EQ(RosterScanCellResolver::resolveAll({{match("A", 0.5), match("B", 0.6)}, {}}, 0.85, margin),
+              (std::vector{Resolution::ambiguous("A", {"B"}), Resolution::unmatched()}));
+}
+
 TEST(RosterScanCellRead, KeepsTheNearestMatchOfEachChampion) {
     const auto cell = RosterScanCellRead::fromMatches(2, 1, 4, Resolution::confident("A"),
                                                       {match("A", 0.6), match("B", 0.7), match("A", 0.5)});

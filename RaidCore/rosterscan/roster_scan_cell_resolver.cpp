@@ -25,7 +25,12 @@ std::optional<std::string> Resolution::champion() const {
     return championID;
 }
 
-Resolution resolve(const std::vector<RosterScanMatch>& matches, double maximumDistance, double margin) {
+namespace {
+
+// The steps both margins share; `near(d0, d)` tells whether another champion at distance d is
+// as near as the nearest at d0.
+template <class Near>
+Resolution resolveWith(const std::vector<RosterScanMatch>& matches, double maximumDistance, Near near) {
     const auto sorted = byDistance(matches);
     if (sorted.empty()) return Resolution::unmatched();
     const double d0 = sorted.front()->distance;
@@ -34,10 +39,10 @@ Resolution resolve(const std::vector<RosterScanMatch>& matches, double maximumDi
     std::vector<const RosterScanMatch*> others;
     for (std::size_t i = 1; i < sorted.size(); ++i)
         if (sorted[i]->reference.championID != best) others.push_back(sorted[i]);
-    if (others.empty() || others.front()->distance - d0 >= margin) return Resolution::confident(best);
+    if (others.empty() || !near(d0, others.front()->distance)) return Resolution::confident(best);
     std::vector<std::string> alternatives;
     for (const RosterScanMatch* m : others) {
-        if (!(m->distance - d0 < margin)) continue;
+        if (!near(d0, m->distance)) continue;
         if (std::find(alternatives.begin(), alternatives.end(), m->reference.championID) != alternatives.end()) continue;
         alternatives.push_back(m->reference.championID);
         if (alternatives.size() == 3) break;
@@ -45,12 +50,37 @@ Resolution resolve(const std::vector<RosterScanMatch>& matches, double maximumDi
     return Resolution::ambiguous(best, std::move(alternatives));
 }
 
-std::vector<Resolution> resolveAll(const std::vector<std::vector<RosterScanMatch>>& cells, double maximumDistance,
-                                   double margin) {
+}  // namespace
+
+Resolution resolve(const std::vector<RosterScanMatch>& matches, double maximumDistance, double margin) {
+    return resolveWith(matches, maximumDistance, [margin](double d0, double d) { return d - d0 < margin; });
+}
+
+Resolution resolve(const std::vector<RosterScanMatch>& matches, double maximumDistance, RelativeMargin margin) {
+    return resolveWith(matches, maximumDistance, [margin](double d0, double d) { return d0 >= margin.ratio * d; });
+}
+
+namespace {
+
+template <class Margin>
+std::vector<Resolution> resolveEach(const std::vector<std::vector<RosterScanMatch>>& cells, double maximumDistance,
+                                    Margin margin) {
     std::vector<Resolution> resolutions;
     resolutions.reserve(cells.size());
     for (const auto& matches : cells) resolutions.push_back(resolve(matches, maximumDistance, margin));
     return resolutions;
+}
+
+}  // namespace
+
+std::vector<Resolution> resolveAll(const std::vector<std::vector<RosterScanMatch>>& cells, double maximumDistance,
+                                   double margin) {
+    return resolveEach(cells, maximumDistance, margin);
+}
+
+std::vector<Resolution> resolveAll(const std::vector<std::vector<RosterScanMatch>>& cells, double maximumDistance,
+                                   RelativeMargin margin) {
+    return resolveEach(cells, maximumDistance, margin);
 }
 
 }  // namespace RosterScanCellResolver

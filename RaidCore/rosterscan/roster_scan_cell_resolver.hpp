@@ -36,15 +36,28 @@ struct Resolution {
     friend bool operator==(const Resolution&, const Resolution&) = default;
 };
 
+// A margin that grows with the nearest distance d0: another champion at distance d is as near as
+// the nearest when d0 ≥ `ratio` × d. A far card needs its champion far ahead of the next one.
+struct RelativeMargin {
+    double ratio = 1;
+};
+
+// `margin`: another champion less than this farther than the nearest makes the cell a close call.
 Resolution resolve(const std::vector<RosterScanMatch>& matches, double maximumDistance, double margin);
+Resolution resolve(const std::vector<RosterScanMatch>& matches, double maximumDistance, RelativeMargin margin);
 std::vector<Resolution> resolveAll(const std::vector<std::vector<RosterScanMatch>>& cells, double maximumDistance,
                                    double margin);
+std::vector<Resolution> resolveAll(const std::vector<std::vector<RosterScanMatch>>& cells, double maximumDistance,
+                                   RelativeMargin margin);
 
 }  // namespace RosterScanCellResolver
 
-// The margin the scan resolves cells with: another champion nearer than this to the best
-// makes the cell a close call.
-inline constexpr double kRosterScanResolutionMargin = 0.03;
+// The margin the scan resolves cells with. A card of a champion the references have no print for
+// lies about as far from its nearest champion as from the next, wherever the screenshot puts
+// that distance; a known card lies much nearer its own. An absolute margin or distance tuned on
+// one kind of page misses on another; this ratio held on pages of both makers, rescaled,
+// regraded and recompressed.
+inline constexpr RosterScanCellResolver::RelativeMargin kRosterScanResolutionMargin{0.75};
 
 struct RosterScanCellRead {
     std::int64_t page = 0;     // screenshot index within the scan

@@ -17,7 +17,7 @@
 
 namespace raid {
 
-const double maximumMatchDistance = 0.60;
+const double maximumMatchDistance = 0.85;
 
 namespace {
 

@@ -21,11 +21,10 @@ struct RosterScanMatch {
     friend bool operator==(const RosterScanMatch&, const RosterScanMatch&) = default;
 };
 
-// Above this distance the best candidate of a card counts as no match. Set where our print puts
-// the nearest other champion of a card (its 1st percentile on calibration pages, while 99 % of
-// cards lie within 0.52 of their own champion): a card of a champion the references have no
-// print for then rarely comes this near to any, and is offered for review, not read as a
-// confident card of another.
+// Above this distance the best candidate of a card counts as no match. Nearer, the margin to the
+// next champion decides (kRosterScanResolutionMargin): where a right champion's distance lies
+// moves with the screenshot's scale, grading and compression, and a cut close to it sends good
+// cards to review on pages unlike the calibration pages.
 extern const double maximumMatchDistance;
 
 namespace RosterScanFeatureVector {

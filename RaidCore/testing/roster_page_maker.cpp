@@ -28,6 +28,10 @@ struct Random {
     double uniform(double lo, double hi) { return lo + (hi - lo) * static_cast<double>(next() >> 11) * 0x1.0p-53; }
 };
 
+// A card's frame in its cell, in pitches: inset at both sides, from the cell's top down to here.
+constexpr double kComposedCardInset = 0.027;
+constexpr double kComposedCardBottom = 0.95;
+
 std::int64_t px(double v) { return static_cast<std::int64_t>(std::llround(v)); }
 
 std::uint8_t clampByte(double v) { return static_cast<std::uint8_t>(std::clamp(std::round(v), 0.0, 255.0)); }
@@ -145,7 +149,7 @@ RgbaImage composeRosterPage(const std::vector<std::optional<std::string>>& roste
     const double top = t.gridRect.y * H - style.scrollRows * pitchY;
     // The art stretched from the card's left edge to its right edge and from the cell's top down
     // to the name plate, which is taller on the wide grid.
-    constexpr double inset = 0.027;
+    constexpr double inset = kComposedCardInset;
     const RosterScanUnitRect artBox{inset, 0.0, 1.0 - 2 * inset, t.columns == 11 ? 0.75 : 0.8};
     const auto columns = static_cast<std::size_t>(t.columns);
 
@@ -154,7 +158,7 @@ RgbaImage composeRosterPage(const std::vector<std::optional<std::string>>& roste
         const double cellY = top + pitchY * static_cast<double>(i / columns);
         if (cellY > H || cellY + pitchY < 0) continue;
         const double x0 = cellX + pitchX * inset, x1 = cellX + pitchX * (1 - inset);
-        const double y1 = cellY + pitchY * 0.95;
+        const double y1 = cellY + pitchY * kComposedCardBottom;
         const double artBottom = cellY + pitchY * (artBox.y + artBox.height);
         // The name plate under the art, with a level badge and a row of stars.
         canvas.fill(x0, artBottom, x1, y1, 34, 30, 26);
@@ -194,6 +198,33 @@ RgbaImage composeRosterPage(const std::vector<std::optional<std::string>>& roste
 std::vector<std::uint8_t> makeRosterPage(const std::vector<std::optional<std::string>>& roster,
                                          const std::map<std::string, RgbaImage>& art, const RosterPageStyle& style) {
     return encodeImage(composeRosterPage(roster, art, style), style.jpegQuality);
+}
+
+RosterScreenshot composeRosterScreenshot(const std::vector<std::optional<std::string>>& roster,
+                                         const std::map<std::string, RgbaImage>& art, const RosterPageStyle& style) {
+    const RosterScanGrid t = templateOf(style);
+    const double W = static_cast<double>(style.width), H = static_cast<double>(style.height);
+    RosterScreenshot shot;
+    shot.picture = composeRosterPage(roster, art, style);
+    shot.jpegQuality = style.jpegQuality;
+    shot.pitchX = t.gridRect.width * W / static_cast<double>(t.columns) * style.pitchScale;
+    shot.pitchY = t.gridRect.height * H / static_cast<double>(t.rows) * style.pitchScale;
+    const double left = t.gridRect.x * W + style.shiftPixels;
+    const double top = t.gridRect.y * H - style.scrollRows * shot.pitchY;
+    for (std::int64_t row = 0;; ++row) {
+        const double cellY = top + shot.pitchY * static_cast<double>(row);
+        if (cellY > H) break;
+        if (cellY + shot.pitchY < 0) continue;
+        for (std::int64_t column = 0; column < t.columns; ++column) {
+            const std::int64_t index = row * t.columns + column;
+            const double cellX = left + shot.pitchX * static_cast<double>(column);
+            const std::optional<std::string> id =
+                index < static_cast<std::int64_t>(roster.size()) ? roster[static_cast<std::size_t>(index)] : std::nullopt;
+            shot.cards.push_back({index, id, cellX + shot.pitchX * kComposedCardInset, cellY,
+                                  shot.pitchX * (1 - 2 * kComposedCardInset), shot.pitchY * kComposedCardBottom});
+        }
+    }
+    return shot;
 }
 
 std::map<std::string, RgbaImage> syntheticPortraits(int count) {

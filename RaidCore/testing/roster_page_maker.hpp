@@ -15,6 +15,7 @@
 #include "rosterscan/roster_scan_grid.hpp"
 #include "rosterscan/roster_scan_reference.hpp"
 #include "testing/image_files.hpp"
+#include "testing/roster_screenshot_maker.hpp"
 
 namespace raid::testing {
 
@@ -43,6 +44,11 @@ struct RosterPageStyle {
 RgbaImage composeRosterPage(const std::vector<std::optional<std::string>>& roster, const std::map<std::string, RgbaImage>& art,
                             const RosterPageStyle& style);
 std::vector<std::uint8_t> makeRosterPage(const std::vector<std::optional<std::string>>& roster,
+                                         const std::map<std::string, RgbaImage>& art, const RosterPageStyle& style);
+
+// The composed page as a screenshot to measure on: its picture, and every card position the page
+// shows, those past the roster's end as empty slots.
+RosterScreenshot composeRosterScreenshot(const std::vector<std::optional<std::string>>& roster,
                                          const std::map<std::string, RgbaImage>& art, const RosterPageStyle& style);
 
 // Procedural stand-ins for portraits when the real ones are not needed: `count` pictures of

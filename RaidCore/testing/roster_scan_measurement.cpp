@@ -1,6 +1,8 @@
 #include "testing/roster_scan_measurement.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -8,6 +10,7 @@
 #include "rosterscan/imaging/image_decoding.hpp"
 #include "rosterscan/roster_import_scan.hpp"
 #include "rosterscan/roster_scan_json.hpp"
+#include "testing/roster_page_maker.hpp"
 
 namespace raid::testing {
 
@@ -40,7 +43,133 @@ std::vector<std::optional<std::string>> measuredPageRoster(ClanBossOutcome::Rand
     return roster;
 }
 
-RosterScreenshot drawMeasuredPage(std::uint64_t seed, const std::map<std::string, RgbaImage>& art, const std::vector<std::string>& ids) {
+// What happens to a screenshot between the player's screen and the scan, from its own seed:
+// the display's gamma and contrast, a resize, a slight blur, and the compression of a phone or
+// a messenger.
+struct ScreenshotJourney {
+    double gamma, contrast, scale, blur;   // blur: the weight of each neighbour, 0 for none
+    int jpegQuality;
+};
+
+ScreenshotJourney drawScreenshotJourney(std::uint64_t seed) {
+    ClanBossOutcome::Random random{seed * 0xD1B54A32D192ED03ull + 0x3C};
+    auto between = [&](double lo, double hi) { return lo + (hi - lo) * random.uniform(); };
+    ScreenshotJourney journey{};
+    journey.gamma = between(0.85, 1.15);
+    journey.contrast = between(0.85, 1.15);
+    journey.scale = std::exp(between(std::log(0.8), std::log(1.25)));
+    journey.blur = random.uniform() < 0.5 ? between(0.08, 0.22) : 0.0;
+    journey.jpegQuality = 60 + static_cast<int>(random.next() % 36);
+    return journey;
+}
+
+// Along one axis, each output pixel's two source pixels and the weight of the second: one
+// bilinear sample at the pixel's centre, the resize of a phone or a messenger, unlike the scan's
+// area average.
+struct JourneyTap {
+    std::int64_t near, far;
+    float weight;
+};
+
+std::vector<JourneyTap> journeyTaps(std::int64_t from, std::int64_t to) {
+    std::vector<JourneyTap> taps(static_cast<std::size_t>(to));
+    const double step = static_cast<double>(from) / static_cast<double>(to);
+    for (std::int64_t p = 0; p < to; ++p) {
+        const double t = (static_cast<double>(p) + 0.5) * step - 0.5;
+        const double t0 = std::floor(t);
+        taps[static_cast<std::size_t>(p)] = {std::clamp<std::int64_t>(static_cast<std::int64_t>(t0), 0, from - 1),
+                                             std::clamp<std::int64_t>(static_cast<std::int64_t>(t0) + 1, 0, from - 1),
+                                             static_cast<float>(t - t0)};
+    }
+    return taps;
+}
+
+// [b, 1 − 2b, b] over `count` values `stride` apart, the ends repeated.
+void journeyBlurLine(float* line, std::int64_t count, std::int64_t stride, float b, std::vector<float>& copy) {
+    copy.resize(static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i) copy[static_cast<std::size_t>(i)] = line[i * stride];
+    const float* c = copy.data();
+    for (std::int64_t i = 0; i < count; ++i)
+        line[i * stride] = b * c[std::max<std::int64_t>(i - 1, 0)] + (1 - 2 * b) * c[i] + b * c[std::min(i + 1, count - 1)];
+}
+
+RgbaImage journeyPicture(const RgbaImage& in, const ScreenshotJourney& journey) {
+    std::array<float, 256> graded{};
+    for (std::size_t v = 0; v < graded.size(); ++v) {
+        const double x = std::clamp((static_cast<double>(v) / 255 - 0.5) * journey.contrast + 0.5, 0.0, 1.0);
+        graded[v] = static_cast<float>(255 * std::pow(x, journey.gamma));
+    }
+    const std::int64_t w = std::max<std::int64_t>(1, std::llround(static_cast<double>(in.width) * journey.scale));
+    const std::int64_t h = std::max<std::int64_t>(1, std::llround(static_cast<double>(in.height) * journey.scale));
+    // Graded and resized across each row, then down the columns: three floats a pixel.
+    const auto across = journeyTaps(in.width, w), down = journeyTaps(in.height, h);
+    std::vector<float> source(static_cast<std::size_t>(in.width * 3)), rows(static_cast<std::size_t>(in.height * w * 3));
+    for (std::int64_t y = 0; y < in.height; ++y) {
+        const std::uint8_t* pixel = in.pixel(0, y);
+        float* g = source.data();
+        for (std::int64_t x = 0; x < in.width; ++x, pixel += 4, g += 3)
+            for (int c = 0; c < 3; ++c) g[c] = graded[pixel[c]];
+        float* out = rows.data() + y * w * 3;
+        for (const JourneyTap& t : across) {
+            const float* a = source.data() + 3 * t.near;
+            const float* b = source.data() + 3 * t.far;
+            for (int c = 0; c < 3; ++c) out[c] = (1 - t.weight) * a[c] + t.weight * b[c];
+            out += 3;
+        }
+    }
+    const std::int64_t rowFloats = w * 3;
+    std::vector<float> page(static_cast<std::size_t>(h * rowFloats));
+    for (std::int64_t y = 0; y < h; ++y) {
+        const JourneyTap& t = down[static_cast<std::size_t>(y)];
+        const float* a = rows.data() + t.near * rowFloats;
+        const float* b = rows.data() + t.far * rowFloats;
+        float* out = page.data() + y * rowFloats;
+        for (std::int64_t i = 0; i < rowFloats; ++i) out[i] = (1 - t.weight) * a[i] + t.weight * b[i];
+    }
+    if (journey.blur > 0) {
+        const auto b = static_cast<float>(journey.blur);
+        std::vector<float> copy;
+        for (std::int64_t y = 0; y < h; ++y)
+            for (int c = 0; c < 3; ++c) journeyBlurLine(page.data() + y * rowFloats + c, w, 3, b, copy);
+        const std::vector<float> blurred = page;
+        for (std::int64_t y = 0; y < h; ++y) {
+            const float* up = blurred.data() + std::max<std::int64_t>(y - 1, 0) * rowFloats;
+            const float* mid = blurred.data() + y * rowFloats;
+            const float* low = blurred.data() + std::min(y + 1, h - 1) * rowFloats;
+            float* out = page.data() + y * rowFloats;
+            for (std::int64_t i = 0; i < rowFloats; ++i) out[i] = b * up[i] + (1 - 2 * b) * mid[i] + b * low[i];
+        }
+    }
+    RgbaImage out = blankImage(w, h);
+    std::uint8_t* o = out.pixels.data();
+    for (const float* p = page.data(); p < page.data() + page.size(); p += 3, o += 4) {
+        for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>(std::clamp(p[c], 0.0f, 255.0f) + 0.5f);
+        o[3] = 255;
+    }
+    return out;
+}
+
+// The screenshot after its journey: the picture resized, the cards where the resize put them.
+RosterScreenshot journeyed(RosterScreenshot shot, std::uint64_t seed) {
+    const ScreenshotJourney journey = drawScreenshotJourney(seed);
+    RgbaImage picture = journeyPicture(shot.picture, journey);
+    const double sx = static_cast<double>(picture.width) / static_cast<double>(shot.picture.width);
+    const double sy = static_cast<double>(picture.height) / static_cast<double>(shot.picture.height);
+    shot.picture = std::move(picture);
+    shot.jpegQuality = journey.jpegQuality;
+    shot.pitchX *= sx;
+    shot.pitchY *= sy;
+    for (DrawnRosterCard& card : shot.cards) {
+        card.x *= sx;
+        card.width *= sx;
+        card.y *= sy;
+        card.height *= sy;
+    }
+    return shot;
+}
+
+RosterScreenshot drawMeasuredPage(std::uint64_t seed, const std::map<std::string, RgbaImage>& art, const std::vector<std::string>& ids,
+                                  RosterPageVariety variety) {
     const auto& sizes = rosterScreenSizes();
     const RosterScreenSize size = sizes[seed % sizes.size()];
     ClanBossOutcome::Random random{seed * 0x9E3779B97F4A7C15ull + 0x51};
@@ -48,7 +177,19 @@ RosterScreenshot drawMeasuredPage(std::uint64_t seed, const std::map<std::string
     const std::int64_t rows = columns == 11 ? 5 : 8;
     const auto roster = measuredPageRoster(random, ids, static_cast<std::size_t>(columns * (rows + 3)));
     const double scroll = 1.6 * random.uniform();
-    return drawRosterScreenshot(roster, art, {size.width, size.height, seed, scroll, std::nullopt});
+    if (variety == RosterPageVariety::gameDrawn)
+        return drawRosterScreenshot(roster, art, {size.width, size.height, seed, scroll, std::nullopt});
+    if (seed % 3 == 2) {
+        const RosterPageStyle style{.width = size.width,
+                                    .height = size.height,
+                                    .scrollRows = scroll,
+                                    .shiftPixels = static_cast<double>(size.width) * 0.004 * (2 * random.uniform() - 1),
+                                    .pitchScale = 1 + 0.02 * (2 * random.uniform() - 1),
+                                    .jpegQuality = 0,
+                                    .seed = seed};
+        return journeyed(composeRosterScreenshot(roster, art, style), seed);
+    }
+    return journeyed(drawRosterScreenshot(roster, art, {size.width, size.height, seed, scroll, 0}), seed);
 }
 
 std::vector<std::string> measuredChampions(const std::map<std::string, RgbaImage>& art) {
@@ -60,17 +201,20 @@ std::vector<std::string> measuredChampions(const std::map<std::string, RgbaImage
 
 RosterScanMeasurement measureOnePage(std::uint64_t seed, const std::map<std::string, RgbaImage>& art,
                                   const std::vector<std::string>& ids, const RosterScanReferenceDatabase& references,
-                                  const std::set<std::string>& heldOut) {
+                                  const std::set<std::string>& heldOut, RosterPageVariety variety) {
     RosterScanMeasurement m;
     m.pages = 1;
-    const RosterScreenshot shot = drawMeasuredPage(seed, art, ids);
+    const RosterScreenshot shot = drawMeasuredPage(seed, art, ids, variety);
     const RosterScreenSize size{shot.picture.width, shot.picture.height};
 
     RosterImportCaptureCheck checked = RosterImportScan::checkScreenshot(decodeImage(shot.file()));
     const auto* fit = std::get_if<RosterGridFit>(&checked.check);
     if (!fit || !checked.pixels) {
         m.pagesRefused = 1;
-        m.misreads.push_back("seed " + std::to_string(seed) + ": the grid check refused the page");
+        const auto* failure = std::get_if<RosterGridCheckFailure>(&checked.check);
+        m.misreads.push_back("seed " + std::to_string(seed) + " " + std::to_string(shot.picture.width) + "x" +
+                             std::to_string(shot.picture.height) + ": the grid check refused the page" +
+                             (failure ? std::string(": ") + RosterGridCheckError(*failure).what() : std::string()));
         return m;
     }
     const RosterScanGrid grid = fit->grid;
@@ -102,10 +246,13 @@ RosterScanMeasurement measureOnePage(std::uint64_t seed, const std::map<std::str
         const bool clean = card.status == RosterScanCard::Status::confident && !card.needsAttention();
         if (heldOut.contains(truth)) {
             ++m.heldOutCards;
+            auto& distances = m.heldOutCandidateDistances.emplace_back();
+            for (const RosterScanCandidate& c : read.candidates) distances.push_back(c.distance);
             if (clean) {
                 ++m.heldOutClean;
                 m.misreads.push_back(at + truth + " (no prints) read cleanly as " + card.championID.value_or("?") + " (" +
-                                     measuredDistanceText(read.candidates.front().distance) + ")");
+                                     measuredDistanceText(read.candidates.front().distance) + ", the next " +
+                                     (read.candidates.size() > 1 ? measuredDistanceText(read.candidates[1].distance) : "-") + ")");
             }
             continue;
         }
@@ -131,6 +278,8 @@ RosterScanMeasurement measureOnePage(std::uint64_t seed, const std::map<std::str
         const bool correct = card.championID == truth;
         if (correct) ++m.topOne;
         if (correct && clean) ++m.cleanRight;
+        if (card.status == RosterScanCard::Status::unrecognized && !read.candidates.empty() && read.candidates.front().championID == truth)
+            ++m.unrecognizedNearest;
         if (card.status == RosterScanCard::Status::confident) {
             if (!correct) {
                 ++m.confidentWrong;
@@ -165,7 +314,8 @@ void RosterScanMeasurement::add(const RosterScanMeasurement& o) {
                             {&rightAmongOffered, o.rightAmongOffered}, {&emptyCards, o.emptyCards},
                             {&emptiesReadEmpty, o.emptiesReadEmpty}, {&offGrid, o.offGrid}, {&unknownUnmatched, o.unknownUnmatched},
                             {&unknownCloseCall, o.unknownCloseCall}, {&unknownConfident, o.unknownConfident},
-                            {&cleanRight, o.cleanRight}, {&heldOutCards, o.heldOutCards}, {&heldOutClean, o.heldOutClean}})
+                            {&cleanRight, o.cleanRight}, {&heldOutCards, o.heldOutCards}, {&heldOutClean, o.heldOutClean},
+                            {&unrecognizedNearest, o.unrecognizedNearest}})
         *to += from;
     for (const auto& [columns, count] : o.cardsByColumns) cardsByColumns[columns] += count;
     for (auto [to, from] : {std::pair{&rightDistances, &o.rightDistances}, {&nearestWrongDistances, &o.nearestWrongDistances},
@@ -173,18 +323,21 @@ void RosterScanMeasurement::add(const RosterScanMeasurement& o) {
         to->insert(to->end(), from->begin(), from->end());
     misreads.insert(misreads.end(), o.misreads.begin(), o.misreads.end());
     candidateDistances.insert(candidateDistances.end(), o.candidateDistances.begin(), o.candidateDistances.end());
+    heldOutCandidateDistances.insert(heldOutCandidateDistances.end(), o.heldOutCandidateDistances.begin(),
+                                     o.heldOutCandidateDistances.end());
 }
 
-RosterScreenshot drawMeasurementPage(std::uint64_t seed, const std::map<std::string, RgbaImage>& art) {
-    return drawMeasuredPage(seed, art, measuredChampions(art));
+RosterScreenshot drawMeasurementPage(std::uint64_t seed, const std::map<std::string, RgbaImage>& art, RosterPageVariety variety) {
+    return drawMeasuredPage(seed, art, measuredChampions(art), variety);
 }
 
 RosterScanMeasurement measureRosterScan(std::uint64_t firstSeed, int pages, const std::map<std::string, RgbaImage>& art,
-                                        const RosterScanReferenceDatabase& references, const std::set<std::string>& heldOut) {
+                                        const RosterScanReferenceDatabase& references, const std::set<std::string>& heldOut,
+                                        RosterPageVariety variety) {
     const std::vector<std::string> ids = measuredChampions(art);
     RosterScanMeasurement total;
     for (int n = 0; n < pages; ++n)
-        total.add(measureOnePage(firstSeed + static_cast<std::uint64_t>(n), art, ids, references, heldOut));
+        total.add(measureOnePage(firstSeed + static_cast<std::uint64_t>(n), art, ids, references, heldOut, variety));
     return total;
 }
 

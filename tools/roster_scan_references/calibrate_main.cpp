@@ -1,8 +1,9 @@
 // calibrate-roster-scan DATA_FOLDER [--pages N] [--first-seed S] [--threads N] [--references FILE] [--misreads]
-//                      [--write-pages FOLDER] [--hold-out N]
+//                      [--write-pages FOLDER] [--hold-out N] [--varied]
 // Measures recognition on game-like screenshots drawn from calibration seeds (never the tests'
-// seeds) against reference prints made afresh from the portraits (or read from FILE), and
-// prints the figures the descriptor's scale and the reference placements are chosen by.
+// seeds), or on varied ones, against reference prints made afresh from the portraits (or read
+// from FILE), and prints the figures the descriptor's scale, the reference placements and the
+// resolution margin are chosen by.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -30,33 +31,52 @@ void printRow(const char* name, const std::vector<double>& values, std::initiali
 
 constexpr const char* kCalibrationUsage =
     "usage: calibrate-roster-scan DATA_FOLDER [--pages N] [--first-seed S] [--threads N] [--references FILE] [--misreads]"
-    " [--write-pages FOLDER] [--hold-out N]\n";
+    " [--write-pages FOLDER] [--hold-out N] [--varied]\n";
 
-// How the same cards would read at other match distances (the margin kept): the share of the
-// cards of champions with prints read right with nothing to review, and the share of them that,
-// their own champion taken out, would read as a confident card of another.
-void printDistanceSweep(const raid::testing::RosterScanMeasurement& m) {
-    std::printf("match distance   right, nothing to review   without its prints, confidently another\n");
-    for (double bound = 0.50; bound < 0.8751; bound += 0.025) {
-        std::int64_t clean = 0, unknown = 0;
-        for (const auto& candidates : m.candidateDistances) {
-            // The program's own resolver judges each card, so the sweep reads as the scan would.
-            auto confident = [&](const std::vector<std::pair<bool, double>>& c) {
-                std::vector<raid::RosterScanMatch> matches;
-                for (std::size_t i = 0; i < c.size(); ++i)   // one candidate per champion
-                    matches.push_back({{std::to_string(i), "", {}, 0}, c[i].second});
-                return raid::RosterScanCellResolver::resolve(matches, bound, raid::kRosterScanResolutionMargin).kind ==
-                       raid::RosterScanCellResolver::Resolution::Kind::confident;
-            };
-            if (!candidates.empty() && candidates[0].first && confident(candidates)) ++clean;
-            std::vector<std::pair<bool, double>> others;
-            for (const auto& c : candidates)
-                if (!c.first) others.push_back(c);
-            if (confident(others)) ++unknown;
+// How the same cards would read under other rules: each card's candidate distances judged by the
+// program's own resolver, as the scan would judge them (a card alone, duplicates not counted).
+// Per rule: of the cards of champions with prints, those read right with nothing to review, those
+// sent to review by their distance alone (their champion the nearest, yet beyond the match
+// distance) and those that would read confidently as another had their champion no prints; of
+// the held-out champions' cards, those read confidently as another.
+template <class Margin>
+void printRuleRow(const raid::testing::RosterScanMeasurement& m, const char* name, double bound, Margin margin) {
+    using Kind = raid::RosterScanCellResolver::Resolution::Kind;
+    auto kindOf = [&](const std::vector<double>& distances) {
+        std::vector<raid::RosterScanMatch> matches;
+        for (std::size_t i = 0; i < distances.size(); ++i)   // one candidate per champion
+            matches.push_back({{std::to_string(i), "", {}, 0}, distances[i]});
+        return raid::RosterScanCellResolver::resolve(matches, bound, margin).kind;
+    };
+    std::int64_t clean = 0, farOnly = 0, unknown = 0, heldOut = 0;
+    for (const auto& candidates : m.candidateDistances) {
+        std::vector<double> all, others;
+        for (const auto& [right, d] : candidates) {
+            all.push_back(d);
+            if (!right) others.push_back(d);
         }
-        const double cards = static_cast<double>(std::max<std::size_t>(1, m.candidateDistances.size()));
-        std::printf("%14.3f   %23.2f %%   %38.2f %%\n", bound, 100.0 * static_cast<double>(clean) / cards,
-                    100.0 * static_cast<double>(unknown) / cards);
+        const Kind kind = kindOf(all);
+        if (!candidates.empty() && candidates[0].first && kind == Kind::confident) ++clean;
+        if (!candidates.empty() && candidates[0].first && kind == Kind::unmatched) ++farOnly;
+        if (kindOf(others) == Kind::confident) ++unknown;
+    }
+    for (const auto& distances : m.heldOutCandidateDistances)
+        if (kindOf(distances) == Kind::confident) ++heldOut;
+    const double cards = static_cast<double>(std::max<std::size_t>(1, m.candidateDistances.size()));
+    const double heldOutCards = static_cast<double>(std::max<std::size_t>(1, m.heldOutCandidateDistances.size()));
+    std::printf("%-22s %5.3f   %8.2f %%   %8.2f %%   %8.2f %%   %8.2f %%\n", name, bound, 100.0 * static_cast<double>(clean) / cards,
+                100.0 * static_cast<double>(farOnly) / cards, 100.0 * static_cast<double>(heldOut) / heldOutCards,
+                100.0 * static_cast<double>(unknown) / cards);
+}
+
+void printRuleSweep(const raid::testing::RosterScanMeasurement& m) {
+    std::printf("rule                   match     right,      sent by     held-out     without its\n"
+                "                       distance  no review   distance    confident    prints, confident\n");
+    for (double bound : {0.60, 0.85}) printRuleRow(m, "margin 0.03", bound, 0.03);
+    for (double ratio = 0.60; ratio < 0.9501; ratio += 0.025) {
+        char name[32];
+        std::snprintf(name, sizeof name, "ratio %.3f", ratio);
+        for (double bound : {0.75, 0.85}) printRuleRow(m, name, bound, raid::RosterScanCellResolver::RelativeMargin{ratio});
     }
 }
 
@@ -69,6 +89,7 @@ int main(int argc, char** argv) {
     int pages = 40, threads = 1, holdOut = 0;
     std::uint64_t firstSeed = raid::testing::kCalibrationSeedBase;
     bool misreads = false;
+    auto variety = raid::testing::RosterPageVariety::gameDrawn;
     try {
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];
@@ -80,6 +101,7 @@ int main(int argc, char** argv) {
             else if (arg == "--misreads") misreads = true;
             else if (arg == "--write-pages") pagesFolder = value();
             else if (arg == "--hold-out") holdOut = std::stoi(value());
+            else if (arg == "--varied") variety = raid::testing::RosterPageVariety::varied;
             else if (data.empty() && !arg.starts_with("--")) data = arg;
             else throw std::invalid_argument(arg);
         }
@@ -112,7 +134,7 @@ int main(int argc, char** argv) {
             // The pages to look at, as the scan gets them (the JPEG decoded), in PNG files named by seed.
             for (int n = 0; n < pages; ++n) {
                 const std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(n);
-                const auto bytes = raid::testing::encodeImage(raid::decodeImage(raid::testing::drawMeasurementPage(seed, art).file()));
+                const auto bytes = raid::testing::encodeImage(raid::decodeImage(raid::testing::drawMeasurementPage(seed, art, variety).file()));
                 std::ofstream(std::filesystem::path(pagesFolder) / ("page-" + std::to_string(seed) + ".png"), std::ios::binary)
                     .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
             }
@@ -123,7 +145,7 @@ int main(int argc, char** argv) {
             parts.push_back(std::async(std::launch::async, [&, t] {
                 raid::testing::RosterScanMeasurement m;
                 for (int n = t; n < pages; n += threads)
-                    m.add(raid::testing::measureRosterScan(firstSeed + static_cast<std::uint64_t>(n), 1, art, references, heldOut));
+                    m.add(raid::testing::measureRosterScan(firstSeed + static_cast<std::uint64_t>(n), 1, art, references, heldOut, variety));
                 return m;
             }));
         raid::testing::RosterScanMeasurement m;
@@ -145,11 +167,12 @@ int main(int argc, char** argv) {
         std::printf("as an unknown champion: not recognised %.1f %%, close call %.1f %%, confidently another %.1f %%\n",
                     share(m.unknownUnmatched, m.filledCards), share(m.unknownCloseCall, m.filledCards),
                     share(m.unknownConfident, m.filledCards));
-        std::printf("right with nothing to review %lld (%.2f %%); champions without prints: %lld cards, read as a lone confident "
-                    "card of another %lld (%.2f %%)\n",
-                    static_cast<long long>(m.cleanRight), share(m.cleanRight, m.filledCards), static_cast<long long>(m.heldOutCards),
-                    static_cast<long long>(m.heldOutClean), share(m.heldOutClean, m.heldOutCards));
-        printDistanceSweep(m);
+        std::printf("right with nothing to review %lld (%.2f %%), not recognised though the nearest %lld (%.2f %%); champions "
+                    "without prints: %lld cards, read as a lone confident card of another %lld (%.2f %%)\n",
+                    static_cast<long long>(m.cleanRight), share(m.cleanRight, m.filledCards),
+                    static_cast<long long>(m.unrecognizedNearest), share(m.unrecognizedNearest, m.filledCards),
+                    static_cast<long long>(m.heldOutCards), static_cast<long long>(m.heldOutClean), share(m.heldOutClean, m.heldOutCards));
+        printRuleSweep(m);
         printRow("right champion's distance", m.rightDistances, {0.5, 0.9, 0.99, 1.0});
         printRow("nearest other champion", m.nearestWrongDistances, {0.001, 0.01, 0.1, 0.5});
         printRow("empty slot, nearest reference", m.emptyDistances, {0.001, 0.01, 0.5});
