@@ -4,11 +4,11 @@
 
 namespace raid {
 
-SyncedCopy decodeSyncedCopy(const json::Object& object) {
+SyncedCopy decodeSyncedCopy(json::ObjectView object) {
     SyncedCopy copy;
-    copy.copyIndex = json::requiredInt64(object, "copyIndex");
-    copy.champion = decodeAccountChampion(json::requiredObject(object, "champion"));
-    copy.isPresent = json::requiredBool(object, "isPresent");
+    copy.copyIndex = json::view::requiredInt64(object, "copyIndex");
+    copy.champion = decodeAccountChampion(json::view::requiredObject(object, "champion"));
+    copy.isPresent = json::view::requiredBool(object, "isPresent");
     return copy;
 }
 

@@ -15,7 +15,8 @@ struct SyncedCopy {
     friend bool operator==(const SyncedCopy&, const SyncedCopy&) = default;
 };
 
-SyncedCopy decodeSyncedCopy(const json::Object& object);   // throws json::DecodeError
+// From a tree or straight from a parsed document's tape (json::ObjectView takes both).
+SyncedCopy decodeSyncedCopy(json::ObjectView object);   // throws json::DecodeError
 json::Value encode(const SyncedCopy& copy);
 
 }  // namespace raid

@@ -568,7 +568,7 @@ std::optional<OversizedIntegers> read(ThreadParser& thread, std::string_view tex
                                       simdjson::dom::element& root) {
     // A byte order mark may open the text; it is not part of the document.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    if (limits.maxValues != std::numeric_limits<std::size_t>::max() && ValueCounter(limits.maxValues).holdsMore(text))
+    if (limits.maxValues != std::numeric_limits<std::size_t>::max() && holdsMoreValues(text, limits.maxValues))
         throw DecodeError("The JSON text holds more than " + std::to_string(limits.maxValues) + " values.");
     // Room past the limit, so that the rules report a text just too deep themselves.
     const std::size_t depth = limits.maxDepth + 2;
@@ -593,6 +593,8 @@ std::optional<OversizedIntegers> read(ThreadParser& thread, std::string_view tex
 }
 
 }  // namespace
+
+bool holdsMoreValues(std::string_view text, std::size_t limit) { return ValueCounter(limit).holdsMore(text); }
 
 Value parse(std::string_view text, const ParseLimits& limits) {
     ParserLease thread;

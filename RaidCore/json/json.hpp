@@ -131,6 +131,10 @@ struct ParseLimits {
     std::size_t maxValues = std::numeric_limits<std::size_t>::max();
 };
 
+// Whether the text holds more than `limit` values, counted as ParseLimits::maxValues counts
+// them, without parsing it or allocating.
+bool holdsMoreValues(std::string_view text, std::size_t limit);
+
 // Parses one JSON text. Fails with DecodeError on malformed text, invalid UTF-8, duplicate
 // object keys, nesting deeper than the limit or more values than the limit.
 Value parse(std::string_view text, const ParseLimits& limits = {});

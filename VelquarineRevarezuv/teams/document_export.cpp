@@ -14,9 +14,8 @@ std::optional<std::string> saveDocumentAtomically(std::string_view bytes, const 
                                   failureLead);
 }
 
-std::optional<std::string> saveDocumentAtomically(
-    const std::function<void(const std::function<void(std::string_view)>&)>& produce,
-    const std::filesystem::path& destination, std::string_view failureLead) {
+std::optional<std::string> saveDocumentAtomically(const raid::reader::PieceProducer& produce,
+                                                  const std::filesystem::path& destination, std::string_view failureLead) {
     const auto failure = [&](const std::string& reason) {
         return std::string(failureLead) + " to " + destination.string() + ": " + reason + ".";
     };

@@ -6,10 +6,11 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "reader/readers/atomic_file_writer.hpp"
 
 namespace vq {
 
@@ -18,8 +19,7 @@ std::optional<std::string> saveDocumentAtomically(std::string_view bytes, const 
                                                   std::string_view failureLead);
 // The same for a document handed over in pieces (see writeFileAtomically): a user-facing error
 // `produce` throws gives the reason.
-std::optional<std::string> saveDocumentAtomically(
-    const std::function<void(const std::function<void(std::string_view)>&)>& produce,
-    const std::filesystem::path& destination, std::string_view failureLead);
+std::optional<std::string> saveDocumentAtomically(const raid::reader::PieceProducer& produce,
+                                                  const std::filesystem::path& destination, std::string_view failureLead);
 
 }  // namespace vq

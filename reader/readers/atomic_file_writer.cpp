@@ -56,7 +56,7 @@ void writeFileAtomically(std::string_view bytes, const std::filesystem::path& de
     writeFileAtomically([bytes](const PieceWriter& write) { write(bytes); }, destination, temporaryName, kind);
 }
 
-void writeFileAtomically(const std::function<void(const PieceWriter&)>& produce, const std::filesystem::path& destination,
+void writeFileAtomically(const PieceProducer& produce, const std::filesystem::path& destination,
                          const std::string& temporaryName, WrittenFile kind) {
     const bool document = kind == WrittenFile::userDocument;
     const std::filesystem::path folder = destination.parent_path().empty() ? "." : destination.parent_path();

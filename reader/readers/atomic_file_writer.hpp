@@ -27,7 +27,8 @@ void writeFileAtomically(std::string_view bytes, const std::filesystem::path& de
 // The same for a document handed over in pieces: `produce` passes each piece to the writer it
 // is given, in order. What `produce` throws leaves the destination unchanged and is passed on.
 using PieceWriter = std::function<void(std::string_view)>;
-void writeFileAtomically(const std::function<void(const PieceWriter&)>& produce, const std::filesystem::path& destination,
+using PieceProducer = std::function<void(const PieceWriter&)>;
+void writeFileAtomically(const PieceProducer& produce, const std::filesystem::path& destination,
                          const std::string& temporaryName, WrittenFile kind = WrittenFile::programFile);
 
 }  // namespace raid::reader
