@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <iostream>
+#include <system_error>
 #include <stdexcept>
 
 #include "common/user_facing_error.hpp"
@@ -30,6 +32,38 @@ raid::UserFacingError notWritable(const std::string& path) {
 
 raid::UserFacingError writeFailure(const std::string& path) {
     return raid::UserFacingError("The file " + quotedOutputPath(path) + " could not be written.");
+}
+
+// A failure inside the replacement names a temporary file or a folder the user never gave.
+raid::UserFacingError writeFailure(const std::string& path, const std::error_code& error) {
+    return raid::UserFacingError("The file " + quotedOutputPath(path) + " could not be written: " + error.message() + ".");
+}
+
+// Same file as this process's standard output: then the tool's own lines must not follow the
+// document there.
+bool isStandardOutput(const struct stat& target) {
+    struct stat out {};
+    return ::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == target.st_dev && out.st_ino == target.st_ino;
+}
+
+// From here on the tool's lines go to standard error, so the document stays alone.
+void keepStandardOutputForTheDocument() {
+    std::cout.flush();
+    std::cout.rdbuf(std::cerr.rdbuf());
+}
+
+// Where a chain of links ends, also when it ends at a name nothing holds yet (a new file is made
+// there, as a shell's redirection makes one).
+std::filesystem::path linkDestination(std::filesystem::path path, std::error_code& error) {
+    for (int hops = 0; hops < 40; ++hops) {   // the kernel's own limit on a chain of links
+        if (struct stat entry {}; ::lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode))
+            return std::filesystem::weakly_canonical(path, error);
+        std::filesystem::path next = std::filesystem::read_symlink(path, error);
+        if (error) return path;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    return path;
 }
 
 // Writes into the pipe or device at `path`. False when a regular file is found there after all
@@ -63,21 +97,45 @@ bool writeIntoStream(std::string_view bytes, const std::string& path, bool pipe)
 }  // namespace
 
 void writeFileReplacing(std::string_view bytes, const std::string& path) {
+    if (path.empty()) throw raid::UserFacingError("The output path is empty: name a file to write to.");
+    std::filesystem::path destination(path);
     // Only a regular file or a new name is replaced: renaming over a FIFO or a device node would
-    // put a file in its place (run as root, even over /dev/null). A link is judged by what it
-    // leads to only where that is a pipe or device (/dev/stdout); any other link is replaced.
+    // put a file in its place (run as root, even over /dev/null). A link is followed to what it
+    // leads to, as a shell's redirection is: /dev/stdout reaches the file or pipe behind it.
     if (struct stat entry {}; ::lstat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode)) {
-        const bool link = S_ISLNK(entry.st_mode);
         struct stat target = entry;
-        if ((!link || ::stat(path.c_str(), &target) == 0) && takesStreamedOutput(target.st_mode)) {
-            if (writeIntoStream(bytes, path, S_ISFIFO(target.st_mode))) return;
-        } else if (!link) {
+        const bool leadsSomewhere = !S_ISLNK(entry.st_mode) || ::stat(path.c_str(), &target) == 0;
+        if (leadsSomewhere && takesStreamedOutput(target.st_mode)) {
+            const bool standardOutput = isStandardOutput(target);
+            if (standardOutput) std::cout.flush();   // whatever the tool said before stays before
+            if (writeIntoStream(bytes, path, S_ISFIFO(target.st_mode))) {
+                if (standardOutput) keepStandardOutputForTheDocument();
+                return;
+            }
+        } else if (leadsSomewhere && !S_ISREG(target.st_mode)) {
             throw notWritable(path);
         }
+        if (S_ISLNK(entry.st_mode)) {
+            std::error_code error;
+            destination = linkDestination(destination, error);
+            if (error) throw writeFailure(path, error);
+            // A descriptor's link (/proc/self/fd/1) to a file no longer in any folder names no
+            // place a new file could take.
+            struct stat resolved {};
+            if (leadsSomewhere && (::stat(destination.c_str(), &resolved) != 0 || resolved.st_dev != target.st_dev ||
+                                   resolved.st_ino != target.st_ino))
+                throw writeFailure(path);
+        }
     }
-    const std::filesystem::path destination(path);
-    raid::reader::writeFileAtomically(bytes, destination,
-                                      "." + destination.filename().string() + "." + raid::randomUUID() + ".tmp");
+    struct stat replaced {};
+    const bool standardOutput = ::stat(destination.c_str(), &replaced) == 0 && isStandardOutput(replaced);
+    try {
+        raid::reader::writeFileAtomically(bytes, destination,
+                                          "." + destination.filename().string() + "." + raid::randomUUID() + ".tmp");
+    } catch (const std::system_error& e) {   // std::filesystem::filesystem_error too
+        throw writeFailure(path, e.code());
+    }
+    if (standardOutput) keepStandardOutputForTheDocument();
 }
 
 FileChangeLock::FileChangeLock(const std::string& path) {

@@ -11,9 +11,10 @@ namespace vqtool {
 // temporary file beside it (0600, missing folders made 0700). A pipe or character device already
 // there (/dev/null, /dev/stdout, a FIFO) is written into as it is, as any Unix tool does, never
 // replaced; a FIFO that no program is reading is refused at once instead of waiting for one. A
-// symbolic link is replaced, as a file, unless it leads to such a pipe or device. A folder,
-// socket or block device is refused. Refusals are sentences (raid::UserFacingError) naming the
-// path; a failed replacement throws std::system_error.
+// symbolic link is followed to what it leads to and stays. A folder, socket or block device is
+// refused, and so is an empty path. Every failure is a sentence (raid::UserFacingError) naming
+// the path given. When the document went to this process's standard output, the tool's later
+// lines on std::cout go to standard error instead, so that the document stays alone.
 void writeFileReplacing(std::string_view bytes, const std::string& path);
 
 // Held while a file is read, changed and written back, so that two runs changing one file at

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# What --out does with what is already at the path: a new name, a regular file or a link to one
-# is replaced atomically; a pipe or character device is written into and stays as it was; a
-# FIFO that nobody reads, a folder or a device that refuses the bytes is refused with a sentence
-# at once. Each run has a time limit, so a command that blocks fails here rather than hanging.
+# What --out does with what is already at the path: a new name or a regular file is replaced
+# atomically; a link is followed to what it leads to; a pipe or character device is written into
+# and stays as it was; a FIFO that nobody reads, a folder or a device that refuses the bytes is
+# refused with a sentence at once. Each run has a time limit, so a command that blocks fails here rather than hanging.
 set -u
 tool=${VQ_TOOL:?}
 work=$(mktemp -d)
@@ -62,19 +62,49 @@ check "the FIFO stays" [ -p "$work/fifo" ]
 expect_refusal "a FIFO that nobody reads" "$work/fifo" "No program is reading the pipe \"$work/fifo\": nothing was written to it."
 check "the unread FIFO stays" [ -p "$work/fifo" ]
 
-# Standard output through a link to this process's descriptor (as /dev/stdout is): a pipe here.
+# Standard output through a link to this process's descriptor (as /dev/stdout is): the document
+# alone reaches it, a pipe or a file, and the tool's own line goes to standard error.
 ln -s /proc/self/fd/1 "$work/stdout"
-write_setup "$work/stdout" | head -c "$size" >"$work/from-stdout"
-check "a link to standard output is written through" same_bytes "$work/from-stdout" "$work/setup.json"
+write_setup "$work/stdout" 2>"$work/stdout-said" | cat >"$work/from-stdout"
+check "a link to standard output is written through, alone" same_bytes "$work/from-stdout" "$work/setup.json"
+check "the tool's line goes to standard error" grep -q "written to $work/stdout" "$work/stdout-said"
 check "the link to standard output stays" [ -L "$work/stdout" ]
+echo "before" >"$work/redirected"
+write_setup "$work/stdout" >"$work/redirected" 2>/dev/null
+check "standard output redirected to a file holds the document alone" same_bytes "$work/redirected" "$work/setup.json"
+check "the link to standard output still stays" [ -L "$work/stdout" ]
 
-# A link to a regular file is replaced, as ever; the file it led to is left alone.
+# A link is followed: the file it leads to gets the document, and a link to a name that holds
+# nothing yet makes the file there. Both links stay.
 echo "kept" >"$work/target"
 ln -s "$work/target" "$work/link"
-expect_exit 0 "a link to a regular file" write_setup "$work/link"
-check "the link is replaced by the document" [ ! -L "$work/link" ]
-check "the link's document is whole" same_bytes "$work/link" "$work/setup.json"
-check "the linked file is untouched" [ "$(cat "$work/target")" = kept ]
+ln -s link "$work/link-to-link"
+expect_exit 0 "a link to a regular file" write_setup "$work/link-to-link"
+check "the link stays" [ -L "$work/link" ]
+check "the link to the link stays" [ -L "$work/link-to-link" ]
+check "the linked file holds the document" same_bytes "$work/target" "$work/setup.json"
+ln -s "$work/new-target.json" "$work/dangling"
+expect_exit 0 "a link to a new name" write_setup "$work/dangling"
+check "the link to a new name stays" [ -L "$work/dangling" ]
+check "the new file holds the document" same_bytes "$work/new-target.json" "$work/setup.json"
+ln -s loop-b "$work/loop-a"
+ln -s loop-a "$work/loop-b"
+expect_refusal "a loop of links" "$work/loop-a" \
+    "The file \"$work/loop-a\" could not be written: Too many levels of symbolic links."
+
+# Failures name the path given, never the temporary file beside it.
+expect_refusal "an empty path" "" "The output path is empty: name a file to write to."
+echo "plain" >"$work/plain"
+expect_refusal "a folder that is a file" "$work/plain/out.json" \
+    "The file \"$work/plain/out.json\" could not be written: Not a directory."
+if [ "$(id -u)" != 0 ]; then
+    mkdir "$work/locked" && chmod 0500 "$work/locked"
+    expect_refusal "a folder the user cannot write" "$work/locked/out.json" \
+        "The file \"$work/locked/out.json\" could not be written: Permission denied."
+    chmod 0700 "$work/locked"
+else
+    echo "SKIP: a folder the user cannot write: root writes every folder"
+fi
 
 echo "old" >"$work/existing.json"
 expect_exit 0 "a regular file" write_setup "$work/existing.json"
