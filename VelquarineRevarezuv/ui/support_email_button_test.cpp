@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -75,6 +76,16 @@ TEST(IPhoneAppLink, OpensTheStorePageAndOffersItsCodeOnlyWhereAsked) {
     testing::find<QPushButton>(&plain, QStringLiteral("getIPhoneApp"))->click();
     ASSERT_EQ(fakes.urls.opened.size(), 1u);
     EXPECT_EQ(fakes.urls.opened[0].toString().toStdString(), appStoreURL("mac-help"));
+    EXPECT_EQ(plain.findChild<QMessageBox*>(QStringLiteral("linkNotOpenedAlert")), nullptr) << "taken: nothing to say";
+    // Not taken: the alert offers the link; Cancel leaves the clipboard alone.
+    fakes.urls.accepts = false;
+    testing::find<QPushButton>(&plain, QStringLiteral("getIPhoneApp"))->click();
+    const QPointer<QMessageBox> alert = plain.findChild<QMessageBox*>(QStringLiteral("linkNotOpenedAlert"));
+    ASSERT_NE(alert, nullptr);
+    testing::find<QPushButton>(alert, QStringLiteral("cancelLink"))->click();
+    EXPECT_TRUE(testing::waitUntil([&] { return alert.isNull(); }));
+    EXPECT_TRUE(fakes.clipboard.texts.empty());
+    fakes.urls.accepts = true;
 
     IPhoneAppLink withCode("mac-account", true, fakes.services());
     ASSERT_NE(withCode.downloadCode(), nullptr);
