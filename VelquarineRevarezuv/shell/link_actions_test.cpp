@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,9 @@ TEST(LinkActions, WithNoBrowserTheUserIsToldAndOfferedTheLinkToCopy) {
         ASSERT_NE(alert, nullptr);
         EXPECT_TRUE(alert->isVisible());
         EXPECT_EQ(alert->text(), QStringLiteral("Couldn\u2019t open the link"));
-        EXPECT_TRUE(alert->informativeText().endsWith(QStringLiteral(" ") + QString::fromStdString(c.url)))
+        EXPECT_TRUE(QTextDocumentFragment::fromHtml(alert->informativeText())
+                        .toPlainText()
+                        .endsWith(QStringLiteral("\n") + QString::fromStdString(c.url)))
             << alert->informativeText().toStdString();
         testing::find<QAbstractButton>(alert, QStringLiteral("copyLink"))->click();
         EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.url);

@@ -17,6 +17,7 @@ namespace vq {
 struct CopyInsteadAlert {
     QString title;         // the window title and the alert's text
     QString explanation;   // its informative text
+    QString shownLine;     // shown on a line of its own below it (a link), or nothing
     QString copyLabel;     // "Copy Report", "Copy Link"
     QString copyText;
     QString alertName;     // object names of the alert and its two buttons
@@ -25,7 +26,7 @@ struct CopyInsteadAlert {
 };
 QMessageBox* showCopyInsteadAlert(QWidget* over, const CopyInsteadAlert& alert, Clipboard* clipboard);
 
-// "Couldn't open the link" ("linkNotOpenedAlert") with the link in its explanation, "Copy Link"
+// "Couldn't open the link" ("linkNotOpenedAlert") with the link as its shown line, "Copy Link"
 // ("copyLink") and "Cancel" ("cancelLink").
 CopyInsteadAlert unopenedLinkAlert(const QUrl& url);
 

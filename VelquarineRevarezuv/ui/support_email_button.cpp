@@ -36,6 +36,7 @@ void SupportEmailButton::showFallback() {
         {
             .title = QStringLiteral("No mail app to send from"),
             .explanation = QStringLiteral("Copy the report and email it to ") + address + QStringLiteral(" from any app."),
+            .shownLine = {},
             .copyLabel = QStringLiteral("Copy Report"),
             .copyText = QString::fromStdString(supportReportText(url_)),
             .alertName = QStringLiteral("noMailAppAlert"),

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,12 @@ TEST(IPhoneAppLink, OpensTheStorePageAndOffersItsCodeOnlyWhereAsked) {
     testing::find<QPushButton>(&plain, QStringLiteral("getIPhoneApp"))->click();
     const QPointer<QMessageBox> alert = plain.findChild<QMessageBox*>(QStringLiteral("linkNotOpenedAlert"));
     ASSERT_NE(alert, nullptr);
+    // The link on a line of its own, also where the screen is too narrow to keep it unbroken
+    // (ctest runs this test again on a screen of pixel ratio 2, half as wide).
+    EXPECT_TRUE(QTextDocumentFragment::fromHtml(alert->informativeText())
+                    .toPlainText()
+                    .endsWith(QStringLiteral("\n") + QString::fromStdString(appStoreURL("mac-help"))))
+        << alert->informativeText().toStdString();
     testing::find<QPushButton>(alert, QStringLiteral("cancelLink"))->click();
     EXPECT_TRUE(testing::waitUntil([&] { return alert.isNull(); }));
     EXPECT_TRUE(fakes.clipboard.texts.empty());
