@@ -57,6 +57,9 @@ int statusOf(const GError* error) {
         if (error->code == SECRET_ERROR_ALREADY_EXISTS) return KeychainStatus::duplicateItem;
     }
     if (error->domain == G_DBUS_ERROR || error->domain == G_IO_ERROR) return KeychainStatus::notAvailable;
+    // A session started without a bus: GDBus tries to start one with dbus-launch, which is
+    // missing (a spawn error) or fails (an exit error). Either way no keyring service answered.
+    if (error->domain == G_SPAWN_ERROR || error->domain == G_SPAWN_EXIT_ERROR) return KeychainStatus::notAvailable;
     return KeychainStatus::internalComponent;
 }
 

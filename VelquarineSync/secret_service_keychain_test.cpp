@@ -106,6 +106,27 @@ TEST_F(SecretServiceOnGnomeKeyringDaemon, ProcessesRacingTheFirstLoadShareOneIde
               1u);
 }
 
+// A desktop session started without D-Bus: no bus address and no bus in the runtime folder.
+// GDBus then starts dbus-launch for the display, which fails whether or not it is installed
+// (with DISPLAY unset it gives up before). Needs no keyring, so it runs where the daemon is
+// missing too.
+TEST(SecretServiceWithoutASessionBus, SaysThatNoKeyringServiceAnswered) {
+    raid::testing::TemporaryDirectory folder;
+    for (const char* display : {"DISPLAY=", "-u DISPLAY"}) {
+        SCOPED_TRACE(display);
+        const std::string command = std::string("env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY ") + display +
+                                    " XDG_RUNTIME_DIR='" + folder.path().string() + "' " + VQ_KEYRING_PROBE + " '" +
+                                    (folder.path() / "keyring.lock").string() + "' 0 2>/dev/null";
+        FILE* probe = popen(command.c_str(), "r");
+        ASSERT_NE(probe, nullptr);
+        std::string out;
+        char chunk[512];
+        while (fgets(chunk, sizeof chunk, probe) != nullptr) out += chunk;
+        EXPECT_NE(pclose(probe), 0) << out;
+        EXPECT_EQ(out, std::string(KeychainError(KeychainStatus::notAvailable).what()) + "\n");
+    }
+}
+
 TEST_F(SecretServiceOnGnomeKeyringDaemon, ALockedKeyringAsksForApprovalInsteadOfFailing) {
     MacSystemPairingKeychain pairing(keychain);
     const MacPairingIdentityStore store{.keychain = &pairing};

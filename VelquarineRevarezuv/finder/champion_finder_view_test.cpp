@@ -1,5 +1,7 @@
 #include "finder/champion_finder_view.hpp"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -8,6 +10,8 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -217,6 +221,58 @@ TEST(ChampionFinderView, AddAndUndoWriteTheStoreFileAndAFailedSaveChangesNothing
     const auto alerts = f.page->findChildren<QMessageBox*>(QStringLiteral("rosterSaveAlert"));
     ASSERT_FALSE(alerts.empty());
     EXPECT_EQ(alerts.back()->windowTitle(), QStringLiteral("Couldn't add champion"));
+}
+
+// Add on a card whose next card is partly hidden: the page stays where it is and the focus on
+// the card, now on its Owned mark.
+TEST(ChampionFinderView, AddKeepsThePageAndTheFocusOnTheCardAdded) {
+    FinderPage f({"geomancer"});
+    f.click(QStringLiteral("finderScopeAll"));
+    f.click(QStringLiteral("finderPreset-Decrease DEF"));
+    f.page->activateWindow();
+    ASSERT_TRUE(testing::waitUntil([&] { return f.page->isActiveWindow(); }));
+    auto* scroll = f.named<QScrollArea>(QStringLiteral("finderScroll"));
+    auto* list = f.named<FinderResultList>(QStringLiteral("finderResultList"));
+    ASSERT_TRUE(scroll && list);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QWidget* viewport = scroll->viewport();
+    const auto topIn = [&](const QWidget* widget) { return widget->mapTo(viewport, QPoint(0, 0)).y(); };
+
+    // The first card with Add whose bottom can sit just above the viewport's: the next card
+    // then shows only its first 30 pixels.
+    std::string id;
+    int value = 0;
+    for (const auto& [index, card] : list->madeCards()) {
+        if (!card->addButton() || !list->madeCards().count(index + 1)) continue;
+        value = bar->value() + topIn(card) + card->height() + 40 - viewport->height();
+        if (value < bar->minimum() || value > bar->maximum()) continue;
+        id = card->champion().id;
+        break;
+    }
+    ASSERT_FALSE(id.empty());
+    bar->setValue(value);   // makes and drops cards
+    QCoreApplication::processEvents();
+    const QString qid = QString::fromStdString(id);
+    auto* card = f.named<FinderResultCard>(QStringLiteral("finderResult-") + qid);
+    const auto& made = list->madeCards();
+    const auto at = std::find_if(made.begin(), made.end(), [&](const auto& entry) { return entry.second == card; });
+    ASSERT_NE(at, made.end());
+    ASSERT_TRUE(made.count(at->first + 1));
+    const QWidget* next = made.at(at->first + 1);
+    ASSERT_LT(topIn(next), viewport->height());
+    ASSERT_GT(topIn(next) + next->height(), viewport->height()) << "the next card is partly hidden";
+
+    const int before = bar->value();
+    QAbstractButton* add = card->addButton();
+    add->setFocus(Qt::MouseFocusReason);   // as the press of a click gives it
+    ASSERT_EQ(QApplication::focusWidget(), add);
+    add->click();
+    ASSERT_TRUE(testing::waitUntil([&] { return f.shows(QStringLiteral("finderOwned-") + qid); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), before);
+    EXPECT_EQ(QApplication::focusWidget(), f.named(QStringLiteral("finderOwned-") + qid));
+    EXPECT_EQ(f.named(QStringLiteral("finderResult-") + qid), card) << "the same card, kept";
 }
 
 TEST(ChampionFinderView, AResultOpensItsProfileAndThePickerWritesTheSearch) {

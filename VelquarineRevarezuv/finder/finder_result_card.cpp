@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -228,11 +229,16 @@ void FinderResultCard::setOwned(bool isOwned) {
     QWidget* old = ownership_;
     ownership_ = makeOwnership();
     delete header_->replaceWidget(old, ownership_);
+    ownership_->show();
+    // Hiding the focus widget would pass the focus down the chain to the next card, and the
+    // scroll area would move the page to bring that one into view: the focus goes to the new
+    // control first, on the card the user just acted on.
+    if (const QWidget* focused = QApplication::focusWidget(); focused && (focused == old || old->isAncestorOf(focused)))
+        ownership_->setFocus(Qt::OtherFocusReason);
     // The Add button's own click may be what made the champion owned: it goes once control is
     // back in the event loop.
     old->hide();
     old->deleteLater();
-    ownership_->show();
 }
 
 void FinderResultCard::paintEvent(QPaintEvent*) {
@@ -340,7 +346,10 @@ void FinderResultList::updateEntries(std::vector<Entry> entries) {
     entries_ = std::move(entries);
     setRowHeights(cardHeights(), kResultCardSpacing, entryKeys());
     rowsPlaced();
-    for (const auto& [index, card] : cards_) card->rebind(*entries_[index].result, entries_[index].isOwned);
+    // Over a copy: a card's rebind can scroll the page (a focus that moves on), which remakes
+    // the map of cards in the middle of the walk. Dropped cards are deleted only later.
+    const auto cards = cards_;
+    for (const auto& [index, card] : cards) card->rebind(*entries_[index].result, entries_[index].isOwned);
 }
 
 const raid::Champion* FinderResultList::listedChampion(const std::string& id) const {

@@ -9,6 +9,7 @@
 #include "shell/stored_roster.hpp"
 #include "store/testing/store_fixtures.hpp"
 #include "testing/capture_fixtures.hpp"
+#include "testing/fake_services.hpp"
 #include "testing/model_harness.hpp"
 #include "testing/widget_testing.hpp"
 #include "ui/disclosure_group.hpp"
@@ -90,6 +91,20 @@ void saveAccountScreens(const SaveScreen& save, AppServices services) {
         if (auto* replace = testing::find<QAbstractButton>(&view, QStringLiteral("replaceConnectionCode"))) replace->click();
         if (QMessageBox* confirm = view.replaceConfirmation())
             save(*confirm, QStringLiteral("account-replace-code-confirmation"), confirm->sizeHint());
+    }
+    {
+        // "Get Velquarine for iPhone" where no browser takes the link: the link offered to copy.
+        testing::ModelHarness models;
+        testing::FakeUrlOpener refusing;
+        refusing.accepts = false;
+        AppServices withoutBrowser = services;
+        withoutBrowser.urls = &refusing;
+        AccountView view(*models.model, withoutBrowser, [] {});
+        view.resize(kPage);
+        view.show();
+        if (auto* link = testing::find<QAbstractButton>(&view, QStringLiteral("getIPhoneApp"))) link->click();
+        if (auto* alert = view.findChild<QMessageBox*>(QStringLiteral("linkNotOpenedAlert")))
+            save(*alert, QStringLiteral("account-link-not-opened"), alert->sizeHint());
     }
     {
         testing::ModelHarness models;

@@ -60,8 +60,8 @@ NotRunningCard notRunningCard(const AccountReadingState& state) {
 }
 
 std::string launchFailureAdvice(const raid::reader::ReaderPrograms& programs) {
-    return "Open Plarium Play here again once that is mended. RAID opened any other way, from your applications menu "
-           "for instance, can be read only if you " +
+    return "Once Plarium Play is installed and opens, click Open Plarium Play here again. RAID opened any other way, "
+           "from your applications menu for instance, can be read only if you " +
            raid::reader::readPermissionWays(programs) + ".";
 }
 

@@ -108,6 +108,11 @@ TEST(AccountSyncStatus, AdviceOnReadingAGameOpenedElsewhereUsesTheRefusedAccessW
                   std::string::npos);
     }
     EXPECT_NE(readingAccessHelp(programs).find("open them again with Open Plarium Play in Velquarine"), std::string::npos);
+    // After the launch error: what to do once the launcher is there.
+    EXPECT_EQ(launchFailureAdvice(programs).rfind("Once Plarium Play is installed and opens, click Open Plarium Play here "
+                                                  "again. RAID opened any other way",
+                                                  0),
+              0u);
 }
 
 TEST(AccountSyncStatus, SummaryCountsComeStraightFromTheCapture) {

@@ -16,6 +16,7 @@
 #include "ui/date_text.hpp"
 #include "ui/disclosure_group.hpp"
 #include "ui/icons.hpp"
+#include "ui/open_link.hpp"
 #include "ui/raised_gold_button.hpp"
 #include "ui/store_links.hpp"
 #include "ui/qt_text.hpp"
@@ -141,8 +142,8 @@ QWidget* AccountView::makeCaptureCard() {
     install->setObjectName(QStringLiteral("installPlariumPlay"));
     style::makeLink(install, TextStyle::callout);
     connect(install, &QPushButton::clicked, this, [this] {
-        if (services_.urls) services_.urls->open(QUrl(QString::fromUtf8(kPlariumPlayDownloadURL.data(),
-                                                                        qsizetype(kPlariumPlayDownloadURL.size()))));
+        openLink(QUrl(QString::fromUtf8(kPlariumPlayDownloadURL.data(), qsizetype(kPlariumPlayDownloadURL.size()))),
+                 services_, this);
     });
     notRunning->addWidget(install, 0, Qt::AlignLeft);
     savedRosterNote_ = secondary(QStringLiteral("Your saved roster is still available. RAID only needs to be open when "

@@ -8,6 +8,7 @@
 #include "ui/app_version.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/iphone_app_link.hpp"
+#include "ui/open_link.hpp"
 #include "ui/store_links.hpp"
 
 namespace vq {
@@ -82,8 +83,8 @@ HelpView::HelpView(AppServices services, QWidget* parent) : ScrollPage(true, par
     auto* support = new QPushButton(QStringLiteral("Contact Velquarine support"));
     support->setObjectName(QStringLiteral("contactSupport"));
     style::makeLink(support);
-    connect(support, &QPushButton::clicked, this, [services] {
-        if (services.urls) services.urls->open(QUrl(QString::fromUtf8(kSupportPageURL.data(), qsizetype(kSupportPageURL.size()))));
+    connect(support, &QPushButton::clicked, this, [support, services] {
+        openLink(QUrl(QString::fromUtf8(kSupportPageURL.data(), qsizetype(kSupportPageURL.size()))), services, support);
     });
     data->content()->addWidget(support, 0, Qt::AlignLeft);
     auto* version = makeText(QString::fromStdString(productVersionLine()), TextStyle::caption, style::secondaryText(),

@@ -12,6 +12,7 @@
 #include "shell/root_view.hpp"
 #include "roster/roster_champion_detail_view.hpp"
 #include "shell/update_views.hpp"
+#include "ui/open_link.hpp"
 #include "ui/store_links.hpp"
 
 namespace vq {
@@ -49,15 +50,13 @@ void MainWindow::installMenus(const std::function<void()>& openHelp) {
     guide->setShortcuts({QKeySequence(Qt::Key_F1), QKeySequence(QStringLiteral("Ctrl+?"))});
     guide->setShortcutContext(Qt::ApplicationShortcut);
     connect(guide, &QAction::triggered, this, [openHelp] { openHelp(); });
-    auto openLink = [this](const std::string& url) {
-        if (env_.services.urls) env_.services.urls->open(QUrl(QString::fromStdString(url)));
-    };
+    auto open = [this](const std::string& url) { openLink(QUrl(QString::fromStdString(url)), env_.services, this); };
     auto* phone = help->addAction(QStringLiteral("Get Velquarine for iPhone"));
     phone->setObjectName(QStringLiteral("helpMenuIPhoneApp"));
-    connect(phone, &QAction::triggered, this, [openLink] { openLink(appStoreURL("mac-help-menu")); });
+    connect(phone, &QAction::triggered, this, [open] { open(appStoreURL("mac-help-menu")); });
     auto* support = help->addAction(QStringLiteral("Velquarine Support"));
     support->setObjectName(QStringLiteral("helpMenuSupport"));
-    connect(support, &QAction::triggered, this, [openLink] { openLink(std::string(kSupportPageURL)); });
+    connect(support, &QAction::triggered, this, [open] { open(std::string(kSupportPageURL)); });
 }
 
 void MainWindow::setModels(MacRevarezuvModel* revarezuv, MacAccountSync* accountSync, MacUpdateModel* updates) {

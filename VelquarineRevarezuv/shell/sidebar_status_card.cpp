@@ -13,6 +13,7 @@
 #include "ui/brand_panels.hpp"
 #include "ui/date_text.hpp"
 #include "ui/icons.hpp"
+#include "ui/open_link.hpp"
 #include "ui/store_links.hpp"
 
 namespace vq {
@@ -30,7 +31,7 @@ SidebarStatusCard::SidebarStatusCard(const AppEnvironment& environment, std::fun
     phone->setObjectName(QStringLiteral("sidebarIPhoneApp"));
     style::makeLink(phone, style::TextStyle::caption);
     connect(phone, &QPushButton::clicked, this, [this] {
-        if (env_.services.urls) env_.services.urls->open(QUrl(QString::fromStdString(appStoreURL("mac-sidebar"))));
+        openLink(QUrl(QString::fromStdString(appStoreURL("mac-sidebar"))), env_.services, this);
     });
     column->addWidget(phone, 0, Qt::AlignLeft);
     column->addSpacing(8);

@@ -12,6 +12,7 @@
 #include "shell/sidebar_status.hpp"
 #include "ui/app_version.hpp"
 #include "ui/brand_panels.hpp"
+#include "ui/open_link.hpp"
 #include "ui/store_links.hpp"
 #include "ui/qt_text.hpp"
 
@@ -39,8 +40,8 @@ UpdateNotice::UpdateNotice(const MacUpdateRelease& release, AppServices services
     auto* download = new QPushButton(QStringLiteral("Download update"));
     download->setObjectName(QStringLiteral("downloadMacUpdate"));
     style::makeLink(download, linkStyle);
-    connect(download, &QPushButton::clicked, this, [services] {
-        if (services.urls) services.urls->open(QUrl(QString::fromUtf8(kDownloadPageURL.data(), qsizetype(kDownloadPageURL.size()))));
+    connect(download, &QPushButton::clicked, this, [this, services] {
+        openLink(QUrl(QString::fromUtf8(kDownloadPageURL.data(), qsizetype(kDownloadPageURL.size()))), services, this);
     });
     column->addWidget(download, 0, Qt::AlignLeft);
     // One element for assistive technology, its lines read together.

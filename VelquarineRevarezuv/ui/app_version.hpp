@@ -14,12 +14,14 @@ std::string appBuild();
 std::string versionOrDefault(const std::optional<std::string>& entry);
 std::string buildOrDefault(const std::optional<std::string>& entry);
 
-// The operating system as reports name it, for example "Debian GNU/Linux 12 (bookworm),
-// kernel 6.1.0-18-amd64".
+// The operating system as reports name it, Linux named once: "Debian GNU/Linux 12 (bookworm),
+// kernel 6.1.0-18-amd64", "Ubuntu 24.04 LTS, Linux kernel 6.8.0-31-generic". From the
+// distribution's own name (empty when it has none) and the kernel's release.
+std::string operatingSystemVersionString(const std::string& distribution, const std::string& kernel);
 std::string operatingSystemVersionString();
 
-// "Velquarine 1.2.3 (Build 45) · Linux " followed by the system's version text: the first
-// line of failure reports and the help page's version line.
+// "Velquarine 1.2.3 (Build 45) · " followed by the system's version text: the first line of
+// failure reports and the help page's version line.
 std::string productVersionLine(const std::string& version, const std::string& build, const std::string& system);
 std::string productVersionLine();
 

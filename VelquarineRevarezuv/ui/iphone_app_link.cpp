@@ -8,6 +8,7 @@
 #include "ui/brand_panels.hpp"
 #include "ui/disclosure_group.hpp"
 #include "ui/icons.hpp"
+#include "ui/open_link.hpp"
 #include "ui/qr_code.hpp"
 #include "ui/store_links.hpp"
 
@@ -24,9 +25,7 @@ IPhoneAppLink::IPhoneAppLink(const std::string& campaign, bool showsDownloadCode
     link->setAccessibleName(QStringLiteral("Open Velquarine on the App Store"));
     style::makeBordered(link);
     setTextButtonSymbol(link, "arrow.up.right.square", style::accentGold());
-    connect(link, &QPushButton::clicked, this, [this, services] {
-        if (services.urls) services.urls->open(QUrl(QString::fromStdString(url_)));
-    });
+    connect(link, &QPushButton::clicked, this, [this, services] { openLink(QUrl(QString::fromStdString(url_)), services, this); });
     column->addWidget(link, 0, Qt::AlignLeft);
     if (!showsDownloadCode) return;
 

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "ui/open_link.hpp"
 #include "ui/styles.hpp"
 #include "ui/support_mail.hpp"
 
@@ -30,21 +31,20 @@ void SupportEmailButton::send() {
 void SupportEmailButton::showFallback() {
     if (alert_) return;
     const QString address = QString::fromUtf8(kSupportEmailAddress.data(), qsizetype(kSupportEmailAddress.size()));
-    alert_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("No mail app to send from"),
-                             QStringLiteral("No mail app to send from"), QMessageBox::NoButton, window());
-    alert_->setObjectName(QStringLiteral("noMailAppAlert"));
-    alert_->setInformativeText(QStringLiteral("Copy the report and email it to ") + address + QStringLiteral(" from any app."));
-    auto* copy = alert_->addButton(QStringLiteral("Copy Report"), QMessageBox::AcceptRole);
-    copy->setObjectName(QStringLiteral("copyReport"));
-    auto* cancel = alert_->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelReport"));
-    alert_->setWindowModality(Qt::WindowModal);
-    alert_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(copy, &QPushButton::clicked, this, [this] {
-        if (services_.clipboard) services_.clipboard->setText(QString::fromStdString(supportReportText(url_)));
-    });
+    alert_ = showCopyInsteadAlert(
+        this,
+        {
+            .title = QStringLiteral("No mail app to send from"),
+            .explanation = QStringLiteral("Copy the report and email it to ") + address + QStringLiteral(" from any app."),
+            .shownLine = {},
+            .copyLabel = QStringLiteral("Copy Report"),
+            .copyText = QString::fromStdString(supportReportText(url_)),
+            .alertName = QStringLiteral("noMailAppAlert"),
+            .copyName = QStringLiteral("copyReport"),
+            .cancelName = QStringLiteral("cancelReport"),
+        },
+        services_.clipboard);
     connect(alert_, &QObject::destroyed, this, [this] { alert_ = nullptr; });
-    alert_->open();
 }
 
 }  // namespace vq

@@ -2,7 +2,9 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,22 @@ TEST(IPhoneAppLink, OpensTheStorePageAndOffersItsCodeOnlyWhereAsked) {
     testing::find<QPushButton>(&plain, QStringLiteral("getIPhoneApp"))->click();
     ASSERT_EQ(fakes.urls.opened.size(), 1u);
     EXPECT_EQ(fakes.urls.opened[0].toString().toStdString(), appStoreURL("mac-help"));
+    EXPECT_EQ(plain.findChild<QMessageBox*>(QStringLiteral("linkNotOpenedAlert")), nullptr) << "taken: nothing to say";
+    // Not taken: the alert offers the link; Cancel leaves the clipboard alone.
+    fakes.urls.accepts = false;
+    testing::find<QPushButton>(&plain, QStringLiteral("getIPhoneApp"))->click();
+    const QPointer<QMessageBox> alert = plain.findChild<QMessageBox*>(QStringLiteral("linkNotOpenedAlert"));
+    ASSERT_NE(alert, nullptr);
+    // The link on a line of its own, also where the screen is too narrow to keep it unbroken
+    // (ctest runs this test again on a screen of pixel ratio 2, half as wide).
+    EXPECT_TRUE(QTextDocumentFragment::fromHtml(alert->informativeText())
+                    .toPlainText()
+                    .endsWith(QStringLiteral("\n") + QString::fromStdString(appStoreURL("mac-help"))))
+        << alert->informativeText().toStdString();
+    testing::find<QPushButton>(alert, QStringLiteral("cancelLink"))->click();
+    EXPECT_TRUE(testing::waitUntil([&] { return alert.isNull(); }));
+    EXPECT_TRUE(fakes.clipboard.texts.empty());
+    fakes.urls.accepts = true;
 
     IPhoneAppLink withCode("mac-account", true, fakes.services());
     ASSERT_NE(withCode.downloadCode(), nullptr);
