@@ -363,7 +363,6 @@ smoke_scroll_into_view() {
     smoke_scroll_until "\"$1\" did not come wholly into view" "$2" smoke_wholly_inside "$1" "$2"
 }
 
-
 # Clicks the middle of a named widget: smoke_click NAME [WINDOW].
 smoke_click() {
     smoke_wait_widget "$1" "${2:-}"
@@ -435,5 +434,9 @@ smoke_quit() {
 
 smoke_finish() {
     if smoke_show_reports; then smoke_fail "a sanitizer reported an error"; fi
+    # A widget shown before it had a parent flashed as a window of its own at the screen's corner.
+    local strays
+    strays=$(sed -n 's/^window-stray //p' "$smoke_work"/trace* 2>/dev/null | sort -u | tr '\n' ' ')
+    [ -z "$strays" ] || smoke_fail "shown as windows of their own at the screen's corner before taking their places: $strays"
     echo "smoke: ${#smoke_steps[@]} steps passed"
 }
