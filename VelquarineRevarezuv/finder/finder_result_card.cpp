@@ -340,7 +340,11 @@ void FinderResultList::updateEntries(std::vector<Entry> entries) {
     entries_ = std::move(entries);
     setRowHeights(cardHeights(), kResultCardSpacing, entryKeys());
     rowsPlaced();
-    for (const auto& [index, card] : cards_) card->rebind(*entries_[index].result, entries_[index].isOwned);
+    // Rebinding can move the list (the focus leaves a replaced Add button and the scroll area
+    // follows it), which places the rows again and fills cards_ anew: the cards of now are
+    // rebound from a copy (a retired one is deleted later, not meanwhile).
+    const std::map<std::size_t, FinderResultCard*> cards = cards_;
+    for (const auto& [index, card] : cards) card->rebind(*entries_[index].result, entries_[index].isOwned);
 }
 
 const raid::Champion* FinderResultList::listedChampion(const std::string& id) const {
