@@ -25,7 +25,7 @@ smoke_scaled_swap_sheet() {
     smoke_wait_widget "teamCard-0" main
     smoke_wait_widget_gone "recommendationUpdating" main
     # The top card's members lie below the fold of a 720-point window.
-    smoke_scroll_until "the top team's second member did not come into view" main smoke_scaled_member_in_view 2
+    smoke_scroll_until "the top team's second member did not come into view" main "" smoke_scaled_member_in_view 2
     smoke_build_teams_member_menu 2 2
     smoke_wait_window "swapSheet"
     smoke_wait_until "the swap sheet listed no candidate" smoke_build_teams_swap_option

@@ -342,25 +342,28 @@ smoke_wholly_inside() {
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$window_width" ] && [ $((y + h)) -le "$window_height" ]
 }
 
-# Turns the mouse wheel down over the middle of a window until COMMAND... holds for the last
-# snapshot, and fails saying "WHAT" when it never does: smoke_scroll_until "WHAT" WINDOW COMMAND...
+# Turns the mouse wheel down over a window, X points from its left edge (its middle when X is
+# empty) and halfway down, until COMMAND... holds for the last snapshot, and fails saying "WHAT"
+# when it never does: smoke_scroll_until "WHAT" WINDOW X COMMAND... A sheet's list is wheeled at
+# its left margin, where no control (a rating menu) takes the wheel for itself.
 smoke_scroll_until() {
-    local what=$1 window=$2 xid width height tries=0
-    shift 2
+    local what=$1 window=$2 x=$3 xid width height tries=0
+    shift 3
     smoke_wait_window "$window"
     read -r xid width height _ < <(smoke_window_in_snapshot "$window")
     until "$@" >/dev/null; do
         tries=$((tries + 1))
         [ $tries -gt 40 ] && smoke_fail "$what as \"$window\" scrolled"
-        xdotool mousemove --window "$xid" $((width / 2 * SMOKE_SCALE)) $((height / 2 * SMOKE_SCALE)) click --repeat 3 5
+        xdotool mousemove --window "$xid" $((${x:-$((width / 2))} * SMOKE_SCALE)) $((height / 2 * SMOKE_SCALE)) click --repeat 3 5
         sleep 0.2
         smoke_snapshot
     done
 }
 
-# Scrolls a window until the named widget lies wholly inside it: smoke_scroll_into_view NAME WINDOW.
+# Scrolls a sheet or window until the named widget lies wholly inside it, wheeling at the left
+# margin: smoke_scroll_into_view NAME WINDOW.
 smoke_scroll_into_view() {
-    smoke_scroll_until "\"$1\" did not come wholly into view" "$2" smoke_wholly_inside "$1" "$2"
+    smoke_scroll_until "\"$1\" did not come wholly into view" "$2" 8 smoke_wholly_inside "$1" "$2"
 }
 
 # Clicks the middle of a named widget: smoke_click NAME [WINDOW].

@@ -18,6 +18,7 @@ smoke_window_sizes() {
     smoke_click "macSection-Roster" main
     smoke_wait_widget "sectionStack-Roster" main
     read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+    xdotool windowmove "$xid" 0 0
     smoke_resize main "$screen_width" "$screen_height"
     smoke_wait_widget sidebar main
     smoke_click "macSection-Build" main
