@@ -21,8 +21,8 @@ namespace vq {
 namespace {
 
 constexpr QSize kDefaultSize(1180, 820);
-// The root content's own minimum; the window's gives way to a smaller screen, and the content
-// then scrolls inside it.
+// The root content's minimum; on a smaller screen the window's gives way, and the content
+// scrolls inside it where its own layouts cannot be squeezed that far.
 constexpr QSize kMinimumSize(900, 640);
 
 }  // namespace
@@ -46,8 +46,6 @@ MainWindow::MainWindow(StartupController& startup, AppServices services, std::fu
     scroll->setWidget(stack_);
     setCentralWidget(scroll);
     installMenus(openHelp);
-    // The menu bar stands inside the window here: the content's minimum is what remains of it.
-    stack_->setMinimumSize(kMinimumSize - QSize(0, menuBar()->sizeHint().height()));
     connect(&startup_, &StartupController::changed, this, &MainWindow::refresh);
     refresh();
 }

@@ -124,19 +124,27 @@ TEST(MainWindow, HelpMenuHoldsItsThreeItemsAndOpensOneHelpWindow) {
 }
 
 // The offscreen screen (800 × 800) is narrower than the window's minimum: the window and the Help
-// window open inside it, the minimum gives way, and the root content scrolls.
-TEST(MainWindow, OpensInsideASmallScreenAndItsContentScrolls) {
+// window open inside it and the minimum gives way; the root content keeps the room its own
+// layouts need, and scrolls inside the window where that is more than the window has.
+TEST(MainWindow, OpensInsideASmallScreenAndItsContentScrollsRatherThanSqueezes) {
     AppHarness h;
     h.window().show();
     ASSERT_TRUE(testing::waitUntil([&] { return h.screen() == QStringLiteral("rootView"); }));
-    const QRect available = h.window().screen()->availableGeometry();
-    const QRect room = available.marginsRemoved(kFrameAllowance);
+    const QRect room = h.window().screen()->availableGeometry().marginsRemoved(kFrameAllowance);
     ASSERT_LT(room.width(), 900) << "the test needs a screen narrower than the window's minimum";
     EXPECT_TRUE(room.contains(h.window().geometry()));
     EXPECT_EQ(h.window().minimumWidth(), room.width());
+
     auto* scroll = testing::find<QScrollArea>(&h.window(), QStringLiteral("mainScroll"));
     ASSERT_NE(scroll, nullptr);
-    EXPECT_TRUE(testing::waitUntil([&] { return scroll->horizontalScrollBar()->maximum() > 0; }));
+    h.window().resize(h.window().minimumSize());
+    ASSERT_TRUE(testing::waitUntil([&] { return h.window().size() == h.window().minimumSize(); }));
+    const QSize needed = scroll->widget()->minimumSizeHint();
+    EXPECT_GE(scroll->widget()->width(), needed.width());
+    EXPECT_GE(scroll->widget()->height(), needed.height());
+    if (needed.height() > scroll->viewport()->height()) {
+        EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    }
 
     h.window().menuBar()->findChild<QMenu*>(QStringLiteral("helpMenu"))->actions()[0]->trigger();
     EXPECT_TRUE(room.contains(h.app->helpWindow()->geometry()));
