@@ -95,16 +95,17 @@ ListSection::ListSection(const QString& header, const QString& footer, QWidget* 
     header_->setObjectName(QStringLiteral("listSectionHeader"));
     header_->setAccessibleDescription(QStringLiteral("header"));
     header_->setContentsMargins(kListRowPadding, 0, kListRowPadding, 0);
-    header_->setVisible(!header.isEmpty());
+    // Hidden or shown once in the layout: shown before, it would be a window of its own for a moment.
     column->addWidget(header_);
+    header_->setVisible(!header.isEmpty());
     panel_ = new QWidget;
     rows_ = columnIn(panel_, 1);   // the gap holds the hairline
     column->addWidget(panel_);
     footer_ = makeText(footer, style::TextStyle::footnote, style::secondaryText());
     footer_->setObjectName(QStringLiteral("listSectionFooter"));
     footer_->setContentsMargins(kListRowPadding, 0, kListRowPadding, 0);
-    footer_->setVisible(!footer.isEmpty());
     column->addWidget(footer_);
+    footer_->setVisible(!footer.isEmpty());
 }
 
 QMargins ListSection::rowPadding() { return {kListRowPadding, 8, kListRowPadding, 8}; }

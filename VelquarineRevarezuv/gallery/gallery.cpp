@@ -42,6 +42,9 @@ int gFailures = 0;
 void save(QWidget& widget, const QString& name, QSize size = {1180, 820}) {
     widget.resize(size);
     widget.show();
+    // A sheet fits itself to the screen as it first shows (the offscreen one is 800 × 600); the
+    // page is drawn at the size asked for.
+    widget.resize(size);
     // Layouts that depend on width settle over a few passes of the event loop; a page drawn
     // before they have would differ from one run to the next.
     for (int pass = 0; pass < 3; ++pass) {

@@ -17,6 +17,9 @@ namespace vq::gallery {
 
 bool showsRootView(VelquarineApp& app, const SaveScreen& save, const QString& name, QSize size) {
     app.mainWindow().show();
+    // The first show fits the window to the offscreen 800 × 600 screen; the gallery draws it at
+    // its own size.
+    app.mainWindow().resize(size);
     testing::waitUntil([&] { return app.startup().screen() != StartupScreen::launch; });
     if (app.startup().screen() == StartupScreen::ready && app.mainWindow().rootView() != nullptr) return true;
     const StartupState& state = app.startup().state();
@@ -48,8 +51,9 @@ RootView* SyncedRosterWindow::show(const SaveScreen& save, const QString& name, 
 }
 
 void SyncedRosterWindow::saveWithSheet(const SaveScreen& save, const QString& name, QWidget& sheet, QSize sheetSize) {
-    sheet.resize(sheetSize);
     sheet.show();
+    // After the first show, which fits a sheet to the (offscreen, 800 × 600) screen.
+    sheet.resize(sheetSize);
     // As the gallery's own pages, the sheet's layouts settle before it is drawn.
     for (int pass = 0; pass < 3; ++pass) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

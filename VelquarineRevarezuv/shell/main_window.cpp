@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QStackedWidget>
 
 #include "core/mac_update_model.hpp"
@@ -14,22 +15,37 @@
 #include "shell/update_views.hpp"
 #include "ui/open_link.hpp"
 #include "ui/store_links.hpp"
+#include "ui/window_placement.hpp"
 
 namespace vq {
+
+namespace {
+
+constexpr QSize kDefaultSize(1180, 820);
+// The root content's minimum; on a smaller screen the window's gives way, and the content
+// scrolls inside it where its own layouts cannot be squeezed that far.
+constexpr QSize kMinimumSize(900, 640);
+
+}  // namespace
 
 MainWindow::MainWindow(StartupController& startup, AppServices services, std::function<void()> openHelp, QWidget* parent)
     : QMainWindow(parent), startup_(startup) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Velquarine"));
-    resize(1180, 820);
-    setMinimumSize(900, 640);
+    resize(kDefaultSize);
+    setMinimumSize(kMinimumSize);
     env_.services = services;
     // The champion profile's "Edit roster settings" opens the Roster section's champion detail.
     env_.openRosterSettings = [this](QWidget* over, const raid::Champion& champion, std::shared_ptr<OwnedChampion> row) {
         return openRosterChampionDetail(over, env_, champion, std::move(row));
     };
     stack_ = new QStackedWidget;
-    setCentralWidget(stack_);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("mainScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(stack_);
+    setCentralWidget(scroll);
     installMenus(openHelp);
     connect(&startup_, &StartupController::changed, this, &MainWindow::refresh);
     refresh();
@@ -83,6 +99,14 @@ void MainWindow::installUpdateCheck() {
 void MainWindow::checkForUpdatesAutomatically() {
     // The model lets one automatic check through per day.
     if (env_.updates) env_.updates->check(false);
+}
+
+void MainWindow::setVisible(bool visible) {
+    if (visible && !placed_ && !isVisible()) {
+        placed_ = true;
+        placeWindow(*this, kDefaultSize, kMinimumSize, nullptr, false);
+    }
+    QMainWindow::setVisible(visible);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -28,6 +28,8 @@ public:
     const AppEnvironment& environment() const { return env_; }
     // The long-lived models the root view works with; set before the window is shown.
     void setModels(MacRevarezuvModel* revarezuv, MacAccountSync* accountSync, MacUpdateModel* updates);
+    // The first show fits the window to its screen (ui/window_placement.hpp).
+    void setVisible(bool visible) override;
 
 Q_SIGNALS:
     // The user closed the window (not minimised it).
@@ -56,6 +58,7 @@ private:
     StartupScreen shown_{};
     bool hasShown_ = false;
     bool updateCheckInstalled_ = false;
+    bool placed_ = false;
 };
 
 }  // namespace vq

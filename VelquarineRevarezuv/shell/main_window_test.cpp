@@ -5,6 +5,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,7 @@
 #include "testing/widget_testing.hpp"
 #include "ui/memory_roster_store.hpp"
 #include "ui/store_links.hpp"
+#include "ui/window_placement.hpp"
 
 namespace vq {
 namespace main_window_test {
@@ -69,7 +73,9 @@ TEST(MainWindow, ShowsEachStartUpStateAndItsTryAgainPaths) {
     ASSERT_TRUE(testing::waitUntil([&] { return h.screen() == QStringLiteral("rootView"); }));
     EXPECT_EQ(h.window().environment().championDataset->champions.size(), 12u);
     EXPECT_EQ(h.window().windowTitle(), QStringLiteral("Velquarine"));
-    EXPECT_EQ(h.window().minimumSize(), QSize(900, 640));
+    // 900 × 640, where the screen holds it (the offscreen one is narrower).
+    const QSize room = h.window().screen()->availableGeometry().marginsRemoved(kFrameAllowance).size();
+    EXPECT_EQ(h.window().minimumSize(), QSize(900, 640).boundedTo(room));
 }
 
 TEST(MainWindow, CatalogueFailureReportGoesToTheClipboardWhenNoMailProgramTakesIt) {
@@ -115,6 +121,33 @@ TEST(MainWindow, HelpMenuHoldsItsThreeItemsAndOpensOneHelpWindow) {
     ASSERT_EQ(h.fakes.urls.opened.size(), 2u);
     EXPECT_EQ(h.fakes.urls.opened[0].toString().toStdString(), appStoreURL("mac-help-menu"));
     EXPECT_EQ(h.fakes.urls.opened[1].toString().toStdString(), std::string(kSupportPageURL));
+}
+
+// The offscreen screen (800 × 800) is narrower than the window's minimum: the window and the Help
+// window open inside it and the minimum gives way; the root content keeps the room its own
+// layouts need, and scrolls inside the window where that is more than the window has.
+TEST(MainWindow, OpensInsideASmallScreenAndItsContentScrollsRatherThanSqueezes) {
+    AppHarness h;
+    h.window().show();
+    ASSERT_TRUE(testing::waitUntil([&] { return h.screen() == QStringLiteral("rootView"); }));
+    const QRect room = h.window().screen()->availableGeometry().marginsRemoved(kFrameAllowance);
+    ASSERT_LT(room.width(), 900) << "the test needs a screen narrower than the window's minimum";
+    EXPECT_TRUE(room.contains(h.window().geometry()));
+    EXPECT_EQ(h.window().minimumWidth(), room.width());
+
+    auto* scroll = testing::find<QScrollArea>(&h.window(), QStringLiteral("mainScroll"));
+    ASSERT_NE(scroll, nullptr);
+    h.window().resize(h.window().minimumSize());
+    ASSERT_TRUE(testing::waitUntil([&] { return h.window().size() == h.window().minimumSize(); }));
+    const QSize needed = scroll->widget()->minimumSizeHint();
+    EXPECT_GE(scroll->widget()->width(), needed.width());
+    EXPECT_GE(scroll->widget()->height(), needed.height());
+    if (needed.height() > scroll->viewport()->height()) {
+        EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    }
+
+    h.window().menuBar()->findChild<QMenu*>(QStringLiteral("helpMenu"))->actions()[0]->trigger();
+    EXPECT_TRUE(room.contains(h.app->helpWindow()->geometry()));
 }
 
 }  // namespace main_window_test

@@ -10,6 +10,7 @@
 #include "shell/help_view.hpp"
 #include "shell/main_window.hpp"
 #include "ui/app_version.hpp"
+#include "ui/window_placement.hpp"
 
 namespace vq {
 
@@ -44,8 +45,8 @@ void VelquarineApp::openHelp() {
         help_ = std::make_unique<QWidget>();
         help_->setObjectName(QStringLiteral("help"));
         help_->setWindowTitle(QStringLiteral("Velquarine Help"));
-        help_->resize(720, 740);
-        help_->setMinimumSize(560, 540);
+        // Centred on the main window's screen, fitted to it.
+        placeWindow(*help_, QSize(720, 740), QSize(560, 540), main_.get(), false);
         auto* layout = new QVBoxLayout(help_.get());
         layout->setContentsMargins(0, 0, 0, 0);
         // Outside the main window's root view: only the services, the empty catalogue.

@@ -1,5 +1,7 @@
 #include "ui/navigation.hpp"
 
+#include "ui/window_placement.hpp"
+
 namespace vq {
 
 NavigationStack::NavigationStack(QWidget* root, QWidget* parent) : QStackedWidget(parent) { addWidget(root); }
@@ -21,10 +23,20 @@ void NavigationStack::popToRoot() {
     while (count() > 1) pop();
 }
 
-Sheet::Sheet(QWidget* parent, QSize minimum, QSize ideal) : QDialog(parent) {
+Sheet::Sheet(QWidget* parent, QSize minimum, QSize ideal) : QDialog(parent), minimum_(minimum), ideal_(ideal) {
     setWindowModality(Qt::WindowModal);
     setMinimumSize(minimum);
     resize(ideal.expandedTo(minimum));
+}
+
+void Sheet::setVisible(bool visible) {
+    // Placed before the first show, so the sheet is mapped where it belongs; shown again, it
+    // stays where the user left it.
+    if (visible && !placed_ && !isVisible()) {
+        placed_ = true;
+        placeWindow(*this, ideal_, minimum_, parentWidget(), true);
+    }
+    QDialog::setVisible(visible);
 }
 
 }  // namespace vq

@@ -20,11 +20,18 @@ public:
     int depth() const { return count(); }
 };
 
-// A window-modal dialog: at least `minimum`, opening at `ideal`. Escape closes it.
+// A window-modal dialog: at least `minimum`, opening at `ideal`, both made to fit the screen of
+// its parent when it is first shown (ui/window_placement.hpp). Escape closes it.
 class Sheet : public QDialog {
     Q_OBJECT
 public:
     Sheet(QWidget* parent, QSize minimum, QSize ideal);
+    void setVisible(bool visible) override;
+
+private:
+    QSize minimum_;
+    QSize ideal_;
+    bool placed_ = false;
 };
 
 }  // namespace vq

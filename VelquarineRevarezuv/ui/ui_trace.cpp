@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QSocketNotifier>
 #include <QTextStream>
@@ -46,12 +47,32 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const auto type = event->type();
+        if (type == QEvent::ParentChange) {
+            noteStray(watched);
+            return false;
+        }
         if (type != QEvent::Show && type != QEvent::Hide) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || !widget->isWindow() || event->spontaneous()) return false;
         out_ << (type == QEvent::Show ? "window-shown " : "window-hidden ") << traceName(widget) << '\n';
         out_.flush();
+        if (type == QEvent::Show && !widget->parentWidget() && !shownWithoutParent_.contains(widget)) {
+            shownWithoutParent_.insert(widget, traceName(widget));
+            connect(widget, &QObject::destroyed, this, [this, widget] { shownWithoutParent_.remove(widget); });
+        }
         return false;
+    }
+
+    // A widget shown before it had a parent was mapped as a window of its own, at the screen's
+    // corner, before taking its place inside another window: "window-stray NAME".
+    void noteStray(QObject* watched) {
+        const auto found = shownWithoutParent_.constFind(watched);
+        if (found == shownWithoutParent_.constEnd()) return;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!widget->parentWidget()) return;
+        out_ << "window-stray " << found.value() << '\n';
+        out_.flush();
+        shownWithoutParent_.erase(found);
     }
 
 private:
@@ -90,6 +111,7 @@ private:
 
     QFile* file_;
     QTextStream out_;
+    QHash<const QObject*, QString> shownWithoutParent_;
     int count_ = 0;
 };
 

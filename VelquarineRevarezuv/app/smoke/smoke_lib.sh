@@ -9,6 +9,11 @@
 
 SMOKE_ANSWER_SECONDS=${SMOKE_ANSWER_SECONDS:-30}   # a live window answers a snapshot within this
 SMOKE_APPEAR_SECONDS=${SMOKE_APPEAR_SECONDS:-60}   # a screen appears within this
+# The walk's screen: a laptop's, where every window and sheet must fit.
+SMOKE_SCREEN=${SMOKE_SCREEN:-1366x768}
+# Device pixels per point of the program's windows (its QT_SCALE_FACTOR): the trace gives places
+# in points, xdotool takes pixels.
+SMOKE_SCALE=1
 smoke_steps=()
 smoke_step_names=()
 smoke_snapshots=0
@@ -44,11 +49,7 @@ smoke_cleanup() {
     fi
     smoke_app_pid=
     smoke_stop_fake_game
-    if [ -n "$smoke_xvfb_pid" ]; then
-        kill "$smoke_xvfb_pid" 2>/dev/null
-        wait "$smoke_xvfb_pid" 2>/dev/null
-        smoke_xvfb_pid=
-    fi
+    smoke_stop_display
     if [ -n "$smoke_work" ] && [ -z "${SMOKE_KEEP:-}" ]; then rm -rf "$smoke_work"; fi
     [ -n "${SMOKE_KEEP:-}" ] && [ -n "$smoke_work" ] && echo "smoke: files kept in $smoke_work"
     smoke_work=
@@ -82,6 +83,30 @@ smoke_show_reports() {
     return $found
 }
 
+# Starts a private X server of one screen, WxH, without a window manager: smoke_start_display WxH.
+smoke_start_display() {
+    rm -f "$smoke_work/display"
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$smoke_work/display" \
+        >"$smoke_work/xvfb.log" 2>&1 &
+    smoke_xvfb_pid=$!
+    local waited=0
+    while [ ! -s "$smoke_work/display" ]; do
+        kill -0 "$smoke_xvfb_pid" 2>/dev/null || smoke_fail "Xvfb did not start: $(cat "$smoke_work/xvfb.log")"
+        [ $waited -ge 100 ] && smoke_fail "Xvfb gave no display within 10 s"
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    export DISPLAY=:$(head -n 1 "$smoke_work/display")
+    smoke_log "Xvfb on $DISPLAY, screen $1"
+}
+
+smoke_stop_display() {
+    [ -n "$smoke_xvfb_pid" ] || return 0
+    kill "$smoke_xvfb_pid" 2>/dev/null
+    wait "$smoke_xvfb_pid" 2>/dev/null
+    smoke_xvfb_pid=
+}
+
 smoke_setup() {
     smoke_work=$(mktemp -d)
     trap smoke_cleanup EXIT
@@ -98,19 +123,7 @@ smoke_setup() {
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-}:log_path=$smoke_work/sanitizer"
     export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$smoke_dir/lsan_suppressions.txt:print_suppressions=0"
 
-    # A private X server, large enough for a 2560 × 1440 window.
-    Xvfb -displayfd 3 -screen 0 2600x1500x24 -nolisten tcp -noreset 3>"$smoke_work/display" \
-        >"$smoke_work/xvfb.log" 2>&1 &
-    smoke_xvfb_pid=$!
-    local waited=0
-    while [ ! -s "$smoke_work/display" ]; do
-        kill -0 "$smoke_xvfb_pid" 2>/dev/null || smoke_fail "Xvfb did not start: $(cat "$smoke_work/xvfb.log")"
-        [ $waited -ge 100 ] && smoke_fail "Xvfb gave no display within 10 s"
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    export DISPLAY=:$(head -n 1 "$smoke_work/display")
-    smoke_log "Xvfb on $DISPLAY"
+    smoke_start_display "$SMOKE_SCREEN"
 
     # The roster a player has after one import: with the fake game running, of the account it
     # presents (read with velquarine-tool, as the README's try does), so that live reading's
@@ -196,6 +209,7 @@ smoke_start_app() {
         sleep 0.1
     done
     smoke_wait_widget rootView main
+    smoke_check_on_screen main
 }
 
 # Fails when the program has ended or reported a sanitizer error.
@@ -296,8 +310,61 @@ smoke_not() { ! "$@"; }
 # Waits until the named widget is in view (or gone): smoke_wait_widget NAME [WINDOW].
 smoke_wait_widget() { smoke_wait_until "\"$1\" did not appear" smoke_widget_in_snapshot "$1" "${2:-}"; }
 smoke_wait_widget_gone() { smoke_wait_until "\"$1\" was still shown" smoke_not smoke_widget_in_snapshot "$1" "${2:-}"; }
-smoke_wait_window() { smoke_wait_until "the window \"$1\" did not appear" smoke_window_in_snapshot "$1"; }
+smoke_wait_window() {
+    smoke_wait_until "the window \"$1\" did not appear" smoke_window_in_snapshot "$1"
+    smoke_check_on_screen "$1"
+}
 smoke_wait_window_gone() { smoke_wait_until "the window \"$1\" was still open" smoke_not smoke_window_in_snapshot "$1"; }
+
+# Fails unless the named window of the last snapshot lies wholly inside the screen. Xvfb runs no
+# window manager, so the window's own area is what must fit; the program leaves room for a
+# title bar itself.
+smoke_check_on_screen() {
+    local xid geometry x y width height screen_width screen_height
+    read -r xid _ < <(smoke_window_in_snapshot "$1")
+    geometry=$(xdotool getwindowgeometry --shell "$xid" 2>/dev/null) || return 0   # gone meanwhile
+    x=$(sed -n 's/^X=//p' <<<"$geometry")
+    y=$(sed -n 's/^Y=//p' <<<"$geometry")
+    width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+    height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+    read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+    if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + width)) -gt "$screen_width" ] || [ $((y + height)) -gt "$screen_height" ]; then
+        smoke_fail "the window \"$1\" (${width}x${height} at $x,$y) does not lie inside the ${screen_width}x${screen_height} screen"
+    fi
+}
+
+# Whether the named widget lies wholly inside its window in the last snapshot, where the player
+# can reach it: smoke_wholly_inside NAME WINDOW.
+smoke_wholly_inside() {
+    local x y w h window_width window_height
+    read -r x y w h < <(smoke_widget_in_snapshot "$1" "$2") || return 1
+    read -r _ window_width window_height _ < <(smoke_window_in_snapshot "$2")
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$window_width" ] && [ $((y + h)) -le "$window_height" ]
+}
+
+# Turns the mouse wheel down over a window, X points from its left edge (its middle when X is
+# empty) and halfway down, until COMMAND... holds for the last snapshot, and fails saying "WHAT"
+# when it never does: smoke_scroll_until "WHAT" WINDOW X COMMAND... A sheet's list is wheeled at
+# its left margin, where no control (a rating menu) takes the wheel for itself.
+smoke_scroll_until() {
+    local what=$1 window=$2 x=$3 xid width height tries=0
+    shift 3
+    smoke_wait_window "$window"
+    read -r xid width height _ < <(smoke_window_in_snapshot "$window")
+    until "$@" >/dev/null; do
+        tries=$((tries + 1))
+        [ $tries -gt 40 ] && smoke_fail "$what as \"$window\" scrolled"
+        xdotool mousemove --window "$xid" $((${x:-$((width / 2))} * SMOKE_SCALE)) $((height / 2 * SMOKE_SCALE)) click --repeat 3 5
+        sleep 0.2
+        smoke_snapshot
+    done
+}
+
+# Scrolls a sheet or window until the named widget lies wholly inside it, wheeling at the left
+# margin: smoke_scroll_into_view NAME WINDOW.
+smoke_scroll_into_view() {
+    smoke_scroll_until "\"$1\" did not come wholly into view" "$2" 8 smoke_wholly_inside "$1" "$2"
+}
 
 # Clicks the middle of a named widget: smoke_click NAME [WINDOW].
 smoke_click() {
@@ -306,7 +373,7 @@ smoke_click() {
     read -r x y w h < <(smoke_widget_in_snapshot "$1" "${2:-}")
     window=${2:-$(awk -v name="$(smoke_encode "$1")" '$1 == "widget" && $2 == name { print $3; exit }' "$smoke_work/snapshot")}
     read -r xid _ < <(smoke_window_in_snapshot "$window")
-    xdotool mousemove --window "$xid" $((x + w / 2)) $((y + h / 2)) click 1
+    xdotool mousemove --window "$xid" $(((x + w / 2) * SMOKE_SCALE)) $(((y + h / 2) * SMOKE_SCALE)) click 1
 }
 
 # Gives the window the keyboard focus and types keys into it: smoke_key WINDOW KEY...
@@ -370,5 +437,9 @@ smoke_quit() {
 
 smoke_finish() {
     if smoke_show_reports; then smoke_fail "a sanitizer reported an error"; fi
+    # A widget shown before it had a parent flashed as a window of its own at the screen's corner.
+    local strays
+    strays=$(sed -n 's/^window-stray //p' "$smoke_work"/trace* 2>/dev/null | sort -u | tr '\n' ' ')
+    [ -z "$strays" ] || smoke_fail "shown as windows of their own at the screen's corner before taking their places: $strays"
     echo "smoke: ${#smoke_steps[@]} steps passed"
 }

@@ -19,6 +19,7 @@ smoke_build_first_run_entry() {
     smoke_wait_until "the row $row did not stay at $before as a capture landed" smoke_build_row_at "$row" "$before"
     smoke_click "$row" main
     smoke_wait_widget "championAddedToast" main
+    smoke_wait_until "the notice's Undo is not wholly in view" smoke_wholly_inside "toastUndo" main
     [ "$(smoke_widget_in_snapshot "$row" main)" = "$before" ] ||
         smoke_fail "the tapped row moved: $before, then $(smoke_widget_in_snapshot "$row" main)"
     smoke_key main ctrl+z

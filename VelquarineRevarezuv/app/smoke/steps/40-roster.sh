@@ -43,12 +43,14 @@ smoke_roster_main_path() {
     smoke_wait_widget "championAddedToast" main
     smoke_click "championRow-$smoke_roster_id" main
     smoke_wait_window "championProfileView"
-    smoke_resize "championProfileView" 640 1400   # the roster section sits below the skills
+    # The roster section sits below the skills, out of view on a laptop's screen.
+    smoke_scroll_into_view "profileEditRosterSettings" "championProfileView"
     smoke_click "profileEditRosterSettings" "championProfileView"
     smoke_wait_window "rosterChampionDetail"
-    smoke_resize "rosterChampionDetail" 640 1300
+    smoke_scroll_into_view "lockToggle-dragon" "rosterChampionDetail"
     smoke_click "lockToggle-dragon" "rosterChampionDetail"
     # The rating menu opens as a popup holding the keyboard: one down from "Usable" is "Strong".
+    smoke_scroll_into_view "readinessPicker-0" "rosterChampionDetail"
     smoke_click "readinessPicker-0" "rosterChampionDetail"
     sleep 0.5
     xdotool key --clearmodifiers Down Return
