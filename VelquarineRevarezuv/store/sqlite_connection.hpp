@@ -37,6 +37,7 @@ inline constexpr int kConstraint = 19;
 inline constexpr int kNotADatabase = 26;
 inline constexpr int kIOErrorRead = kIOError | (1 << 8);        // extended codes
 inline constexpr int kIOErrorShortRead = kIOError | (2 << 8);
+inline constexpr int kConstraintUnique = kConstraint | (8 << 8);
 
 class Statement {
 public:
