@@ -40,7 +40,7 @@ struct RosterStoreOptions {
 // another kind it replaces by what it reads as, since the file's table refuses a row holding it.
 struct WithheldValue {
     std::string_view column;
-    std::string_view storedAs;           // "text", "blob", "integer", "real" or "null"
+    std::string_view storedAs;           // "text", "blob", "integer", "real", "null" or "text or blob"
     std::optional<std::int64_t> bytes;   // a text's or bytes value's length
 
     friend bool operator==(const WithheldValue&, const WithheldValue&) = default;

@@ -403,7 +403,10 @@ TEST(RosterStore, DamagedRowsReadAsTheirRecordsReadThem) {
          kaelReads([](const OwnedChampion& kael) { EXPECT_EQ(kael.level, std::nullopt); }), "OwnedChampion"},
         {"a fraction as a copy count", "UPDATE OwnedChampion SET copyCount = 2.5 WHERE championId = 'kael'",
          kaelReads([](const OwnedChampion& kael) { EXPECT_EQ(kael.instanceIDs().size(), 1u); }), "OwnedChampion"},
-        {"bytes as a date added", "UPDATE OwnedChampion SET addedAt = zeroblob(8000000) WHERE championId = 'kael'",
+        // A date's column loads what it reads: a long value is stopped before it takes memory.
+        {"bytes of 8 MB as a date added", "UPDATE OwnedChampion SET addedAt = zeroblob(8000000) WHERE championId = 'kael'",
+         kaelReads([](const OwnedChampion& kael) { EXPECT_EQ(kael.addedAt, 0); }), "OwnedChampion"},
+        {"a text as a date added", "UPDATE OwnedChampion SET addedAt = 'yesterday' WHERE championId = 'kael'",
          kaelReads([](const OwnedChampion& kael) { EXPECT_EQ(kael.addedAt, 0); }), "OwnedChampion"},
         {"an integer as a date added is that date", "UPDATE OwnedChampion SET addedAt = 1754000000 WHERE championId = 'kael'",
          kaelReads([](const OwnedChampion& kael) { EXPECT_EQ(kael.addedAt, 1754000000.0); }), "OwnedChampion"},

@@ -36,8 +36,9 @@ struct StoredColumn {
     bool takesNull() const { return type.find("NOT NULL") == std::string_view::npos; }
 };
 
-// The kinds of value SQLite stores, by the names typeof() gives them.
-enum class StoredKind { null, integer, real, text, blob };
+// The kinds of value SQLite stores, by the names typeof() gives them; and a text or bytes value
+// that could not be told apart without loading it (see StoredRowReader).
+enum class StoredKind { null, integer, real, text, blob, textOrBlob };
 std::string_view kindName(StoredKind kind);
 
 // One row as read. Columns are numbered from 1, as the statements bind them.
@@ -87,11 +88,18 @@ public:
     void forEach(const std::function<void(const StoredRow&)>& each);
 
 private:
+    // A REAL column's kind, and its number or length.
+    void readReal(std::size_t column, std::int64_t rowid, StoredRow::Cell& cell);
+    // A text or bytes value's length, through the column's handle (moved to the row).
+    std::int64_t measure(std::size_t column, std::int64_t rowid);
+
     sqlite::Connection* db_ = nullptr;
     std::string table_;
     std::span<const StoredColumn> columns_;
     std::vector<int> queryColumn_;   // per column, where the query gives its kind (then its length and value)
     sqlite::Statement query_;
+    std::vector<sqlite::Statement> probes_;   // per REAL column, its kind and value at one row
+    std::vector<std::optional<sqlite::Blob>> texts_;   // per column, a handle that measures texts
 };
 
 // The value a withheld text or bytes column holds in its row object: no raw value, no JSON,
