@@ -113,7 +113,9 @@ TEST(JsonItems, ItemLimitIsInclusive) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_FALSE(json::holdsMoreItems(c.text, c.items));
-        if (c.items > 0) EXPECT_TRUE(json::holdsMoreItems(c.text, c.items - 1));
+        if (c.items > 0) {
+            EXPECT_TRUE(json::holdsMoreItems(c.text, c.items - 1));
+        }
     }
 }
 

@@ -466,7 +466,7 @@ TableUpdate<Model> planTableUpdate(const Table<Model>& table, std::map<std::int6
             if (edited)
                 ++update.clashes;
             else
-                update.changes.push_back({i, std::nullopt, std::nullopt});
+                update.changes.push_back({i, std::nullopt, std::nullopt, 0, {}});
             continue;
         }
         Model row = std::move(found->second.row);
@@ -893,7 +893,7 @@ void RosterStore::insert(std::shared_ptr<Model> row) {
     if (auto* entry = table.find(row.get()))
         entry->removed = false;
     else
-        table.entries.push_back({std::move(row), std::nullopt, 0, false});
+        table.entries.push_back({std::move(row), std::nullopt, 0, false, false, 0, {}});
 }
 
 template <class Model>
