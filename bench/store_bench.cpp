@@ -144,6 +144,42 @@ void BM_OpenStoreWithHugeColumns(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenStoreWithHugeColumns)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Bar: the same with values of another kind than their columns', as a file edited by hand may
+// hold them: 200 MB of text (a NUL at its second byte) as captured copies, and 200 MB of text as
+// a rank, 2 s. Neither is loaded; SQLite walks the rank's overflow pages to reach every column
+// after it, once for the row and once for each column read by a query or handle of its own.
+void BM_OpenStoreWithHugeValuesOfAnotherKind(benchmark::State& state) {
+    Captures c = captures(50, 50, 0);
+    ImportedStore s(c.first, 50);
+    const std::size_t bytes = benchSize(200000000, 20000000);
+    const auto file = s.folder / "roster.store";
+    std::string schema;
+    {
+        auto db = vq::sqlite::Connection::open(file, 1000);
+        auto query = db.prepare("SELECT sql FROM sqlite_schema WHERE name = 'OwnedChampion'");
+        query.step();
+        schema = query.columnText(0);
+    }
+    // The table's types lifted for the edit, then put back.
+    const auto setSchema = [&](const std::string& sql) {
+        auto db = vq::sqlite::Connection::open(file, 1000);
+        db.execute("PRAGMA writable_schema = ON");
+        db.prepare("UPDATE sqlite_schema SET sql = ?1 WHERE name = 'OwnedChampion'").bindText(1, sql).step();
+    };
+    std::string lifted = schema;
+    for (const std::string word : {" TEXT", " INTEGER", " REAL", " BLOB", " NOT NULL", " STRICT"})
+        for (std::size_t at; (at = lifted.find(word)) != std::string::npos;) lifted.erase(at, word.size());
+    setSchema(lifted);
+    vq::sqlite::Connection::open(file, 1000)
+        .execute(("UPDATE OwnedChampion SET syncedCopiesData = CAST(X'5B00' || zeroblob(" + std::to_string(bytes - 2) +
+                  ") AS TEXT) WHERE rowid = 1; UPDATE OwnedChampion SET rank = replace(hex(zeroblob(" +
+                  std::to_string(bytes / 2) + ")), '0', 'x') WHERE rowid = 2;")
+                     .c_str());
+    setSchema(schema);
+    for (auto _ : state) benchmark::DoNotOptimize(vq::RosterStore::openInFolder(s.folder.path()));
+}
+BENCHMARK(BM_OpenStoreWithHugeValuesOfAnotherKind)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Bar: asking every one of 1,000 rows for its synced builds, all cached, 1 ms.
 void BM_SyncedBuildCacheHits(benchmark::State& state) {
     Captures c = captures(benchSize(1000, 100), benchSize(1000, 100), 0);

@@ -596,6 +596,50 @@ std::optional<OversizedIntegers> read(ThreadParser& thread, std::string_view tex
 
 bool holdsMoreValues(std::string_view text, std::size_t limit) { return ValueCounter(limit).holdsMore(text); }
 
+bool holdsMoreItems(std::string_view text, std::size_t limit) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos || text[start] != '[') return false;
+    const char* at = text.data() + start + 1;
+    const char* const end = text.data() + text.size();
+    if (limit == 0) {
+        const std::size_t next = text.find_first_not_of(" \t\r\n", start + 1);
+        return next != std::string_view::npos && text[next] != ']';
+    }
+    // Items are counted by the commas between them: a text whose commas are out of place does
+    // not parse anyway.
+    std::size_t depth = 1, commas = 0;
+    while (at < end) {
+        switch (*at++) {
+        case '"':
+            // To the closing quote: one after an even run of backslashes.
+            for (;;) {
+                const auto* quote = static_cast<const char*>(std::memchr(at, '"', static_cast<std::size_t>(end - at)));
+                if (!quote) return false;
+                const char* escapes = quote;
+                while (escapes > at && escapes[-1] == '\\') --escapes;
+                at = quote + 1;
+                if ((quote - escapes) % 2 == 0) break;
+            }
+            break;
+        case '[':
+        case '{':
+            ++depth;
+            break;
+        case ']':
+        case '}':
+            if (--depth == 0) return false;
+            break;
+        case ',':
+            if (depth == 1 && ++commas >= limit) return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 Value parse(std::string_view text, const ParseLimits& limits) {
     ParserLease thread;
     simdjson::dom::element root;

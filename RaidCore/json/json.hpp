@@ -134,6 +134,10 @@ struct ParseLimits {
 // Whether the text holds more than `limit` values, counted as ParseLimits::maxValues counts
 // them, without parsing it or allocating.
 bool holdsMoreValues(std::string_view text, std::size_t limit);
+// Whether the text is an array of more than `limit` items, counted without parsing it or
+// allocating: a list whose items each decode into a large record is refused by its length
+// before any memory is set aside for them.
+bool holdsMoreItems(std::string_view text, std::size_t limit);
 
 // Parses one JSON text. Fails with DecodeError on malformed text, invalid UTF-8, duplicate
 // object keys, nesting deeper than the limit or more values than the limit.

@@ -2,6 +2,7 @@
 // their record's `encode`, and arrays of strings. Small templates, for the codec sources.
 #pragma once
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -22,13 +23,22 @@ struct InPlace {
 };
 template <class Make>
 InPlace(Make) -> InPlace<Make>;
+
+// Room set aside for a list's records before any is decoded: an array claims its length in
+// items of a few bytes each, but a record may take hundreds of bytes, so a long array of
+// anything gets at most 256 KiB up front and then grows with the records actually decoded.
+template <class Record>
+std::size_t roomUpFront(std::size_t items) {
+    return std::min(items, std::max<std::size_t>(1, (std::size_t{1} << 18) / sizeof(Record)));
+}
 }  // namespace detail
 
 // Every element must be an object; `what` names the list in a failure.
 template <class Decode>
 auto decodeObjects(const Array& array, std::string_view what, Decode&& decode) {
-    std::vector<std::decay_t<std::invoke_result_t<Decode&, const Object&>>> items;
-    items.reserve(array.size());
+    using Record = std::decay_t<std::invoke_result_t<Decode&, const Object&>>;
+    std::vector<Record> items;
+    items.reserve(detail::roomUpFront<Record>(array.size()));
     for (const Value& item : array) items.emplace_back(detail::InPlace{[&] { return decode(asObject(item, what)); }});
     return items;
 }
@@ -72,8 +82,9 @@ namespace view {
 
 template <class Decode>
 auto decodeObjects(ArrayView array, std::string_view what, Decode&& decode) {
-    std::vector<std::decay_t<std::invoke_result_t<Decode&, ObjectView>>> items;
-    items.reserve(array.size());
+    using Record = std::decay_t<std::invoke_result_t<Decode&, ObjectView>>;
+    std::vector<Record> items;
+    items.reserve(detail::roomUpFront<Record>(array.size()));
     for (const ValueView item : array) items.emplace_back(detail::InPlace{[&] { return decode(asObject(item, what)); }});
     return items;
 }

@@ -93,6 +93,32 @@ TEST(JsonParse, ValueLimitIsInclusive) {
     }
 }
 
+// An array's items are counted as exactly: those of nested containers and commas, brackets
+// and quotes inside strings are not its items, and a text that is no array holds none.
+TEST(JsonItems, ItemLimitIsInclusive) {
+    const struct {
+        const char* text;
+        std::size_t items;
+    } cases[] = {
+        {"[]", 0},
+        {" [ ] ", 0},
+        {"[0]", 1},
+        {"[0,1,2]", 3},
+        {R"([[0,1],{"a":[2,3],"b":4}])", 2},
+        {R"(["[,{", "\"],\\", {"k,[": "\\"}, ",,"])", 4},
+        {"\xEF\xBB\xBF[1, 2]", 2},
+        {R"({"a":1,"b":2})", 0},
+        {"7", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_FALSE(json::holdsMoreItems(c.text, c.items));
+        if (c.items > 0) {
+            EXPECT_TRUE(json::holdsMoreItems(c.text, c.items - 1));
+        }
+    }
+}
+
 std::string valueLimitSentence(std::size_t limit) {
     return "The JSON text holds more than " + std::to_string(limit) + " values.";
 }

@@ -5,6 +5,7 @@
 
 #include "json/json.hpp"
 #include "store/roster_store.hpp"
+#include "store/sqlite_connection.hpp"
 #include "store/synced_copies_data.hpp"
 #include "store/testing/store_fixtures.hpp"
 #include "testing/testing.hpp"
@@ -262,6 +263,28 @@ TEST_F(CaptureImporter, AFailedSaveRollsTheWholeImportBack) {
     EXPECT_EQ(store->fetch<MacSyncState>().front()->revision, "r1");
     EXPECT_TRUE(import(next)) << "the same capture is tried again and applies";
     EXPECT_THAT(mappings(*rowOf("kael")), ElementsAre(Mapping{0, "h1", false}, Mapping{1, "h2", true}));
+}
+
+// A value the file's own table refuses for its type (the captured copies' column declared as
+// numbers by hand) fails the import as the failed save it is, never as a second row for one
+// champion, and changes nothing.
+TEST_F(CaptureImporter, AValueTheFileRefusesForItsTypeIsPassedOnAsTheStoreSaysIt) {
+    ASSERT_TRUE(import(capture(kAccount, "r1", kNow, {capturedCopy("h1", "kael")})));
+    {
+        auto db = sqlite::Connection::open(folder / "roster.store", 1000);
+        auto query = db.prepare("SELECT sql FROM sqlite_schema WHERE name = 'OwnedChampion'");
+        query.step();
+        std::string schema = query.columnText(0);
+        query.reset();
+        schema.replace(schema.find("syncedCopiesData BLOB"), 21, "syncedCopiesData INTEGER");
+        db.execute("PRAGMA writable_schema = ON");
+        db.prepare("UPDATE sqlite_schema SET sql = ?1 WHERE name = 'OwnedChampion'").bindText(1, schema).step();
+    }
+    store = RosterStore::openInFolder(folder.path(), {.busyTimeoutMilliseconds = 20});
+    const std::string saved = dump();
+    EXPECT_THAT([&] { import(capture(kAccount, "r2", kNow + 100, {capturedCopy("h1", "kael")})); },
+                ThrowsMessage<StoreError>(StrEq(std::string(kStoreSaveSentence))));
+    EXPECT_EQ(dump(), saved);
 }
 
 // Two programs on one store file, each with the rows it read when it opened: every import

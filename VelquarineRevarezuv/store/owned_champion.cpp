@@ -27,26 +27,11 @@ auto storedValues(const OwnedChampion& r) {
                     r.extraCopyReadinessRawValues, r.syncAccountID, r.syncedCopiesData, r.syncRevision);
 }
 
-bool isCopyIndex(std::int64_t index) { return index >= 0 && index <= kMaxCopyIndex; }
-
 }  // namespace
 
 std::optional<std::string> OwnedChampion::storedDamage() const {
-    if (championId.empty() || championId.size() > kMaxIdentityBytes) return "championId is empty or too long";
+    // Every copy index is counted through: a larger count would size loops and lists by it.
     if (copyCount > kMaxCopyIndex + 1) return "copyCount is " + std::to_string(copyCount);
-    if (auto damage = listDamage(lockedContentRawValues, kMaxContentEntries, kMaxRawValueBytes, "lockedContentRawValues")) return damage;
-    if (auto damage = listDamage(unavailableContentRawValues, kMaxContentEntries, kMaxRawValueBytes,
-                                 "unavailableContentRawValues"))
-        return damage;
-    if (lockedCopyIndicesByContent.size() > kMaxContentEntries) return "lockedCopyIndicesByContent holds too many entries";
-    for (const auto& [content, index] : lockedCopyIndicesByContent)
-        if (content.size() > kMaxRawValueBytes || !isCopyIndex(index))
-            return "lockedCopyIndicesByContent locks copy " + std::to_string(index);
-    // Entry k rates copy k + 1; a rating of any length that is no raw value reads as copy 0's.
-    if (extraCopyReadinessRawValues.size() > kMaxExtraReadinessEntries)
-        return "extraCopyReadinessRawValues holds " + std::to_string(extraCopyReadinessRawValues.size()) + " entries";
-    for (const auto* text : {&syncAccountID, &syncRevision})
-        if (*text && (*text)->size() > kMaxIdentityBytes) return "an account link text is too long";
     return std::nullopt;
 }
 

@@ -104,10 +104,11 @@ struct OwnedChampion {
     // One catalogue champion per present copy, carrying the copy's captured build.
     std::vector<raid::Champion> champions(const raid::Champion& catalogueChampion) const;
 
-    // The first stored column outside what a row can hold (more copies, copy indices or list
-    // entries than any edit makes, over-long identities), described for logs; nothing for a
-    // sound row. Unknown raw values are within it, whatever their length: they stay and match
-    // nothing. So are captured copies that do not decode: they read as no present copies.
+    // What is wrong with a stored row that no reading covers (more copies than copy indices),
+    // described for logs; nothing for a row the roster can read. Unknown raw values, champion
+    // ids and account links are within it, whatever their length: they stay and match nothing.
+    // So are locked copy indices that are no copy (the lock then has none), and captured copies
+    // that do not decode: they read as no present copies.
     std::optional<std::string> storedDamage() const;
 
     // The stored properties only.

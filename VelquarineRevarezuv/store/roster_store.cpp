@@ -24,11 +24,9 @@ using sqlite::Statement;
 // survive exactly.
 std::string listText(const std::vector<std::string>& list) { return json::write(json::encodeStrings(list)); }
 
-// At most `maxEntries` entries: a longer list is refused while it is parsed, before its values
-// take memory.
-std::vector<std::string> listFromText(const std::string& text, std::size_t maxEntries) {
-    return json::decodeStrings(json::asArray(json::parse(text, {.maxValues = maxEntries + 1}), "list column"),
-                               "list column");
+// The column's byte cap bounds how many entries a list or map can take.
+std::vector<std::string> listFromText(const std::string& text) {
+    return json::decodeStrings(json::asArray(json::parse(text), "list column"), "list column");
 }
 
 std::string mapText(const std::map<std::string, std::int64_t>& map) {
@@ -37,9 +35,9 @@ std::string mapText(const std::map<std::string, std::int64_t>& map) {
     return json::write(object);
 }
 
-std::map<std::string, std::int64_t> mapFromText(const std::string& text, std::size_t maxEntries) {
+std::map<std::string, std::int64_t> mapFromText(const std::string& text) {
     std::map<std::string, std::int64_t> map;
-    const json::Value document = json::parse(text, {.maxValues = maxEntries + 1});
+    const json::Value document = json::parse(text);
     for (const auto& [key, value] : json::asObject(document, "map column").members())
         map.emplace(key, json::asInt64(value, key));
     return map;
@@ -61,7 +59,7 @@ void bindOptionalBlob(Statement& s, int index, const std::optional<std::string>&
 
 // A column whose value was left in the file holds its stand-in.
 std::string textOrStandIn(const StoredRow& s, int column) {
-    return s.withheld(column) ? withheldStandIn(s.size(column)) : s.bytes(column);
+    return s.withheld(column) ? withheldStandIn(s.kind(column), s.size(column)) : s.bytes(column);
 }
 
 std::optional<std::string> optionalOrStandIn(const StoredRow& s, int column) {
@@ -71,11 +69,29 @@ std::optional<std::string> optionalOrStandIn(const StoredRow& s, int column) {
 
 std::int64_t flag(bool value) { return value ? 1 : 0; }
 
-// Tables are STRICT: a column's declared type is the type of every value it holds.
+// Tables are STRICT, so every value the program writes has its column's declared type; a file
+// edited by hand may still hold any value anywhere (see StoredRowReader).
 using Column = StoredColumn;
-constexpr PastCap kRefuse = PastCap::refuseStore;
-constexpr PastCap kDrop = PastCap::dropRecord;
-constexpr PastCap kWithhold = PastCap::withhold;
+constexpr DamagedValue kRefuse = DamagedValue::refuseStore;
+constexpr DamagedValue kDrop = DamagedValue::dropRecord;
+constexpr DamagedValue kWithhold = DamagedValue::withhold;
+
+// Columns whose stored value a save of the row keeps (bit i: column i + 1): those too long to
+// read, whether the reader or the record's reading left them in the file.
+using Withholding = std::uint32_t;
+constexpr Withholding columnBit(int column) { return Withholding{1} << (column - 1); }
+
+// Whether two rows hold the same value in one column; `fields` lists a schema's members in
+// column order.
+template <class S, class Model>
+bool sameField(const Model& a, const Model& b, int column) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        bool same = true;
+        ((column == static_cast<int>(I) + 1 ? (same = a.*std::get<I>(S::fields) == b.*std::get<I>(S::fields)) : false),
+         ...);
+        return same;
+    }(std::make_index_sequence<std::tuple_size_v<decltype(S::fields)>>{});
+}
 
 // Fields of a row that one edit changes together. When this context and another program both
 // changed a row, the save keeps both only where they changed different groups: merging inside
@@ -113,26 +129,32 @@ template <>
 struct Schema<OwnedChampion> {
     static constexpr std::string_view name = "OwnedChampion";
     // The captured copies come last: a record is rewritten from its first changed byte, and an
-    // import that only moves the revision then touches the small columns alone. Past its cap, a
-    // readiness text reads as an unknown rating and captured copies as copies that do not
-    // decode; any other column past its cap holds more than any edit writes.
+    // import that only moves the revision then touches the small columns alone. Every column
+    // has a reading for a value it cannot hold (see read()); the one value no reading covers,
+    // a copy count past every copy index, is refused by storedDamage().
     static constexpr std::array<Column, 15> columns{{
-        {"championId", "TEXT NOT NULL UNIQUE", kMaxIdentityBytes, kRefuse},
-        {"rank", "INTEGER NOT NULL"},
-        {"level", "INTEGER"},
-        {"addedAt", "REAL NOT NULL"},
-        {"isPreferred", "INTEGER NOT NULL"},
-        {"isLocked", "INTEGER NOT NULL"},
-        {"lockedContentRawValues", "TEXT NOT NULL", kMaxContentListBytes, kRefuse},
-        {"lockedCopyIndicesByContent", "TEXT NOT NULL", kMaxLockMapBytes, kRefuse},
-        {"unavailableContentRawValues", "TEXT NOT NULL", kMaxContentListBytes, kRefuse},
-        {"copyCount", "INTEGER NOT NULL"},
+        {"championId", "TEXT NOT NULL UNIQUE", kMaxIdentityBytes, kWithhold},
+        {"rank", "INTEGER NOT NULL", 0, kWithhold},
+        {"level", "INTEGER", 0, kWithhold},
+        {"addedAt", "REAL NOT NULL", 0, kWithhold},
+        {"isPreferred", "INTEGER NOT NULL", 0, kWithhold},
+        {"isLocked", "INTEGER NOT NULL", 0, kWithhold},
+        {"lockedContentRawValues", "TEXT NOT NULL", kMaxContentListBytes, kWithhold},
+        {"lockedCopyIndicesByContent", "TEXT NOT NULL", kMaxLockMapBytes, kWithhold},
+        {"unavailableContentRawValues", "TEXT NOT NULL", kMaxContentListBytes, kWithhold},
+        {"copyCount", "INTEGER NOT NULL", 0, kWithhold},
         {"readinessRawValue", "TEXT NOT NULL", kMaxRawValueBytes, kWithhold},
-        {"extraCopyReadinessRawValues", "TEXT NOT NULL", kMaxExtraReadinessBytes, kRefuse},
-        {"syncAccountID", "TEXT", kMaxIdentityBytes, kRefuse},
-        {"syncRevision", "TEXT", kMaxIdentityBytes, kRefuse},
+        {"extraCopyReadinessRawValues", "TEXT NOT NULL", kMaxExtraReadinessBytes, kWithhold},
+        {"syncAccountID", "TEXT", kMaxIdentityBytes, kWithhold},
+        {"syncRevision", "TEXT", kMaxIdentityBytes, kWithhold},
         {"syncedCopiesData", "BLOB", kMaxSyncedCopiesBytes, kWithhold},
     }};
+    static constexpr auto fields = std::make_tuple(
+        &OwnedChampion::championId, &OwnedChampion::rank, &OwnedChampion::level, &OwnedChampion::addedAt,
+        &OwnedChampion::isPreferred, &OwnedChampion::isLocked, &OwnedChampion::lockedContentRawValues,
+        &OwnedChampion::lockedCopyIndicesByContent, &OwnedChampion::unavailableContentRawValues,
+        &OwnedChampion::copyCount, &OwnedChampion::readinessRawValue, &OwnedChampion::extraCopyReadinessRawValues,
+        &OwnedChampion::syncAccountID, &OwnedChampion::syncRevision, &OwnedChampion::syncedCopiesData);
 
     static void bind(Statement& s, const OwnedChampion& r) {
         s.bindText(1, r.championId).bind(2, r.rank);
@@ -165,33 +187,43 @@ struct Schema<OwnedChampion> {
         FieldGroup<OwnedChampion, &OwnedChampion::syncAccountID, &OwnedChampion::syncRevision,
                    &OwnedChampion::syncedCopiesData>>;
 
-    static OwnedChampion read(const StoredRow& s) {
+    // A value left in the file reads as its record reads that field unknown or empty: a
+    // champion id or an account link as one no catalogue champion or account has (a row of an
+    // unknown champion, linked to another account), a rating as no rating, captured copies as
+    // copies that do not decode, a list or the lock map as empty, a number as its default (no
+    // level, one copy, not preferred). Extra ratings for more copies than a row can have read
+    // as none: every copy then reads as copy 0.
+    static OwnedChampion read(const StoredRow& s, Withholding& withheld) {
         OwnedChampion r;
-        r.championId = s.bytes(1);
-        r.rank = s.integer(2);
-        if (!s.isNull(3)) r.level = s.integer(3);
-        r.addedAt = s.real(4);
-        r.isPreferred = s.integer(5) != 0;
-        r.isLocked = s.integer(6) != 0;
-        r.lockedContentRawValues = listFromText(s.bytes(7), kMaxContentEntries);
-        r.lockedCopyIndicesByContent = mapFromText(s.bytes(8), kMaxContentEntries);
-        r.unavailableContentRawValues = listFromText(s.bytes(9), kMaxContentEntries);
-        r.copyCount = s.integer(10);
+        r.championId = textOrStandIn(s, 1);
+        if (!s.withheld(2)) r.rank = s.integer(2);
+        if (!s.withheld(3) && !s.isNull(3)) r.level = s.integer(3);
+        if (!s.withheld(4)) r.addedAt = s.real(4);
+        if (!s.withheld(5)) r.isPreferred = s.integer(5) != 0;
+        if (!s.withheld(6)) r.isLocked = s.integer(6) != 0;
+        if (!s.withheld(7)) r.lockedContentRawValues = listFromText(s.bytes(7));
+        if (!s.withheld(8)) r.lockedCopyIndicesByContent = mapFromText(s.bytes(8));
+        if (!s.withheld(9)) r.unavailableContentRawValues = listFromText(s.bytes(9));
+        if (!s.withheld(10)) r.copyCount = s.integer(10);
         r.readinessRawValue = textOrStandIn(s, 11);
-        r.extraCopyReadinessRawValues = listFromText(s.bytes(12), kMaxExtraReadinessEntries);
-        r.syncAccountID = s.optionalBytes(13);
-        r.syncRevision = s.optionalBytes(14);
+        if (s.withheld(12)) {
+        } else if (json::holdsMoreValues(s.bytes(12), kMaxExtraReadinessEntries + 1)) {
+            withheld |= columnBit(12);   // parsed, so many entries would take many times the text's size
+        } else {
+            r.extraCopyReadinessRawValues = listFromText(s.bytes(12));
+        }
+        r.syncAccountID = optionalOrStandIn(s, 13);
+        r.syncRevision = optionalOrStandIn(s, 14);
         r.syncedCopiesData = optionalOrStandIn(s, 15);
         return r;
-    }
-    static bool sameWithheldColumn(const OwnedChampion& a, const OwnedChampion& b, int column) {
-        return column == 11 ? a.readinessRawValue == b.readinessRawValue : a.syncedCopiesData == b.syncedCopiesData;
     }
 };
 
 template <>
 struct Schema<MacSyncState> {
     static constexpr std::string_view name = "MacSyncState";
+    // No reading covers a link record that cannot be read: the importer cannot tell which
+    // account the store belongs to.
     static constexpr std::array<Column, 7> columns{{
         {"id", "TEXT NOT NULL UNIQUE", kMaxIdentityBytes, kRefuse},
         {"accountID", "TEXT NOT NULL", kMaxIdentityBytes, kRefuse},
@@ -211,10 +243,13 @@ struct Schema<MacSyncState> {
     static std::optional<std::string> damage(const MacSyncState& m) { return m.storedDamage(); }
     using Groups = std::tuple<WholeRecord<MacSyncState, columns.size()>>;
 
-    static MacSyncState read(const StoredRow& s) {
+    static constexpr auto fields =
+        std::make_tuple(&MacSyncState::id, &MacSyncState::accountID, &MacSyncState::accountName, &MacSyncState::revision,
+                        &MacSyncState::capturedAt, &MacSyncState::receivedAt, &MacSyncState::isSample);
+
+    static MacSyncState read(const StoredRow& s, Withholding&) {
         return {s.bytes(1), s.bytes(2), s.bytes(3), s.bytes(4), s.real(5), s.real(6), s.integer(7) != 0};
     }
-    static bool sameWithheldColumn(const MacSyncState&, const MacSyncState&, int) { return false; }
 };
 
 template <>
@@ -225,8 +260,8 @@ struct Schema<TeamFeedback> {
     static constexpr std::array<Column, 7> columns{{
         {"contentRawValue", "TEXT NOT NULL", kMaxRawValueBytes, kDrop},
         {"memberChampionIDs", "TEXT NOT NULL", kMaxMemberListBytes, kDrop},
-        {"verdict", "INTEGER NOT NULL"},
-        {"recordedAt", "REAL NOT NULL"},
+        {"verdict", "INTEGER NOT NULL", 0, kDrop},
+        {"recordedAt", "REAL NOT NULL", 0, kDrop},
         {"setupFingerprint", "TEXT", kMaxIdentityBytes, kDrop},
         {"setupData", "BLOB", raid::TeamBattleEvidence::kSizeLimit, kWithhold},
         {"battleEvidenceData", "BLOB", raid::TeamBattleEvidence::kSizeLimit, kWithhold},
@@ -247,19 +282,21 @@ struct Schema<TeamFeedback> {
     }
     using Groups = std::tuple<WholeRecord<TeamFeedback, columns.size()>>;
 
-    static TeamFeedback read(const StoredRow& s) {
+    static constexpr auto fields = std::make_tuple(
+        &TeamFeedback::contentRawValue, &TeamFeedback::memberChampionIDs, &TeamFeedback::verdict,
+        &TeamFeedback::recordedAt, &TeamFeedback::setupFingerprint, &TeamFeedback::setupData,
+        &TeamFeedback::battleEvidenceData);
+
+    static TeamFeedback read(const StoredRow& s, Withholding&) {
         TeamFeedback f;
         f.contentRawValue = s.bytes(1);
-        f.memberChampionIDs = listFromText(s.bytes(2), kMaxTeamMembers);
+        f.memberChampionIDs = listFromText(s.bytes(2));
         f.verdict = s.integer(3);
         f.recordedAt = s.real(4);
         f.setupFingerprint = s.optionalBytes(5);
         f.setupData = optionalOrStandIn(s, 6);
         f.battleEvidenceData = optionalOrStandIn(s, 7);
         return f;
-    }
-    static bool sameWithheldColumn(const TeamFeedback& a, const TeamFeedback& b, int column) {
-        return column == 6 ? a.setupData == b.setupData : a.battleEvidenceData == b.battleEvidenceData;
     }
     // A record that does not read (members that are no list, a verdict or date that is none)
     // drops out of the lists instead of breaking them.
@@ -289,11 +326,11 @@ std::optional<Model> mergedRow(const Model& base, const Model& mine, const Model
     return merged;
 }
 
-// Whether a save leaves the column's stored value as it is: it was too long to read and the
-// object still holds its stand-in.
+// Whether a save leaves the column's stored value as it is: it was not read and the object
+// still holds what it read as.
 template <class S, class Entry>
 bool keepsWithheld(const Entry& e, int column) {
-    return (e.withheld >> (column - 1) & 1) && S::sameWithheldColumn(*e.object, *e.saved, column);
+    return (e.withheld & columnBit(column)) && sameField<S>(*e.object, *e.saved, column);
 }
 
 // The statements of one table, made from its columns.
@@ -334,7 +371,7 @@ std::string updateStatement() {
         const std::string name(S::columns[i].name);
         const std::string value = "?" + std::to_string(i + 1);
         sql += std::string(i ? ", " : "") + name + " = ";
-        if (S::columns[i].pastCap == PastCap::withhold)
+        if (S::columns[i].damaged == DamagedValue::withhold)
             sql += "CASE WHEN ?" + std::to_string(n + 2 + i) + " THEN " + name + " ELSE " + value + " END";
         else
             sql += value;
@@ -356,9 +393,11 @@ struct Table {
         std::int64_t rowid = 0;
         bool removed = false;
         bool edited = false;   // worked out once per save: comparing rows is not free
-        // Columns (bit i: column i + 1) whose stored value was too long to read: `saved` and,
-        // until an edit replaces it, the object hold its stand-in.
-        std::uint32_t withheld = 0;
+        // Columns (bit i: column i + 1) whose stored value was too long to read and stays:
+        // `saved` and, until an edit replaces it, the object hold what it reads as.
+        Withholding withheld = 0;
+        // Every value left unread (also those of another kind), described, as last read.
+        std::vector<WithheldValue> withheldValues;
     };
     std::vector<Entry> entries;
     Statement insert, update, remove;
@@ -393,7 +432,8 @@ struct Table {
 template <class Model>
 struct ReadRow {
     Model row;
-    std::uint32_t withheld = 0;
+    Withholding withheld = 0;
+    std::vector<WithheldValue> withheldValues;
 };
 
 template <class Model>
@@ -402,7 +442,8 @@ struct TableUpdate {
         std::size_t entry;
         std::optional<Model> stored;    // the file's row; none when the record left the file
         std::optional<Model> current;   // what the object holds afterwards
-        std::uint32_t withheld = 0;
+        Withholding withheld = 0;
+        std::vector<WithheldValue> withheldValues;
     };
     std::vector<Change> changes;
     std::vector<std::pair<std::int64_t, ReadRow<Model>>> arrivals;   // rows saved elsewhere, by row id
@@ -425,19 +466,20 @@ TableUpdate<Model> planTableUpdate(const Table<Model>& table, std::map<std::int6
             if (edited)
                 ++update.clashes;
             else
-                update.changes.push_back({i, std::nullopt, std::nullopt});
+                update.changes.push_back({i, std::nullopt, std::nullopt, 0, {}});
             continue;
         }
         Model row = std::move(found->second.row);
-        const std::uint32_t withheld = found->second.withheld;
+        const Withholding withheld = found->second.withheld;
+        std::vector<WithheldValue> withheldValues = std::move(found->second.withheldValues);
         stored.erase(found);
-        if (row == *e.saved && withheld == e.withheld) continue;
+        if (row == *e.saved && withheld == e.withheld && withheldValues == e.withheldValues) continue;
         if (e.removed) {
             ++update.clashes;   // removing it here would drop what was saved elsewhere
         } else if (!edited) {
-            update.changes.push_back({i, row, row, withheld});
+            update.changes.push_back({i, row, row, withheld, std::move(withheldValues)});
         } else if (auto merged = mergedRow<S>(*e.saved, *e.object, row)) {
-            update.changes.push_back({i, std::move(row), std::move(*merged), withheld});
+            update.changes.push_back({i, std::move(row), std::move(*merged), withheld, std::move(withheldValues)});
         } else {
             ++update.clashes;
         }
@@ -460,13 +502,15 @@ void applyTableUpdate(Table<Model>& table, TableUpdate<Model>& update) {
         if (*e.object != *change.current) *e.object = std::move(*change.current);
         e.saved = std::move(change.stored);
         e.withheld = change.withheld;
+        e.withheldValues = std::move(change.withheldValues);
     }
     std::vector<Entry> kept;
     kept.reserve(table.entries.size() + update.arrivals.size());
     for (std::size_t i = 0; i < table.entries.size(); ++i)
         if (!leaving[i]) kept.push_back(std::move(table.entries[i]));
     for (auto& [rowid, read] : update.arrivals)
-        kept.push_back({std::make_shared<Model>(read.row), std::move(read.row), rowid, false, false, read.withheld});
+        kept.push_back({std::make_shared<Model>(read.row), std::move(read.row), rowid, false, false, read.withheld,
+                        std::move(read.withheldValues)});
     // Stored rows in the file's order, then the insertions not saved yet in their order.
     std::stable_sort(kept.begin(), kept.end(), [](const Entry& a, const Entry& b) {
         if (a.saved.has_value() != b.saved.has_value()) return a.saved.has_value();
@@ -497,7 +541,9 @@ bool isSqliteBusy(const sqlite::Error& error) {
 StoreError saveError(const sqlite::Error& error, std::string_view table) {
     if (isSqliteBusy(error)) return StoreError(kStoreBusySentence, error.what());
     if (isSqliteUnwritable(error)) return StoreError(kStoreUnwritableSentence, error.what());
-    if (error.primaryCode() == sqlite::kConstraint && table == Schema<OwnedChampion>::name)
+    // Only a second row for one champion; any other refused value (a NULL, a value of the wrong
+    // type for its column) is a failed save like any other.
+    if (error.code() == sqlite::kConstraintUnique && table == Schema<OwnedChampion>::name)
         return StoreError(kStoreDuplicateChampionSentence, error.what());
     return StoreError(kStoreSaveSentence, error.what());
 }
@@ -602,7 +648,7 @@ struct RosterStore::Impl {
             std::optional<std::string> damage;
             ReadRow<Model> read;
             try {
-                read.row = S::read(stored);
+                read.row = S::read(stored, read.withheld);
                 damage = S::damage(read.row);
             } catch (const json::DecodeError& e) {
                 damage = e.what();
@@ -611,8 +657,14 @@ struct RosterStore::Impl {
                 if (dropsDamagedRecords<S>()) return;
                 throw StoreError(kStoreUnreadableSentence, std::string(S::name) + ": " + *damage);
             }
-            for (std::size_t i = 0; i < S::columns.size(); ++i)
-                if (stored.withheld(static_cast<int>(i + 1))) read.withheld |= std::uint32_t{1} << i;
+            for (int column = 1; column <= static_cast<int>(S::columns.size()); ++column) {
+                if (stored.withheld(column) && !stored.ofOtherKind(column)) read.withheld |= columnBit(column);
+                if (!(read.withheld & columnBit(column)) && !stored.withheld(column)) continue;
+                const StoredKind kind = stored.kind(column);
+                const bool sized = kind == StoredKind::text || kind == StoredKind::blob;
+                read.withheldValues.push_back({S::columns[static_cast<std::size_t>(column - 1)].name, kindName(kind),
+                                               sized ? std::optional(stored.size(column)) : std::nullopt});
+            }
             rows.emplace_hint(rows.end(), stored.rowid, std::move(read));
         });
         return rows;
@@ -691,8 +743,13 @@ struct RosterStore::Impl {
                     e.saved = *e.object;
                 } else if (e.edited) {
                     using S = Schema<typename std::decay_t<decltype(t)>::ModelType>;
-                    for (int column = 1; column <= static_cast<int>(S::columns.size()); ++column)
-                        if (!keepsWithheld<S>(e, column)) e.withheld &= ~(std::uint32_t{1} << (column - 1));
+                    for (int column = 1; column <= static_cast<int>(S::columns.size()); ++column) {
+                        if (keepsWithheld<S>(e, column)) continue;
+                        e.withheld &= ~columnBit(column);
+                        std::erase_if(e.withheldValues, [&](const WithheldValue& v) {
+                            return v.column == S::columns[static_cast<std::size_t>(column - 1)].name;
+                        });
+                    }
                     e.saved = *e.object;
                 }
             }
@@ -836,7 +893,7 @@ void RosterStore::insert(std::shared_ptr<Model> row) {
     if (auto* entry = table.find(row.get()))
         entry->removed = false;
     else
-        table.entries.push_back({std::move(row), std::nullopt, 0, false});
+        table.entries.push_back({std::move(row), std::nullopt, 0, false, false, 0, {}});
 }
 
 template <class Model>
@@ -850,8 +907,11 @@ RosterStore::StoredBytes RosterStore::attemptBytes(const TeamFeedback& record) c
     constexpr int kColumn = 7;
     static_assert(S::columns[kColumn - 1].name == "battleEvidenceData");
     const auto* entry = impl_->table<TeamFeedback>().find(&record);
-    if (!entry || !keepsWithheld<S>(*entry, kColumn))
-        return [bytes = *record.battleEvidenceData](const PieceWriter& write) { write(bytes); };
+    // Left in the file, also as a value of another kind, while the object holds its stand-in.
+    const bool inFile = entry && entry->saved && sameField<S>(*entry->object, *entry->saved, kColumn) &&
+                        std::any_of(entry->withheldValues.begin(), entry->withheldValues.end(),
+                                    [](const WithheldValue& v) { return v.column == "battleEvidenceData"; });
+    if (!inFile) return [bytes = *record.battleEvidenceData](const PieceWriter& write) { write(bytes); };
     return [impl = impl_.get(), rowid = entry->rowid, standIn = *record.battleEvidenceData](const PieceWriter& write) {
         sqlite::Connection& db = impl->db;
         const bool ownTransaction = !impl->writing;
@@ -860,7 +920,7 @@ RosterStore::StoredBytes RosterStore::attemptBytes(const TeamFeedback& record) c
             try {
                 sqlite::Blob blob = db.openBlob("TeamFeedback", "battleEvidenceData", rowid);
                 // Another program may have removed the record and saved another under its id.
-                if (withheldStandIn(blob.size()) != standIn)
+                if (withheldStandIn(StoredKind::blob, blob.size()) != standIn)
                     throw StoreError(kStoreUnreadableSentence, "the battle record changed in the file");
                 constexpr std::int64_t kPiece = 1 << 20;
                 std::string piece;
@@ -878,6 +938,20 @@ RosterStore::StoredBytes RosterStore::attemptBytes(const TeamFeedback& record) c
             throw storeReadError(e);
         }
     };
+}
+
+template <class Model>
+std::vector<WithheldValue> RosterStore::withheldValues(const Model& row) const {
+    using S = Schema<Model>;
+    const auto* entry = impl_->table<Model>().find(&row);
+    if (!entry || !entry->saved) return {};
+    std::vector<WithheldValue> values;
+    for (const WithheldValue& value : entry->withheldValues) {
+        int column = 1;
+        while (S::columns[static_cast<std::size_t>(column - 1)].name != value.column) ++column;
+        if (sameField<S>(*entry->object, *entry->saved, column)) values.push_back(value);
+    }
+    return values;
 }
 
 bool RosterStore::hasChanges() const {
@@ -1012,5 +1086,8 @@ template void RosterStore::insert<TeamFeedback>(std::shared_ptr<TeamFeedback>);
 template void RosterStore::remove<OwnedChampion>(const std::shared_ptr<OwnedChampion>&);
 template void RosterStore::remove<MacSyncState>(const std::shared_ptr<MacSyncState>&);
 template void RosterStore::remove<TeamFeedback>(const std::shared_ptr<TeamFeedback>&);
+template std::vector<WithheldValue> RosterStore::withheldValues(const OwnedChampion&) const;
+template std::vector<WithheldValue> RosterStore::withheldValues(const MacSyncState&) const;
+template std::vector<WithheldValue> RosterStore::withheldValues(const TeamFeedback&) const;
 
 }  // namespace vq

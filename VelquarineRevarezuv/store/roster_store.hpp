@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -31,6 +32,18 @@ struct RosterStoreOptions {
     // not made, a folder that cannot be written is no obstacle, and save() and beginWriting()
     // fail with StoreError.
     bool readOnly = false;
+};
+
+// A stored value the context left in the file unread (one of another kind than its column
+// holds, or longer than any row holds): the row object reads it as its record reads such a
+// value. A save of the row keeps a value too long to read until an edit of that field; one of
+// another kind it replaces by what it reads as, since the file's table refuses a row holding it.
+struct WithheldValue {
+    std::string_view column;
+    std::string_view storedAs;           // "text", "blob", "integer", "real", "null" or "text or blob"
+    std::optional<std::int64_t> bytes;   // a text's or bytes value's length
+
+    friend bool operator==(const WithheldValue&, const WithheldValue&) = default;
 };
 
 class RosterStore {
@@ -70,6 +83,11 @@ public:
     // too large to be read with it (see TeamFeedback) are streamed from the file when written,
     // and StoreError is thrown then if the file no longer holds them. A record without a
     // battle record writes nothing.
+    // The values of a row that were left in the file, in column order; none for a row not
+    // saved yet or not in the context.
+    template <class Model>
+    std::vector<WithheldValue> withheldValues(const Model& row) const;
+
     using PieceWriter = std::function<void(std::string_view)>;
     using StoredBytes = std::function<void(const PieceWriter&)>;
     StoredBytes attemptBytes(const TeamFeedback& record) const;

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "common/sha256.hpp"
+#include "store/stored_rows.hpp"
 #include "store/synced_copies_data.hpp"
 #include "store/testing/store_fixtures.hpp"
 #include "testing/battle_fixtures.hpp"
@@ -155,6 +156,28 @@ struct DamageFixture {
     }
     // `sql` run by another program on the closed store.
     void edit(const std::string& sql) const { sqlite::Connection::open(storeFile(folder), 1000).execute(sql.c_str()); }
+    // The same with `table`'s declared types lifted for the edit, as a hand-edited file may hold
+    // any value in any column; the schema is put back after it.
+    void editAnyKind(const std::string& table, const std::string& sql) const {
+        std::string schema;
+        {
+            auto db = sqlite::Connection::open(storeFile(folder), 1000);
+            auto query = db.prepare("SELECT sql FROM sqlite_schema WHERE name = ?1");
+            query.bindText(1, table).step();
+            schema = query.columnText(0);
+        }
+        std::string lifted = schema;
+        for (const std::string word : {" TEXT", " INTEGER", " REAL", " BLOB", " NOT NULL", " STRICT"})
+            for (std::size_t at; (at = lifted.find(word)) != std::string::npos;) lifted.erase(at, word.size());
+        setSchema(table, lifted);
+        edit(sql);
+        setSchema(table, schema);
+    }
+    void setSchema(const std::string& table, const std::string& sql) const {
+        auto db = sqlite::Connection::open(storeFile(folder), 1000);
+        db.execute("PRAGMA writable_schema = ON");
+        db.prepare("UPDATE sqlite_schema SET sql = ?1 WHERE name = ?2").bindText(1, sql).bindText(2, table).step();
+    }
     std::int64_t query(const std::string& sql) const {
         return sqlite::Connection::open(storeFile(folder), 1000).queryInt64(sql.c_str());
     }
@@ -182,40 +205,35 @@ std::string sqlList(std::size_t count, const std::string& entry) {
     return text + "]'";
 }
 
-// A row outside what any row the program writes holds, and for which the roster has no
-// reading: reading it would size loops and lists by a damaged value, so the store is not read
-// at all and the file stays as it was. Columns past their caps are refused before they are
-// loaded.
-TEST(RosterStore, ARowOutsideWhatAnyRowHoldsMakesTheStoreUnreadable) {
+// A row for which the roster has no reading: a copy count past every copy index would size
+// loops and lists by a damaged value, and a link record that cannot be read leaves the importer
+// no account to check against. The store is not read at all and the file stays as it was.
+// Values past their caps or of another kind are refused before they are loaded.
+TEST(RosterStore, ARowTheRosterHasNoReadingForMakesTheStoreUnreadable) {
     const struct {
         const char* name;
         std::string sql;
+        const char* anyKindIn = nullptr;   // the table whose types the edit lifts
     } cases[] = {
         {"an absurd copy count", "UPDATE OwnedChampion SET copyCount = 3000000000000"},
         {"one copy past the limit", "UPDATE OwnedChampion SET copyCount = 10001"},
-        {"a locked copy beyond every copy index", R"(UPDATE OwnedChampion SET lockedCopyIndicesByContent = '{"hydra":10000}')"},
-        {"a negative locked copy", R"(UPDATE OwnedChampion SET lockedCopyIndicesByContent = '{"hydra":-1}')"},
         {"a lock map that is no map", "UPDATE OwnedChampion SET lockedCopyIndicesByContent = '[1]'"},
         {"a content list that is no list", R"(UPDATE OwnedChampion SET lockedContentRawValues = '"hydra"')"},
-        {"a content list longer than any", "UPDATE OwnedChampion SET unavailableContentRawValues = " + sqlList(65, "spider")},
-        {"a content list past its length",
-         "UPDATE OwnedChampion SET lockedContentRawValues = " + textOf(kMaxContentListBytes / 2 + 1)},
-        {"a rating for every copy index and one more",
-         "UPDATE OwnedChampion SET extraCopyReadinessRawValues = " + sqlList(10000, "usable")},
-        {"ratings past their length",
-         "UPDATE OwnedChampion SET extraCopyReadinessRawValues = " + textOf(kMaxExtraReadinessBytes / 2 + 1)},
-        {"a champion id longer than any", "UPDATE OwnedChampion SET championId = " + textOf(129) + " WHERE championId = 'kael'"},
-        {"an account link longer than a capture's",
-         "UPDATE OwnedChampion SET syncRevision = " + textOf(129) + " WHERE championId = 'kael'"},
         {"a link record id longer than any", "UPDATE MacSyncState SET id = " + textOf(129)},
         {"an account id longer than a capture's", "UPDATE MacSyncState SET accountID = " + textOf(129)},
         {"an account name of 8 MB", "UPDATE MacSyncState SET accountName = " + textOf(4000000)},
         {"a capture date that is no date", "UPDATE MacSyncState SET capturedAt = -9e999"},
+        // Without the link record's values the importer cannot tell whose roster this is.
+        {"an account id that is a number", "UPDATE MacSyncState SET accountID = 5", "MacSyncState"},
+        {"a capture date of 8 MB", "UPDATE MacSyncState SET capturedAt = " + textOf(4000000), "MacSyncState"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DamageFixture store;
-        store.edit(c.sql);
+        if (c.anyKindIn)
+            store.editAnyKind(c.anyKindIn, c.sql);
+        else
+            store.edit(c.sql);
         const std::string before = fileBytes(storeFile(store.folder));
         for (const bool readOnly : {false, true}) {
             EXPECT_THAT([&] { RosterStore::openInFolder(store.folder.path(), {.readOnly = readOnly}); },
@@ -246,10 +264,29 @@ TEST(RosterStore, DamagedRowsReadAsTheirRecordsReadThem) {
         EXPECT_EQ(recordWith(store, 1), nullptr);
         EXPECT_NE(recordWith(store, 0)->battleEvidence(), std::nullopt);
     };
+    const auto kaelReads = [](std::function<void(const OwnedChampion&)> check) {
+        return [check](const RosterStore& store) {
+            const auto kael = rowOf(store, "kael");
+            ASSERT_NE(kael, nullptr);
+            check(*kael);
+        };
+    };
+    // The row whose champion id was not read: another champion than kael, no catalogue one.
+    const auto unknownChampion = [](const RosterStore& store) {
+        ASSERT_EQ(rowOf(store, "kael"), nullptr);
+        ASSERT_NE(rowOf(store, "athel"), nullptr);
+        const auto other = store.fetch<OwnedChampion>()[1];
+        EXPECT_THAT(other->championId, ::testing::StartsWith("<"));
+        EXPECT_EQ(other->rank, 6);
+    };
+    const auto linkedElsewhere = [](const RosterStore& store) {
+        EXPECT_THAT(rowOf(store, "kael")->syncAccountID, ::testing::Optional(::testing::StartsWith("<")));
+    };
     const struct {
         const char* name;
         std::string sql;
         std::function<void(const RosterStore&)> reads;
+        const char* anyKindIn = nullptr;   // the table whose types the edit lifts
     } cases[] = {
         {"the most copies a row holds", "UPDATE OwnedChampion SET copyCount = 10000",
          [](const RosterStore& store) { EXPECT_EQ(rowOf(store, "kael")->instanceIDs().size(), 10000u); }},
@@ -257,6 +294,47 @@ TEST(RosterStore, DamagedRowsReadAsTheirRecordsReadThem) {
          [](const RosterStore& store) { EXPECT_EQ(rowOf(store, "kael")->instanceIDs().size(), 1u); }},
         {"unknown contents are kept", R"(UPDATE OwnedChampion SET unavailableContentRawValues = '["old_content","hydra"]')",
          [](const RosterStore& store) { EXPECT_TRUE(rowOf(store, "kael")->isUnavailableFor(raid::GameContent::hydra)); }},
+        // A locked copy that is no copy of the row: the content stays locked, with no copy.
+        {"a locked copy beyond every copy index",
+         R"(UPDATE OwnedChampion SET lockedContentRawValues = '["hydra"]', lockedCopyIndicesByContent = '{"hydra":10000}')",
+         kaelReads([](const OwnedChampion& kael) {
+             EXPECT_TRUE(kael.plannerEntry(raid::GameContent::hydra).isLocked);
+             EXPECT_EQ(kael.plannerEntry(raid::GameContent::hydra).lockedInstanceID, std::nullopt);
+         })},
+        {"a negative locked copy", R"(UPDATE OwnedChampion SET lockedCopyIndicesByContent = '{"hydra":-1}')",
+         kaelReads([](const OwnedChampion& kael) {
+             EXPECT_EQ(kael.lockedCopyIndicesByContent.at("hydra"), -1);
+             EXPECT_EQ(kael.plannerEntry(raid::GameContent::hydra).lockedInstanceID, std::nullopt);
+         })},
+        {"a content longer than any raw value",
+         "UPDATE OwnedChampion SET lockedContentRawValues = '[\"hydra\",\"' || " + textOf(65) + " || '\"]'",
+         kaelReads([](const OwnedChampion& kael) {
+             EXPECT_EQ(kael.lockedContentRawValues.size(), 2u);
+             EXPECT_TRUE(kael.isLockedFor(raid::GameContent::hydra));
+         })},
+        {"a content list longer than any", "UPDATE OwnedChampion SET unavailableContentRawValues = " + sqlList(65, "spider"),
+         kaelReads([](const OwnedChampion& kael) { EXPECT_TRUE(kael.isUnavailableFor(raid::GameContent::spider)); })},
+        {"a content list past its length",
+         "UPDATE OwnedChampion SET lockedContentRawValues = " + textOf(kMaxContentListBytes / 2 + 1),
+         kaelReads([](const OwnedChampion& kael) { EXPECT_TRUE(kael.lockedContentRawValues.empty()); })},
+        {"a rating for every copy index and one more",
+         "UPDATE OwnedChampion SET copyCount = 3, readinessRawValue = 'elite', extraCopyReadinessRawValues = " +
+             sqlList(10000, "unbuilt"),
+         kaelReads([](const OwnedChampion& kael) {
+             EXPECT_THAT(kael.storedReadinessByCopy(),
+                         ElementsAre(BuildReadiness::elite, BuildReadiness::elite, BuildReadiness::elite));
+         })},
+        {"ratings past their length",
+         "UPDATE OwnedChampion SET copyCount = 2, readinessRawValue = 'strong', extraCopyReadinessRawValues = " +
+             textOf(kMaxExtraReadinessBytes / 2 + 1),
+         kaelReads([](const OwnedChampion& kael) { EXPECT_EQ(kael.storedReadiness(1), BuildReadiness::strong); })},
+        {"a champion id longer than any", "UPDATE OwnedChampion SET championId = " + textOf(129) + " WHERE championId = 'kael'",
+         unknownChampion},
+        {"an account link longer than a capture's",
+         "UPDATE OwnedChampion SET syncAccountID = " + textOf(129) + " WHERE championId = 'kael'", linkedElsewhere},
+        {"a revision longer than a capture's",
+         "UPDATE OwnedChampion SET syncRevision = " + textOf(129) + " WHERE championId = 'kael'",
+         kaelReads([](const OwnedChampion& kael) { EXPECT_NE(kael.syncRevision, std::nullopt); })},
         {"captured copies that are not UTF-8", "UPDATE OwnedChampion SET syncedCopiesData = X'FFFE00'",
          absentCopies(std::string("\xFF\xFE\0", 3))},
         {"captured copies that are no copies",
@@ -265,6 +343,10 @@ TEST(RosterStore, DamagedRowsReadAsTheirRecordsReadThem) {
         {"captured copies larger than any row",
          "UPDATE OwnedChampion SET syncedCopiesData = zeroblob(" + std::to_string(kMaxSyncedCopiesBytes + 1) +
              ") WHERE championId = 'athel'",
+         absentCopies("")},
+        {"captured copies listing more copies than a row has",
+         "UPDATE OwnedChampion SET syncedCopiesData = CAST('[' || replace(hex(zeroblob(10000)), '00', '{},') || '{}]' AS BLOB) "
+         "WHERE championId = 'athel'",
          absentCopies("")},
         {"captured copies holding more values than any row",
          "UPDATE OwnedChampion SET syncedCopiesData = CAST('[' || replace(hex(zeroblob(" +
@@ -303,11 +385,44 @@ TEST(RosterStore, DamagedRowsReadAsTheirRecordsReadThem) {
          droppedVerdict},
         {"a fingerprint longer than any", "UPDATE TeamFeedback SET setupFingerprint = " + textOf(129) + " WHERE verdict = 1",
          droppedVerdict},
+        // A value of another kind than its column holds reads as that column's damaged value,
+        // whatever its size, without being loaded.
+        {"a number as a champion id", "UPDATE OwnedChampion SET championId = 7 WHERE championId = 'kael'", unknownChampion,
+         "OwnedChampion"},
+        {"no champion id", "UPDATE OwnedChampion SET championId = NULL WHERE championId = 'kael'", unknownChampion,
+         "OwnedChampion"},
+        {"a number as a rating", "UPDATE OwnedChampion SET readinessRawValue = 4 WHERE championId = 'kael'",
+         kaelReads([](const OwnedChampion& kael) { EXPECT_EQ(kael.storedReadiness(0), BuildReadiness::usable); }),
+         "OwnedChampion"},
+        {"bytes as an account link", "UPDATE OwnedChampion SET syncAccountID = X'00' WHERE championId = 'kael'",
+         linkedElsewhere, "OwnedChampion"},
+        {"a number as a list", "UPDATE OwnedChampion SET unavailableContentRawValues = 1.5 WHERE championId = 'kael'",
+         kaelReads([](const OwnedChampion& kael) { EXPECT_TRUE(kael.unavailableContentRawValues.empty()); }),
+         "OwnedChampion"},
+        {"a text of 8 MB as a level", "UPDATE OwnedChampion SET level = " + textOf(8000000) + " WHERE championId = 'kael'",
+         kaelReads([](const OwnedChampion& kael) { EXPECT_EQ(kael.level, std::nullopt); }), "OwnedChampion"},
+        {"a fraction as a copy count", "UPDATE OwnedChampion SET copyCount = 2.5 WHERE championId = 'kael'",
+         kaelReads([](const OwnedChampion& kael) { EXPECT_EQ(kael.instanceIDs().size(), 1u); }), "OwnedChampion"},
+        // A date's column loads what it reads: a long value is stopped before it takes memory.
+        {"bytes of 8 MB as a date added", "UPDATE OwnedChampion SET addedAt = zeroblob(8000000) WHERE championId = 'kael'",
+         kaelReads([](const OwnedChampion& kael) { EXPECT_EQ(kael.addedAt, 0); }), "OwnedChampion"},
+        {"a text as a date added", "UPDATE OwnedChampion SET addedAt = 'yesterday' WHERE championId = 'kael'",
+         kaelReads([](const OwnedChampion& kael) { EXPECT_EQ(kael.addedAt, 0); }), "OwnedChampion"},
+        {"an integer as a date added is that date", "UPDATE OwnedChampion SET addedAt = 1754000000 WHERE championId = 'kael'",
+         kaelReads([](const OwnedChampion& kael) { EXPECT_EQ(kael.addedAt, 1754000000.0); }), "OwnedChampion"},
+        // Measured by its length in characters, the text would pass as two bytes.
+        {"captured copies as a text of 8 MB with a NUL at byte 1",
+         "UPDATE OwnedChampion SET syncedCopiesData = CAST(X'5B00' || zeroblob(8000000) AS TEXT) WHERE championId = 'athel'",
+         absentCopies(""), "OwnedChampion"},
+        {"a text as a verdict", "UPDATE TeamFeedback SET verdict = 'good' WHERE verdict = 1", droppedVerdict, "TeamFeedback"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DamageFixture fixture;
-        fixture.edit(c.sql);
+        if (c.anyKindIn)
+            fixture.editAnyKind(c.anyKindIn, c.sql);
+        else
+            fixture.edit(c.sql);
         const std::string before = fileBytes(storeFile(fixture.folder));
         for (const bool readOnly : {false, true}) {
             SCOPED_TRACE(readOnly ? "read only" : "read and write");
@@ -349,6 +464,61 @@ TEST(RosterStore, ValuesLeftInTheFileStayThroughSavesOfTheirRows) {
     store->save();
     EXPECT_EQ(fixture.query("SELECT readinessRawValue = 'strong' FROM OwnedChampion WHERE championId = 'athel'"), 1);
     EXPECT_EQ(rowOf(*openStore(fixture.folder), "athel")->storedReadiness(0), BuildReadiness::strong);
+}
+
+// A value of another kind than its column's is not loaded either, and the store says which
+// values it left in the file. The file's own table refuses any row that holds one, so the first
+// save of its row writes what it reads as, which then reads the same.
+TEST(RosterStore, AValueOfAnotherKindIsWrittenAsItReadsByTheNextSaveOfItsRow) {
+    DamageFixture fixture;
+    fixture.editAnyKind("OwnedChampion", "UPDATE OwnedChampion SET rank = 'high', lockedContentRawValues = 5, "
+                                         "syncAccountID = X'0102' WHERE championId = 'kael'");
+    const auto kinds = [&] {
+        auto db = sqlite::Connection::open(storeFile(fixture.folder), 1000);
+        auto query = db.prepare("SELECT typeof(rank) || ',' || typeof(lockedContentRawValues) || ',' || "
+                                "typeof(syncAccountID) FROM OwnedChampion WHERE rowid = 2");
+        query.step();
+        return query.columnText(0);
+    };
+    {
+        auto store = openStore(fixture.folder);
+        const auto kael = store->fetch<OwnedChampion>()[1];
+        const auto withheld = store->withheldValues(*kael);
+        ASSERT_EQ(withheld.size(), 3u);
+        EXPECT_EQ(withheld[0], (WithheldValue{"rank", "text", 4}));
+        EXPECT_EQ(withheld[1], (WithheldValue{"lockedContentRawValues", "integer", std::nullopt}));
+        EXPECT_EQ(withheld[2], (WithheldValue{"syncAccountID", "blob", 2}));
+        EXPECT_TRUE(store->withheldValues(*rowOf(*store, "athel")).empty());
+        EXPECT_EQ(kinds(), "text,integer,blob");
+
+        kael->isPreferred = true;
+        store->save();
+        EXPECT_EQ(kinds(), "integer,text,text");
+        EXPECT_TRUE(store->withheldValues(*kael).empty());
+    }
+    const auto kael = openStore(fixture.folder)->fetch<OwnedChampion>()[1];
+    EXPECT_EQ(kael->rank, 0);
+    EXPECT_TRUE(kael->isPreferred);
+    EXPECT_TRUE(kael->lockedContentRawValues.empty());
+    EXPECT_EQ(kael->syncAccountID, withheldStandIn(StoredKind::blob, 2));
+}
+
+// A value the file's own schema refuses for its type (a column type edited by hand) fails the
+// save as the failed save it is: only a second row for one champion says so.
+TEST(RosterStore, AValueTheFileRefusesForItsTypeIsNoSecondRowForAChampion) {
+    DamageFixture fixture;
+    std::string schema = [&] {
+        auto db = sqlite::Connection::open(storeFile(fixture.folder), 1000);
+        auto query = db.prepare("SELECT sql FROM sqlite_schema WHERE name = 'OwnedChampion'");
+        query.step();
+        return query.columnText(0);
+    }();
+    schema.replace(schema.find("syncedCopiesData BLOB"), 21, "syncedCopiesData INTEGER");
+    fixture.setSchema("OwnedChampion", schema);
+
+    auto store = openStore(fixture.folder);
+    rowOf(*store, "kael")->syncedCopiesData = "[]";
+    EXPECT_THAT([&] { store->save(); }, ThrowsMessage<StoreError>(StrEq(std::string(kStoreSaveSentence))));
 }
 
 // The export of an attempt too large to be read with the list streams it from the file.

@@ -207,6 +207,8 @@ Blob Connection::openBlob(const char* table, const char* column, std::int64_t ro
     return owned;
 }
 
+int Connection::setLengthLimit(int bytes) { return sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, bytes); }
+
 bool Connection::storesUtf8() {
     Statement statement = prepare("PRAGMA encoding");
     return statement.step() && statement.columnText(0) == "UTF-8";

@@ -32,11 +32,13 @@ inline constexpr int kLocked = 6;
 inline constexpr int kReadOnly = 8;
 inline constexpr int kIOError = 10;
 inline constexpr int kFull = 13;
+inline constexpr int kTooBig = 18;
 inline constexpr int kCannotOpen = 14;
 inline constexpr int kConstraint = 19;
 inline constexpr int kNotADatabase = 26;
 inline constexpr int kIOErrorRead = kIOError | (1 << 8);        // extended codes
 inline constexpr int kIOErrorShortRead = kIOError | (2 << 8);
+inline constexpr int kConstraintUnique = kConstraint | (8 << 8);
 
 class Statement {
 public:
@@ -60,6 +62,7 @@ public:
 
     // Columns are numbered from 0.
     bool isNull(int column) const;
+    bool isPrepared() const { return statement_ != nullptr; }
     std::int64_t columnInt64(int column) const;
     double columnDouble(int column) const;
     std::string columnText(int column) const;   // the bytes as stored
@@ -125,6 +128,9 @@ public:
     // A reader of `column` of `table` in the main database, at `rowid`, without writing.
     // Throws Error, also when the value there is NULL or a number.
     Blob openBlob(const char* table, const char* column, std::int64_t rowid);
+    // The most bytes a value read or written may have (SQLITE_LIMIT_LENGTH); a statement that
+    // meets a longer one fails with kTooBig before taking its memory. Gives the limit before.
+    int setLengthLimit(int bytes);
     // Whether texts are stored as UTF-8, as a store this program makes always holds them.
     bool storesUtf8();
 

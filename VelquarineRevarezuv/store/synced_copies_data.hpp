@@ -14,6 +14,9 @@ namespace vq {
 std::vector<raid::SyncedCopy> decodeSyncedCopies(std::string_view data);
 // Whether `data` holds no more JSON values than a row's copies are read with.
 bool holdsSyncedCopiesValues(std::string_view data);
+// Whether `data` holds no more entries than a row has copies (10,000); a longer list does not
+// decode.
+bool holdsSyncedCopiesEntries(std::string_view data);
 // Throws json::EncodeError for a number JSON cannot hold.
 std::string encodeSyncedCopies(const std::vector<raid::SyncedCopy>& copies);
 

@@ -16,6 +16,7 @@
 #include "store/capture_importer.hpp"
 #include "store/roster_store.hpp"
 #include "store/stored_limits.hpp"
+#include "store/synced_copies_data.hpp"
 
 namespace vqtool {
 
@@ -110,9 +111,57 @@ int importRoster(const Args& args) {
     }
 }
 
-json::Value rowJson(const vq::OwnedChampion& row) {
+// The length of a valid UTF-8 sequence at the start of `text`, or 0.
+std::size_t utf8SequenceAt(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto within = [&](std::size_t i, unsigned low, unsigned high) {
+        return i < text.size() && byte(i) >= low && byte(i) <= high;
+    };
+    const unsigned lead = byte(0);
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return within(1, 0x80, 0xBF) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+        return within(1, low, high) && within(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+        return within(1, low, high) && within(2, 0x80, 0xBF) && within(3, 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+}
+
+// A stored text as JSON can carry it: each byte that is not part of valid UTF-8 becomes
+// U+FFFD. The store keeps whatever bytes a text was given; a JSON document holds only UTF-8.
+std::string jsonText(std::string_view text) {
+    std::string valid;
+    valid.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t length = utf8SequenceAt(text);
+        valid += length ? text.substr(0, length) : std::string_view("\xEF\xBF\xBD");
+        text.remove_prefix(length ? length : 1);
+    }
+    return valid;
+}
+
+std::optional<std::string> optionalJsonText(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return jsonText(*text);
+}
+
+// A value the store left in the file unread, in place of the field: what kind of value it is
+// and how long, never as text that could be stored text.
+json::Value withheldJson(const vq::WithheldValue& value) {
     json::Object o;
-    o.add("championId", row.championId);
+    o.add("withheld", true);
+    o.add("storedAs", std::string(value.storedAs));
+    json::addOptional(o, "bytes", value.bytes);
+    return o;
+}
+
+json::Value rowJson(const vq::OwnedChampion& row, const std::vector<vq::WithheldValue>& withheld) {
+    json::Object o;
+    o.add("championId", jsonText(row.championId));
     o.add("rank", row.rank);
     json::addOptional(o, "level", row.level);
     o.add("addedAt", row.addedAt);
@@ -124,18 +173,33 @@ json::Value rowJson(const vq::OwnedChampion& row) {
     o.add("lockedCopyIndicesByContent", std::move(lockedCopies));
     o.add("unavailableContentRawValues", json::encodeStrings(row.unavailableContentRawValues));
     o.add("copyCount", row.copyCount);
-    o.add("readinessRawValue", row.readinessRawValue);
+    o.add("readinessRawValue", jsonText(row.readinessRawValue));
     o.add("extraCopyReadinessRawValues", json::encodeStrings(row.extraCopyReadinessRawValues));
-    json::addOptional(o, "syncAccountID", row.syncAccountID);
+    json::addOptional(o, "syncAccountID", optionalJsonText(row.syncAccountID));
     if (row.syncedCopiesData) {
-        // The stored copies as JSON; text that is no JSON stays text.
-        try {
-            o.add("syncedCopies", json::parse(*row.syncedCopiesData, {.maxValues = vq::kMaxSyncedCopiesValues}));
-        } catch (const json::DecodeError&) {
-            o.add("syncedCopiesData", *row.syncedCopiesData);
+        // The stored copies as JSON, when they decode as copies; anything else stays text. Data
+        // that does not decode may hold values enough to take gigabytes as a tree of values; a
+        // list longer than a row's copies is known not to without being decoded.
+        std::optional<json::Value> copies;
+        if (vq::holdsSyncedCopiesEntries(*row.syncedCopiesData) && row.syncedBuilds().copies) {
+            try {
+                copies = json::parse(*row.syncedCopiesData, {.maxValues = vq::kMaxSyncedCopiesValues});
+            } catch (const json::DecodeError&) {
+            }
         }
+        if (copies)
+            o.add("syncedCopies", std::move(*copies));
+        else
+            o.add("syncedCopiesData", jsonText(*row.syncedCopiesData));
     }
-    json::addOptional(o, "syncRevision", row.syncRevision);
+    json::addOptional(o, "syncRevision", optionalJsonText(row.syncRevision));
+    for (const vq::WithheldValue& value : withheld) {
+        const std::string key(value.column);
+        std::erase_if(o.members(), [&](const json::Object::Member& member) {
+            return member.first == key || (key == "syncedCopiesData" && member.first == "syncedCopies");
+        });
+        o.add(key, withheldJson(value));
+    }
     return o;
 }
 
@@ -153,17 +217,17 @@ int listRoster(const Args& args) {
         } else {
             const vq::MacSyncState& s = *states.front();
             json::Object state;
-            state.add("id", s.id);
-            state.add("accountID", s.accountID);
-            state.add("accountName", s.accountName);
-            state.add("revision", s.revision);
+            state.add("id", jsonText(s.id));
+            state.add("accountID", jsonText(s.accountID));
+            state.add("accountName", jsonText(s.accountName));
+            state.add("revision", jsonText(s.revision));
             state.add("capturedAt", s.capturedAt);
             state.add("receivedAt", s.receivedAt);
             state.add("isSample", s.isSample);
             root.add("lastImport", std::move(state));
         }
         json::Array champions;
-        for (const auto& row : rows) champions.push_back(rowJson(*row));
+        for (const auto& row : rows) champions.push_back(rowJson(*row, store->withheldValues(*row)));
         root.add("champions", std::move(champions));
         std::cout << json::write(root, {.sortKeys = true, .pretty = true}) << '\n';
         return 0;

@@ -15,6 +15,7 @@
 
 #include "account/account_coding.hpp"
 #include "catalogue/champion_dataset.hpp"
+#include "json/json.hpp"
 #include "store/capture_importer.hpp"
 #include "store/roster_store.hpp"
 #include "store/testing/store_fixtures.hpp"
@@ -257,6 +258,78 @@ TEST(RosterListReadOnly, ListsAStoreInAFolderItCannotWriteAndSaysSoWhenImporting
     EXPECT_EQ(withLog.exit, 0) << withLog.out << withLog.err;
     EXPECT_THAT(withLog.out, HasSubstr(", preferred"));
     fs::permissions(store, fs::perms::owner_all, fs::perm_options::add);
+}
+
+// roster list --json on a store holding damage is JSON a reader takes whole: texts that are not
+// UTF-8 come out with U+FFFD for each byte that is none, and a value left in the file says so,
+// with its length, where its field would be.
+TEST(RosterListJson, IsValidJsonAndMarksValuesLeftInTheFile) {
+    TemporaryDirectory folder;
+    fs::create_directory(folder / "out");
+    const fs::path store = folder / "store";
+    fs::create_directory(store);
+    const fs::path capture = writeCapture(folder / "capture.json", accountCapture(4, 2, 1, "one", kNow - 100));
+    ASSERT_EQ(runTool(folder / "out", importArguments(capture, store)).exit, 0);
+    sqlite::Connection::open(store / "roster.store", 1000)
+        .execute("UPDATE OwnedChampion SET readinessRawValue = CAST(X'FF41' AS TEXT), syncRevision = CAST(X'C3' AS TEXT) "
+                 "WHERE rowid = 1;"
+                 "UPDATE OwnedChampion SET readinessRawValue = replace(hex(zeroblob(100000)), '00', 'xx') WHERE rowid = 2;"
+                 "UPDATE MacSyncState SET accountName = CAST(X'FE' || 'name' AS TEXT);");
+
+    const raid::testing::ProcessRun listed = runTool(folder / "out", {"roster", "list", "--data-dir", store.string(), "--json"});
+    ASSERT_EQ(listed.exit, 0) << listed.err;
+    const json::Value document = json::parse(listed.out);   // refuses bytes that are not UTF-8
+    const json::Object& root = json::asObject(document);
+    EXPECT_EQ(json::requiredString(json::requiredObject(root, "lastImport"), "accountName"), "\uFFFDname");
+    const json::Array& champions = json::requiredArray(root, "champions");
+    ASSERT_EQ(champions.size(), 2u);   // in champion id order, as the importer made their rows
+    const json::Object& first = json::asObject(champions[0]);
+    EXPECT_EQ(json::requiredString(first, "readinessRawValue"), "\uFFFDA");
+    EXPECT_EQ(json::requiredString(first, "syncRevision"), "\uFFFD");
+    const json::Object& withheld = json::requiredObject(json::asObject(champions[1]), "readinessRawValue");
+    EXPECT_TRUE(json::requiredBool(withheld, "withheld"));
+    EXPECT_EQ(json::requiredString(withheld, "storedAs"), "text");
+    EXPECT_EQ(json::requiredInt64(withheld, "bytes"), 200000);
+}
+
+// Captured copies at the value cap, 10,000,000 values in 20 MB ("[0,0,...]"), list more copies
+// than a row has: listing reads them as copies that do not decode, and an import says they do
+// not decode, both in bounded memory. The tool runs with its data held to 512 MiB by the
+// kernel; under AddressSanitizer, which ends a program whose allocation fails, with no single
+// allocation above 256 MiB.
+TEST(RosterCommandsOnCopiesAtTheValueCap, ListAndImportInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::vector<std::string> environment{"ASAN_OPTIONS=max_allocation_size_mb=256:detect_leaks=0"};
+    const std::vector<std::string> limit;
+#else
+    if (!fs::exists("/usr/bin/prlimit")) GTEST_SKIP() << "prlimit (util-linux) is needed to hold the tool's memory";
+    const std::vector<std::string> environment;
+    const std::vector<std::string> limit{"--data=" + std::to_string(512 << 20), VQ_TOOL};
+#endif
+    const auto run = [&](const fs::path& outputFolder, std::vector<std::string> args) {
+        if (limit.empty()) return raid::testing::runProcess(VQ_TOOL, args, environment, outputFolder);
+        args.insert(args.begin(), limit.begin(), limit.end());
+        return raid::testing::runProcess("/usr/bin/prlimit", args, environment, outputFolder);
+    };
+    TemporaryDirectory folder;
+    fs::create_directory(folder / "out");
+    const fs::path store = folder / "store";
+    fs::create_directory(store);
+    const fs::path capture = writeCapture(folder / "capture.json", accountCapture(4, 2, 1, "one", kNow - 100));
+    const fs::path later = writeCapture(folder / "later.json", accountCapture(4, 2, 2, "two", kNow - 50));
+    ASSERT_EQ(runTool(folder / "out", importArguments(capture, store)).exit, 0);
+    sqlite::Connection::open(store / "roster.store", 1000)
+        .execute("UPDATE OwnedChampion SET syncedCopiesData = "
+                 "CAST('[' || replace(hex(zeroblob(9999998)), '00', '0,') || '0]' AS BLOB) WHERE rowid = 1");
+
+    const raid::testing::ProcessRun listed = run(folder / "out", {"roster", "list", "--data-dir", store.string()});
+    EXPECT_EQ(listed.exit, 0) << listed.out << listed.err;
+    EXPECT_THAT(listed.out, HasSubstr(", 0 of 2 copies present"));
+    const raid::testing::ProcessRun json = run(folder / "out", {"roster", "list", "--data-dir", store.string(), "--json"});
+    EXPECT_EQ(json.exit, 0) << json.err;
+    const raid::testing::ProcessRun imported = run(folder / "out", importArguments(later, store));
+    EXPECT_EQ(imported.exit, 1);
+    EXPECT_EQ(imported.out, "The stored synced copies hold more copies than a roster entry has.\n");
 }
 
 }  // namespace roster_commands_test
