@@ -596,19 +596,18 @@ std::optional<OversizedIntegers> read(ThreadParser& thread, std::string_view tex
 
 bool holdsMoreValues(std::string_view text, std::size_t limit) { return ValueCounter(limit).holdsMore(text); }
 
-bool holdsMoreItems(std::string_view text, std::size_t limit) {
+bool forEachArrayItem(std::string_view text, const std::function<bool(std::string_view)>& item) {
+    constexpr std::string_view kSpace = " \t\r\n";
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    const std::size_t start = text.find_first_not_of(kSpace);
     if (start == std::string_view::npos || text[start] != '[') return false;
     const char* at = text.data() + start + 1;
+    const char* itemStart = at;
     const char* const end = text.data() + text.size();
-    if (limit == 0) {
-        const std::size_t next = text.find_first_not_of(" \t\r\n", start + 1);
-        return next != std::string_view::npos && text[next] != ']';
-    }
-    // Items are counted by the commas between them: a text whose commas are out of place does
-    // not parse anyway.
-    std::size_t depth = 1, commas = 0;
+    // Items end at the commas and the bracket of the array's own level; what lies between is
+    // left to the item's parser, so a text whose brackets or commas are out of place fails there.
+    std::size_t depth = 1;
+    bool first = true;
     while (at < end) {
         switch (*at++) {
         case '"':
@@ -628,16 +627,33 @@ bool holdsMoreItems(std::string_view text, std::size_t limit) {
             break;
         case ']':
         case '}':
-            if (--depth == 0) return false;
+            if (--depth == 0) {
+                if (at[-1] != ']') return false;
+                const std::string_view last(itemStart, static_cast<std::size_t>(at - 1 - itemStart));
+                // "[ ]" holds no item; "[1, ]" ends in an empty one, for its parser to refuse.
+                if (!(first && last.find_first_not_of(kSpace) == std::string_view::npos) && !item(last)) return false;
+                return std::string_view(at, static_cast<std::size_t>(end - at)).find_first_not_of(kSpace) ==
+                       std::string_view::npos;
+            }
             break;
         case ',':
-            if (depth == 1 && ++commas >= limit) return true;
+            if (depth == 1) {
+                if (!item(std::string_view(itemStart, static_cast<std::size_t>(at - 1 - itemStart)))) return false;
+                itemStart = at;
+                first = false;
+            }
             break;
         default:
             break;
         }
     }
     return false;
+}
+
+bool holdsMoreItems(std::string_view text, std::size_t limit) {
+    std::size_t items = 0;
+    forEachArrayItem(text, [&](std::string_view) { return ++items <= limit; });
+    return items > limit;
 }
 
 Value parse(std::string_view text, const ParseLimits& limits) {

@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <variant>
@@ -138,6 +139,11 @@ bool holdsMoreValues(std::string_view text, std::size_t limit);
 // allocating: a list whose items each decode into a large record is refused by its length
 // before any memory is set aside for them.
 bool holdsMoreItems(std::string_view text, std::size_t limit);
+// Calls `item` with the text of each item of the array that `text` is, in order, without
+// parsing or allocating; an item's text is checked only by whoever parses it. Stops when `item`
+// gives false. True when every item was given and the array closes with nothing but space after
+// it; false for a text that is no array, one that does not close, or a walk stopped early.
+bool forEachArrayItem(std::string_view text, const std::function<bool(std::string_view)>& item);
 
 // Parses one JSON text. Fails with DecodeError on malformed text, invalid UTF-8, duplicate
 // object keys, nesting deeper than the limit or more values than the limit.

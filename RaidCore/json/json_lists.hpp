@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -96,6 +97,39 @@ auto decodeObjects(const ObjectView& object, std::string_view key, Decode&& deco
 
 std::vector<std::string> decodeStrings(ArrayView array, std::string_view what);
 std::vector<std::string> decodeStrings(const ObjectView& object, std::string_view key);
+
+struct ItemLimits {
+    std::size_t maxItems;
+    std::size_t maxItemBytes;
+    ParseLimits parse;   // the whole text's values are counted against parse.maxValues first
+};
+
+// The objects of the array that `text` is, each item parsed on its own: the memory a parse
+// takes follows the largest item, not the whole text, which matters where the text is large
+// and each record small. A list of more than `maxItems` items, an item longer than
+// `maxItemBytes` and a text that is no array fail with DecodeError before anything is parsed
+// for them; `what` names the list in a failure.
+template <class Decode>
+auto decodeEachObject(std::string_view text, std::string_view what, const ItemLimits& limits, Decode&& decode) {
+    using Record = std::decay_t<std::invoke_result_t<Decode&, ObjectView>>;
+    if (limits.parse.maxValues != std::numeric_limits<std::size_t>::max() &&
+        holdsMoreValues(text, limits.parse.maxValues))
+        throw DecodeError("The JSON text holds more than " + std::to_string(limits.parse.maxValues) + " values.");
+    if (holdsMoreItems(text, limits.maxItems))
+        throw DecodeError("\"" + std::string(what) + "\" holds more than " + std::to_string(limits.maxItems) +
+                          " items.");
+    std::vector<Record> items;
+    const bool whole = forEachArrayItem(text, [&](std::string_view item) {
+        if (item.size() > limits.maxItemBytes)
+            throw DecodeError("An item of \"" + std::string(what) + "\" is longer than " +
+                              std::to_string(limits.maxItemBytes) + " bytes.");
+        const Document document(item, limits.parse);
+        items.emplace_back(detail::InPlace{[&] { return decode(asObject(document.root(), what)); }});
+        return true;
+    });
+    if (!whole) throw DecodeError("\"" + std::string(what) + "\" must be an array that closes.");
+    return items;
+}
 
 }  // namespace view
 

@@ -1,4 +1,5 @@
 #include "json/json.hpp"
+#include "json/json_lists.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -116,6 +117,39 @@ TEST(JsonItems, ItemLimitIsInclusive) {
         if (c.items > 0) {
             EXPECT_TRUE(json::holdsMoreItems(c.text, c.items - 1));
         }
+    }
+}
+
+// A list read an item at a time reads as the same list parsed whole; what the whole parse
+// refuses it refuses too, and an item past the item limits is refused before it is parsed.
+TEST(JsonItems, ListsDecodedAnItemAtATime) {
+    const auto names = [](std::string_view text) {
+        return json::view::decodeEachObject(
+            text, "list", {.maxItems = 3, .maxItemBytes = 32, .parse = {.maxValues = 10}},
+            [](const json::ObjectView& o) { return std::string(json::view::requiredString(o, "n")); });
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(" [ ]\n"), Names{});
+    EXPECT_EQ(names(R"( [ {"n":"a,]"} , {"n":"[b}\""} ] )"), (Names{"a,]", "[b}\""}));
+    EXPECT_EQ(names("\xEF\xBB\xBF[{\"n\":\"a\"}]"), Names{"a"});
+    const struct {
+        const char* text;
+        const char* failure;
+    } refused[] = {
+        {R"([{"n":"a"},])", "could not be read"},
+        {R"([{"n":"a"} {"n":"b"}])", "could not be read"},
+        {R"([{"n":"a"})", "\"list\" must be an array that closes."},
+        {R"([{"n":"a"}} )", "\"list\" must be an array that closes."},
+        {R"([{"n":"a"}] x)", "\"list\" must be an array that closes."},
+        {R"({"n":"a"})", "\"list\" must be an array that closes."},
+        {"[1]", "\"list\" must be an object."},
+        {R"([{"n":"a"},{"n":"b"},{"n":"c"},{"n":"d"}])", "\"list\" holds more than 3 items."},
+        {R"([{"n":"a"},{"n":"abcdefghijklmnopqrstuvwxyz"}])", "An item of \"list\" is longer than 32 bytes."},
+        {R"([{"n":"a","m":[0,0,0,0,0,0,0]}])", "The JSON text holds more than 10 values."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        EXPECT_THAT([&] { names(c.text); }, ::testing::ThrowsMessage<json::DecodeError>(HasSubstr(c.failure)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "store/synced_copies_data.hpp"
 
+#include "account/account_coding.hpp"
 #include "account/account_snapshot.hpp"
 #include "json/json.hpp"
 #include "json/json_lists.hpp"
@@ -13,10 +14,13 @@ std::vector<raid::SyncedCopy> decodeSyncedCopies(std::string_view data) {
     // Counted before parsing: the parsed text alone would take many times its size.
     if (!holdsSyncedCopiesEntries(data))
         throw json::DecodeError("The stored synced copies hold more copies than a roster entry has.");
-    // Read in place: a tree of values would take many times the text's size.
-    const json::Document document(data, {.maxValues = kMaxSyncedCopiesValues});
-    return json::view::decodeObjects(json::view::asArray(document.root(), "synced copies"), "synced copies",
-                                     raid::decodeSyncedCopy);
+    // Read in place and a copy at a time: a tree of values, or a parse of the whole list, would
+    // take many times the text's size. Each copy came from one capture, so none is longer.
+    return json::view::decodeEachObject(data, "synced copies",
+                                        {.maxItems = raid::kMaxCopies,
+                                         .maxItemBytes = raid::kAccountCaptureSizeLimit,
+                                         .parse = {.maxValues = kMaxSyncedCopiesValues}},
+                                        raid::decodeSyncedCopy);
 }
 
 bool holdsSyncedCopiesValues(std::string_view data) { return !json::holdsMoreValues(data, kMaxSyncedCopiesValues); }

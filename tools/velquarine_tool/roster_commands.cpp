@@ -177,18 +177,11 @@ json::Value rowJson(const vq::OwnedChampion& row, const std::vector<vq::Withheld
     o.add("extraCopyReadinessRawValues", json::encodeStrings(row.extraCopyReadinessRawValues));
     json::addOptional(o, "syncAccountID", optionalJsonText(row.syncAccountID));
     if (row.syncedCopiesData) {
-        // The stored copies as JSON, when they decode as copies; anything else stays text. Data
-        // that does not decode may hold values enough to take gigabytes as a tree of values; a
-        // list longer than a row's copies is known not to without being decoded.
-        std::optional<json::Value> copies;
-        if (vq::holdsSyncedCopiesEntries(*row.syncedCopiesData) && row.syncedBuilds().copies) {
-            try {
-                copies = json::parse(*row.syncedCopiesData, {.maxValues = vq::kMaxSyncedCopiesValues});
-            } catch (const json::DecodeError&) {
-            }
-        }
-        if (copies)
-            o.add("syncedCopies", std::move(*copies));
+        // The stored copies as JSON, when they decode as copies; anything else stays text. Written
+        // from the decoded copies: the stored text may hold values that no copy reads (an unknown
+        // key is ignored) enough to take gigabytes as a tree of values.
+        if (const auto& decoded = row.syncedBuilds().copies)
+            o.add("syncedCopies", json::encodeEach(*decoded));
         else
             o.add("syncedCopiesData", jsonText(*row.syncedCopiesData));
     }

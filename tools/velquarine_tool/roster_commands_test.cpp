@@ -292,44 +292,60 @@ TEST(RosterListJson, IsValidJsonAndMarksValuesLeftInTheFile) {
     EXPECT_EQ(json::requiredInt64(withheld, "bytes"), 200000);
 }
 
-// Captured copies at the value cap, 10,000,000 values in 20 MB ("[0,0,...]"), list more copies
-// than a row has: listing reads them as copies that do not decode, and an import says they do
-// not decode, both in bounded memory. The tool runs with its data held to 512 MiB by the
+// Captured copies at the value cap, 10,000,000 values in 20 MB, as more copies than a row has
+// ("[0,0,...]") or as one copy longer than any capture ("[[0,0,...]]"): listing reads them as
+// copies that do not decode, and an import says they do not decode, both in bounded memory,
+// never parsing the whole text at once. The tool runs with its data held to 256 MiB by the
 // kernel; under AddressSanitizer, which ends a program whose allocation fails, with no single
-// allocation above 256 MiB.
+// allocation above 64 MiB (a parse of the whole text takes one of 160 MB).
 TEST(RosterCommandsOnCopiesAtTheValueCap, ListAndImportInBoundedMemory) {
 #if defined(__SANITIZE_ADDRESS__)
-    const std::vector<std::string> environment{"ASAN_OPTIONS=max_allocation_size_mb=256:detect_leaks=0"};
+    const std::vector<std::string> environment{"ASAN_OPTIONS=max_allocation_size_mb=64:detect_leaks=0"};
     const std::vector<std::string> limit;
 #else
     if (!fs::exists("/usr/bin/prlimit")) GTEST_SKIP() << "prlimit (util-linux) is needed to hold the tool's memory";
     const std::vector<std::string> environment;
-    const std::vector<std::string> limit{"--data=" + std::to_string(512 << 20), VQ_TOOL};
+    const std::vector<std::string> limit{"--data=" + std::to_string(256 << 20), VQ_TOOL};
 #endif
     const auto run = [&](const fs::path& outputFolder, std::vector<std::string> args) {
         if (limit.empty()) return raid::testing::runProcess(VQ_TOOL, args, environment, outputFolder);
         args.insert(args.begin(), limit.begin(), limit.end());
         return raid::testing::runProcess("/usr/bin/prlimit", args, environment, outputFolder);
     };
-    TemporaryDirectory folder;
-    fs::create_directory(folder / "out");
-    const fs::path store = folder / "store";
-    fs::create_directory(store);
-    const fs::path capture = writeCapture(folder / "capture.json", accountCapture(4, 2, 1, "one", kNow - 100));
-    const fs::path later = writeCapture(folder / "later.json", accountCapture(4, 2, 2, "two", kNow - 50));
-    ASSERT_EQ(runTool(folder / "out", importArguments(capture, store)).exit, 0);
-    sqlite::Connection::open(store / "roster.store", 1000)
-        .execute("UPDATE OwnedChampion SET syncedCopiesData = "
-                 "CAST('[' || replace(hex(zeroblob(9999998)), '00', '0,') || '0]' AS BLOB) WHERE rowid = 1");
+    // Ten million values as ten million copies, and as one copy holding them all.
+    const struct {
+        const char* name;
+        const char* copies;
+        const char* importFailure;
+    } shapes[] = {
+        {"a long list", "CAST('[' || replace(hex(zeroblob(9999998)), '00', '0,') || '0]' AS BLOB)",
+         "The stored synced copies hold more copies than a roster entry has.\n"},
+        {"one long copy", "CAST('[[' || replace(hex(zeroblob(9999996)), '00', '0,') || '0]]' AS BLOB)",
+         "An item of \"synced copies\" is longer than 4194304 bytes.\n"},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        TemporaryDirectory folder;
+        fs::create_directory(folder / "out");
+        const fs::path store = folder / "store";
+        fs::create_directory(store);
+        const fs::path capture = writeCapture(folder / "capture.json", accountCapture(4, 2, 1, "one", kNow - 100));
+        const fs::path later = writeCapture(folder / "later.json", accountCapture(4, 2, 2, "two", kNow - 50));
+        ASSERT_EQ(runTool(folder / "out", importArguments(capture, store)).exit, 0);
+        const std::string damage = std::string("UPDATE OwnedChampion SET syncedCopiesData = ") + shape.copies +
+                                   " WHERE rowid = 1";
+        sqlite::Connection::open(store / "roster.store", 1000).execute(damage.c_str());
 
-    const raid::testing::ProcessRun listed = run(folder / "out", {"roster", "list", "--data-dir", store.string()});
-    EXPECT_EQ(listed.exit, 0) << listed.out << listed.err;
-    EXPECT_THAT(listed.out, HasSubstr(", 0 of 2 copies present"));
-    const raid::testing::ProcessRun json = run(folder / "out", {"roster", "list", "--data-dir", store.string(), "--json"});
-    EXPECT_EQ(json.exit, 0) << json.err;
-    const raid::testing::ProcessRun imported = run(folder / "out", importArguments(later, store));
-    EXPECT_EQ(imported.exit, 1);
-    EXPECT_EQ(imported.out, "The stored synced copies hold more copies than a roster entry has.\n");
+        const raid::testing::ProcessRun listed = run(folder / "out", {"roster", "list", "--data-dir", store.string()});
+        EXPECT_EQ(listed.exit, 0) << listed.out << listed.err;
+        EXPECT_THAT(listed.out, HasSubstr(", 0 of 2 copies present"));
+        const raid::testing::ProcessRun json =
+            run(folder / "out", {"roster", "list", "--data-dir", store.string(), "--json"});
+        EXPECT_EQ(json.exit, 0) << json.err;
+        const raid::testing::ProcessRun imported = run(folder / "out", importArguments(later, store));
+        EXPECT_EQ(imported.exit, 1);
+        EXPECT_EQ(imported.out, shape.importFailure);
+    }
 }
 
 }  // namespace roster_commands_test
