@@ -42,15 +42,7 @@ smoke_scaled_import() {
         smoke_log "no screenshots from the import step: the import sheet is not opened at scale 2"
         return 0
     fi
-    smoke_click "macSection-Roster" main
-    smoke_click "rosterImportScreenshots" main
-    smoke_wait_window "rosterImportView"
-    smoke_click "importPickScreenshots" "rosterImportView"
-    smoke_wait_window "openFilesDialog"
-    smoke_type "openFilesDialog" "\"$shots/roster-1.jpg\" \"$shots/roster-2.jpg\""
-    smoke_key "openFilesDialog" Return
-    smoke_wait_window_gone "openFilesDialog"
-    smoke_wait_widget "captureRow-1" "rosterImportView"
+    smoke_pick_two_screenshots "$shots"
     smoke_wait_until "\"Scan 2 screenshots\" is not wholly in view" smoke_wholly_inside "importScan" "rosterImportView"
     smoke_click "importScan" "rosterImportView"
     # Placed before it is first shown: never mapped at the screen's corner.

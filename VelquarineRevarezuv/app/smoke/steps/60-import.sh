@@ -1,6 +1,20 @@
 # The screenshot import: Roster → Import roster screenshots, two generated screenshots of the
 # champion grid picked through the file dialog (the path typed into it), checked, scanned,
 # every new card selected in the review and added; the roster file then holds them.
+
+# Roster → Import screenshots, the two pages in the folder $1 picked through the file dialog, until the
+# second page's row shows (the scaled start uses it too).
+smoke_pick_two_screenshots() {
+    smoke_click "macSection-Roster" main
+    smoke_click "rosterImportScreenshots" main
+    smoke_wait_window "rosterImportView"
+    smoke_click "importPickScreenshots" "rosterImportView"
+    smoke_wait_window "openFilesDialog"
+    smoke_type "openFilesDialog" "\"$1/roster-1.jpg\" \"$1/roster-2.jpg\""
+    smoke_key "openFilesDialog" Return
+    smoke_wait_window_gone "openFilesDialog"
+    smoke_wait_widget "captureRow-1" "rosterImportView"
+}
 smoke_import_roster_count() {
     "$VQ_TOOL" roster list --data-dir "$SMOKE_DATA_FOLDER" | sed -n 's/^\([0-9]*\) champions\{0,1\}$/\1/p'
 }
@@ -22,16 +36,8 @@ smoke_import_main_path() {
     [ $code -eq 0 ] || smoke_fail "make-roster-screenshots failed: $(cat "$smoke_work/screenshots.log")"
     before=$(smoke_import_roster_count)
 
-    smoke_click "macSection-Roster" main
-    smoke_click "rosterImportScreenshots" main
-    smoke_wait_window "rosterImportView"
-    smoke_click "importPickScreenshots" "rosterImportView"
-    smoke_wait_window "openFilesDialog"
-    smoke_type "openFilesDialog" "\"$shots/roster-1.jpg\" \"$shots/roster-2.jpg\""
-    smoke_key "openFilesDialog" Return
-    smoke_wait_window_gone "openFilesDialog"
+    smoke_pick_two_screenshots "$shots"
     smoke_wait_widget "captureGridFound" "rosterImportView"
-    smoke_wait_widget "captureRow-1" "rosterImportView"
     smoke_click "importScan" "rosterImportView"
     smoke_wait_window "rosterImportReview"
     smoke_click "reviewSelectAllNew" "rosterImportReview"
