@@ -1,8 +1,7 @@
 // Reading a table's rows without loading more than a row can hold: each value's kind and
 // length come from the file before any of it is read, and numbers come from one query (dates
-// from one of their own, see StoredRowReader). A value
-// of another kind than its column holds, or longer than its column's cap, is never loaded; the
-// column says what it then reads as.
+// from one of their own, see StoredRowReader). A value of another kind than its column holds,
+// or longer than its column's cap, is never loaded; the column says what it then reads as.
 #pragma once
 
 #include <cstddef>
