@@ -4,10 +4,12 @@
 // of the shipped reference prints and an empty slot; champions listed in FILE (one id a line,
 // the ones a test's roster already holds) are left out, so that every card is new to it.
 // Drawn with the champions' portraits from the public data folder ($VQ_RAID_DATA, else
-// shared/data/raid-data beside the sources); without it, says so and exits 77.
+// shared/data/raid-data beside the sources); without it, says so and exits 77. --help prints
+// the usage; a mistake in the command line is said on standard error, with exit code 2.
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -15,17 +17,44 @@
 #include "testing/roster_page_maker.hpp"
 #include "testing/roster_screenshot_maker.hpp"
 
+namespace {
+
+constexpr const char* kUsage = "usage: make-roster-screenshots FOLDER [--skip FILE]\n";
+
+// A mistake in the command line: what was wrong, then the usage, and the usage exit code.
+int usageError(const std::string& sentence) {
+    std::cerr << "make-roster-screenshots: " << sentence << "\n" << kUsage;
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--skip")) {
-        std::cerr << "usage: make-roster-screenshots FOLDER [--skip FILE]\n";
-        return 2;
+    std::optional<std::filesystem::path> folder, skipFile;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--skip") {
+            if (i + 1 >= argc) return usageError("--skip needs a file");
+            skipFile = argv[++i];
+        } else if (arg.starts_with('-')) {
+            // Never taken for a folder: "--help" used to become a folder of that name.
+            return usageError("unknown option " + arg);
+        } else if (folder) {
+            return usageError("more than one folder: " + arg);
+        } else {
+            folder = arg;
+        }
     }
-    const std::filesystem::path folder = argv[1];
+    if (!folder) return usageError("no folder given");
     std::set<std::string> skipped;
-    if (argc == 4) {
-        std::ifstream list(argv[3]);
+    if (skipFile) {
+        std::ifstream list(*skipFile);
         if (!list) {
-            std::cerr << "make-roster-screenshots: cannot read " << argv[3] << "\n";
+            std::cerr << "make-roster-screenshots: cannot read " << skipFile->string() << "\n";
             return 1;
         }
         for (std::string id; std::getline(list, id);)
@@ -49,7 +78,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     roster.push_back(std::nullopt);
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(*folder);
     const struct {
         const char* name;
         double scrollRows;
@@ -59,10 +88,10 @@ int main(int argc, char** argv) {
         const raid::testing::RosterScreenshotOptions options{
             .width = 2400, .height = 1080, .seed = page.seed, .scrollRows = page.scrollRows, .jpegQuality = 85};
         const auto bytes = raid::testing::drawRosterScreenshot(roster, art, options).file();
-        std::ofstream out(folder / page.name, std::ios::binary);
+        std::ofstream out(*folder / page.name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out) {
-            std::cerr << "make-roster-screenshots: cannot write " << (folder / page.name).string() << "\n";
+            std::cerr << "make-roster-screenshots: cannot write " << (*folder / page.name).string() << "\n";
             return 1;
         }
     }
