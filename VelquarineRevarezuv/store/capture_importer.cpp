@@ -111,19 +111,21 @@ RowUpdate planRow(std::shared_ptr<OwnedChampion> row, std::string championId, St
     return update;
 }
 
+using StoredByRow = std::map<const OwnedChampion*, StoredCopies>;
+
 // The stored copies of every row together: one identity per instance id; within a row
 // distinct indices in 0 ... kMaxCopyIndex.
-void checkStoredCopies(const std::map<std::string, StoredCopies>& storedByChampion) {
+void checkStoredCopies(const StoredByRow& storedByRow) {
     std::unordered_set<std::string_view> instances;
-    for (const auto& [championId, stored] : storedByChampion)
+    for (const auto& [row, stored] : storedByRow)
         for (const auto& copy : *stored.copies)
             if (!instances.insert(copy.champion.instanceID).second) refuse(kImportInvalidMappingSentence);
-    for (const auto& [championId, stored] : storedByChampion) {
+    for (const auto& [row, stored] : storedByRow) {
         std::set<std::int64_t> indices;
         for (const auto& copy : *stored.copies)
             if (!indices.insert(copy.copyIndex).second) refuse(kImportInvalidMappingSentence);
     }
-    for (const auto& [championId, stored] : storedByChampion)
+    for (const auto& [row, stored] : storedByRow)
         for (const auto& copy : *stored.copies)
             if (copy.copyIndex < 0 || copy.copyIndex > kMaxCopyIndex) refuse(kImportInvalidMappingSentence);
 }
@@ -147,6 +149,8 @@ bool importCapturedRoster(const raid::AccountSnapshot& capture, RosterStore& sto
     const auto states = store.fetch<MacSyncState>();
     const std::shared_ptr<MacSyncState> state = states.empty() ? nullptr : states.front();
     if (state) {
+        // Without every value of the record there is no telling whose roster this is.
+        if (!store.withheldValues(*state).empty()) refuse(kImportUnreadableLinkSentence);
         if (state->accountID != capture.accountID || state->isSample != capture.isSample)
             refuse(kImportOtherAccountSentence);
         if (state->revision == capture.revision) return false;
@@ -157,31 +161,47 @@ bool importCapturedRoster(const raid::AccountSnapshot& capture, RosterStore& sto
     for (const auto& row : rows)
         if (row->syncAccountID && *row->syncAccountID != capture.accountID) refuse(kImportRowOtherAccountSentence);
 
-    std::map<std::string, StoredCopies> storedByChampion;   // a decoding error is passed on
+    // Keyed by row: rows whose ids were not read may read as the same id.
+    StoredByRow storedByRow;   // a decoding error is passed on
     for (const auto& row : rows) {
         if (!row->syncedCopiesData) continue;
-        StoredCopies& stored = storedByChampion[row->championId];
+        StoredCopies& stored = storedByRow[row.get()];
         stored.copies = row->syncedBuildCache.copiesFor(row->syncedCopiesData);
         if (!stored.copies) {
             stored.decoded = decodeSyncedCopies(*row->syncedCopiesData);
             stored.copies = &stored.decoded;
         }
     }
-    checkStoredCopies(storedByChampion);
+    checkStoredCopies(storedByRow);
 
-    std::unordered_map<std::string_view, std::string_view> championOfInstance;
-    for (const auto& [championId, stored] : storedByChampion)
+    struct Holder {
+        std::string_view championId;    // as the copy was captured
+        const OwnedChampion* row;       // the row holding it
+    };
+    std::unordered_map<std::string_view, Holder> holderOfInstance;
+    for (const auto& [row, stored] : storedByRow)
         for (const auto& copy : *stored.copies)
-            championOfInstance.emplace(copy.champion.instanceID, copy.champion.championID);
+            holderOfInstance.emplace(copy.champion.instanceID, Holder{copy.champion.championID, row});
     for (const auto& copy : capture.champions) {
-        const auto known = championOfInstance.find(copy.instanceID);
-        if (known != championOfInstance.end() && known->second != copy.championID) refuse(kImportChangedIdentitySentence);
+        const auto known = holderOfInstance.find(copy.instanceID);
+        if (known != holderOfInstance.end() && known->second.championId != copy.championID)
+            refuse(kImportChangedIdentitySentence);
     }
 
-    std::map<std::string, std::vector<const AccountChampion*>> capturedByChampion;   // ascending ids
-    for (const auto& copy : capture.champions) capturedByChampion[copy.championID].push_back(&copy);
     std::unordered_map<std::string_view, std::shared_ptr<OwnedChampion>> rowByChampion;
     for (const auto& row : rows) rowByChampion.emplace(row->championId, row);
+    // A captured copy that a row other than its champion's holds stays there: the row of a
+    // champion the catalogue lacks (its id renamed, or not read) is left as it is below, and
+    // giving the copy to its champion's row as well would store one copy twice, which every
+    // later import refuses.
+    std::map<std::string, std::vector<const AccountChampion*>> capturedByChampion;   // ascending ids
+    for (const auto& copy : capture.champions) {
+        const auto held = holderOfInstance.find(copy.instanceID);
+        const auto own = rowByChampion.find(copy.championID);
+        if (held != holderOfInstance.end() && (own == rowByChampion.end() || own->second.get() != held->second.row))
+            continue;
+        capturedByChampion[copy.championID].push_back(&copy);
+    }
 
     // Every row's new state is worked out before the first change.
     ImportChanges changes;
@@ -194,11 +214,15 @@ bool importCapturedRoster(const raid::AccountSnapshot& capture, RosterStore& sto
     }
     for (const auto& row : rows) {
         if (rowByChampion.at(row->championId) != row) continue;   // a second row of one champion: the save refuses it
+        // A row of a champion the catalogue lacks (an id renamed, from another catalogue, or
+        // not read) is no champion any capture names: nothing here can say what it holds now,
+        // and an id not read could not be written back. It stays as it is, its copies held.
+        if (!catalogueIDs.contains(row->championId)) continue;
         const auto captured = capturedByChampion.find(row->championId);
         const bool inCapture = captured != capturedByChampion.end();
         if (!inCapture && row->syncAccountID != capture.accountID) continue;   // a champion added by hand
-        const auto stored = storedByChampion.find(row->championId);
-        updates.push_back(planRow(row, row->championId, stored == storedByChampion.end() ? nullptr : &stored->second,
+        const auto stored = storedByRow.find(row.get());
+        updates.push_back(planRow(row, row->championId, stored == storedByRow.end() ? nullptr : &stored->second,
                                   inCapture ? captured->second : std::vector<const AccountChampion*>{}, changes));
     }
     changes.updatedRows = static_cast<std::int64_t>(updates.size());

@@ -1,6 +1,8 @@
 // Applies one account capture to the roster store: links the store to the capture's account,
 // adds a row for every captured champion the roster lacks, keeps each captured copy on the
 // same copy index of its row across captures, and stores the captured copies with each row.
+// Rows of champions the catalogue lacks (an id renamed or not read) are left as they are, and
+// the captured copies they hold stay theirs: no import stores one captured copy in two rows.
 // Every refusal leaves the store exactly as it was. The checks and the writes run in one write
 // transaction on the rows as the file holds them then, so another program's import just
 // before (the command-line tool beside the application) is seen, never written over.
@@ -43,6 +45,10 @@ inline constexpr std::string_view kImportUnknownChampionSentence =
     "The capture contains unrecognized champions. Update the catalog before syncing.";
 inline constexpr std::string_view kImportOtherAccountSentence =
     "This roster is linked to another account. Forget its account link before connecting a different one.";
+// The last-import record holds a value that cannot be read (of another kind, too long, a date
+// that is none): the roster is read as usual, but no capture can be checked against it.
+inline constexpr std::string_view kImportUnreadableLinkSentence =
+    "The roster's account link cannot be read, so no capture can be imported. Your roster was kept as it is.";
 inline constexpr std::string_view kImportOlderCaptureSentence = "The computer has an older capture. Your newer roster was kept.";
 inline constexpr std::string_view kImportRowOtherAccountSentence =
     "Some champions are linked to another account. Forget that account link first.";

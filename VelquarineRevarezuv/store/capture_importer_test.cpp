@@ -337,5 +337,118 @@ TEST_F(CaptureImporter, ANewCopyBeyondTheLastIndexIsRefusedBeforeWriting) {
     EXPECT_TRUE(import(capture(kAccount, "r1", kNow, {capturedCopy("old7", "elhain")}))) << "a returning copy still fits";
 }
 
+// A store that holds an import of kael (h1, h2; row 2) and athel (a1; row 1), closed.
+struct ImportedStore {
+    raid::testing::TemporaryDirectory folder;
+    raid::ChampionDataset catalogue = testing::catalogueOf({"kael", "athel"});
+    std::filesystem::path file = folder / "roster.store";
+
+    ImportedStore() {
+        EXPECT_TRUE(import(capture(kAccount, "r1", kNow,
+                                   {capturedCopy("h1", "kael"), capturedCopy("h2", "kael"), capturedCopy("a1", "athel")})));
+    }
+    // Each import through a store opened for it, as the tool makes them.
+    bool import(const raid::AccountSnapshot& snapshot) const {
+        const auto store = RosterStore::openInFolder(folder.path());
+        return importCapturedRoster(snapshot, *store, catalogue, false, snapshot.capturedAt + 10);
+    }
+    std::string dump() const { return testing::databaseDump(file); }
+    // One row of the dump: every stored value, quoted.
+    std::string storedRow(const std::string& table, std::int64_t rowid) const {
+        const std::string all = dump();
+        const std::size_t section = all.find(table + "\n");
+        const std::size_t at = all.find("\n" + std::to_string(rowid) + "|", section);
+        if (section == std::string::npos || at == std::string::npos) return {};
+        return all.substr(at + 1, all.find('\n', at + 1) - at - 1);
+    }
+};
+
+// A last-import record with a value that cannot be read leaves the roster readable, but no
+// capture can be checked against it: every import, of the recorded revision too, is refused
+// with one sentence and the file keeps every byte.
+TEST(CaptureImporterOnADamagedStore, AnAccountLinkThatCannotBeReadStopsImportsAndKeepsTheRoster) {
+    const struct {
+        const char* name;
+        std::string sql;
+    } cases[] = {
+        {"a revision that is null", "UPDATE MacSyncState SET revision = NULL"},
+        {"an account id that is a number", "UPDATE MacSyncState SET accountID = 5"},
+        {"a capture date that is a text", "UPDATE MacSyncState SET capturedAt = 'yesterday'"},
+        {"a capture date that is no date", "UPDATE MacSyncState SET capturedAt = 9e999"},
+        {"an account id longer than any", "UPDATE MacSyncState SET accountID = replace(hex(zeroblob(200)), '00', 'ab')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportedStore store;
+        testing::editAnyKind(store.file, "MacSyncState", c.sql);
+        const std::string damaged = store.dump();
+        EXPECT_EQ(RosterStore::openInFolder(store.folder.path())->fetch<OwnedChampion>().size(), 2u);
+        for (const auto& next : {capture(kAccount, "r1", kNow, {capturedCopy("h1", "kael")}),
+                                 capture(kAccount, "r2", kNow + 100, {capturedCopy("h1", "kael"), capturedCopy("g1", "athel")})}) {
+            EXPECT_THAT([&] { store.import(next); },
+                        ThrowsMessage<raid::AccountSnapshotError>(StrEq(std::string(kImportUnreadableLinkSentence))));
+        }
+        EXPECT_EQ(store.dump(), damaged);
+    }
+}
+
+// A row whose champion id the catalogue lacks, renamed or not read at all, keeps the captured
+// copies it holds and is left as it is. A newer capture of those copies stores them nowhere
+// else, and writes no stand-in for the id into the file, so the import after it goes through.
+TEST(CaptureImporterOnADamagedStore, ARowOfAChampionTheCatalogueLacksKeepsItsCopiesAndImportsGoOn) {
+    const struct {
+        const char* name;
+        std::string sql;
+    } cases[] = {
+        {"an id renamed", "UPDATE OwnedChampion SET championId = 'kael_old' WHERE rowid = 2"},
+        {"no id", "UPDATE OwnedChampion SET championId = NULL WHERE rowid = 2"},
+        {"a number as id", "UPDATE OwnedChampion SET championId = 7 WHERE rowid = 2"},
+        {"an id longer than any", "UPDATE OwnedChampion SET championId = replace(hex(zeroblob(200)), '00', 'kk') WHERE rowid = 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportedStore store;
+        testing::editAnyKind(store.file, "OwnedChampion", c.sql);
+        const std::string damagedRow = store.storedRow("OwnedChampion", 2);
+        ASSERT_FALSE(damagedRow.empty());
+
+        // h1 and h2 again, now under kael's own id, and the new copies h3, then h4.
+        ASSERT_TRUE(store.import(capture(kAccount, "r2", kNow + 100,
+                                         {capturedCopy("h1", "kael", 5, 50), capturedCopy("h2", "kael"),
+                                          capturedCopy("h3", "kael"), capturedCopy("a1", "athel")})));
+        ASSERT_TRUE(store.import(capture(kAccount, "r3", kNow + 200,
+                                         {capturedCopy("h1", "kael"), capturedCopy("h2", "kael"), capturedCopy("h3", "kael"),
+                                          capturedCopy("h4", "kael"), capturedCopy("a1", "athel")})));
+
+        EXPECT_EQ(store.storedRow("OwnedChampion", 2), damagedRow) << "the row is left as it is";
+        const auto reopened = RosterStore::openInFolder(store.folder.path());
+        std::shared_ptr<OwnedChampion> kael;
+        std::map<std::string, int> holders;   // instance id -> rows holding it, as the file holds them
+        for (const auto& row : reopened->fetch<OwnedChampion>()) {
+            if (row->championId == "kael") kael = row;
+            for (const auto& copy : decodeSyncedCopies(row->syncedCopiesData.value())) ++holders[copy.champion.instanceID];
+        }
+        ASSERT_NE(kael, nullptr) << "kael's new copies have a row of their own";
+        EXPECT_THAT(mappings(*kael), ElementsAre(Mapping{0, "h3", true}, Mapping{1, "h4", true}));
+        EXPECT_THAT(holders, ElementsAre(std::pair<const std::string, int>{"a1", 1}, std::pair<const std::string, int>{"h1", 1},
+                                         std::pair<const std::string, int>{"h2", 1}, std::pair<const std::string, int>{"h3", 1},
+                                         std::pair<const std::string, int>{"h4", 1}));
+        const std::string dump = store.dump();
+        EXPECT_EQ(dump.find("not read>"), std::string::npos);
+        EXPECT_EQ(dump.find("6E6F7420726561643E"), std::string::npos);   // the same in bytes
+    }
+}
+
+// A rating of another kind than a text reads as usable, and an import that updates its row
+// writes that reading, never the stand-in it was shown by.
+TEST(CaptureImporterOnADamagedStore, ARatingNotReadIsWrittenAsItReads) {
+    ImportedStore store;
+    testing::editAnyKind(store.file, "OwnedChampion", "UPDATE OwnedChampion SET readinessRawValue = 4 WHERE rowid = 2");
+    ASSERT_TRUE(store.import(capture(kAccount, "r2", kNow + 100,
+                                     {capturedCopy("h1", "kael"), capturedCopy("h2", "kael"), capturedCopy("h3", "kael")})));
+    auto db = sqlite::Connection::open(store.file, 1000);
+    EXPECT_EQ(db.queryInt64("SELECT readinessRawValue = 'usable' AND copyCount = 3 FROM OwnedChampion WHERE rowid = 2"), 1);
+}
+
 }  // namespace capture_importer_test
 }  // namespace vq

@@ -1,8 +1,9 @@
 // The record of which account the roster store is linked to and which of its captures was
-// imported last. At most one exists, with id "mac"; only the capture importer writes it.
+// imported last. At most one exists, with id "mac"; only the capture importer writes it, and
+// only the importer reads it: a record holding a value that cannot be read (see
+// RosterStore::withheldValues) leaves the roster readable and makes the importer refuse.
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace vq {
@@ -15,9 +16,6 @@ struct MacSyncState {
     double capturedAt = 0;      // seconds since 1970
     double receivedAt = 0;      // when that capture was imported
     bool isSample = false;      // never changes once written
-
-    // What is wrong with a stored row, when a text is longer than a capture's or a date is none.
-    std::optional<std::string> storedDamage() const;
 
     friend bool operator==(const MacSyncState&, const MacSyncState&) = default;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -24,7 +25,8 @@ using sqlite::Statement;
 // survive exactly.
 std::string listText(const std::vector<std::string>& list) { return json::write(json::encodeStrings(list)); }
 
-// The column's byte cap bounds how many entries a list or map can take.
+// The column's byte cap bounds how many entries a list or map can take. Both throw
+// json::DecodeError for a text that is no list of texts, or no map of texts to integers.
 std::vector<std::string> listFromText(const std::string& text) {
     return json::decodeStrings(json::asArray(json::parse(text), "list column"), "list column");
 }
@@ -72,7 +74,6 @@ std::int64_t flag(bool value) { return value ? 1 : 0; }
 // Tables are STRICT, so every value the program writes has its column's declared type; a file
 // edited by hand may still hold any value anywhere (see StoredRowReader).
 using Column = StoredColumn;
-constexpr DamagedValue kRefuse = DamagedValue::refuseStore;
 constexpr DamagedValue kDrop = DamagedValue::dropRecord;
 constexpr DamagedValue kWithhold = DamagedValue::withhold;
 
@@ -80,6 +81,21 @@ constexpr DamagedValue kWithhold = DamagedValue::withhold;
 // read, whether the reader or the record's reading left them in the file.
 using Withholding = std::uint32_t;
 constexpr Withholding columnBit(int column) { return Withholding{1} << (column - 1); }
+
+// A list or map column's value, or, when its text is no such JSON value (an entry of another
+// kind, another shape, no JSON at all), what the column reads as withheld: empty, with the
+// stored text left in the file until an edit of the field writes over it.
+template <class Decode>
+auto decodedOrWithheld(const StoredRow& s, int column, Withholding& withheld, Decode decode)
+    -> decltype(decode(std::string())) {
+    if (s.withheld(column)) return {};
+    try {
+        return decode(s.bytes(column));
+    } catch (const json::DecodeError&) {
+        withheld |= columnBit(column);
+        return {};
+    }
+}
 
 // Whether two rows hold the same value in one column; `fields` lists a schema's members in
 // column order.
@@ -191,8 +207,10 @@ struct Schema<OwnedChampion> {
     // champion id or an account link as one no catalogue champion or account has (a row of an
     // unknown champion, linked to another account), a rating as no rating, captured copies as
     // copies that do not decode, a list or the lock map as empty, a number as its default (no
-    // level, one copy, not preferred). Extra ratings for more copies than a row can have read
-    // as none: every copy then reads as copy 0.
+    // level, one copy, not preferred). A list or the lock map whose text is no such JSON value
+    // reads as empty too, and extra ratings for more copies than a row can have read as none:
+    // every copy then reads as copy 0. A rating of another kind reads as the rating no text
+    // gives (usable), which a save then writes, never a stand-in.
     static OwnedChampion read(const StoredRow& s, Withholding& withheld) {
         OwnedChampion r;
         r.championId = textOrStandIn(s, 1);
@@ -201,16 +219,16 @@ struct Schema<OwnedChampion> {
         if (!s.withheld(4)) r.addedAt = s.real(4);
         if (!s.withheld(5)) r.isPreferred = s.integer(5) != 0;
         if (!s.withheld(6)) r.isLocked = s.integer(6) != 0;
-        if (!s.withheld(7)) r.lockedContentRawValues = listFromText(s.bytes(7));
-        if (!s.withheld(8)) r.lockedCopyIndicesByContent = mapFromText(s.bytes(8));
-        if (!s.withheld(9)) r.unavailableContentRawValues = listFromText(s.bytes(9));
+        r.lockedContentRawValues = decodedOrWithheld(s, 7, withheld, listFromText);
+        r.lockedCopyIndicesByContent = decodedOrWithheld(s, 8, withheld, mapFromText);
+        r.unavailableContentRawValues = decodedOrWithheld(s, 9, withheld, listFromText);
         if (!s.withheld(10)) r.copyCount = s.integer(10);
-        r.readinessRawValue = textOrStandIn(s, 11);
+        r.readinessRawValue = s.ofOtherKind(11) ? std::string(rawValue(BuildReadiness::usable)) : textOrStandIn(s, 11);
         if (s.withheld(12)) {
         } else if (json::holdsMoreValues(s.bytes(12), kMaxExtraReadinessEntries + 1)) {
             withheld |= columnBit(12);   // parsed, so many entries would take many times the text's size
         } else {
-            r.extraCopyReadinessRawValues = listFromText(s.bytes(12));
+            r.extraCopyReadinessRawValues = decodedOrWithheld(s, 12, withheld, listFromText);
         }
         r.syncAccountID = optionalOrStandIn(s, 13);
         r.syncRevision = optionalOrStandIn(s, 14);
@@ -222,16 +240,17 @@ struct Schema<OwnedChampion> {
 template <>
 struct Schema<MacSyncState> {
     static constexpr std::string_view name = "MacSyncState";
-    // No reading covers a link record that cannot be read: the importer cannot tell which
-    // account the store belongs to.
+    // Only the importer reads the record, so a value it cannot read leaves the roster readable:
+    // the record reads with the value withheld (a text as its stand-in, a date as none), and
+    // the importer, which cannot tell whose roster it is then, refuses every capture.
     static constexpr std::array<Column, 7> columns{{
-        {"id", "TEXT NOT NULL UNIQUE", kMaxIdentityBytes, kRefuse},
-        {"accountID", "TEXT NOT NULL", kMaxIdentityBytes, kRefuse},
-        {"accountName", "TEXT NOT NULL", kMaxIdentityBytes, kRefuse},
-        {"revision", "TEXT NOT NULL", kMaxIdentityBytes, kRefuse},
-        {"capturedAt", "REAL NOT NULL"},
-        {"receivedAt", "REAL NOT NULL"},
-        {"isSample", "INTEGER NOT NULL"},
+        {"id", "TEXT NOT NULL UNIQUE", kMaxIdentityBytes, kWithhold},
+        {"accountID", "TEXT NOT NULL", kMaxIdentityBytes, kWithhold},
+        {"accountName", "TEXT NOT NULL", kMaxIdentityBytes, kWithhold},
+        {"revision", "TEXT NOT NULL", kMaxIdentityBytes, kWithhold},
+        {"capturedAt", "REAL NOT NULL", 0, kWithhold},
+        {"receivedAt", "REAL NOT NULL", 0, kWithhold},
+        {"isSample", "INTEGER NOT NULL", 0, kWithhold},
     }};
 
     static void bind(Statement& s, const MacSyncState& m) {
@@ -240,15 +259,24 @@ struct Schema<MacSyncState> {
     }
 
     static bool sameRecord(const MacSyncState& a, const MacSyncState& b) { return a.id == b.id; }
-    static std::optional<std::string> damage(const MacSyncState& m) { return m.storedDamage(); }
+    // Every value the record cannot hold reads withheld (see read()).
+    static std::optional<std::string> damage(const MacSyncState&) { return std::nullopt; }
     using Groups = std::tuple<WholeRecord<MacSyncState, columns.size()>>;
 
     static constexpr auto fields =
         std::make_tuple(&MacSyncState::id, &MacSyncState::accountID, &MacSyncState::accountName, &MacSyncState::revision,
                         &MacSyncState::capturedAt, &MacSyncState::receivedAt, &MacSyncState::isSample);
 
-    static MacSyncState read(const StoredRow& s, Withholding&) {
-        return {s.bytes(1), s.bytes(2), s.bytes(3), s.bytes(4), s.real(5), s.real(6), s.integer(7) != 0};
+    static MacSyncState read(const StoredRow& s, Withholding& withheld) {
+        MacSyncState m{textOrStandIn(s, 1), textOrStandIn(s, 2), textOrStandIn(s, 3), textOrStandIn(s, 4), 0, 0, false};
+        for (const auto& [column, date] : {std::pair{5, &m.capturedAt}, std::pair{6, &m.receivedAt}}) {
+            if (s.withheld(column)) continue;
+            *date = s.real(column);
+            // No capture date compares with one that is no number of seconds (9e999 is infinity).
+            if (!std::isfinite(*date)) withheld |= columnBit(column);
+        }
+        if (!s.withheld(7)) m.isSample = s.integer(7) != 0;
+        return m;
     }
 };
 

@@ -108,14 +108,6 @@ TEST(RosterStore, OpeningLeavesFilesItCannotUseUntouched) {
              sqlite::Connection::open(file, 1000).execute("DROP TABLE TeamFeedback");
          },
          kStoreUnreadableSentence},
-        {"a damaged list column",
-         [](const std::filesystem::path& file) {
-             RosterStore::open(file);
-             sqlite::Connection::open(file, 1000)
-                 .execute("INSERT INTO OwnedChampion VALUES ('athel', 6, NULL, 0, 0, 0, 'not json', '{}', '[]', 1, "
-                          "'usable', '[]', NULL, NULL, NULL)");
-         },
-         kStoreUnreadableSentence},
         {"texts that are not UTF-8",
          [](const std::filesystem::path& file) {
              sqlite::Connection::open(file, 1000).execute("PRAGMA encoding = 'UTF-16le'; CREATE TABLE t (x); DROP TABLE t;");
@@ -159,19 +151,7 @@ struct DamageFixture {
     // The same with `table`'s declared types lifted for the edit, as a hand-edited file may hold
     // any value in any column; the schema is put back after it.
     void editAnyKind(const std::string& table, const std::string& sql) const {
-        std::string schema;
-        {
-            auto db = sqlite::Connection::open(storeFile(folder), 1000);
-            auto query = db.prepare("SELECT sql FROM sqlite_schema WHERE name = ?1");
-            query.bindText(1, table).step();
-            schema = query.columnText(0);
-        }
-        std::string lifted = schema;
-        for (const std::string word : {" TEXT", " INTEGER", " REAL", " BLOB", " NOT NULL", " STRICT"})
-            for (std::size_t at; (at = lifted.find(word)) != std::string::npos;) lifted.erase(at, word.size());
-        setSchema(table, lifted);
-        edit(sql);
-        setSchema(table, schema);
+        testing::editAnyKind(storeFile(folder), table, sql);
     }
     void setSchema(const std::string& table, const std::string& sql) const {
         auto db = sqlite::Connection::open(storeFile(folder), 1000);
@@ -205,35 +185,21 @@ std::string sqlList(std::size_t count, const std::string& entry) {
     return text + "]'";
 }
 
-// A row for which the roster has no reading: a copy count past every copy index would size
-// loops and lists by a damaged value, and a link record that cannot be read leaves the importer
-// no account to check against. The store is not read at all and the file stays as it was.
-// Values past their caps or of another kind are refused before they are loaded.
-TEST(RosterStore, ARowTheRosterHasNoReadingForMakesTheStoreUnreadable) {
+// The one value for which the roster has no reading: a copy count past every copy index would
+// size loops and lists by a damaged value. The store is not read at all and the file stays as
+// it was.
+TEST(RosterStore, ACopyCountPastEveryCopyIndexMakesTheStoreUnreadable) {
     const struct {
         const char* name;
         std::string sql;
-        const char* anyKindIn = nullptr;   // the table whose types the edit lifts
     } cases[] = {
         {"an absurd copy count", "UPDATE OwnedChampion SET copyCount = 3000000000000"},
         {"one copy past the limit", "UPDATE OwnedChampion SET copyCount = 10001"},
-        {"a lock map that is no map", "UPDATE OwnedChampion SET lockedCopyIndicesByContent = '[1]'"},
-        {"a content list that is no list", R"(UPDATE OwnedChampion SET lockedContentRawValues = '"hydra"')"},
-        {"a link record id longer than any", "UPDATE MacSyncState SET id = " + textOf(129)},
-        {"an account id longer than a capture's", "UPDATE MacSyncState SET accountID = " + textOf(129)},
-        {"an account name of 8 MB", "UPDATE MacSyncState SET accountName = " + textOf(4000000)},
-        {"a capture date that is no date", "UPDATE MacSyncState SET capturedAt = -9e999"},
-        // Without the link record's values the importer cannot tell whose roster this is.
-        {"an account id that is a number", "UPDATE MacSyncState SET accountID = 5", "MacSyncState"},
-        {"a capture date of 8 MB", "UPDATE MacSyncState SET capturedAt = " + textOf(4000000), "MacSyncState"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DamageFixture store;
-        if (c.anyKindIn)
-            store.editAnyKind(c.anyKindIn, c.sql);
-        else
-            store.edit(c.sql);
+        store.edit(c.sql);
         const std::string before = fileBytes(storeFile(store.folder));
         for (const bool readOnly : {false, true}) {
             EXPECT_THAT([&] { RosterStore::openInFolder(store.folder.path(), {.readOnly = readOnly}); },
@@ -281,6 +247,36 @@ TEST(RosterStore, DamagedRowsReadAsTheirRecordsReadThem) {
     };
     const auto linkedElsewhere = [](const RosterStore& store) {
         EXPECT_THAT(rowOf(store, "kael")->syncAccountID, ::testing::Optional(::testing::StartsWith("<")));
+    };
+    // Both roster rows as the fixture saved them.
+    OwnedChampion athel = *row("athel");
+    athel.syncedCopiesData = encodeSyncedCopies({{0, testing::capturedCopy("a1", "athel"), true}});
+    const OwnedChampion kael = *row("kael");
+    const auto withheldNames = [](const std::vector<WithheldValue>& values) {
+        std::vector<std::string_view> names;
+        for (const auto& value : values) names.push_back(value.column);
+        return names;
+    };
+    // A list or the lock map of kael that is no such JSON value: kael reads as with the column
+    // withheld (and `roster list --json` marks it so), athel is whole.
+    const auto kaelWithholds = [&](std::string_view column, std::function<void(const OwnedChampion&)> check) {
+        return [=](const RosterStore& store) {
+            const auto read = rowOf(store, "kael");
+            ASSERT_NE(read, nullptr);
+            check(*read);
+            EXPECT_THAT(withheldNames(store.withheldValues(*read)), ElementsAre(column));
+            EXPECT_EQ(*rowOf(store, "athel"), athel);
+        };
+    };
+    // A last-import record with a value that cannot be read: the record reads without it, and
+    // the roster is whole (only an import is refused; see the importer's tests).
+    const auto linkWithholds = [&](std::string_view column) {
+        return [=](const RosterStore& store) {
+            const auto record = store.fetch<MacSyncState>().front();
+            EXPECT_THAT(withheldNames(store.withheldValues(*record)), ElementsAre(column));
+            EXPECT_EQ(*rowOf(store, "athel"), athel);
+            EXPECT_EQ(*rowOf(store, "kael"), kael);
+        };
     };
     const struct {
         const char* name;
@@ -415,6 +411,54 @@ TEST(RosterStore, DamagedRowsReadAsTheirRecordsReadThem) {
          "UPDATE OwnedChampion SET syncedCopiesData = CAST(X'5B00' || zeroblob(8000000) AS TEXT) WHERE championId = 'athel'",
          absentCopies(""), "OwnedChampion"},
         {"a text as a verdict", "UPDATE TeamFeedback SET verdict = 'good' WHERE verdict = 1", droppedVerdict, "TeamFeedback"},
+        // A list or the lock map that is no such JSON value, whatever is wrong with it, reads as
+        // it does withheld: an entry of another kind or shape, another container, no JSON.
+        {"a rating that is a number",
+         "UPDATE OwnedChampion SET copyCount = 2, readinessRawValue = 'elite', extraCopyReadinessRawValues = '[1]' "
+         "WHERE championId = 'kael'",
+         kaelWithholds("extraCopyReadinessRawValues", [](const OwnedChampion& kael) {
+             EXPECT_THAT(kael.storedReadinessByCopy(), ElementsAre(BuildReadiness::elite, BuildReadiness::elite));
+         })},
+        {"a locked copy that is null",
+         R"(UPDATE OwnedChampion SET lockedContentRawValues = '["clan_boss"]', lockedCopyIndicesByContent = '{"clan_boss":null}' )"
+         "WHERE championId = 'kael'",
+         kaelWithholds("lockedCopyIndicesByContent", [](const OwnedChampion& kael) {
+             EXPECT_TRUE(kael.plannerEntry(raid::GameContent::clanBoss).isLocked);
+             EXPECT_EQ(kael.plannerEntry(raid::GameContent::clanBoss).lockedInstanceID, std::nullopt);
+         })},
+        {"a lock map that is a list", "UPDATE OwnedChampion SET lockedCopyIndicesByContent = '[]' WHERE championId = 'kael'",
+         kaelWithholds("lockedCopyIndicesByContent",
+                       [](const OwnedChampion& kael) { EXPECT_TRUE(kael.lockedCopyIndicesByContent.empty()); })},
+        {"a lock map of numbers", "UPDATE OwnedChampion SET lockedCopyIndicesByContent = '[1]' WHERE championId = 'kael'",
+         kaelWithholds("lockedCopyIndicesByContent",
+                       [](const OwnedChampion& kael) { EXPECT_TRUE(kael.lockedCopyIndicesByContent.empty()); })},
+        {"a content that is a list",
+         R"(UPDATE OwnedChampion SET lockedContentRawValues = '[["clan_boss"]]' WHERE championId = 'kael')",
+         kaelWithholds("lockedContentRawValues", [](const OwnedChampion& kael) {
+             EXPECT_FALSE(kael.isLockedFor(raid::GameContent::clanBoss));
+         })},
+        {"a content list that is a text",
+         R"(UPDATE OwnedChampion SET lockedContentRawValues = '"hydra"' WHERE championId = 'kael')",
+         kaelWithholds("lockedContentRawValues",
+                       [](const OwnedChampion& kael) { EXPECT_FALSE(kael.isLockedFor(raid::GameContent::hydra)); })},
+        {"a content list that is no JSON",
+         "UPDATE OwnedChampion SET unavailableContentRawValues = 'nan' WHERE championId = 'kael'",
+         kaelWithholds("unavailableContentRawValues",
+                       [](const OwnedChampion& kael) { EXPECT_TRUE(kael.unavailableContentRawValues.empty()); })},
+        // Only the importer reads the last-import record.
+        {"a revision that is null", "UPDATE MacSyncState SET revision = NULL", linkWithholds("revision"), "MacSyncState"},
+        {"an account id that is a number", "UPDATE MacSyncState SET accountID = 5", linkWithholds("accountID"),
+         "MacSyncState"},
+        {"a sample flag that is a text", "UPDATE MacSyncState SET isSample = 'no'", linkWithholds("isSample"),
+         "MacSyncState"},
+        {"a capture date of 8 MB", "UPDATE MacSyncState SET capturedAt = " + textOf(4000000), linkWithholds("capturedAt"),
+         "MacSyncState"},
+        {"a capture date that is no date", "UPDATE MacSyncState SET capturedAt = -9e999", linkWithholds("capturedAt")},
+        {"a link record id longer than any", "UPDATE MacSyncState SET id = " + textOf(129), linkWithholds("id")},
+        {"an account id longer than a capture's", "UPDATE MacSyncState SET accountID = " + textOf(129),
+         linkWithholds("accountID")},
+        {"an account name of 8 MB", "UPDATE MacSyncState SET accountName = " + textOf(4000000),
+         linkWithholds("accountName")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -52,6 +52,27 @@ std::string databaseDump(const std::filesystem::path& file) {
     return dump;
 }
 
+void editAnyKind(const std::filesystem::path& file, const std::string& table, const std::string& sql) {
+    const auto setSchema = [&](const std::string& schema) {
+        auto db = sqlite::Connection::open(file, 1000);
+        db.execute("PRAGMA writable_schema = ON");
+        db.prepare("UPDATE sqlite_schema SET sql = ?1 WHERE name = ?2").bindText(1, schema).bindText(2, table).step();
+    };
+    std::string schema;
+    {
+        auto db = sqlite::Connection::open(file, 1000);
+        auto query = db.prepare("SELECT sql FROM sqlite_schema WHERE name = ?1");
+        query.bindText(1, table).step();
+        schema = query.columnText(0);
+    }
+    std::string lifted = schema;
+    for (const std::string word : {" TEXT", " INTEGER", " REAL", " BLOB", " NOT NULL", " STRICT"})
+        for (std::size_t at; (at = lifted.find(word)) != std::string::npos;) lifted.erase(at, word.size());
+    setSchema(lifted);
+    sqlite::Connection::open(file, 1000).execute(sql.c_str());
+    setSchema(schema);
+}
+
 sqlite::Connection holdWriteLock(const std::filesystem::path& file) {
     auto db = sqlite::Connection::open(file, 1000);
     db.execute("BEGIN EXCLUSIVE");

@@ -30,6 +30,11 @@ raid::ChampionDataset catalogueOf(const std::vector<std::string>& ids);
 // mean equal stored contents, byte for byte.
 std::string databaseDump(const std::filesystem::path& file);
 
+// `sql` run on the closed store file by another program, with `table`'s declared types lifted
+// for it, as a file edited by hand may hold any value in any column; the table's schema is put
+// back afterwards.
+void editAnyKind(const std::filesystem::path& file, const std::string& table, const std::string& sql);
+
 // A second connection inside a write transaction: every other writer is refused until it
 // ends (rolled back when the object goes). File permissions cannot do this for root.
 sqlite::Connection holdWriteLock(const std::filesystem::path& file);
