@@ -51,7 +51,9 @@ RosterSyncCardContent rosterSyncCardContent(const RosterSyncState& state, const 
     card.launcherTitle = state.isOpeningPlariumPlay ? QStringLiteral("Opening\u2026") : QStringLiteral("Open Plarium Play");
     card.launcherEnabled = !state.isOpeningPlariumPlay;
     if (state.gameLaunchError) card.launchProblem = qtext(*state.gameLaunchError);
-    if (state.captureError && state.isRAIDRunning) card.readingProblem = qtext(state.readerStatus);
+    // Why the capture failed, never the status sentence: a refused capture file leaves that
+    // sentence at the last good read's, and an orange line must not read as success.
+    if (state.captureError && state.isRAIDRunning) card.readingProblem = qtext(*state.captureError);
     if (state.importError)
         card.importProblem = QStringLiteral("Your roster couldn\u2019t be updated. ") + qtext(*state.importError);
     card.reviewButton = state.captureError || state.gameLaunchError || state.importError;

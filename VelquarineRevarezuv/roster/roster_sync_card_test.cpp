@@ -16,10 +16,13 @@ namespace roster_sync_card_test {
 constexpr double kCapturedAt = 1754000000;
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 
+constexpr const char* kSampleRefused = "This file contains sample data. Read your RAID account to replace it.";
+
+// The status sentence a refused capture file leaves in place: the last good read's.
 RosterSyncState running() {
     RosterSyncState state;
     state.isRAIDRunning = true;
-    state.readerStatus = "Reading paused because access to RAID was refused.";
+    state.readerStatus = "Valid capture from Velquarine / RAID 9.40.0 / metadata v39.";
     return state;
 }
 
@@ -34,13 +37,13 @@ TEST(RosterSyncCard, EachStateShowsItsRows) {
         {"not running, nothing read", [](auto& s) { s = {}; }, QStringLiteral("RAID isn\u2019t running"), false, true, false, false},
         {"running, nothing read", [](auto&) {}, QStringLiteral("Sync champions and builds from the game on this computer."), true,
          false, false, false},
-        {"capture failed", [](auto& s) { s.captureError = "No access"; }, QStringLiteral("Sync needs attention"), true,
-         false, true, true},
+        {"capture file refused", [](auto& s) { s.captureError = kSampleRefused, s.capturedAt = kCapturedAt; },
+         QStringLiteral("Sync needs attention"), true, false, true, true},
         {"capture failed, then the game quit",
-         [](auto& s) { s.captureError = "No access", s.isRAIDRunning = false; }, QStringLiteral("RAID isn\u2019t running"),
+         [](auto& s) { s.captureError = kSampleRefused, s.isRAIDRunning = false; }, QStringLiteral("RAID isn\u2019t running"),
          false, true, false, true},
         {"capturing, even with an error",
-         [](auto& s) { s.isCapturing = true, s.captureError = "No access"; },
+         [](auto& s) { s.isCapturing = true, s.captureError = kSampleRefused; },
          QStringLiteral("Reading champions and builds from your game\u2026"), false, false, true, true},
         {"read, live off", [](auto& s) { s.capturedAt = kCapturedAt; }, lastRead, true, false, false, false},
         {"read, live on", [](auto& s) { s.capturedAt = kCapturedAt, s.isLiveReading = true; },
@@ -56,7 +59,7 @@ TEST(RosterSyncCard, EachStateShowsItsRows) {
         EXPECT_EQ(card.notRunningRow, c.notRunningRow);
         EXPECT_EQ(card.readingProblem.has_value(), c.reading);
         if (card.readingProblem) {
-            EXPECT_EQ(*card.readingProblem, QString::fromStdString(state.readerStatus)) << "not the error";
+            EXPECT_EQ(*card.readingProblem, QString::fromUtf8(kSampleRefused)) << "why it failed, not the last good read";
         }
         EXPECT_EQ(card.reviewButton, c.review);
         EXPECT_EQ(card.importProblem, std::nullopt);
@@ -104,7 +107,9 @@ TEST(MacRosterSyncView, ReviewOpensAccountAndSync) {
     auto* syncButton = testing::find<QAbstractButton>(&card, QStringLiteral("syncRosterFromRAID"));
     EXPECT_TRUE(syncButton->isEnabled());
     EXPECT_EQ(syncButton->toolTip(), QStringLiteral("Read champions and builds from RAID running on this computer."));
-    EXPECT_TRUE(testing::find(&card, QStringLiteral("rosterReadingProblem"))->isVisible());
+    auto* problem = testing::find<QLabel>(&card, QStringLiteral("rosterReadingProblem"));
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_EQ(problem->text(), QStringLiteral("No access"));
     testing::find<QAbstractButton>(&card, QStringLiteral("rosterReviewAccountSync"))->click();
     EXPECT_TRUE(sync.showConnection());
 
