@@ -394,6 +394,65 @@ TEST(RosterBrowserView, RemoveLeavesTheRowsInPlaceAndUndoRestoresTheRowWhereItWa
     EXPECT_EQ(viewportY(index), at);
 }
 
+// Fault mended: an addition from the search emptied the field but left the search's rows on
+// screen, so the next click on what looked like the roster's top row added another champion.
+// After the addition the list is the roster again, from its head, however far the results were
+// scrolled: an owned champion the search did not find is in view.
+TEST(RosterBrowserView, AnAdditionFromTheSearchShowsTheRosterFromItsHead) {
+    BrowserPage b;
+    // A roster longer than the view, Athel its newest.
+    for (std::size_t i = 200; i < 240; ++i)
+        b.h.store().insert(std::make_shared<OwnedChampion>(OwnedChampion::make(
+            catalogue().champions[i].id, 6, 60, 1753000000 + double(i), false, {}, 1, BuildReadiness::usable)));
+    b.h.store().insert(std::make_shared<OwnedChampion>(
+        OwnedChampion::make("athel", 6, 60, 1754000000, false, {}, 1, BuildReadiness::usable)));
+    b.h.store().save();
+    b.open();
+    auto* scroll = testing::find<QScrollArea>(b.page.get(), QStringLiteral("rosterList"));
+    const auto inView = [&](const std::string& id) {
+        ChampionRow* row = b.row(id);
+        if (!row || !row->isVisible()) return false;
+        const QRect shown(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+        return scroll->viewport()->rect().contains(shown);
+    };
+    const struct {
+        const char* search;
+        const char* added;      // empty: the last row made once the results are scrolled to their end
+        bool scrolledToEnd;
+    } cases[] = {{"Skull", "skull_lord_var_gall", false}, {"a", "", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search);
+        b.page->searchField()->setText(QString::fromLatin1(c.search));
+        b.settle();
+        if (c.scrolledToEnd) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            b.settle();
+            ASSERT_GT(scroll->verticalScrollBar()->value(), 0);
+        }
+        ASSERT_FALSE(inView("athel")) << "Athel is not among the results in view";
+        std::string added = c.added;
+        if (added.empty()) {
+            for (auto made = b.page->list()->madeRows().rbegin(); made != b.page->list()->madeRows().rend(); ++made)
+                if (!b.page->rows()[made->first].isOwned) {
+                    added = b.page->rows()[made->first].champion->id;
+                    break;
+                }
+        }
+        ASSERT_TRUE(inView(added));
+        ASSERT_FALSE(b.row(added)->isOwned());
+        b.h.fakes.clock.current += std::chrono::minutes(1);
+        QTest::mouseClick(b.row(added), Qt::LeftButton);
+        b.settle();
+
+        EXPECT_EQ(b.page->searchField()->text(), QString());
+        ASSERT_FALSE(b.page->rows().empty());
+        EXPECT_EQ(b.page->rows().front().champion->id, added) << "the new champion heads the list";
+        EXPECT_EQ(b.page->rows().size(), b.h.store().fetch<OwnedChampion>().size()) << "only the roster is listed";
+        EXPECT_TRUE(inView(added));
+        EXPECT_TRUE(inView("athel")) << "the roster, not the search results, is on screen";
+    }
+}
+
 // A capture saved by live reading between the press and the release of a click on a search
 // result used to make every row again, and the click was lost with its row.
 TEST(RosterBrowserView, AClickSurvivesAStoreSaveBetweenPressAndRelease) {

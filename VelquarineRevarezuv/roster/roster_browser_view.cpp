@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -229,6 +230,7 @@ void RosterBrowserView::rebuild() {
 }
 
 void RosterBrowserView::showRows() {
+    rowsSearchText_ = state_.searchText;
     const bool blank = raid::ChampionSearch::isBlankQuery(state_.searchText);
     empty_->setVisible(showsEmptyRoster(owned_, state_.searchText));
     prompt_->setVisible(blank && unratedCount_ > 0);
@@ -263,7 +265,7 @@ void RosterBrowserView::showRows() {
 }
 
 void RosterBrowserView::reflectState() {
-    if (search_->text().toStdString() != state_.searchText) search_->setText(qtext(state_.searchText));
+    setSearchText(qtext(state_.searchText));
     // At most one notice: the state holds at most one of the two values.
     const auto removal = state_.removal;
     const auto added = state_.justAdded;
@@ -294,17 +296,20 @@ void RosterBrowserView::setShowRosterImport(bool show) {
 }
 
 void RosterBrowserView::setSearchText(const QString& text) {
-    const std::string value = text.toStdString();
-    if (value == state_.searchText && search_->text() == text) return;
-    state_.searchText = value;
-    if (search_->text() != text) search_->setText(text);
+    state_.searchText = text.toStdString();
+    if (search_->text() != text) search_->setText(text);   // comes back here through textChanged
+    // Judged by the rows, not by the state: an addition clears the state's text after its save
+    // has already shown the rows for the old one.
+    if (rowsSearchText_ == state_.searchText) return;
     // The roster itself is unchanged: only the rows follow the text.
     showRows();
 }
 
 void RosterBrowserView::addChampion(const raid::Champion& champion) {
-    addChampionByHand(state_, store_, champion, rosterTimeNow(env_.services));
+    const bool added = addChampionByHand(state_, store_, champion, rosterTimeNow(env_.services));
     reflectState();
+    // Back on the roster, the new champion at its head is in view however far the results were scrolled.
+    if (added) scroll_->verticalScrollBar()->setValue(0);
 }
 
 void RosterBrowserView::togglePreferred(const raid::Champion& champion) {

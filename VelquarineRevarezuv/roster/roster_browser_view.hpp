@@ -94,6 +94,7 @@ private:
     RosterStore& store_;
     RosterStore::Observation observation_;
     RosterEditState state_;
+    std::string rowsSearchText_;   // the search text the rows were last shown for
     std::vector<std::shared_ptr<OwnedChampion>> owned_;   // newest first
     std::vector<RosterBrowserRow> rows_;
     std::size_t unratedCount_ = 0;   // champions of owned_ with a copy to rate
