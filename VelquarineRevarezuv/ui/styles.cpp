@@ -3,8 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QImage>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QWidget>
 
 namespace vq::style {
@@ -67,6 +70,7 @@ QColor tertiaryText() { return rgb(0.92, 0.92, 0.96, 0.36); }
 QColor successText() { return QColor(48, 209, 88); }
 QColor warningText() { return QColor(255, 159, 10); }
 QColor destructiveText() { return QColor(255, 105, 97); }
+QColor disabledText() { return rgb(1, 1, 1, 0.35); }
 
 namespace {
 // Sizes in pixels, a little above the desktop-platform sizes for Linux screens.
@@ -107,8 +111,69 @@ QFont monospaceFont(TextStyle style) {
     return f;
 }
 
+namespace {
+
+// Fusion with one look for whatever is disabled: its text in disabledText(), its symbol grey
+// at the same opacity. Screens give labels and buttons their colour for every state of the
+// palette at once (gold text buttons, tinted captions), so a disabled one would keep it;
+// Fusion etches disabled text with a copy in the palette's light colour, a bright line on this
+// dark palette that makes a disabled menu item read as white; and it lightens a disabled
+// symbol towards white, which leaves the white symbols of menus as they were.
+class DesktopStyle : public QProxyStyle {
+public:
+    explicit DesktopStyle(QStyle* base) : QProxyStyle(base) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_EtchDisabledText) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole) const override {
+        if (enabled || textRole == QPalette::NoRole) {
+            QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+            return;
+        }
+        QPalette greyed = palette;
+        greyed.setColor(textRole, disabledText());
+        QProxyStyle::drawItemText(painter, rect, flags, greyed, enabled, text, textRole);
+    }
+
+    QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap, const QStyleOption* option) const override {
+        if (mode != QIcon::Disabled) return QProxyStyle::generatedIconPixmap(mode, pixmap, option);
+        QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        const double opacity = disabledText().alphaF();
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int grey = qGray(line[x]);
+                line[x] = qRgba(grey, grey, grey, qRound(qAlpha(line[x]) * opacity));
+            }
+        }
+        QPixmap greyed = QPixmap::fromImage(image);
+        greyed.setDevicePixelRatio(pixmap.devicePixelRatio());
+        return greyed;
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = element == CE_MenuItem ? qstyleoption_cast<const QStyleOptionMenuItem*>(option) : nullptr;
+        if (!item || (item->state & State_Enabled)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionMenuItem greyed = *item;
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            greyed.palette.setColor(role, disabledText());
+        QProxyStyle::drawControl(element, &greyed, painter, widget);
+    }
+};
+
+}  // namespace
+
 void applyApplicationStyle(QApplication& app) {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new DesktopStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     QPalette p;
     p.setColor(QPalette::Window, backdropTop());
     p.setColor(QPalette::WindowText, primaryText());
@@ -123,9 +188,9 @@ void applyApplicationStyle(QApplication& app) {
     p.setColor(QPalette::PlaceholderText, secondaryText());
     p.setColor(QPalette::ToolTipBase, panelFill());
     p.setColor(QPalette::ToolTipText, primaryText());
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, rgb(1, 1, 1, 0.35));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, rgb(1, 1, 1, 0.35));
-    p.setColor(QPalette::Disabled, QPalette::Text, rgb(1, 1, 1, 0.35));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText());
+    p.setColor(QPalette::Disabled, QPalette::WindowText, disabledText());
+    p.setColor(QPalette::Disabled, QPalette::Text, disabledText());
     app.setPalette(p);
 }
 

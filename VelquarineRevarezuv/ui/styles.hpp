@@ -35,6 +35,8 @@ QColor tertiaryText();   // footnotes under the secondary text
 QColor successText();    // what a team covers or gains
 QColor warningText();   // warnings and failures
 QColor destructiveText();   // actions that revoke or remove
+// The text of every disabled control and menu item, whatever colour it has when enabled.
+QColor disabledText();
 
 // Text styles of the screens, in points.
 enum class TextStyle { title, title2, headline, body, callout, subheadline, footnote, caption, caption2 };
@@ -51,7 +53,9 @@ inline constexpr int kCardPadding = 22;
 inline constexpr int kCardSpacing = 16;
 inline constexpr int kCardRadius = 18;
 
-// Dark palette and base style sheet, once at start.
+// Dark palette and the desktop style, once at start. The style draws the text of a disabled
+// control or menu item in disabledText(), so screens colour their labels and buttons for the
+// enabled state alone.
 void applyApplicationStyle(QApplication& app);
 
 // A label's or button's text colour.
