@@ -19,4 +19,14 @@ int WrappedTextLabel::heightForWidth(int width) const {
     return height;
 }
 
+QSize OneLineFirstLabel::sizeHint() const {
+    const QMargins margins = contentsMargins();
+    const int line = fontMetrics()
+                         .boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                                       int(alignment()) | Qt::TextWordWrap | Qt::TextExpandTabs, text())
+                         .width();
+    const int width = line + margins.left() + margins.right() + 2 * margin();
+    return {width, heightForWidth(width)};
+}
+
 }  // namespace vq

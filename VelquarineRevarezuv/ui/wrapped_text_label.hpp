@@ -24,4 +24,15 @@ private:
     mutable QMargins measuredMargins_;
 };
 
+// A wrapping label that asks for the width of its text on one line, so that it wraps only when
+// a layout gives it less. A plain wrapping label asks for a narrower, balanced shape; and the
+// sum of the letters' advances can fall a pixel or two short of the width the wrapping
+// measures, so a name sized by its advance wrapped its last word, the rest of its row empty.
+class OneLineFirstLabel : public WrappedTextLabel {
+    Q_OBJECT
+public:
+    using WrappedTextLabel::WrappedTextLabel;
+    QSize sizeHint() const override;
+};
+
 }  // namespace vq

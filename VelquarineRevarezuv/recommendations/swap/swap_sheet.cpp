@@ -46,20 +46,13 @@ protected:
 };
 
 // The candidate's name: on one line when the row has the room, wrapped only when it has not.
-// A wrapping label's own preferred width is a guess well short of one line.
-class SwapOptionName : public WrappedTextLabel {
-public:
-    explicit SwapOptionName(const QString& name) : WrappedTextLabel(name) {
-        setObjectName(QStringLiteral("swapOptionName"));
-        setFont(style::font(style::TextStyle::body, QFont::Medium));
-        style::setTextColor(this, style::primaryText());
-    }
-    QSize sizeHint() const override {
-        const QMargins margins = contentsMargins();
-        const int width = fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right() + 2 * margin() + 1;
-        return {width, heightForWidth(width)};
-    }
-};
+QLabel* swapOptionName(const QString& name) {
+    auto* label = new OneLineFirstLabel(name);
+    label->setObjectName(QStringLiteral("swapOptionName"));
+    label->setFont(style::font(style::TextStyle::body, QFont::Medium));
+    style::setTextColor(label, style::primaryText());
+    return label;
+}
 
 QWidget* swapChangeLine(std::string_view symbol, const QString& text, const QColor& tint) {
     return new SymbolLabel(symbol, text, tint, style::font(style::TextStyle::caption));
@@ -99,7 +92,7 @@ SwapOptionRow::SwapOptionRow(const raid::SwapOption& option, const SwapOptionRow
     column->setSpacing(4);
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
-    title->addWidget(new SwapOptionName(qtext(content.name)), 0, Qt::AlignVCenter);
+    title->addWidget(swapOptionName(qtext(content.name)), 0, Qt::AlignVCenter);
     if (content.isUnbuilt) {
         auto* hammer = new QLabel;
         hammer->setObjectName(QStringLiteral("swapNeedsBuilding"));

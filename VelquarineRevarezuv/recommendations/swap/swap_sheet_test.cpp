@@ -18,8 +18,8 @@ using ::testing::IsEmpty;
 using ::testing::Optional;
 
 // The swap of the top pick's second member, as the screen would open it after a run.
-SwapRequest topPickSwap(raid::GameContent content) {
-    const auto& run = testing::generatedRun(content);
+SwapRequest topPickSwap(raid::GameContent content, raid::TeamPlanningMode mode = raid::TeamPlanningMode::readyNow) {
+    const auto& run = testing::generatedRun(content, mode);
     SwapRequest request;
     request.id = raid::Uuid::random();
     request.content = content;
@@ -135,11 +135,11 @@ TEST(TeamSwapSheet, ComparesThenListsAndChoosesWithoutClosingItself) {
     EXPECT_EQ(chosen.size(), 1u);
 }
 
-// Each candidate's name stays on one line while the row has room for it, and its badge is a
-// capsule one line high.
-TEST(TeamSwapSheet, NamesThatFitTakeOneLineAndBadgesStayOneLineHigh) {
-    TeamSwapSheet sheet(topPickSwap(raid::GameContent::clanBoss), [](const raid::SwapOption&) {}, [] {}, nullptr);
-    sheet.resize(620, 900);
+// Each candidate's name stays on one line while the row has room for it, the needs-building
+// symbol right beside it, and its badge is a capsule one line high.
+void expectOneLineNames(const SwapRequest& request, bool unbuilt) {
+    TeamSwapSheet sheet(request, [](const raid::SwapOption&) {}, [] {}, nullptr);
+    sheet.resize(560, 540);   // the sheet's least size
     sheet.show();
     ASSERT_TRUE(testing::waitUntil([&] { return sheet.options().has_value(); }, std::chrono::minutes(2)));
     ASSERT_FALSE(sheet.options()->empty());
@@ -151,18 +151,59 @@ TEST(TeamSwapSheet, NamesThatFitTakeOneLineAndBadgesStayOneLineHigh) {
         QLabel* name = nullptr;
         for (QLabel* label : row->findChildren<QLabel*>())
             if (label->text() == QString::fromStdString(option.replacement.name)) name = label;
-        auto* badge = testing::find<QLabel>(row, QStringLiteral("swapBadge"));
         ASSERT_NE(name, nullptr);
-        ASSERT_NE(badge, nullptr) << "every Clan Boss candidate carries its survival verdict";
+        auto* badge = testing::find<QLabel>(row, QStringLiteral("swapBadge"));
+        if (!unbuilt) ASSERT_NE(badge, nullptr) << "every Clan Boss candidate ready now carries its survival verdict";
         const QFontMetrics nameLines(name->font());
-        ASSERT_LT(nameLines.horizontalAdvance(name->text()) + badge->width() + 12, row->width() - 44 - 12)
+        ASSERT_LT(nameLines.horizontalAdvance(name->text()) + (badge ? badge->width() : 0) + 40, row->width() - 44 - 12)
             << "the row is too narrow for this check";
         EXPECT_GE(name->width(), nameLines.horizontalAdvance(name->text()));
         EXPECT_LT(name->height(), 2 * nameLines.lineSpacing()) << "a name that fits was wrapped";
-        const QFontMetrics badgeLines(badge->font());
-        EXPECT_GE(badge->width(), badgeLines.horizontalAdvance(badge->text()));
-        EXPECT_LT(badge->height(), 2 * badgeLines.lineSpacing()) << "the capsule stretched past one line";
+        if (badge) {
+            const QFontMetrics badgeLines(badge->font());
+            EXPECT_GE(badge->width(), badgeLines.horizontalAdvance(badge->text()));
+            EXPECT_LT(badge->height(), 2 * badgeLines.lineSpacing()) << "the capsule stretched past one line";
+        }
+        auto* hammer = testing::find<QLabel>(row, QStringLiteral("swapNeedsBuilding"));
+        ASSERT_EQ(hammer != nullptr, unbuilt);
+        if (hammer) EXPECT_LE(hammer->x() - name->geometry().right() - 1, 6 + 1) << "a gap before the hammer";
     }
+}
+
+TEST(TeamSwapSheet, NamesThatFitTakeOneLineAndBadgesStayOneLineHigh) {
+    expectOneLineNames(topPickSwap(raid::GameContent::clanBoss), false);
+    // Planning upgrades, with every copy of the roster rated Unbuilt: each name has the hammer.
+    SwapRequest planning = topPickSwap(raid::GameContent::clanBoss, raid::TeamPlanningMode::planUpgrades);
+    for (const raid::Champion& copy : planning.request.roster) planning.request.unbuiltInstanceIDs.insert(copy.id);
+    expectOneLineNames(planning, true);
+}
+
+// Every name of the catalogue, as a candidate to build with a badge, in a row of the sheet's
+// least width: one line, the hammer right after it.
+TEST(SwapOptionRow, EveryNameFitsOnOneLineBesideItsHammer) {
+    int checked = 0;
+    for (const raid::Champion& champion : testing::shippedCatalogue()->champions) {
+        raid::SwapOption option;
+        option.replacement = champion;
+        SwapOptionRowContent content;
+        content.name = champion.name;
+        content.isUnbuilt = true;
+        content.badge = "Build evidence missing";
+        SwapOptionRow row(option, content);
+        row.resize(480, row.heightForWidth(480));   // 560 less the list's insets and the tile
+        row.layout()->activate();
+        auto* name = testing::find<QLabel>(&row, QStringLiteral("swapOptionName"));
+        auto* hammer = testing::find<QLabel>(&row, QStringLiteral("swapNeedsBuilding"));
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(hammer, nullptr);
+        const QFontMetrics lines(name->font());
+        if (lines.horizontalAdvance(name->text()) > 200) continue;   // long enough to wrap anyway
+        SCOPED_TRACE(champion.name);
+        EXPECT_LT(name->height(), 2 * lines.lineSpacing()) << "a name that fits was wrapped";
+        EXPECT_LE(hammer->x() - name->geometry().right() - 1, 6 + 1) << "a gap before the hammer";
+        ++checked;
+    }
+    EXPECT_GT(checked, 500);
 }
 
 TEST(TeamSwapSheet, ASearchEndingAfterTheSheetClosedGoesWithIt) {
