@@ -33,9 +33,9 @@ class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
     virtual bool open(const QUrl& url) = 0;
-    // The same, for links whose taker the desktop must be asked about first (a mail link):
-    // `done` is told on the GUI thread, perhaps later, so the caller never waits for it; it is
-    // not told once `context` is gone.
+    // The same, told whether the desktop really took the link (its opener's exit status, a
+    // mail link's program): `done` is told on the GUI thread, perhaps later, so the caller never
+    // waits for it; it is not told once `context` is gone.
     virtual void openThen(const QUrl& url, QObject* context, std::function<void(bool accepted)> done) {
         (void)context;
         done(open(url));

@@ -1,12 +1,14 @@
 #include "ui/desktop_services.hpp"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <memory>
@@ -20,6 +22,44 @@ namespace {
 
 // xdg-mime walks the desktop's MIME tables and may take seconds on a cold cache.
 constexpr int kMailHandlerLookupLimitMs = 5000;
+// A desktop without its own opener has xdg-open run the browser itself and stay until the
+// browser quits: an opener still running by then has shown the link.
+constexpr int kOpenerVerdictLimitMs = 10000;
+
+// Opens the link with the opener QDesktopServices would start, xdg-open, and tells `done` by
+// its exit status: with no program behind it xdg-open ends with status 3, while
+// QDesktopServices counts the link as opened once xdg-open has started. `done` is told at most
+// once, and not once `caller` is gone; the opener runs on regardless, so a browser it is
+// starting still comes up.
+void openWithDesktopOpener(const QUrl& url, const QPointer<QObject>& caller, std::function<void(bool)> done) {
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty()) {
+        if (caller) done(QDesktopServices::openUrl(url));   // Qt's other ways: $BROWSER, a known browser
+        return;
+    }
+    // The application's child, so that it is ended at exit rather than left behind unwatched.
+    auto* opener = new QProcess(QCoreApplication::instance());
+    // The browser it starts inherits these: no pipe of ours that could fill or close under it.
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    opener->setStandardInputFile(QProcess::nullDevice());
+    auto answered = std::make_shared<bool>(false);
+    auto finish = [caller, done = std::move(done), answered](bool opened) {
+        if (*answered) return;
+        *answered = true;
+        if (caller) done(opened);
+    };
+    QObject::connect(opener, &QProcess::finished, opener, [opener, finish](int code, QProcess::ExitStatus status) {
+        finish(status == QProcess::NormalExit && code == 0);
+        opener->deleteLater();
+    });
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, finish](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;   // the others end in finished()
+        finish(false);
+        opener->deleteLater();
+    });
+    QTimer::singleShot(kOpenerVerdictLimitMs, opener, [finish] { finish(true); });
+    opener->start(xdgOpen, {QString::fromUtf8(url.toEncoded())});
+}
 
 }  // namespace
 
@@ -27,7 +67,7 @@ bool DesktopUrlOpener::open(const QUrl& url) { return QDesktopServices::openUrl(
 
 void DesktopUrlOpener::openThen(const QUrl& url, QObject* context, std::function<void(bool accepted)> done) {
     if (url.scheme() != QLatin1String("mailto")) {
-        done(open(url));
+        openWithDesktopOpener(url, context, std::move(done));
         return;
     }
     // Not the caller's child: a child would still answer from inside the caller's destructor.
@@ -40,7 +80,9 @@ void DesktopUrlOpener::openThen(const QUrl& url, QObject* context, std::function
         if (*answered) return;
         *answered = true;
         query->deleteLater();
-        if (caller) done(hasMailHandler != false && QDesktopServices::openUrl(url));
+        if (!caller) return;
+        if (hasMailHandler == false) return done(false);
+        openWithDesktopOpener(url, caller, done);
     };
     QObject::connect(context, &QObject::destroyed, query, [query, answered] {
         *answered = true;

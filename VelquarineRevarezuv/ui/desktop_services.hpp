@@ -6,9 +6,10 @@
 
 namespace vq {
 
-// Opens links through the desktop. Given to openThen(), a mailto link counts as refused when
-// no program is registered for mail links (xdg-mime, asked in the background), since the
-// desktop's opener reports success anyway.
+// Opens links through the desktop. Given to openThen(), a link counts as refused when the
+// desktop's opener (xdg-open, run in the background) ends with a failure status, and a mailto
+// link also when no program is registered for mail links (xdg-mime, asked first), since the
+// opener reports success then anyway.
 class DesktopUrlOpener : public UrlOpener {
 public:
     bool open(const QUrl& url) override;
