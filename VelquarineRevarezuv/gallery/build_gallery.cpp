@@ -1,13 +1,17 @@
 #include "gallery/build_gallery.hpp"
 
+#include <QMenu>
+#include <QScrollArea>
 #include <QSemaphore>
 #include <QThread>
 
+#include "json/json.hpp"
 #include "recommendations/cards/team_card.hpp"
 #include "recommendations/encounter_controls_view.hpp"
 #include "recommendations/recommendation_card.hpp"
 #include "gallery/gallery_startup.hpp"
 #include "recommendations/recommendation_progress_views.hpp"
+#include "recommendations/recommendation_settings.hpp"
 #include "recommendations/recommendation_view.hpp"
 #include "recommendations/results_list_view.hpp"
 #include "recommendations/swap/swap_sheet.hpp"
@@ -20,6 +24,7 @@
 #include "shell/stored_roster.hpp"
 #include "shell/velquarine_app.hpp"
 #include "teams/team_builder_view.hpp"
+#include "testing/fake_services.hpp"
 #include "testing/recommendation_fixtures.hpp"
 #include "testing/widget_testing.hpp"
 
@@ -80,7 +85,28 @@ void saveTeamCardScreens(const SaveScreen& save, AppServices services) {
         if (sheet) {
             testing::waitUntil([&] { return sheet->options().has_value(); }, std::chrono::minutes(5));
             save(*sheet, QStringLiteral("build-swap-sheet"), {620, 900});
+            // The same swap while planning upgrades, every candidate rated Unbuilt: each name
+            // with the hammer beside it, at the sheet's least width.
+            SwapRequest planning = sheet->request();
+            planning.request.mode = raid::TeamPlanningMode::planUpgrades;
+            for (const raid::Champion& copy : planning.request.roster) planning.request.unbuiltInstanceIDs.insert(copy.id);
             state.closeSwap();
+            TeamSwapSheet unbuilt(planning, [](const raid::SwapOption&) {}, [] {}, nullptr);
+            testing::waitUntil([&] { return unbuilt.options().has_value(); }, std::chrono::minutes(5));
+            save(unbuilt, QStringLiteral("build-swap-sheet-unbuilt"), {560, 900});
+        }
+        // The top pick's card while no battle can be recorded (planning upgrades, or a run at
+        // work): "Record battle result" greyed.
+        TeamCardInputs noRecording = teamCardInputs(state, 0);
+        noRecording.canRecordBattle = false;
+        saveCardPage(save, new TeamCard(std::move(noRecording), {}, MemberCell::Layout::column), true,
+                     QStringLiteral("build-card-no-recording"), {950, 400});
+        // A member's options while the content's locks are full: the lock item greyed.
+        {
+            MemberCell cell(raid::GameContent::hydra, top.members.at(1), MemberLockState{false, false, true}, false,
+                            MemberCell::Layout::column, {});
+            QMenu* menu = cell.optionsMenu();
+            save(*menu, QStringLiteral("build-member-menu-locks-full"), menu->sizeHint());
         }
         // The top pick marked as not working: the next run leaves it out and lists it.
         state.recordVerdict(-1, top);
@@ -89,6 +115,20 @@ void saveTeamCardScreens(const SaveScreen& save, AppServices services) {
         if (!rejected.empty())
             saveCardPage(save, leftOutSection(rejected, [](const std::vector<std::string>&) {}), false,
                          QStringLiteral("build-left-out"), {950, 260});
+    }
+    {
+        // A Dragon encounter stored with a stage no battle has, while planning upgrades: the
+        // roster card holds the one line that says what to check.
+        testing::FakeServices own;
+        raid::EncounterContext invalid;
+        invalid.stage = -5;
+        const std::string bytes = json::write(raid::encode(invalid));
+        own.defaults->setBytes(settings_key::encounter(raid::GameContent::dragon), QByteArray::fromStdString(bytes));
+        own.defaults->setText(settings_key::planningMode, QStringLiteral("plan_upgrades"));
+        ShownRecommendations dragon(raid::GameContent::dragon, own.services(), 60);
+        if (QWidget* note = dragon.view.list()->findChild<QWidget*>(QStringLiteral("rosterNote")))
+            dragon.view.list()->ensureWidgetVisible(note);
+        save(dragon.view, QStringLiteral("build-roster-note-one-line"), {950, 820});
     }
     {
         ShownRecommendations hydra(raid::GameContent::hydra, services, 120);

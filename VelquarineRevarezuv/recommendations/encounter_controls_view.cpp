@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -127,7 +128,7 @@ QComboBox* popUpPicker(const QString& name, const QStringList& items, int select
     picker->setObjectName(name);
     picker->addItems(items);
     picker->setCurrentIndex(selected);
-    QObject::connect(picker, &QComboBox::activated, picker, [onPick = std::move(onPick)](int index) { onPick(index); });
+    if (onPick) QObject::connect(picker, &QComboBox::activated, picker, [onPick = std::move(onPick)](int index) { onPick(index); });
     return picker;
 }
 
@@ -273,11 +274,15 @@ EncounterSummaryView::EncounterSummaryView(RecommendationScreenState& state, con
 
     QStringList goals;
     for (raid::SelectionGoal goal : raid::kAllSelectionGoals) goals << qtext(raid::title(goal));
-    column->addWidget(labelledControl(QStringLiteral("Team goal"),
-                                      popUpPicker(QStringLiteral("selectionGoal"), goals,
-                                                  indexIn(raid::kAllSelectionGoals, encounter.goal), [screen](int i) {
-                                                      screen->setGoal(raid::kAllSelectionGoals[std::size_t(i)]);
-                                                  })));
+    QComboBox* goalPicker =
+        popUpPicker(QStringLiteral("selectionGoal"), goals, indexIn(raid::kAllSelectionGoals, encounter.goal), nullptr);
+    connect(goalPicker, &QComboBox::activated, goalPicker, [screen, picker = QPointer<QComboBox>(goalPicker)](int i) {
+        screen->setGoal(raid::kAllSelectionGoals[std::size_t(i)]);
+        // A goal whose encounter fails validation is not stored, and nothing else changes to
+        // lay the card out again: the picker shows the stored goal once more.
+        if (picker) picker->setCurrentIndex(indexIn(raid::kAllSelectionGoals, screen->storedEncounter().goal));
+    });
+    column->addWidget(labelledControl(QStringLiteral("Team goal"), goalPicker));
 
     QToolButton* battleSettings = makeTextButton("slider.horizontal.3", QStringLiteral("Battle settings"),
                                                  style::font(style::TextStyle::subheadline), style::accentGold());

@@ -191,7 +191,7 @@ QWidget* RecommendationView::makeHeaderRow() {
     shownHeaderInputs_ = headerInputs();
     auto* summary = new EncounterSummaryView(*state_, sheets_, [this] {
         for (TeamResultItem* item : items_)
-            if (item->singleCarryHeading()) scrollTo(item->singleCarryHeading());
+            if (item->singleCarryRow()) scrollTo(item->singleCarryRow());
     });
     QWidget* row = recommendationCard(summary, false);
     row->setObjectName(QStringLiteral("resultsTop"));

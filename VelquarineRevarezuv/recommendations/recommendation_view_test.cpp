@@ -1,6 +1,7 @@
 #include "recommendations/recommendation_view.hpp"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -14,14 +15,19 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "json/json.hpp"
 #include "recommendations/cards/team_card.hpp"
+#include "recommendations/recommendation_card.hpp"
 #include "recommendations/recommendation_progress_views.hpp"
+#include "recommendations/recommendation_settings.hpp"
 #include "recommendations/results_list_view.hpp"
 #include "recommendations/swap/swap_sheet.hpp"
 #include "recommendations/team_header.hpp"
 #include "testing/fake_services.hpp"
 #include "testing/recommendation_fixtures.hpp"
 #include "testing/widget_testing.hpp"
+#include "ui/brand_panels.hpp"
+#include "ui/user_defaults.hpp"
 
 namespace vq {
 namespace recommendation_view_test {
@@ -112,8 +118,10 @@ struct ShownScreen {
     AppEnvironment env{testing::shippedCatalogue(), folder.context, fakes.services()};
     std::unique_ptr<RecommendationView> view;
 
-    ShownScreen(raid::GameContent content, std::size_t copies) {
+    // `prepare` sets the user defaults the screen starts from.
+    ShownScreen(raid::GameContent content, std::size_t copies, const std::function<void(UserDefaults&)>& prepare = {}) {
         testing::importCatalogueCapture(folder.store, *testing::shippedCatalogue(), copies);
+        if (prepare) prepare(*fakes.defaults);
         view = std::make_unique<RecommendationView>(content, env);
         view->resize(950, 820);
         view->show();
@@ -154,6 +162,73 @@ TEST(RecommendationView, TheSingleCarryHeadingReadsAsItsTextAndIsNamedByItsIdent
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->accessibleName(), QStringLiteral("Single-carry alternative"));
     EXPECT_EQ(heading, s.view->teamItems()[0]->singleCarryHeading());
+}
+
+TEST(RecommendationView, TheSingleCarryJumpBringsItsWholeCardToTheTop) {
+    ShownScreen s(raid::GameContent::clanBoss, 160);
+    ASSERT_TRUE(s.view->state().run().result->singleCarryAlternative);
+    QScrollArea* list = s.view->list();
+    testing::spin(10);   // the list takes the height of its new rows
+    auto* jump = shown<QAbstractButton>(list, QStringLiteral("showSingleCarryAlternative"));
+    ASSERT_NE(jump, nullptr);
+    jump->click();
+    QWidget* row = shown(list, QStringLiteral("singleCarryAlternative"));
+    ASSERT_NE(row, nullptr);
+    QWidget* card = row->findChild<QWidget*>(QStringLiteral("recommendationCard"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_LT(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum()) << "the list could not go further";
+    EXPECT_NEAR(row->mapTo(list->viewport(), QPoint(0, 0)).y(), 0, 1);
+    // Its border and padding are in view, not above the list's top.
+    EXPECT_GE(card->mapTo(list->viewport(), QPoint(0, 0)).y(), 0);
+}
+
+// A Dragon encounter stored with a stage no battle has: it decodes, but does not validate.
+void storeInvalidDragonEncounter(UserDefaults& defaults) {
+    raid::EncounterContext invalid;
+    invalid.stage = -5;
+    const std::string bytes = json::write(raid::encode(invalid));
+    defaults.setBytes(settings_key::encounter(raid::GameContent::dragon), QByteArray::fromStdString(bytes));
+}
+
+TEST(RecommendationView, ARefusedGoalLeavesThePickerOnTheStoredGoal) {
+    ShownScreen s(raid::GameContent::dragon, 60, storeInvalidDragonEncounter);
+    auto* picker = shown<QComboBox>(s.view->list(), QStringLiteral("selectionGoal"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->currentText(), QStringLiteral("Balanced team"));
+    const int damage = picker->findText(QStringLiteral("Maximum damage"));
+    ASSERT_GE(damage, 0);
+    picker->setCurrentIndex(damage);   // what the pop-up does before it tells of the choice
+    Q_EMIT picker->activated(damage);
+    auto* alert = testing::find<QMessageBox>(s.view.get(), QStringLiteral("persistenceAlert"));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text().toStdString(), raid::kEncounterCheckSentence);
+    EXPECT_EQ(readStoredEncounter(*s.fakes.defaults, raid::GameContent::dragon).goal, raid::SelectionGoal::balanced);
+    picker = shown<QComboBox>(s.view->list(), QStringLiteral("selectionGoal"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->currentText(), QStringLiteral("Balanced team"));
+    alert->accept();
+    ASSERT_TRUE(testing::waitUntil([&] { return !s.view->state().persistenceError(); }));
+    picker = shown<QComboBox>(s.view->list(), QStringLiteral("selectionGoal"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->currentText(), QStringLiteral("Balanced team"));
+}
+
+// The "Your roster" card of that encounter holds one line, padded 16 on every edge.
+TEST(RecommendationView, AOneLineRosterCardIsAsTallAsItsLinePlusItsPadding) {
+    ShownScreen s(raid::GameContent::dragon, 60, [](UserDefaults& defaults) {
+        storeInvalidDragonEncounter(defaults);
+        defaults.setText(settings_key::planningMode, QStringLiteral("plan_upgrades"));
+    });
+    auto* note = shown(s.view->list(), QStringLiteral("rosterNote"));
+    ASSERT_NE(note, nullptr);
+    const auto lines = note->findChildren<SymbolLabel*>();
+    ASSERT_EQ(lines.size(), 1u);
+    QLabel* text = lines[0]->titleLabel();
+    ASSERT_LT(QFontMetrics(text->font()).horizontalAdvance(text->text()), text->width()) << "the line does not fit here";
+    EXPECT_LT(text->height(), 2 * QFontMetrics(text->font()).lineSpacing());
+    QWidget* card = note->parentWidget();
+    ASSERT_EQ(card->objectName(), QStringLiteral("recommendationCard"));
+    EXPECT_NEAR(card->height(), text->height() + 2 * RecommendationCard::kInnerMargin, 1);
 }
 
 void pressKey(QWidget* widget, int key) {

@@ -107,9 +107,9 @@ TeamResultItem::TeamResultItem(RecommendationScreenState& state, std::size_t ind
     if (index == 0 && result.singleCarryAlternative) {
         const auto alternativeIndex = static_cast<std::int64_t>(result.teams.size());
         singleCarryHeading_ = vq::singleCarryHeading();
-        QWidget* headingCard = recommendationCard(singleCarryHeading_, false);
-        headingCard->setObjectName(QStringLiteral("singleCarryAlternative"));
-        column->addWidget(headingCard);
+        singleCarryRow_ = recommendationCard(singleCarryHeading_, false);
+        singleCarryRow_->setObjectName(QStringLiteral("singleCarryAlternative"));
+        column->addWidget(singleCarryRow_);
         TeamCardInputs alternative = teamCardInputs(state, alternativeIndex);
         const raid::TeamRecommendation alternativeTeam = alternative.team;
         singleCarryCard_ = new TeamCard(std::move(alternative),

@@ -30,12 +30,15 @@ public:
     TeamCard* card() const { return card_; }
     // The single-carry alternative's heading and card, in the first item only.
     QWidget* singleCarryHeading() const { return singleCarryHeading_; }
+    // The heading's row, the element "View single-carry alternative" brings to the top.
+    QWidget* singleCarryRow() const { return singleCarryRow_; }
     TeamCard* singleCarryCard() const { return singleCarryCard_; }
     void setCalculating(bool calculating);
 
 private:
     TeamCard* card_ = nullptr;
     QWidget* singleCarryHeading_ = nullptr;
+    QWidget* singleCarryRow_ = nullptr;
     TeamCard* singleCarryCard_ = nullptr;
     bool readyNow_ = false;   // the planning mode the item was made under
 };

@@ -30,11 +30,13 @@ SymbolLabel::SymbolLabel(std::string_view symbol, const QString& text, const QCo
     // Centred in a label taller than its text, the first line would leave the symbol above it.
     text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     style::setTextColor(text_, textColor);
+    // Held at the top by its alignment, not by a stretch below it: a stretch would make the
+    // whole label grow into any height a column offers, and a one-line note in a list shorter
+    // than its window would stand in a card many lines tall.
     auto* iconColumn = new QVBoxLayout;
     iconColumn->setContentsMargins(0, metrics.descent() / 2, 0, 0);
     iconColumn->setSpacing(0);
-    iconColumn->addWidget(icon_);
-    iconColumn->addStretch(1);
+    iconColumn->addWidget(icon_, 0, Qt::AlignTop);
     row->addLayout(iconColumn);
     row->addWidget(text_, 1);
     setSymbol(symbol, symbolColor);
