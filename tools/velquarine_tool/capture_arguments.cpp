@@ -16,12 +16,8 @@
 namespace vqtool {
 
 double parseSeconds(const std::string& text) {
-    char* end = nullptr;
-    errno = 0;
-    const double seconds = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(seconds))
-        throw UsageError{"--now takes seconds since 1970, not \"" + text + "\""};
-    return seconds;
+    if (const auto seconds = numberIn<double>(text)) return *seconds;
+    throw UsageError{"--now takes seconds since 1970, not \"" + text + "\""};
 }
 
 CaptureArguments parseCaptureArguments(const Args& args) {
@@ -73,7 +69,7 @@ std::vector<std::string> parseList(const std::string& option, const std::string&
 int refuse(std::string sentence) {
     for (char& c : sentence)
         if (c == '\n' || c == '\r') c = ' ';
-    std::cout << sentence << '\n';
+    std::cerr << sentence << '\n';
     return 1;
 }
 

@@ -1,10 +1,14 @@
-// What the capture subcommands share: the "FILE [--now SECONDS]" arguments, reading a capture
-// file within the size limit, and printing a refusal.
+// What the subcommands share: the "FILE [--now SECONDS]" arguments, reading a capture file
+// within the size limit, reading every option's number and value list, and printing a refusal.
 #pragma once
 
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "account/account_snapshot.hpp"
@@ -18,6 +22,20 @@ struct CaptureArguments {
     std::string file;
     std::optional<double> now;   // seconds since 1970; absent: the current time
 };
+
+// An option's number, read whole as a T: in T's own form (no sign on an unsigned type, no
+// fraction on a whole one), nothing before or after it, within T's range, finite for a real
+// number. Nothing otherwise: a number past the field's type is refused as "abc" is, never
+// brought to the nearest value the type holds. Each option says in its own words what it takes.
+template <class T>
+std::optional<T> numberIn(std::string_view text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
 
 // The value of --now: seconds since 1970, finite. Throws UsageError otherwise.
 double parseSeconds(const std::string& text);
@@ -47,7 +65,7 @@ E parseRaw(const raid::RawValues<E, N>& table, const std::string& option, const 
 // Ids separated by commas, none empty. Throws UsageError otherwise.
 std::vector<std::string> parseList(const std::string& option, const std::string& text);
 
-// Prints the sentence as one line and gives the refusal exit code.
+// Prints the sentence as one line on standard error and gives the refusal exit code.
 int refuse(std::string sentence);
 
 }  // namespace vqtool

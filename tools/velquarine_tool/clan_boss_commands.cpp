@@ -2,7 +2,6 @@
 // capture, or the experimental shortlist of a capture's lineups, printed as JSON with sorted
 // keys. The lineup comes from a rotation experiment file, or from copies of a capture named
 // on the command line (members, leader and presets become a rotation setup on that capture).
-#include <charconv>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -44,11 +43,8 @@ struct ClanBossArguments {
 
 template <class T>
 T parseNumber(const std::string& option, const std::string& text) {
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc{} || end != text.data() + text.size())
-        throw UsageError{option + " takes a number, not \"" + text + "\""};
-    return value;
+    if (const auto value = numberIn<T>(text)) return *value;
+    throw UsageError{option + " takes a number, not \"" + text + "\""};
 }
 
 ClanBossArguments parseArguments(const Args& args, bool shortlist) {

@@ -5,11 +5,19 @@ check() {  # description command...
     local what=$1; shift
     if ! "$@"; then echo "FAIL: $what"; failures=$((failures + 1)); fi
 }
-expect_output() {  # expected-code description expected-stdout command...
+expect_output() {  # expected-code description expected-text command...
+    # A result (exit 0) is read on standard output. A refusal's sentence is read on standard
+    # error, and standard output must stay empty: it carries results only.
     local want_code=$1 what=$2 want=$3; shift 3
     local got
-    got=$("$@" 2>/dev/null)
+    got=$("$@" 2>"$work/said")
     local code=$?
+    if [ "$want_code" != 0 ]; then
+        local result=$got
+        got=$(cat "$work/said")
+        [ -z "$result" ] || got="$got
+(and on standard output) $result"
+    fi
     if [ "$code" != "$want_code" ] || [ "$got" != "$want" ]; then
         echo "FAIL: $what (exit $code)"; echo "--- expected"; echo "$want"; echo "--- got"; echo "$got"
         failures=$((failures + 1))

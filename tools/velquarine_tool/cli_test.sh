@@ -11,11 +11,19 @@ expect_exit() {  # expected-code description command...
         echo "FAIL: $what: exit $got, expected $want"; cat /tmp/vq_cli_out.$$; failures=$((failures + 1))
     fi
 }
-expect_output() {  # expected-code expected-stdout description command...
+expect_output() {  # expected-code expected-text description command...
+    # A result (exit 0) is read on standard output; a refusal's sentence on standard error, with
+    # nothing on standard output.
     local want=$1 text=$2 what=$3; shift 3
-    local out got
-    out=$("$@" 2>/dev/null)
+    local out got result
+    out=$("$@" 2>"$work/said")
     got=$?
+    if [ "$want" != 0 ]; then
+        result=$out
+        out=$(cat "$work/said")
+        [ -z "$result" ] || out="$out
+(and on standard output) $result"
+    fi
     if [ "$got" != "$want" ] || [ "$out" != "$text" ]; then
         echo "FAIL: $what: exit $got, expected $want"; echo "got:      $out"; echo "expected: $text"
         failures=$((failures + 1))
@@ -42,7 +50,7 @@ expect_output 1 "The account capture is too large." "capture one byte over" \
     "$tool" check-capture "$work/limit.json" --now "$now"
 printf '{"schemaVersion":1,' >"$work/truncated.json"
 expect_exit 1 "unreadable capture" "$tool" check-capture "$work/truncated.json"
-[ "$("$tool" check-capture "$work/truncated.json" | wc -l)" = 1 ] ||
+[ "$("$tool" check-capture "$work/truncated.json" 2>&1 >/dev/null | wc -l)" = 1 ] ||
     { echo "FAIL: a refusal is not one line"; failures=$((failures + 1)); }
 expect_exit 1 "missing file" "$tool" check-capture "$work/absent.json"
 expect_exit 2 "no file" "$tool" check-capture
@@ -124,5 +132,44 @@ expect_exit 2 "lock a champion not captured" recommend --capture "$roster" --con
 expect_exit 2 "an opponent not in the catalogue" recommend --capture "$roster" --content arena_offense --opponents nobody
 expect_exit 2 "recommend with an unknown option" recommend --capture "$roster" --content dragon --fast
 rm -f /tmp/vq_cli_out.$$
+# A number past its field's type is refused as "abc" is, by every numeric option: a usage error
+# that repeats the number given, never a run with the nearest number the field holds.
+big=99999999999999999999999
+setup=(rotation-setup make --capture "$VQ_SOURCE_DIR/samples/rotation_capture.json" --members a,b,c,d,e --leader a
+       --affinity void --evidence "A test." --out "$work/setup.json")
+forecast=(clan-boss forecast --capture "$VQ_SOURCE_DIR/samples/forecast_capture.json" --members a,b,c,d,e)
+while IFS='|' read -r first option value; do
+    case "$first" in
+        setup) args=("${setup[@]}") ;;
+        forecast) args=("${forecast[@]}") ;;
+        recommend) args=(recommend --capture "$sample" --content dragon) ;;
+        audit) args=(search-audit --capture "$sample") ;;
+        compare) args=(rotation compare-presets "$work/none.json") ;;
+        serve) args=(sync-serve) ;;
+        check) args=(check-capture "$sample") ;;
+    esac
+    "$tool" "${args[@]}" "$option" "$value" >"$work/big.out" 2>"$work/big.err"
+    code=$?
+    said=$(head -n 1 "$work/big.err")
+    if [ "$code" != 2 ] || [[ "$said" != *"$option"*"\"${value#*=}\""* && "$said" != *"$option needs a number"* ]] ||
+       [ -s "$work/big.out" ]; then
+        echo "FAIL: $option $value: exit $code, expected a usage error naming it"; cat "$work/big.out" "$work/big.err"
+        failures=$((failures + 1))
+    fi
+done <<EOF_CASES
+setup|--boss-turns|$big
+setup|--boss-turns|-$big
+compare|--boss-attacks|$big
+forecast|--samples|$big
+forecast|--seed|$big
+forecast|--seed|-1
+forecast|--error|1e999
+recommend|--teams|$big
+audit|--bonuses|raid-hero:1=1e999
+check|--now|1e999
+serve|--port|$big
+EOF_CASES
+[ -e "$work/setup.json" ] && { echo "FAIL: a setup was written with an oversized number"; failures=$((failures + 1)); }
+
 [ "$failures" = 0 ] && echo "velquarine-tool: all checks passed"
 exit "$failures"

@@ -9,7 +9,7 @@ std::string failureSentence(const std::exception& e) {
     return e.what();
 }
 
-int runCommand(const Command& command, const Args& args, std::ostream& out, std::ostream& err) {
+int runCommand(const Command& command, const Args& args, std::ostream& err) {
     try {
         return command.run(args);
     } catch (const UsageError& e) {
@@ -17,7 +17,7 @@ int runCommand(const Command& command, const Args& args, std::ostream& out, std:
             << "usage: velquarine-tool " << command.usage << '\n';
         return 2;
     } catch (const std::exception& e) {
-        out << failureSentence(e) << '\n';
+        err << failureSentence(e) << '\n';
         return 1;
     }
 }

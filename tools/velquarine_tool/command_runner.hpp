@@ -1,5 +1,6 @@
 // How a command's end becomes the process's: 0 done, 1 refused with its sentence on standard
-// output, 2 a usage error with the usage on standard error.
+// error, 2 a usage error with the usage on standard error. Standard output carries only results,
+// so that `velquarine-tool … > result.json` never puts a sentence where a document belongs.
 #pragma once
 
 #include <exception>
@@ -17,7 +18,7 @@ struct Command {
     int (*run)(const Args&);
 };
 
-int runCommand(const Command& command, const Args& args, std::ostream& out, std::ostream& err);
+int runCommand(const Command& command, const Args& args, std::ostream& err);
 
 // The sentence that tells a failure: its own, or one for running out of memory, whose text
 // ("std::bad_alloc") says nothing to the user.

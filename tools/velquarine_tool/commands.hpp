@@ -1,5 +1,5 @@
 // Subcommands of velquarine-tool. Each takes the arguments after its name and returns the
-// process exit code: 0 done, 1 refused (the sentence is printed), 2 usage error.
+// process exit code: 0 done, 1 refused (the sentence is printed on standard error), 2 usage error.
 #pragma once
 
 #include <string>

@@ -9,13 +9,25 @@ namespace vqtool {
 
 // Writes an output file (--out): a new name or a regular file is replaced atomically, through a
 // temporary file beside it (0600, missing folders made 0700). A pipe or character device already
-// there (/dev/null, /dev/stdout, a FIFO) is written into as it is, as any Unix tool does, never
-// replaced; a FIFO that no program is reading is refused at once instead of waiting for one. A
-// symbolic link is followed to what it leads to and stays. A folder, socket or block device is
-// refused, and so is an empty path. Every failure is a sentence (raid::UserFacingError) naming
-// the path given. When the document went to this process's standard output, the tool's later
-// lines on std::cout go to standard error instead, so that the document stays alone.
+// there (/dev/null, a terminal, a FIFO) is written into as it is, as any Unix tool does, never
+// replaced; a FIFO that no program is reading is refused at once instead of waiting for one. One
+// of this process's descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N, or a link to one) is
+// written into at its own position, as `>&N` would, whatever file it is open on; one not open
+// for writing, or not among those the process started with (noteStartingDescriptors), is
+// refused. Any other symbolic link is followed to what it leads to and stays. A folder, socket
+// or block device is refused, and so is an empty path. Every failure is a sentence
+// (raid::UserFacingError) naming the path given, with the system's reason. When the document
+// went to this process's standard output, the tool's later lines on std::cout go to standard
+// error instead, so that the document stays alone.
 void writeFileReplacing(std::string_view bytes, const std::string& path);
+
+// Notes the descriptors the process was started with, the only ones --out then writes into:
+// called first in main, before the tool opens anything of its own.
+void noteStartingDescriptors();
+
+// Writes every byte to an open descriptor, waiting on one that is non-blocking. 0, or the errno
+// of the write that failed.
+int writeToDescriptor(int fd, std::string_view bytes);
 
 // Held while a file is read, changed and written back, so that two runs changing one file at
 // the same time take turns instead of one losing the other's change. The lock is on

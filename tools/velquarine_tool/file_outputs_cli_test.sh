@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # What --out does with what is already at the path: a new name or a regular file is replaced
-# atomically; a link is followed to what it leads to; a pipe or character device is written into
-# and stays as it was; a FIFO that nobody reads, a folder or a device that refuses the bytes is
-# refused with a sentence at once. Each run has a time limit, so a command that blocks fails here rather than hanging.
+# atomically; a link is followed to what it leads to; one of the tool's own descriptors
+# (/dev/stdout, /dev/fd/N) is written into where it stands; a pipe or character device is
+# written into and stays as it was; a FIFO that nobody reads, a folder or a device that refuses
+# the bytes is refused with a sentence at once. Then standard output that does not take what a
+# command prints: the command fails and says why. Each run has a time limit, so a command that
+# blocks fails here rather than hanging.
 set -u
 tool=${VQ_TOOL:?}
 work=$(mktemp -d)
@@ -44,7 +47,7 @@ full=$(device full 1 7)
 if [ -n "$null" ]; then
     expect_exit 0 "a character device is written into" write_setup "$null"
     check "the character device stays" [ -c "$null" ]
-    expect_refusal "a device that takes no bytes" "$full" "The file \"$full\" could not be written."
+    expect_refusal "a device that takes no bytes" "$full" "The file \"$full\" could not be written: No space left on device."
     check "the full device stays" [ -c "$full" ]
 else
     echo "SKIP: character devices: running as root where no device node can be made"
@@ -73,6 +76,36 @@ echo "before" >"$work/redirected"
 write_setup "$work/stdout" >"$work/redirected" 2>/dev/null
 check "standard output redirected to a file holds the document alone" same_bytes "$work/redirected" "$work/setup.json"
 check "the link to standard output still stays" [ -L "$work/stdout" ]
+
+# The tool's own descriptors are written into where they stand, as `>&N` writes: the lines a
+# script writes around the document keep their order, in a file and in a pipe, and a file open
+# on another descriptor gets the document after what it holds.
+around() {  # destination: the document between two lines of a shell group
+    echo header
+    write_setup "$1" 2>/dev/null
+    echo footer
+}
+{ echo header; cat "$work/setup.json"; echo footer; } >"$work/framed"
+for destination in /dev/stdout /dev/fd/1 /proc/self/fd/1 "$work/stdout"; do
+    around "$destination" >"$work/around"
+    check "--out $destination between two lines, into a file" same_bytes "$work/around" "$work/framed"
+    around "$destination" | cat >"$work/around"
+    check "--out $destination between two lines, into a pipe" same_bytes "$work/around" "$work/framed"
+done
+echo header >"$work/fd3"
+{ write_setup /dev/fd/3 && echo footer >&3; } 3>>"$work/fd3" >/dev/null
+check "--out /dev/fd/3 after what descriptor 3 holds" same_bytes "$work/fd3" "$work/framed"
+expect_refusal "a descriptor that is not open" /dev/fd/9 \
+    "The file \"/dev/fd/9\" could not be written: Bad file descriptor."
+expect_refusal "a descriptor open for reading only" /dev/fd/0 \
+    "The file \"/dev/fd/0\" could not be written: Bad file descriptor." </dev/null
+# A folder that is merely named like the descriptors' holds links like any other.
+mkdir -p "$work/not-proc/fd"
+echo "kept" >"$work/fd-target"
+ln -s "$work/fd-target" "$work/not-proc/fd/1"
+expect_exit 0 "a link named 1 in a folder named fd" write_setup "$work/not-proc/fd/1"
+check "is followed to its file" same_bytes "$work/fd-target" "$work/setup.json"
+check "and stays a link" [ -L "$work/not-proc/fd/1" ]
 
 # A link is followed: the file it leads to gets the document, and a link to a name that holds
 # nothing yet makes the file there. Both links stay.
@@ -114,6 +147,36 @@ mkdir "$work/folder"
 expect_refusal "a folder" "$work/folder" \
     "The path \"$work/folder\" is not a file, a pipe or a character device: nothing was written to it."
 check "the folder stays empty" [ -z "$(ls -A "$work/folder")" ]
+
+# Standard output that does not take what a command prints: full, or closed. The command fails
+# with the reason on standard error, whatever it prints, a few lines or a document sent through
+# --out /dev/stdout; a refusal that prints nothing stays the refusal alone.
+expect_output_failure() {  # description expected-sentence command... (standard output is set by the caller)
+    local what=$1 want=$2; shift 2
+    "$@" 2>"$work/said"
+    local code=$?
+    if [ "$code" != 1 ] || [ "$(cat "$work/said")" != "$want" ]; then
+        echo "FAIL: $what (exit $code)"; echo "--- expected"; echo "$want"; echo "--- got"; cat "$work/said"
+        failures=$((failures + 1))
+    fi
+}
+if [ -c /dev/full ]; then
+    full_sentence="The output could not be written: No space left on device."
+    expect_output_failure "a few lines to a full disk" "$full_sentence" \
+        "$tool" check-capture RaidCore/testing/data/capture_small.json --now 1754000100 >/dev/full
+    expect_output_failure "a long listing to a full disk" "$full_sentence" "$tool" find >/dev/full
+    expect_output_failure "the usage to a full disk" "$full_sentence" "$tool" --help >/dev/full
+    expect_output_failure "a document through --out /dev/stdout to a full disk" \
+        "The file \"/dev/stdout\" could not be written: No space left on device." write_setup /dev/stdout >/dev/full
+    expect_output_failure "a refusal that prints nothing" "The file \"$work/absent.json\" could not be opened." \
+        "$tool" check-capture "$work/absent.json" >/dev/full
+else
+    echo "SKIP: standard output on a full disk: no /dev/full"
+fi
+expect_output_failure "a few lines to a closed standard output" "The output could not be written: Bad file descriptor." \
+    "$tool" check-capture RaidCore/testing/data/capture_small.json --now 1754000100 >&-
+expect_output_failure "the document to a closed standard output" \
+    "The file \"/dev/stdout\" could not be written: Bad file descriptor." write_setup /dev/stdout >&-
 
 [ "$failures" = 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "file outputs: all checks passed"

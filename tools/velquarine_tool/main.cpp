@@ -3,6 +3,8 @@
 
 #include "command_runner.hpp"
 #include "commands.hpp"
+#include "file_output.hpp"
+#include "standard_output.hpp"
 
 namespace {
 
@@ -73,9 +75,7 @@ void printUsage(std::ostream& out) {
     for (const auto& c : kCommands) out << "  velquarine-tool " << c.usage << '\n';
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (argc < 2) {
         printUsage(std::cerr);
         return 2;
@@ -87,8 +87,23 @@ int main(int argc, char** argv) {
     }
     for (const auto& command : kCommands)
         if (command.name == name)
-            return vqtool::runCommand(command, vqtool::Args(argv + 2, argv + argc), std::cout, std::cerr);
+            return vqtool::runCommand(command, vqtool::Args(argv + 2, argv + argc), std::cerr);
     std::cerr << "velquarine-tool: unknown command \"" << name << "\"\n";
     printUsage(std::cerr);
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vqtool::noteStartingDescriptors();
+    vqtool::holdClosedStandardDescriptors();
+    vqtool::StandardOutput output;
+    const int code = run(argc, argv);
+    // A result cut short by a full disk or a closed descriptor is no result.
+    if (const auto failure = output.finish()) {
+        std::cerr << *failure << '\n';
+        return code == 0 ? 1 : code;
+    }
+    return code;
 }

@@ -31,7 +31,7 @@ check "the fight runs with memory to spare" [ $? = 0 ]
 prlimit --data=$((8 * 1024 * 1024)) "$tool" rotation simulate "$work/long.json" >"$work/out" 2>"$work/err"
 code=$?
 check "out of memory is a refusal (exit $code)" [ "$code" = 1 ]
-check "with a sentence" [ "$(tail -1 "$work/out")" = "There is not enough memory to finish this command." ]
+check "with a sentence" [ "$(tail -1 "$work/err")" = "There is not enough memory to finish this command." ]
 
 if [ "$failures" != 0 ]; then echo "$failures out-of-memory check(s) failed"; exit 1; fi
 echo "out-of-memory checks passed"

@@ -1,6 +1,5 @@
 // velquarine-tool recommend: the team recommendation for one content from a captured account,
 // as the recommendation screen asks for it, told in the reason formatter's words or as JSON.
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -74,12 +73,9 @@ RecommendArguments parseArguments(const Args& args) {
         } else if (option == "--mode") {
             a.mode = parseRaw(raid::kTeamPlanningModeRaw, option, value);
         } else if (option == "--teams") {
-            char* end = nullptr;
-            errno = 0;
-            const long long n = std::strtoll(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || errno == ERANGE || n < 1 || n > 100)
-                throw UsageError{"--teams takes a number from 1 to 100, not \"" + value + "\""};
-            a.teams = n;
+            const auto n = numberIn<std::int64_t>(value);
+            if (!n || *n < 1 || *n > 100) throw UsageError{"--teams takes a number from 1 to 100, not \"" + value + "\""};
+            a.teams = *n;
         } else if (option == "--locked") {
             a.locked = parseList(option, value);
         } else if (option == "--preferred") {

@@ -71,6 +71,8 @@ check "study make writes the study" grep -q '"format" : "velquarine_clan_boss_va
 "$tool" study protocol "$work/study.json" --now "$now" >"$work/protocol.json"
 fingerprint() { sed -n "s/.*\"$1\" : \"\([0-9a-f]\{64\}\)\".*/\1/p" "$work/protocol.json"; }
 check "no protocol issues" grep -q '"protocolIssues" : \[\]' "$work/protocol.json"
+expect_output 1 "the protocol of an arm the study lacks" "Unknown study team." \
+    "$tool" study protocol "$work/study.json" --team nobody --now "$now"
 run() {  # id team block damage
     printf '{"id": "%s", "teamID": "%s", "blockID": "%s", "protocolSHA256": "%s", "recordedAt": %s,
              "outcome": "completed", "damage": %s, "bossTurns": 300, "failureReason": "",

@@ -99,11 +99,10 @@ std::map<std::string, double> parseBonuses(const Options& o) {
         const auto equals = item.rfind('=');
         if (equals == std::string::npos || equals == 0)
             throw UsageError{"--bonuses takes ID=NUMBER pairs, not \"" + item + "\""};
-        char* end = nullptr;
         const std::string number = item.substr(equals + 1);
-        const double value = std::strtod(number.c_str(), &end);
-        if (number.empty() || *end != '\0') throw UsageError{"--bonuses: \"" + number + "\" is not a number"};
-        bonuses[item.substr(0, equals)] = value;
+        const auto value = numberIn<double>(number);
+        if (!value) throw UsageError{"--bonuses: \"" + number + "\" is not a number"};
+        bonuses[item.substr(0, equals)] = *value;
     }
     return bonuses;
 }
@@ -231,6 +230,9 @@ int studyProtocol(const Options& o) {
     for (const auto& team : study.teams) fingerprints.add(team.id, study.protocolSHA256(team.id));
     out.add("protocolSHA256", std::move(fingerprints));
     const auto team = o.value("--team");
+    // The arm is found as its fingerprint finds it: one the study lacks is "Unknown study team.",
+    // never the study's issues without that arm's part, which would hide a mistyped arm's issues.
+    if (team) (void)study.protocolSHA256(*team);
     out.add("protocolIssues", json::encodeStrings(team ? study.protocolIssues(*team) : study.protocolIssues()));
     std::cout << pretty(out) << '\n';
     return 0;

@@ -4,11 +4,19 @@
 set -u
 tool=${VQ_TOOL:?}
 failures=0
-expect_output() {  # expected-code expected-stdout description command...
+expect_output() {  # expected-code expected-text description command...
+    # A result (exit 0) is read on standard output; a refusal's sentence on standard error, with
+    # nothing on standard output.
     local want=$1 text=$2 what=$3; shift 3
-    local out got
-    out=$("$@" 2>/dev/null)
+    local out got result
+    out=$("$@" 2>"$work/said")
     got=$?
+    if [ "$want" != 0 ]; then
+        result=$out
+        out=$(cat "$work/said")
+        [ -z "$result" ] || out="$out
+(and on standard output) $result"
+    fi
     if [ "$got" != "$want" ] || [ "$out" != "$text" ]; then
         echo "FAIL: $what: exit $got, expected $want"; echo "got:      $out"; echo "expected: $text"
         failures=$((failures + 1))
@@ -69,6 +77,11 @@ printf 'my notes, not a database' >"$work/notes/roster.store"
 cp "$work/notes/roster.store" "$work/notes.before"
 expect_output 1 "The roster store could not be read. It was left as it is." "an unreadable store" \
     "$tool" roster list --data-dir "$work/notes"
+# The sentence goes to standard error: `roster list --json > roster.json` gets no sentence for JSON.
+expect_output 1 "The roster store could not be read. It was left as it is." "an unreadable store, as JSON" \
+    "$tool" roster list --data-dir "$work/notes" --json
+expect_output 1 "The file \"$work/absent.json\" could not be opened." "a capture file that is not there" \
+    "$tool" roster import "$work/absent.json" --data-dir "$store" --now "$now"
 expect_exit 1 "an unreadable store, importing" "$tool" roster import "$capture" --data-dir "$work/notes" --now "$now"
 cmp -s "$work/notes/roster.store" "$work/notes.before" ||
     { echo "FAIL: the unreadable store was changed"; failures=$((failures + 1)); }

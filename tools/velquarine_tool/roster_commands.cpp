@@ -1,5 +1,6 @@
 // velquarine-tool roster: the capture importer on a roster store, and what the store holds.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -81,7 +82,8 @@ std::string joined(const std::vector<std::string>& items, const char* separator 
     return text;
 }
 
-std::string seconds(double value) { return json::write(json::Value(value)); }
+// A stored date that is no number of seconds (see dateJson) lists as not read.
+std::string seconds(double value) { return std::isfinite(value) ? json::write(json::Value(value)) : "(not read)"; }
 
 int importRoster(const Args& args) {
     const RosterArguments a = parseRosterArguments(args, true);
@@ -159,12 +161,31 @@ json::Value withheldJson(const vq::WithheldValue& value) {
     return o;
 }
 
+// Each value left in the file in place of its field.
+void markWithheld(json::Object& o, const std::vector<vq::WithheldValue>& withheld) {
+    for (const vq::WithheldValue& value : withheld) {
+        const std::string key(value.column);
+        std::erase_if(o.members(), [&](const json::Object::Member& member) {
+            return member.first == key || (key == "syncedCopiesData" && member.first == "syncedCopies");
+        });
+        o.add(key, withheldJson(value));
+    }
+}
+
+// SQLite keeps a REAL of 9e999 as infinity, which no JSON number and no date can be: such a date
+// lists as a value not read, in the form of the store's other withheld values, instead of failing
+// the whole list.
+json::Value dateJson(double value) {
+    if (std::isfinite(value)) return value;
+    return withheldJson({.column = "", .storedAs = "real", .bytes = std::nullopt});
+}
+
 json::Value rowJson(const vq::OwnedChampion& row, const std::vector<vq::WithheldValue>& withheld) {
     json::Object o;
     o.add("championId", jsonText(row.championId));
     o.add("rank", row.rank);
     json::addOptional(o, "level", row.level);
-    o.add("addedAt", row.addedAt);
+    o.add("addedAt", dateJson(row.addedAt));
     o.add("isPreferred", row.isPreferred);
     o.add("isLocked", row.isLocked);
     o.add("lockedContentRawValues", json::encodeStrings(row.lockedContentRawValues));
@@ -186,13 +207,7 @@ json::Value rowJson(const vq::OwnedChampion& row, const std::vector<vq::Withheld
             o.add("syncedCopiesData", jsonText(*row.syncedCopiesData));
     }
     json::addOptional(o, "syncRevision", optionalJsonText(row.syncRevision));
-    for (const vq::WithheldValue& value : withheld) {
-        const std::string key(value.column);
-        std::erase_if(o.members(), [&](const json::Object::Member& member) {
-            return member.first == key || (key == "syncedCopiesData" && member.first == "syncedCopies");
-        });
-        o.add(key, withheldJson(value));
-    }
+    markWithheld(o, withheld);
     return o;
 }
 
@@ -214,9 +229,10 @@ int listRoster(const Args& args) {
             state.add("accountID", jsonText(s.accountID));
             state.add("accountName", jsonText(s.accountName));
             state.add("revision", jsonText(s.revision));
-            state.add("capturedAt", s.capturedAt);
-            state.add("receivedAt", s.receivedAt);
+            state.add("capturedAt", dateJson(s.capturedAt));
+            state.add("receivedAt", dateJson(s.receivedAt));
             state.add("isSample", s.isSample);
+            markWithheld(state, store->withheldValues(s));
             root.add("lastImport", std::move(state));
         }
         json::Array champions;
@@ -230,9 +246,16 @@ int listRoster(const Args& args) {
         std::cout << "last import: none, the roster is not linked to an account\n";
     } else {
         const vq::MacSyncState& s = *states.front();
-        std::cout << "last import: revision " << s.revision << " of " << s.accountName << " (" << s.accountID
-                  << (s.isSample ? ", sample" : "") << "), captured at " << seconds(s.capturedAt) << ", imported at "
-                  << seconds(s.receivedAt) << '\n';
+        // A value left in the file shows as not read, never as the stand-in the record holds.
+        const auto withheld = store->withheldValues(s);
+        const auto shown = [&](std::string_view column, const std::string& value) {
+            const bool left = std::any_of(withheld.begin(), withheld.end(), [&](const auto& w) { return w.column == column; });
+            return left ? std::string("(not read)") : value;
+        };
+        std::cout << "last import: revision " << shown("revision", s.revision) << " of "
+                  << shown("accountName", s.accountName) << " (" << shown("accountID", s.accountID)
+                  << (s.isSample ? ", sample" : "") << "), captured at " << shown("capturedAt", seconds(s.capturedAt))
+                  << ", imported at " << shown("receivedAt", seconds(s.receivedAt)) << '\n';
     }
     std::cout << rows.size() << (rows.size() == 1 ? " champion\n" : " champions\n");
     for (const auto& row : rows) {

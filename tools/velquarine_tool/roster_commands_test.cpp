@@ -133,7 +133,7 @@ TEST(RosterCommandsBesideTheApplication, TwoImportsMomentsApartEndAtTheNewerRost
         ASSERT_EQ(newer.wait(), 0) << newer.out();
         const int olderExit = older.wait();
         if (olderExit == 1) {
-            EXPECT_EQ(older.out(), std::string(kImportOlderCaptureSentence) + "\n");
+            EXPECT_EQ(older.err(), std::string(kImportOlderCaptureSentence) + "\n");
             ++refused;
         } else {
             // It took the store first; the newer one was then imported over it.
@@ -244,7 +244,8 @@ TEST(RosterListReadOnly, ListsAStoreInAFolderItCannotWriteAndSaysSoWhenImporting
     // Importing needs to write: the sentence names the folder, not a damaged store.
     const raid::testing::ProcessRun imported = run(c.folder, importArguments(c.newer, store));
     EXPECT_EQ(imported.exit, 1);
-    EXPECT_EQ(imported.out, std::string(kStoreUnwritableSentence) + "\n");
+    EXPECT_EQ(imported.err, std::string(kStoreUnwritableSentence) + "\n");
+    EXPECT_EQ(imported.out, "");
     fs::permissions(store, fs::perms::owner_all, fs::perm_options::add);
     EXPECT_EQ(databaseDump(store / "roster.store"), before);
 
@@ -262,7 +263,7 @@ TEST(RosterListReadOnly, ListsAStoreInAFolderItCannotWriteAndSaysSoWhenImporting
 
 // roster list --json on a store holding damage is JSON a reader takes whole: texts that are not
 // UTF-8 come out with U+FFFD for each byte that is none, and a value left in the file says so,
-// with its length, where its field would be.
+// with its length, where its field would be; so does a date that is no number.
 TEST(RosterListJson, IsValidJsonAndMarksValuesLeftInTheFile) {
     TemporaryDirectory folder;
     fs::create_directory(folder / "out");
@@ -274,22 +275,35 @@ TEST(RosterListJson, IsValidJsonAndMarksValuesLeftInTheFile) {
         .execute("UPDATE OwnedChampion SET readinessRawValue = CAST(X'FF41' AS TEXT), syncRevision = CAST(X'C3' AS TEXT) "
                  "WHERE rowid = 1;"
                  "UPDATE OwnedChampion SET readinessRawValue = replace(hex(zeroblob(100000)), '00', 'xx') WHERE rowid = 2;"
-                 "UPDATE MacSyncState SET accountName = CAST(X'FE' || 'name' AS TEXT);");
+                 "UPDATE MacSyncState SET accountName = CAST(X'FE' || 'name' AS TEXT);"
+                 // A REAL past any double reads as infinity, which no JSON number can be.
+                 "UPDATE OwnedChampion SET addedAt = 9e999 WHERE rowid = 1;"
+                 "UPDATE MacSyncState SET capturedAt = -9e999;");
 
     const raid::testing::ProcessRun listed = runTool(folder / "out", {"roster", "list", "--data-dir", store.string(), "--json"});
     ASSERT_EQ(listed.exit, 0) << listed.err;
     const json::Value document = json::parse(listed.out);   // refuses bytes that are not UTF-8
     const json::Object& root = json::asObject(document);
-    EXPECT_EQ(json::requiredString(json::requiredObject(root, "lastImport"), "accountName"), "\uFFFDname");
+    const json::Object& lastImport = json::requiredObject(root, "lastImport");
+    EXPECT_EQ(json::requiredString(lastImport, "accountName"), "\uFFFDname");
+    EXPECT_EQ(json::requiredString(json::requiredObject(lastImport, "capturedAt"), "storedAs"), "real");
     const json::Array& champions = json::requiredArray(root, "champions");
     ASSERT_EQ(champions.size(), 2u);   // in champion id order, as the importer made their rows
     const json::Object& first = json::asObject(champions[0]);
     EXPECT_EQ(json::requiredString(first, "readinessRawValue"), "\uFFFDA");
     EXPECT_EQ(json::requiredString(first, "syncRevision"), "\uFFFD");
+    const json::Object& addedAt = json::requiredObject(first, "addedAt");
+    EXPECT_TRUE(json::requiredBool(addedAt, "withheld"));
+    EXPECT_EQ(json::requiredString(addedAt, "storedAs"), "real");
+    EXPECT_EQ(addedAt.find("bytes"), nullptr);
     const json::Object& withheld = json::requiredObject(json::asObject(champions[1]), "readinessRawValue");
     EXPECT_TRUE(json::requiredBool(withheld, "withheld"));
     EXPECT_EQ(json::requiredString(withheld, "storedAs"), "text");
     EXPECT_EQ(json::requiredInt64(withheld, "bytes"), 200000);
+
+    const raid::testing::ProcessRun plain = runTool(folder / "out", {"roster", "list", "--data-dir", store.string()});
+    EXPECT_EQ(plain.exit, 0) << plain.err;
+    EXPECT_THAT(plain.out, HasSubstr(", captured at (not read), imported at "));
 }
 
 // Captured copies at the value cap, 10,000,000 values in 20 MB, as more copies than a row has
@@ -344,7 +358,7 @@ TEST(RosterCommandsOnCopiesAtTheValueCap, ListAndImportInBoundedMemory) {
         EXPECT_EQ(json.exit, 0) << json.err;
         const raid::testing::ProcessRun imported = run(folder / "out", importArguments(later, store));
         EXPECT_EQ(imported.exit, 1);
-        EXPECT_EQ(imported.out, shape.importFailure);
+        EXPECT_EQ(imported.err, shape.importFailure);
     }
 }
 

@@ -18,10 +18,10 @@ if [ "${VQ_SANITIZED:-0}" = 1 ]; then
 else
     within_memory() { prlimit --data=$((limit_mb * 1024 * 1024)) "$@"; }
 fi
-# Runs the tool within the memory limit; the output goes to $work/out, and the milliseconds of
-# processor time it took, user and system, to $work/took. Processor time rather than time on
-# the clock: the machine that runs the tests is shared, and a busy neighbour is no fault of
-# the run.
+# Runs the tool within the memory limit; the output goes to $work/out, what it says to
+# $work/err, and the milliseconds of processor time it took, user and system, to $work/took.
+# Processor time rather than time on the clock: the machine that runs the tests is shared, and
+# a busy neighbour is no fault of the run.
 bounded_run() {
     local TIMEFORMAT='%3U %3S'
     { time within_memory "$tool" "$@" >"$work/out" 2>"$work/err"; } 2>"$work/time"
@@ -84,7 +84,7 @@ bounded_run rotation simulate "$work/name.json"
 code=$?
 check "the long name is refused (exit $code)" [ "$code" = 1 ]
 check "within 5 s (took $(cat "$work/took") ms)" within_five_seconds
-check "with the name sentence" [ "$(cat "$work/out")" = "Each rotation member and skill needs a bounded name." ]
+check "with the name sentence" [ "$(cat "$work/err")" = "Each rotation member and skill needs a bounded name." ]
 
 if [ "$failures" != 0 ]; then echo "$failures bound check(s) failed"; exit 1; fi
 echo "rotation bound checks passed"

@@ -42,7 +42,7 @@ expect_output 1 "a scenario that fails its check" "Supply a damage row for every
     simulate "$sample" --shields "$work/shields.json"
 sed 's/"cleanseHighestAttackAtStart": true,//' "$sample" >"$work/missing.json"
 expect_exit 1 "a member without a required key" simulate "$work/missing.json"
-check "the refusal is one line" [ "$(simulate "$work/missing.json" | wc -l)" = 1 ]
+check "the refusal is one line" [ "$(simulate "$work/missing.json" 2>&1 >/dev/null | wc -l)" = 1 ]
 expect_exit 1 "no such file" simulate "$work/absent.json"
 { cat "$sample"; head -c $((4194304 - $(wc -c <"$sample"))) /dev/zero | tr '\0' ' '; } >"$work/limit.json"
 expect_exit 0 "an input of exactly the limit" simulate "$work/limit.json"

@@ -228,10 +228,8 @@ std::vector<std::string> idList(const std::string& text) {
 }
 
 std::int64_t wholeNumber(const std::string& option, const std::string& text) {
-    char* end = nullptr;
-    const long long n = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0') throw UsageError{option + " takes a whole number, not \"" + text + "\""};
-    return n;
+    if (const auto n = numberIn<std::int64_t>(text)) return *n;
+    throw UsageError{option + " takes a whole number, not \"" + text + "\""};
 }
 
 raid::Affinity affinityOption(const std::string& text) {

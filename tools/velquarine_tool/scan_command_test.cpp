@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "json/json.hpp"
@@ -20,17 +21,22 @@ using raid::testing::TemporaryDirectory;
 
 struct ToolRun {
     int exitCode = -1;
-    std::string output;   // standard output only
+    std::string output;   // standard output
+    std::string said;     // standard error: progress and refusals
 };
 
 ToolRun tool(const std::string& arguments) {
     ToolRun run;
-    FILE* pipe = ::popen((std::string(VQ_TOOL) + " scan-roster " + arguments + " 2>/dev/null").c_str(), "r");
+    const TemporaryDirectory folder;
+    const fs::path said = folder / "said";
+    FILE* pipe = ::popen((std::string(VQ_TOOL) + " scan-roster " + arguments + " 2>'" + said.string() + "'").c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
     const int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(said, std::ios::binary);
+    run.said.assign(std::istreambuf_iterator<char>(in), {});
     return run;
 }
 
@@ -162,7 +168,9 @@ TEST(ScanRosterCommand, AFailedScanIsAnErrorAndWithJsonADocument) {
         SCOPED_TRACE(c.name);
         const ToolRun text = tool(c.files);
         EXPECT_EQ(text.exitCode, 1);
-        EXPECT_NE(text.output.find("\n" + c.sentence + "\n"), std::string::npos) << text.output;
+        EXPECT_TRUE(text.said.ends_with(c.sentence + "\n")) << text.said;   // the refusal on standard error
+        EXPECT_EQ(text.output.find(c.sentence), std::string::npos) << text.output;
+        EXPECT_NE(text.output.find("screenshot 1: "), std::string::npos) << text.output;
         EXPECT_EQ(text.output.find("\ncards\n"), std::string::npos);
 
         const ToolRun asJson = tool(c.files + " --json");
@@ -197,7 +205,8 @@ TEST(ScanRosterCommand, TakesAtMostAnImportsScreenshotsAndPixels) {
         "screenshots.\n";
     const ToolRun over = tool(times(folder / "large.png", 6));   // 240 megapixels
     EXPECT_EQ(over.exitCode, 1);
-    EXPECT_EQ(over.output, budget);   // no screenshot was checked
+    EXPECT_EQ(over.said, budget);
+    EXPECT_EQ(over.output, "");   // no screenshot was checked
     const ToolRun asJson = tool(times(folder / "large.png", 6) + "--json");
     EXPECT_EQ(asJson.exitCode, 1);
     EXPECT_EQ(json::requiredString(json::asObject(json::parse(asJson.output)), "error") + "\n", budget);

@@ -243,7 +243,7 @@ int scanRoster(const Args& args) {
     } else {
         for (std::size_t i = 0; i < shots.size(); ++i) printCheck(i, shots[i]);
         if (data) printScan(*data);
-        if (failure) std::cout << *failure << '\n';
+        if (failure) std::cerr << *failure << '\n';
     }
     return failure ? 1 : 0;
 }

@@ -34,18 +34,26 @@ stop() {  # signal pid
     local got=$?
     [ "$got" = 0 ] || fail "sync-serve stopped by SIG$1 exited $got"
 }
+# A refused run: its exit code in `status` and its sentence, the last line on standard error, in
+# `out`; standard output carries results only and stays empty.
+refusal() {
+    "$tool" "$@" >"$work/refused.out" 2>"$work/refused.err"
+    status=$?
+    out=$(tail -n 1 "$work/refused.err")
+    [ -s "$work/refused.out" ] && fail "$1 printed its refusal on standard output: $(cat "$work/refused.out")"
+}
 fingerprint() { "$tool" check-capture "$1" | sed -n 's/^fingerprint //p'; }
 
 # An empty mailbox answers with its message and nothing is written.
 serve empty --port 0 || exit 1
 case "$code" in velquarine-sync://connect\?v=2\&host=*\&port=*\&key=*\&token=*) ;; *) fail "code text: $code" ;; esac
-out=$("$tool" sync-fetch "$code" --out "$work/none.json" 2>/dev/null)
-[ $? = 1 ] || fail "empty mailbox: expected exit 1"
+refusal sync-fetch "$code" --out "$work/none.json"
+[ "$status" = 1 ] || fail "empty mailbox: expected exit 1"
 [ "$out" = "The computer is connected. Start reading RAID in Velquarine to publish a capture." ] || fail "empty mailbox said: $out"
 [ -e "$work/none.json" ] && fail "a file was written without a capture"
 port=$(sed -n 's/.*&port=\([0-9]*\)&.*/\1/p' <<<"$code")
-out=$("$tool" sync-serve --port "$port" 2>/dev/null)
-[ $? = 1 ] || fail "a second server on port $port: expected exit 1"
+refusal sync-serve --port "$port"
+[ "$status" = 1 ] || fail "a second server on port $port: expected exit 1"
 case "$out" in "The sync server could not listen on port $port: "*) ;; *) fail "port in use said: $out" ;; esac
 stop TERM "$pid"
 
@@ -80,23 +88,23 @@ grep -q "paired as" "$work/kept4.err" && fail "a code beside a kept pairing pair
 # One pairing and one fetch, then one fetch a run: a phone registered once.
 [ "$(grep -c "answered a phone" "$work/kept.err")" = 5 ] || fail "expected five replies: $(cat "$work/kept.err")"
 chmod 644 "$cred"
-out=$("$tool" sync-fetch --credential "$cred" 2>/dev/null)
-[ $? = 1 ] && [ "$out" = "The credential file $cred may be read by other users. Make it yours alone (chmod 600), or remove it and pair again." ] \
+refusal sync-fetch --credential "$cred"
+[ "$status" = 1 ] && [ "$out" = "The credential file $cred may be read by other users. Make it yours alone (chmod 600), or remove it and pair again." ] \
     || fail "a readable credential file: $out"
 chmod 600 "$cred"
 echo '{"host":"localhost"}' >"$work/broken.json"; chmod 600 "$work/broken.json"
-out=$("$tool" sync-fetch --credential "$work/broken.json" 2>/dev/null)
-[ $? = 1 ] && [ "$out" = "The credential file $work/broken.json does not hold a pairing. Remove it and pair again with a new connection code." ] \
+refusal sync-fetch --credential "$work/broken.json"
+[ "$status" = 1 ] && [ "$out" = "The credential file $work/broken.json does not hold a pairing. Remove it and pair again with a new connection code." ] \
     || fail "a broken credential file: $out"
 stop INT "$kept_pid"
 # The Mac gone: a sentence, never the socket's own words.
-out=$("$tool" sync-fetch --credential "$cred" 2>/dev/null)
-[ $? = 1 ] || fail "a stopped Mac answered the kept pairing"
+refusal sync-fetch --credential "$cred"
+[ "$status" = 1 ] || fail "a stopped Mac answered the kept pairing"
 case "$out" in "The computer could not be reached at "*" port "*". Check that phone sync is on in Velquarine"*) ;; *) fail "unreachable Mac said: $out" ;; esac
 
 # Refusals and usage errors.
-out=$("$tool" sync-fetch "velquarine-sync://connect?v=3" 2>/dev/null)
-[ $? = 1 ] && [ "$out" = "That connection code is invalid. Copy a new code from Velquarine." ] || fail "bad code: $out"
+refusal sync-fetch "velquarine-sync://connect?v=3"
+[ "$status" = 1 ] && [ "$out" = "That connection code is invalid. Copy a new code from Velquarine." ] || fail "bad code: $out"
 "$tool" sync-fetch "$code" >/dev/null 2>&1 && fail "a stopped server answered"
 "$tool" sync-serve --capture "$work/missing.json" >/dev/null 2>&1; [ $? = 1 ] || fail "missing capture file"
 for args in "--port 70000" "--port" "--bogus" "--keyring --keyring"; do

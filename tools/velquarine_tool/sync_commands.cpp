@@ -45,11 +45,8 @@ using namespace std::chrono_literals;
 constexpr auto kExchangeTimeout = 12s;   // the Mac closes every connection after 10 s
 
 std::uint16_t parsePort(const std::string& text) {
-    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
-        throw UsageError{"--port needs a number from 0 to 65535"};
-    const unsigned long port = std::stoul(text);
-    if (port > 65535) throw UsageError{"--port needs a number from 0 to 65535"};
-    return static_cast<std::uint16_t>(port);
+    if (const auto port = numberIn<std::uint16_t>(text)) return *port;
+    throw UsageError{"--port needs a number from 0 to 65535"};
 }
 
 // The name phones reach this computer by: its host name on the local network (".local", as
