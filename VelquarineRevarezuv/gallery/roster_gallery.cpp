@@ -110,6 +110,12 @@ void saveRosterScreens(const SaveScreen& save, AppServices services) {
             {"syncing", [](RosterSyncState& s) { s.isCapturing = true; }},
             {"last-read-live", [](RosterSyncState& s) { s.capturedAt = 1754000000, s.isLiveReading = true; }},
             {"capture-failed", [](RosterSyncState& s) { s.captureError = "The game stopped answering."; }},
+            // A sample capture written as the account file: the status sentence is still the last good read's.
+            {"capture-file-refused", [](RosterSyncState& s) {
+                 s.capturedAt = 1754000000;
+                 s.readerStatus = "Valid capture from Velquarine / RAID 9.40.0 / metadata v39.";
+                 s.captureError = "This file contains sample data. Read your RAID account to replace it.";
+             }},
             {"launch-and-import-problems", [](RosterSyncState& s) {
                  s = gallerySyncState(false);
                  s.gameLaunchError = "Plarium Play couldn\u2019t be opened. No Plarium Play entry was found.";
