@@ -1,6 +1,9 @@
 #include "ui/icons.hpp"
 
 #include <array>
+#include <mutex>
+#include <set>
+#include <string>
 #include <utility>
 
 #include <QPainter>
@@ -12,7 +15,7 @@ namespace vq {
 namespace {
 
 // System symbol name → icon file under :/icons.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 93> kSymbols{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 94> kSymbols{{
     {"arrow.clockwise", "arrow-clockwise"},
     {"arrow.down.circle", "arrow-circle-down"},
     {"arrow.down.circle.fill", "arrow-circle-down-fill"},
@@ -106,6 +109,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 93> kSymbols
     {"wand.and.stars", "magic-wand-fill"},
     {"xmark", "x-bold"},
     {"xmark.circle", "x-circle"},
+    {"xmark.circle.fill", "x-circle-fill"},
 }};
 
 }  // namespace
@@ -117,6 +121,18 @@ std::optional<QString> symbolResource(std::string_view symbolName) {
                    QStringLiteral(".svg");
         }
     }
+#ifndef NDEBUG
+    // A screen asking for a symbol the table lacks draws nothing where its mark belongs; say so
+    // (once a name, as screens repaint) while developing, where the tests and the gallery run.
+    if (!symbolName.empty()) {
+        static std::mutex mutex;
+        static std::set<std::string, std::less<>> told;
+        const std::lock_guard lock(mutex);
+        if (told.emplace(symbolName).second)
+            qWarning("No icon for the symbol \"%.*s\": add it to the symbol table", int(symbolName.size()),
+                     symbolName.data());
+    }
+#endif
     return std::nullopt;
 }
 
