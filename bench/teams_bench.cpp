@@ -1,22 +1,33 @@
 // Team setup, battle records and sharing on the GUI thread: a Clan Boss team's share card drawn
-// at three pixels per point and encoded as PNG (bar 150 ms), and the battle record sheet opened
-// on a lineup with 500 saved attempts, each read back and listed (bar 100 ms).
+// at three pixels per point and encoded as PNG (bar 150 ms), the battle record sheet opened
+// on a lineup with 500 saved attempts, each read back and listed (bar 100 ms), and the enemy
+// picker over the whole catalogue answering a choice from a search (bar 400 ms on one core) and
+// a keystroke or a cleared search (bar 16 ms).
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 
+#include <QApplication>
 #include <QByteArray>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
 #include "battle/team_battle_evidence.hpp"
 #include "recommendations/recommendation_request.hpp"
 #include "recommendations/recommendation_run.hpp"
+#include "champions/champion_row.hpp"
+#include "teams/arena_opponent_views.hpp"
 #include "teams/battle_record_view.hpp"
 #include "teams/team_share_image.hpp"
 #include "testing/battle_fixtures.hpp"
 #include "testing/recommendation_fixtures.hpp"
 #include "testing/store_environment.hpp"
+
+#include "bench_runs.hpp"
 
 namespace teams_bench {
 
@@ -75,5 +86,69 @@ void BM_BattleRecordSheetWith500Attempts(benchmark::State& state) {
     state.counters["attempts"] = double(listed);
 }
 BENCHMARK(BM_BattleRecordSheetWith500Attempts)->Unit(benchmark::kMillisecond);
+
+double pickerSeconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The enemy picker on the shipped catalogue, at its opening size, shown and painted.
+std::unique_ptr<vq::ArenaOpponentPickerView> enemyPicker() {
+    auto picker = std::make_unique<vq::ArenaOpponentPickerView>(nullptr, vq::testing::shippedCatalogue(),
+                                                                std::set<std::string>{}, nullptr);
+    picker->resize(600, 640);
+    picker->show();
+    QApplication::processEvents();
+    picker->grab();
+    return picker;
+}
+
+// Bar: after "kael" was typed, from the click on Kael's row to the window painted with the search
+// empty and Kael chosen, at most 400 ms (one core, median of three). Between clicks Kael is taken
+// out again and the search typed anew, untimed.
+void BM_EnemyPickerChoiceFromSearch(benchmark::State& state) {
+    const auto picker = enemyPicker();
+    for (auto _ : state) {
+        if (auto* chosen = picker->findChild<QPushButton*>(QStringLiteral("selectedEnemy-kael"))) chosen->click();
+        picker->searchField()->setText(QStringLiteral("kael"));
+        QApplication::processEvents();
+        picker->grab();
+        auto* kael = picker->findChild<vq::ChampionRow*>(QStringLiteral("championRow-kael"));
+        if (!kael) {
+            state.SkipWithError("no row for Kael after typing kael");
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        kael->click();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(picker->grab());
+        state.SetIterationTime(pickerSeconds(start));
+        if (!picker->searchField()->text().isEmpty() || !picker->selection().ids.contains("kael") ||
+            !picker->findChild<QPushButton*>(QStringLiteral("selectedEnemy-kael")) ||
+            picker->candidateList()->madeRows().empty()) {
+            state.SkipWithError("the click did not choose Kael, clear the search and list the catalogue");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_EnemyPickerChoiceFromSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(benchRuns(3));
+
+// Bar: one keystroke in the picker's search, or the search cleared, answered and painted in at
+// most 16 ms; the texts go from the whole catalogue to one champion and back.
+void BM_EnemyPickerKeystroke(benchmark::State& state) {
+    const auto picker = enemyPicker();
+    const QString typed[] = {QStringLiteral("k"), QStringLiteral("ka"), QStringLiteral("kae"), QStringLiteral("kael"),
+                             QString()};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const QString text = typed[next++ % 5];
+        const auto start = std::chrono::steady_clock::now();
+        picker->searchField()->setText(text);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(picker->grab());
+        state.SetIterationTime(pickerSeconds(start));
+    }
+}
+BENCHMARK(BM_EnemyPickerKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchRuns(40));
 
 }  // namespace teams_bench

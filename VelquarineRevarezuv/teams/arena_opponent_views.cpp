@@ -1,5 +1,9 @@
 #include "teams/arena_opponent_views.hpp"
 
+#include <algorithm>
+
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +48,23 @@ QPushButton* chosenOpponentRow(const raid::Champion& champion, std::function<voi
     return button;
 }
 
+// The catalogue rows' look: every row is a ChampionRow of one height, the tile's.
+constexpr int kCandidateSpacing = 2;
+
+int candidateRowHeight(const raid::Champion& sample) {
+    const ChampionRow row(sample, true, false, false, 1, std::nullopt, {});
+    return static_cast<const QWidget&>(row).sizeHint().height();
+}
+
 }  // namespace
+
+ArenaOpponentRowList::ArenaOpponentRowList(QWidget* parent) : LazyRowColumn(parent) {}
+
+void ArenaOpponentRowList::setRows(std::size_t count, int rowHeight, int spacing, MakeRow makeRow,
+                                   std::vector<std::string> keys) {
+    makeRow_ = std::move(makeRow);
+    setRowHeights(std::vector<int>(count, rowHeight), spacing, std::move(keys));
+}
 
 ArenaOpponentPickerView::ArenaOpponentPickerView(QWidget* parent, std::shared_ptr<const raid::ChampionDataset> dataset,
                                                  std::set<std::string> selection,
@@ -68,6 +88,7 @@ ArenaOpponentPickerView::ArenaOpponentPickerView(QWidget* parent, std::shared_pt
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         selection_.searchText = text.toStdString();
         showCandidates();
+        rowsMoved();
     });
 
     addSection()->addRow(makeText(QStringLiteral("Select up to four enemy champions. Leave this empty for a general "
@@ -81,20 +102,28 @@ ArenaOpponentPickerView::ArenaOpponentPickerView(QWidget* parent, std::shared_pt
     chosenSection_->addRow(chosen_);
 
     ListSection* catalogue = addSection(QStringLiteral("Champions"));
-    candidates_ = new QWidget;
+    // The section pads its row; the list places its rows edge to edge within that padding.
+    auto* padded = new QWidget;
+    candidates_ = new ArenaOpponentRowList;
     candidates_->setObjectName(QStringLiteral("enemyCandidates"));
-    candidateRows_ = columnIn(candidates_, 2);
-    catalogue->addRow(candidates_);
-    for (const raid::Champion& champion : dataset_->champions) {
-        if (rows_.contains(champion.id)) continue;
-        const std::string id = champion.id;
-        auto* row = new ChampionRow(champion, selection_.ids.contains(id), false, false, 1, std::nullopt,
-                                    [this, id] { toggle(id); }, candidates_);
-        row->hide();
-        rows_.emplace(id, row);
-    }
+    // At the top: while the sections above are laid out anew, the list must not stray to the
+    // middle of a space its old length left, out of view, where it would make no rows.
+    columnIn(padded, 0)->addWidget(candidates_, 0, Qt::AlignTop);
+    catalogue->addRow(padded);
+    if (!dataset_->champions.empty()) rowHeight_ = candidateRowHeight(dataset_->champions.front());
     showChosen();
     showCandidates();
+}
+
+bool ArenaOpponentPickerView::eventFilter(QObject* watched, QEvent* event) {
+    // A press this soon after the rows moved was aimed at the rows before: one made while the
+    // picker was still at work, or the second half of a double click on a row that has since
+    // gone. It chooses nothing; the rows in view are what a press after it acts on.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && rowsMoved_.isValid() &&
+        rowsMoved_.elapsed() < QApplication::doubleClickInterval())
+        return true;
+    return ListSheet::eventFilter(watched, event);
 }
 
 void ArenaOpponentPickerView::toggle(const std::string& championID) {
@@ -106,18 +135,25 @@ void ArenaOpponentPickerView::toggle(const std::string& championID) {
         showCandidates();
     }
     showChosen();
+    rowsMoved();
     if (onChange_) onChange_(selection_.ids);
 }
 
 void ArenaOpponentPickerView::showCandidates() {
-    while (QLayoutItem* item = candidateRows_->takeAt(0)) delete item;
-    for (auto& [id, row] : rows_) row->hide();
-    for (const raid::Champion* champion : arenaOpponentCandidates(*dataset_, selection_.searchText)) {
-        const auto row = rows_.find(champion->id);
-        if (row == rows_.end()) continue;
-        candidateRows_->addWidget(row->second);
-        row->second->show();
-    }
+    listed_ = arenaOpponentCandidates(*dataset_, selection_.searchText);
+    // A row stays while its champion stays listed, so the rows in view are all a keystroke makes.
+    std::vector<std::string> keys;
+    keys.reserve(listed_.size());
+    for (const raid::Champion* champion : listed_) keys.push_back(champion->id);
+    candidates_->setRows(listed_.size(), std::max(rowHeight_, 1), kCandidateSpacing, [this](std::size_t index) -> QWidget* {
+        const raid::Champion& champion = *listed_.at(index);
+        const std::string id = champion.id;
+        auto* row = new ChampionRow(champion, selection_.ids.contains(id), false, false, 1, std::nullopt,
+                                    [this, id] { toggle(id); });
+        row->setEnabled(selection_.rowEnabled(id));
+        row->installEventFilter(this);
+        return row;
+    }, std::move(keys));
 }
 
 void ArenaOpponentPickerView::showChosen() {
@@ -132,10 +168,15 @@ void ArenaOpponentPickerView::showChosen() {
     } else {
         for (const raid::Champion* champion : chosenArenaOpponents(*dataset_, selection_.ids)) {
             const std::string id = champion->id;
-            chosenRows_->addWidget(chosenOpponentRow(*champion, [this, id] { toggle(id); }));
+            QPushButton* row = chosenOpponentRow(*champion, [this, id] { toggle(id); });
+            row->installEventFilter(this);
+            chosenRows_->addWidget(row);
         }
     }
-    for (auto& [id, row] : rows_) {
+    // Rows not made yet take the marks as they are made.
+    for (const auto& [index, made] : candidates_->madeRows()) {
+        auto* row = static_cast<ChampionRow*>(made);
+        const std::string& id = listed_.at(index)->id;
         row->setOwned(selection_.ids.contains(id));
         row->setEnabled(selection_.rowEnabled(id));
     }

@@ -5,16 +5,17 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "champions/list_sheet.hpp"
 #include "teams/arena_opponents.hpp"
+#include "ui/lazy_row_column.hpp"
 
 class QLineEdit;
 class QPushButton;
@@ -22,7 +23,23 @@ class QVBoxLayout;
 
 namespace vq {
 
-class ChampionRow;
+// The picker's catalogue rows, all of one height, made only while in view (LazyRowColumn): the
+// whole catalogue costs only the rows on screen, so a keystroke or a choice answers at once.
+class ArenaOpponentRowList : public LazyRowColumn {
+    Q_OBJECT
+public:
+    using MakeRow = std::function<QWidget*(std::size_t index)>;
+
+    explicit ArenaOpponentRowList(QWidget* parent = nullptr);
+    // Replaces every row; a made row whose key comes back stays (LazyRowColumn).
+    void setRows(std::size_t count, int rowHeight, int spacing, MakeRow makeRow, std::vector<std::string> keys);
+
+protected:
+    QWidget* makeRow(std::size_t index) override { return makeRow_(index); }
+
+private:
+    MakeRow makeRow_;
+};
 
 class ArenaOpponentPickerView : public ListSheet {
     Q_OBJECT
@@ -35,10 +52,17 @@ public:
     QLineEdit* searchField() const { return search_; }
     // A catalogue row's action.
     void toggle(const std::string& championID);
+    // The catalogue list under the search, its rows made only while in view.
+    ArenaOpponentRowList* candidateList() const { return candidates_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showCandidates();
     void showChosen();
+    // After the rows moved: a press that soon after was aimed at the rows before.
+    void rowsMoved() { rowsMoved_.start(); }
 
     std::shared_ptr<const raid::ChampionDataset> dataset_;
     ArenaOpponentSelection selection_;
@@ -47,10 +71,11 @@ private:
     ListSection* chosenSection_ = nullptr;
     QWidget* chosen_ = nullptr;
     QVBoxLayout* chosenRows_ = nullptr;
-    QWidget* candidates_ = nullptr;
-    QVBoxLayout* candidateRows_ = nullptr;
-    // One row per catalogue champion, made once and shown as the search asks.
-    std::map<std::string, ChampionRow*> rows_;
+    ArenaOpponentRowList* candidates_ = nullptr;
+    // The champions listed under the search, in the order shown.
+    std::vector<const raid::Champion*> listed_;
+    int rowHeight_ = 0;
+    QElapsedTimer rowsMoved_;
 };
 
 // Opens the picker window-modal over `parent` (not blocking) and returns it; it deletes itself

@@ -1,14 +1,19 @@
 #include "teams/arena_opponents.hpp"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QWindow>
 
 #include <gmock/gmock.h>
 
 #include "champions/champion_row.hpp"
 #include "teams/arena_opponent_views.hpp"
 #include "testing/catalogue_fixtures.hpp"
+#include "testing/recommendation_fixtures.hpp"
 #include "testing/widget_testing.hpp"
 
 namespace vq {
@@ -62,22 +67,29 @@ TEST(ArenaOpponents, AtMostFourAreChosenAndChoosingClearsTheSearch) {
     EXPECT_EQ(selectedOpponentsHeader(unknown.ids.size()), "Selected (4/4)");
 }
 
+// The catalogue row of that champion now listed; rows the list has let go of are hidden until
+// they are deleted.
+ChampionRow* listedRow(const QWidget& picker, const std::string& id) {
+    for (ChampionRow* row : picker.findChildren<ChampionRow*>(QStringLiteral("championRow-") + QString::fromStdString(id)))
+        if (!row->isHidden()) return row;
+    return nullptr;
+}
+
 TEST(ArenaOpponentPickerView, EditsTheChosenSetRowByRow) {
     std::vector<std::set<std::string>> changes;
     ArenaOpponentPickerView picker(nullptr, smallCatalogue(), {"kael"},
                                    [&](std::set<std::string> ids) { changes.push_back(std::move(ids)); });
     picker.show();
-    const auto row = [&](const char* id) {
-        return testing::find<ChampionRow>(&picker, QStringLiteral("championRow-") + QString::fromLatin1(id));
-    };
+    const auto row = [&](const char* id) { return listedRow(picker, id); };
     const auto header = [&] { return testing::find<ListSection>(&picker, QStringLiteral("selectedEnemies"))->header()->text(); };
     EXPECT_EQ(header(), QStringLiteral("Selected (1/4)"));
     EXPECT_TRUE(row("kael")->isOwned());
 
     picker.searchField()->setText(QStringLiteral("gal"));
-    EXPECT_FALSE(row("athel")->isVisibleTo(&picker));
+    EXPECT_EQ(row("athel"), nullptr);
     row("galek")->click();
     EXPECT_EQ(picker.searchField()->text(), QString());
+    ASSERT_NE(row("athel"), nullptr);
     EXPECT_TRUE(row("athel")->isVisibleTo(&picker));
     row("athel")->click();
     row("elhain")->click();
@@ -92,7 +104,98 @@ TEST(ArenaOpponentPickerView, EditsTheChosenSetRowByRow) {
     EXPECT_EQ(picker.searchField()->text(), QStringLiteral("z"));
     EXPECT_EQ(changes.back(), (std::set<std::string>{"athel", "elhain", "galek"}));
     EXPECT_TRUE(row("zed")->isEnabled());
+    picker.searchField()->clear();
+    ASSERT_NE(row("kael"), nullptr);
     EXPECT_FALSE(row("kael")->isOwned());
+}
+
+// A left click at a point of the picker's window, routed as the window system's are: to the
+// widget under the point when the window takes it. Queued, it lands once the picker's work ends.
+void clickWindowAt(QWidget& window, QPoint at, bool queued = false) {
+    QWindow* handle = window.windowHandle();
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        auto* event = new QMouseEvent(type, QPointF(at), QPointF(window.mapToGlobal(at)), Qt::LeftButton,
+                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        if (queued) {
+            QCoreApplication::postEvent(handle, event);
+        } else {
+            QCoreApplication::sendEvent(handle, event);
+            delete event;
+        }
+    }
+}
+
+// Waits out the time in which a press is taken for one aimed at the rows before they moved.
+void letTheRowsSettle() {
+    QElapsedTimer waited;
+    waited.start();
+    testing::waitUntil([&] { return waited.elapsed() > QApplication::doubleClickInterval() + 50; });
+}
+
+// The whole shipped catalogue, as the player meets it: a search, a choice from it by a click,
+// and clicks that land while the rows move under the pointer.
+TEST(ArenaOpponentPickerView, ListsTheWholeCatalogueByMakingOnlyTheRowsInView) {
+    const auto& catalogue = testing::shippedCatalogue();
+    QWidget* window = nullptr;
+    QPoint kaelSpot;
+    int changes = 0;
+    // The player clicks Kael's spot again while the picker is still at work on the first click.
+    ArenaOpponentPickerView picker(nullptr, catalogue, {}, [&](const std::set<std::string>&) {
+        if (++changes == 1) clickWindowAt(*window, kaelSpot, true);
+    });
+    window = &picker;
+    picker.resize(600, 640);
+    picker.show();
+    QApplication::processEvents();
+    ArenaOpponentRowList* list = picker.candidateList();
+    ASSERT_EQ(list->rowCount(), catalogue->champions.size());
+    EXPECT_LT(list->madeRows().size(), 40u);
+    ASSERT_NE(listedRow(picker, "abbess"), nullptr);
+
+    picker.searchField()->setText(QStringLiteral("kael"));
+    QApplication::processEvents();
+    EXPECT_EQ(list->rowCount(), arenaOpponentCandidates(*catalogue, "kael").size());
+    EXPECT_EQ(listedRow(picker, "abbess"), nullptr);
+    ChampionRow* kael = listedRow(picker, "kael");
+    ASSERT_NE(kael, nullptr);
+    kaelSpot = kael->mapTo(&picker, kael->rect().center());
+
+    // Neither the click queued during the work nor one right after it (a double click) chooses
+    // the champion whose row has moved under the pointer.
+    letTheRowsSettle();
+    clickWindowAt(picker, kaelSpot);
+    QApplication::processEvents();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(picker.selection().ids, (std::set<std::string>{"kael"}));
+    EXPECT_EQ(picker.searchField()->text(), QString());
+    EXPECT_EQ(list->rowCount(), catalogue->champions.size());
+    EXPECT_NE(testing::find<QPushButton>(&picker, QStringLiteral("selectedEnemy-kael")), nullptr);
+    clickWindowAt(picker, kaelSpot);
+    QApplication::processEvents();
+    EXPECT_EQ(picker.selection().ids, (std::set<std::string>{"kael"}));
+
+    // The same spot later chooses what the player sees there.
+    letTheRowsSettle();
+    auto* under = qobject_cast<ChampionRow*>(picker.childAt(kaelSpot));
+    ASSERT_NE(under, nullptr);
+    const std::string underID = under->objectName().sliced(qsizetype(sizeof "championRow-" - 1)).toStdString();
+    clickWindowAt(picker, kaelSpot);
+    EXPECT_EQ(picker.selection().ids, (std::set<std::string>{"kael", underID}));
+    EXPECT_LT(list->madeRows().size(), 40u);
+
+    // Clearing the search brings the whole catalogue back with the chosen rows marked.
+    picker.searchField()->setText(QStringLiteral("zzzz"));
+    EXPECT_EQ(list->rowCount(), 0u);
+    picker.searchField()->clear();
+    QApplication::processEvents();
+    EXPECT_EQ(list->rowCount(), catalogue->champions.size());
+    ASSERT_NE(listedRow(picker, underID), nullptr);
+    ASSERT_FALSE(list->madeRows().empty());
+    for (const auto& [index, made] : list->madeRows()) {
+        const auto* row = static_cast<const ChampionRow*>(made);
+        const std::string id = row->objectName().sliced(qsizetype(sizeof "championRow-" - 1)).toStdString();
+        EXPECT_EQ(row->isOwned(), picker.selection().ids.contains(id)) << id;
+    }
 }
 
 TEST(ArenaOpponentCard, OffersToAddAnEmptyTeamAndToEditOrClearAChosenOne) {
