@@ -362,5 +362,28 @@ TEST(RosterCommandsOnCopiesAtTheValueCap, ListAndImportInBoundedMemory) {
     }
 }
 
+// A last-import record with a value that cannot be read (here no revision): the roster still
+// lists, and an import is refused with its sentence on standard error, the store left as it was.
+TEST(RosterImportOnAnUnreadableAccountLink, IsRefusedWhileTheRosterStillLists) {
+    TemporaryDirectory folder;
+    fs::create_directory(folder / "out");
+    const fs::path store = folder / "store";
+    fs::create_directory(store);
+    const fs::path capture = writeCapture(folder / "capture.json", accountCapture(4, 2, 1, "one", kNow - 100));
+    const fs::path later = writeCapture(folder / "later.json", accountCapture(4, 2, 2, "two", kNow - 50));
+    ASSERT_EQ(runTool(folder / "out", importArguments(capture, store)).exit, 0);
+    testing::editAnyKind(store / "roster.store", "MacSyncState", "UPDATE MacSyncState SET revision = NULL");
+    const std::string damaged = databaseDump(store / "roster.store");
+
+    const raid::testing::ProcessRun listed = runTool(folder / "out", {"roster", "list", "--data-dir", store.string()});
+    EXPECT_EQ(listed.exit, 0) << listed.err;
+    EXPECT_THAT(listed.out, HasSubstr("\n2 champions\n"));
+    const raid::testing::ProcessRun imported = runTool(folder / "out", importArguments(later, store));
+    EXPECT_EQ(imported.exit, 1);
+    EXPECT_EQ(imported.err, std::string(kImportUnreadableLinkSentence) + "\n");
+    EXPECT_EQ(imported.out, "");
+    EXPECT_EQ(databaseDump(store / "roster.store"), damaged);
+}
+
 }  // namespace roster_commands_test
 }  // namespace vq
