@@ -193,7 +193,11 @@ int writeToDescriptor(int fd, std::string_view bytes) {
 
 void writeFileReplacing(std::string_view bytes, const std::string& path) {
     if (path.empty()) throw raid::UserFacingError("The output path is empty: name a file to write to.");
-    if (const std::optional<int> fd = ownDescriptorNamedBy(path)) return writeIntoDescriptor(bytes, *fd, path);
+    // A stream (a descriptor, pipe or terminal) goes on after the document: it ends its last line
+    // there, as the tool's own printing does, so that what a script writes next starts a line of
+    // its own. A file holds the document's bytes alone.
+    const std::string streamed = bytes.empty() || bytes.back() == '\n' ? std::string(bytes) : std::string(bytes) + '\n';
+    if (const std::optional<int> fd = ownDescriptorNamedBy(path)) return writeIntoDescriptor(streamed, *fd, path);
     std::filesystem::path destination(path);
     // Only a regular file or a new name is replaced: renaming over a FIFO or a device node would
     // put a file in its place (run as root, even over /dev/null). Any other link is followed to
@@ -204,7 +208,7 @@ void writeFileReplacing(std::string_view bytes, const std::string& path) {
         if (leadsSomewhere && takesStreamedOutput(target.st_mode)) {
             const bool standardOutput = isStandardOutput(target);
             if (standardOutput) std::cout.flush();   // whatever the tool said before stays before
-            if (writeIntoStream(bytes, path, S_ISFIFO(target.st_mode))) {
+            if (writeIntoStream(streamed, path, S_ISFIFO(target.st_mode))) {
                 if (standardOutput) keepStandardOutputForTheDocument();
                 return;
             }

@@ -14,7 +14,7 @@ namespace vqtool {
 // of this process's descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N, or a link to one) is
 // written into at its own position, as `>&N` would, whatever file it is open on; one not open
 // for writing, or not among those the process started with (noteStartingDescriptors), is
-// refused. Any other symbolic link is followed to what it leads to and stays. A folder, socket
+// refused. Written into a stream, the document ends its last line. Any other symbolic link is followed to what it leads to and stays. A folder, socket
 // or block device is refused, and so is an empty path. Every failure is a sentence
 // (raid::UserFacingError) naming the path given, with the system's reason. When the document
 // went to this process's standard output, the tool's later lines on std::cout go to standard

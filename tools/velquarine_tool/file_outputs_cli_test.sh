@@ -32,6 +32,8 @@ same_bytes() { cmp -s "$1" "$2"; }
 
 expect_exit 0 "a new name" write_setup "$work/setup.json"
 size=$(stat -c %s "$work/setup.json")
+# Written into a stream, the document ends its last line, as the tool's own printing does.
+{ cat "$work/setup.json"; echo; } >"$work/setup.streamed"
 
 # A device node: run as root, a private one (a regression would otherwise replace the machine's
 # /dev/null or /dev/full); as anyone else the real one, which no run can replace.
@@ -69,12 +71,12 @@ check "the unread FIFO stays" [ -p "$work/fifo" ]
 # alone reaches it, a pipe or a file, and the tool's own line goes to standard error.
 ln -s /proc/self/fd/1 "$work/stdout"
 write_setup "$work/stdout" 2>"$work/stdout-said" | cat >"$work/from-stdout"
-check "a link to standard output is written through, alone" same_bytes "$work/from-stdout" "$work/setup.json"
+check "a link to standard output is written through, alone" same_bytes "$work/from-stdout" "$work/setup.streamed"
 check "the tool's line goes to standard error" grep -q "written to $work/stdout" "$work/stdout-said"
 check "the link to standard output stays" [ -L "$work/stdout" ]
 echo "before" >"$work/redirected"
 write_setup "$work/stdout" >"$work/redirected" 2>/dev/null
-check "standard output redirected to a file holds the document alone" same_bytes "$work/redirected" "$work/setup.json"
+check "standard output redirected to a file holds the document alone" same_bytes "$work/redirected" "$work/setup.streamed"
 check "the link to standard output still stays" [ -L "$work/stdout" ]
 
 # The tool's own descriptors are written into where they stand, as `>&N` writes: the lines a
@@ -85,7 +87,7 @@ around() {  # destination: the document between two lines of a shell group
     write_setup "$1" 2>/dev/null
     echo footer
 }
-{ echo header; cat "$work/setup.json"; echo footer; } >"$work/framed"
+{ echo header; cat "$work/setup.streamed"; echo footer; } >"$work/framed"
 for destination in /dev/stdout /dev/fd/1 /proc/self/fd/1 "$work/stdout"; do
     around "$destination" >"$work/around"
     check "--out $destination between two lines, into a file" same_bytes "$work/around" "$work/framed"
