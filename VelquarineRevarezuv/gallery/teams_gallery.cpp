@@ -110,6 +110,14 @@ void saveBattleRecordSheets(const SaveScreen& save, AppServices services, Galler
         TeamBattleRecordView sheet(nullptr, env, clanBoss.setup);
         save(sheet, QStringLiteral("teams-battle-record-new"), {680, 1500});
     }
+    {
+        // A battle that did not complete asks for its reason, and "Goal met" turns to "No".
+        TeamBattleRecordView sheet(nullptr, env, clanBoss.setup);
+        testing::find<QComboBox>(&sheet, QStringLiteral("battleGoalMet"))->setCurrentIndex(1);
+        Q_EMIT testing::find<QComboBox>(&sheet, QStringLiteral("battleGoalMet"))->activated(1);
+        testing::find<QComboBox>(&sheet, QStringLiteral("battleOutcome"))->setCurrentIndex(1);
+        save(sheet, QStringLiteral("teams-battle-record-failed"), {680, 1500});
+    }
     // Two saved attempts (the newer expanded), one that no longer reads, and an older rating.
     const auto record = [&](double at, const char* goal, const char* damage, raid::TeamBattleEvidence::Outcome outcome) {
         BattleRecordForm form = BattleRecordForm::make(clanBoss.setup, at);

@@ -2,8 +2,13 @@
 
 #include <functional>
 
+#include <QComboBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QWindow>
 
 #include <gmock/gmock.h>
 
@@ -189,6 +194,42 @@ TEST(TeamBattleRecordView, AFailedStoreSaveRollsBackAndShowsTheStoresSentence) {
     testing::find<QPushButton>(&sheet, QStringLiteral("saveBattleAttempt"))->click();
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(RosterStore::open(environment.file)->fetch<TeamFeedback>().size(), 1u);
+}
+
+TEST(TeamBattleRecordView, TheFailureReasonFieldShowsTheOutcomesLabelOnScreen) {
+    testing::StoreEnvironment environment;
+    TeamBattleRecordView sheet(nullptr, environment.env, raid::testing::clanBossSetup());
+    sheet.show();
+    ASSERT_TRUE(testing::waitUntil([&] { return sheet.windowHandle() && sheet.windowHandle()->isExposed(); }));
+    auto* outcome = testing::find<QComboBox>(&sheet, QStringLiteral("battleOutcome"));
+    auto* reason = testing::find<GrowingTextField>(&sheet, QStringLiteral("battleFailureReason"));
+    ASSERT_NE(reason, nullptr);
+    for (QWidget* up = reason->parentWidget(); up; up = up->parentWidget())
+        if (auto* list = qobject_cast<QScrollArea*>(up)) list->ensureWidgetVisible(reason);
+    // The field as the window shows it, read back from the window's own pixels: a label that
+    // changes without a repaint of the field stays as it was there.
+    const auto onScreen = [&] {
+        testing::spin(20);
+        const QRect field(reason->viewport()->mapTo(&sheet, QPoint(0, 0)), reason->viewport()->size());
+        return sheet.screen()->grabWindow(sheet.winId(), field.x(), field.y(), field.width(), field.height()).toImage();
+    };
+    const struct {
+        int index;
+        const char* label;
+    } cases[] = {{1, "Failure or interruption reason"},
+                 {2, "Failure or interruption reason"},
+                 {0, "Result notes (optional)"},
+                 {2, "Failure or interruption reason"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        outcome->setCurrentIndex(c.index);
+        const QImage shown = onScreen();
+        reason->viewport()->repaint();
+        EXPECT_TRUE(shown == onScreen()) << "the field still shows its old placeholder";
+        EXPECT_EQ(reason->placeholderText(), QString::fromLatin1(c.label));
+        EXPECT_EQ(reason->accessibleName(), QString::fromLatin1(c.label));
+        EXPECT_EQ(reason->parentWidget()->findChild<QLabel*>()->text(), QString::fromLatin1(c.label));
+    }
 }
 
 }  // namespace battle_record_form_test

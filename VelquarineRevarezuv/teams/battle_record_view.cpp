@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 
 #include "teams/form_rows.hpp"
 #include "ui/brand_panels.hpp"
+#include "ui/date_text.hpp"
 #include "ui/icons.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/save_failure_alert.hpp"
@@ -44,14 +44,6 @@ double secondsNow(const AppServices& services) {
 
 QDateTime localDateTime(double secondsSince1970) {
     return QDateTime::fromMSecsSinceEpoch(qint64(secondsSince1970 * 1000.0));
-}
-
-// Abbreviated month, day, hour and minute in the user's locale: "Aug 1, 3:33 PM".
-QString attemptDateText(double secondsSince1970) {
-    const QLocale locale;
-    const QDateTime at = localDateTime(secondsSince1970);
-    return locale.toString(at.date(), QStringLiteral("MMM d")) + QStringLiteral(", ") +
-           locale.toString(at.time(), QLocale::ShortFormat);
 }
 
 std::vector<QString> answerTitles() {
@@ -156,7 +148,7 @@ public:
     BattleAttemptEntry(raid::TeamBattleEvidence evidence, std::function<void()> toggle, std::function<void()> exportIt)
         : evidence_(std::move(evidence)), exportIt_(std::move(exportIt)) {
         column_ = columnIn(this, 10);
-        button_ = new AttemptHeaderButton(qtext(raid::title(evidence_.outcome)), attemptDateText(evidence_.recordedAt));
+        button_ = new AttemptHeaderButton(qtext(raid::title(evidence_.outcome)), monthDayTime(evidence_.recordedAt));
         button_->setObjectName(QStringLiteral("battleAttempt-") + qtext(evidence_.id));
         button_->setAccessibleDescription(QStringLiteral("Shows or hides the saved battle details"));
         QObject::connect(button_, &QPushButton::clicked, this, [toggle = std::move(toggle)] { toggle(); });
@@ -258,7 +250,7 @@ void TeamBattleRecordView::buildResultSection() {
     resultTime_ = new QDateTimeEdit(localDateTime(form_.recordedAt));
     resultTime_->setObjectName(QStringLiteral("battleResultTime"));
     resultTime_->setCalendarPopup(true);
-    resultTime_->setDisplayFormat(QLocale().dateTimeFormat(QLocale::ShortFormat));
+    resultTime_->setDisplayFormat(shortDateTimeFormat());
     connect(resultTime_, &QDateTimeEdit::dateTimeChanged, this,
             [this](const QDateTime& at) { form_.recordedAt = double(at.toMSecsSinceEpoch()) / 1000.0; });
     section->addRow(labelledFormRow(QStringLiteral("Result time"), resultTime_));
@@ -351,8 +343,7 @@ void TeamBattleRecordView::showOutcome() {
     if (turnLimit_) turnLimit_->setEnabled(!interrupted);
     const QString label = qtext(form_.failureReasonLabel());
     failureReasonLabel_->setText(label);
-    failureReason_->setPlaceholderText(label);
-    failureReason_->setAccessibleName(label);
+    failureReason_->setLabel(label);
 }
 
 void TeamBattleRecordView::showHistory() {

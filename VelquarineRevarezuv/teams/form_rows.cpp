@@ -127,8 +127,7 @@ QLabel* makeFormCaption(const QString& text) { return makeFormCaption(text, styl
 GrowingTextField::GrowingTextField(const QString& label, const QString& objectName, QWidget* parent)
     : QPlainTextEdit(parent) {
     setObjectName(objectName);
-    setPlaceholderText(label);
-    setAccessibleName(label);
+    setLabel(label);
     setFont(style::font(style::TextStyle::body));
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -141,6 +140,14 @@ GrowingTextField::GrowingTextField(const QString& label, const QString& objectNa
 
 void GrowingTextField::setText(const QString& text) {
     if (text != toPlainText()) setPlainText(text);
+}
+
+void GrowingTextField::setLabel(const QString& label) {
+    setPlaceholderText(label);
+    setAccessibleName(label);
+    // The editor repaints for its placeholder only when the placeholder appears or goes, so a
+    // new placeholder in an empty field would go unseen until something else repaints it.
+    viewport()->update();
 }
 
 QSize GrowingTextField::sizeHint() const {

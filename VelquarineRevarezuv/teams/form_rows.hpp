@@ -41,6 +41,8 @@ public:
     explicit GrowingTextField(const QString& label, const QString& objectName = {}, QWidget* parent = nullptr);
     QString text() const { return toPlainText(); }
     void setText(const QString& text);
+    // The placeholder and the accessible name.
+    void setLabel(const QString& label);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

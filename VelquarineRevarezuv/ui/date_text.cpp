@@ -20,16 +20,30 @@ QString abbreviatedDateFormat(const QLocale& locale) {
     return format.trimmed();
 }
 
+// Some locales' short time carries seconds; the screens show hours and minutes.
+QString withoutSeconds(QString format) {
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss?"));
+    return format.remove(seconds);
+}
+
+QDateTime localDateTime(double secondsSince1970) {
+    return QDateTime::fromMSecsSinceEpoch(std::llround(secondsSince1970 * 1000.0), QTimeZone::systemTimeZone());
+}
+
 }  // namespace
 
 QString abbreviatedDateTime(double secondsSince1970, const QLocale& locale) {
-    const QDateTime when =
-        QDateTime::fromMSecsSinceEpoch(std::llround(secondsSince1970 * 1000.0), QTimeZone::systemTimeZone());
-    // Some locales' short time carries seconds; the screens show hours and minutes.
-    static const QRegularExpression seconds(QStringLiteral("[:.]ss?"));
-    const QString timeFormat = locale.timeFormat(QLocale::ShortFormat).remove(seconds);
+    const QDateTime when = localDateTime(secondsSince1970);
     return locale.toString(when.date(), abbreviatedDateFormat(locale)) + QStringLiteral(", ") +
-           locale.toString(when.time(), timeFormat);
+           locale.toString(when.time(), withoutSeconds(locale.timeFormat(QLocale::ShortFormat)));
 }
+
+QString monthDayTime(double secondsSince1970, const QLocale& locale) {
+    const QDateTime when = localDateTime(secondsSince1970);
+    return locale.toString(when.date(), QStringLiteral("MMM d")) + QStringLiteral(", ") +
+           locale.toString(when.time(), withoutSeconds(locale.timeFormat(QLocale::ShortFormat)));
+}
+
+QString shortDateTimeFormat(const QLocale& locale) { return withoutSeconds(locale.dateTimeFormat(QLocale::ShortFormat)); }
 
 }  // namespace vq
