@@ -1,5 +1,7 @@
 #include "shell/content_picker_view.hpp"
 
+#include <QApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ui/app_background.hpp"
@@ -170,6 +173,13 @@ void MacContentCard::leaveEvent(QEvent* event) {
     update();
 }
 
+void MacContentCard::followPointer(const QWidget* underPointer) {
+    const bool hovered = underPointer && (underPointer == this || isAncestorOf(underPointer));
+    if (hovered == hovered_) return;
+    hovered_ = hovered;
+    update();
+}
+
 bool MacContentCard::hitButton(const QPoint& pos) const {
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), style::kCardRadius, style::kCardRadius);
@@ -268,6 +278,8 @@ ContentPickerView::ContentPickerView(const AppEnvironment& environment, std::fun
     column->addLayout(grid_);
     layOutGrid();
     column_->installEventFilter(this);
+    content->installEventFilter(this);   // moves as the page scrolls
+    for (const auto& [c, card] : cards_) card->installEventFilter(this);
 
     if (RosterStore* store = env_.store ? env_.store->rosterStore() : nullptr)
         observation_ = store->observe([this] { refreshRoster(); });
@@ -290,7 +302,37 @@ void ContentPickerView::refreshRoster() {
 
 bool ContentPickerView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == column_ && event->type() == QEvent::Resize) layOutGrid();
+    switch (event->type()) {
+        case QEvent::Resize:
+            if (watched != column_) followPointerSoon();
+            break;
+        // Qt's enter and leave go to the cards it last saw under the pointer, which after a
+        // relayout need not be the hovered one: every card looks again.
+        case QEvent::Move:
+        case QEvent::Enter:
+        case QEvent::Leave:
+            followPointerSoon();
+            break;
+        default:
+            break;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void ContentPickerView::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    followPointerSoon();   // the pointer left the page, perhaps without leaving the hovered card
+}
+
+void ContentPickerView::followPointerSoon() {
+    // Once the layout has settled, and once for every card that moved with it.
+    if (followingPointer_) return;
+    followingPointer_ = true;
+    QTimer::singleShot(0, this, [this] {
+        followingPointer_ = false;
+        const QWidget* underPointer = isVisible() ? QApplication::widgetAt(QCursor::pos()) : nullptr;
+        for (const auto& [c, card] : cards_) card->followPointer(underPointer);
+    });
 }
 
 void ContentPickerView::layOutGrid() {

@@ -31,6 +31,8 @@ public:
     raid::GameContent content() const { return content_; }
     bool isHovered() const { return hovered_; }
     QColor borderColor() const;
+    // Hovered when `underPointer`, the widget the pointer is over, is the card or inside it.
+    void followPointer(const QWidget* underPointer);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,9 +72,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void layOutGrid();
+    // Enter and leave come only when the pointer moves: a card that moves under a still pointer
+    // (a new column count, the banner going, a scroll) asks where the pointer really is.
+    void followPointerSoon();
 
     const AppEnvironment& env_;
     RosterStore::Observation observation_;
@@ -81,6 +87,7 @@ private:
     QGridLayout* grid_ = nullptr;
     std::map<raid::GameContent, MacContentCard*> cards_;
     int columns_ = 0;
+    bool followingPointer_ = false;
 };
 
 }  // namespace vq

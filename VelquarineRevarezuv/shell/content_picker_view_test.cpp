@@ -1,8 +1,13 @@
 #include "shell/content_picker_view.hpp"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QGridLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWindow>
 
 #include <gmock/gmock.h>
 
@@ -70,6 +75,70 @@ TEST(ContentPicker, ShowsEveryContentAndTheBannerWhileTheRosterIsEmpty) {
     EXPECT_FALSE(picker.showsBanner());
     picker.resize(560, 900);
     EXPECT_TRUE(testing::waitUntil([&] { return picker.columnCount() == 1; }));
+}
+
+// The pointer is moved by the platform's own cursor, which sends the window the enter, leave
+// and move events a real pointer would; the cards then move under it without one.
+TEST(ContentPicker, OnlyTheCardUnderThePointerIsHoveredWhenCardsMoveUnderIt) {
+    PickerFixture f;
+    const QPoint restore = QCursor::pos();
+    ContentPickerView picker(f.env, [] {}, [] {}, [](raid::GameContent) {});
+    const auto cardAt = [&](QPoint global) -> MacContentCard* {
+        for (const raid::GameContent content : raid::kAllGameContents) {
+            MacContentCard* card = picker.card(content);
+            if (card->isVisible() && card->rect().contains(card->mapFromGlobal(global))) return card;
+        }
+        return nullptr;
+    };
+    const auto hovered = [&] {
+        std::vector<raid::GameContent> shown;
+        for (const raid::GameContent content : raid::kAllGameContents)
+            if (picker.card(content)->isHovered()) shown.push_back(content);
+        return shown;
+    };
+    // Layouts settle over a few turns of the event loop: in the end only the card under the
+    // pointer, if any, is hovered.
+    const auto followsThePointer = [&] {
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            testing::spin(30);
+        }
+        return testing::waitUntil([&] {
+            MacContentCard* under = cardAt(QCursor::pos());
+            return hovered() == (under ? std::vector<raid::GameContent>{under->content()} : std::vector<raid::GameContent>{});
+        }, 3000);
+    };
+
+    // Shown under a pointer that has not moved: the card there is hovered, and only that one.
+    QCursor::setPos(206, 420);
+    picker.setGeometry(0, 0, 800, 580);
+    picker.show();
+    ASSERT_TRUE(testing::waitUntil([&] { return picker.windowHandle()->isExposed() && picker.columnCount() == 2; }));
+    EXPECT_TRUE(followsThePointer());
+    EXPECT_NE(cardAt(QCursor::pos()), nullptr);
+
+    // The pointer moves onto Dragon; then the window narrows to one column and Dragon moves away.
+    MacContentCard* dragon = picker.card(raid::GameContent::dragon);
+    QCursor::setPos(dragon->mapToGlobal(dragon->rect().center()));
+    ASSERT_TRUE(testing::waitUntil([&] { return hovered() == std::vector{raid::GameContent::dragon}; }, 3000));
+    picker.resize(560, 580);
+    ASSERT_TRUE(testing::waitUntil([&] { return picker.columnCount() == 1; }));
+    EXPECT_TRUE(followsThePointer()) << "Dragon keeps the border";
+    MacContentCard* now = cardAt(QCursor::pos());
+    EXPECT_NE(now, nullptr);
+    EXPECT_NE(now, dragon);
+
+    // A scroll moves the cards under the still pointer too.
+    auto* scroll = picker.findChild<QScrollArea*>();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + 200);
+    EXPECT_TRUE(followsThePointer());
+    EXPECT_NE(cardAt(QCursor::pos()), now);
+
+    // Out of the window, no card keeps the border, whichever card Qt last saw the pointer over.
+    QCursor::setPos(790, 590);
+    EXPECT_TRUE(followsThePointer());
+    EXPECT_EQ(hovered(), std::vector<raid::GameContent>{});
+    QCursor::setPos(restore);
 }
 
 TEST(ContentPicker, ACardOpensItsTeamBuilderInTheBuildSection) {
