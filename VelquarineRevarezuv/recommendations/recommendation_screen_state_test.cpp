@@ -1,5 +1,7 @@
 #include "recommendations/recommendation_screen_state.hpp"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QScrollArea>
 #include <QSemaphore>
 
@@ -7,6 +9,7 @@
 
 #include "common/uuid.hpp"
 #include "json/json.hpp"
+#include "recommendations/encounter_controls_view.hpp"
 #include "recommendations/recommendation_settings.hpp"
 #include "recommendations/recommendation_view.hpp"
 #include "store/testing/store_fixtures.hpp"
@@ -167,6 +170,54 @@ TEST(RecommendationView, ChangesDuringARunStartOneMoreRunAndOnlyItsResultIsShown
     ASSERT_TRUE(testing::waitUntil([&] { return settled(state); }));
     EXPECT_FALSE(view.updatingOverlay()->isVisible());
     EXPECT_EQ(state.runsStarted(), 3);
+}
+
+// The planning card says what the chosen mode does as soon as it is chosen, while the run for
+// that mode still works; the counts wait for that run's plan.
+TEST(RecommendationView, ThePlanningCaptionFollowsTheModeBeforeItsRunEnds) {
+    ScreenFixture f;
+    testing::addOwned(f.folder.store, screenChampionID(6), 1, BuildReadiness::unbuilt);
+    HeldRuns held;
+    RecommendationView view(raid::GameContent::clanBoss, f.env, nullptr, held.runner());
+    RecommendationScreenState& state = view.state();
+    view.resize(900, 700);
+    view.show();
+    ASSERT_TRUE(testing::waitUntil([&] { return held.waiting == 1; }));
+    held.permits.release(1);
+    ASSERT_TRUE(testing::waitUntil([&] { return settled(state) && !view.isListPending(); }));
+    // The caption and the mode picker the list shows now (replaced rows stay hidden until deleted).
+    const auto shownCaption = [&] {
+        for (QLabel* label : view.list()->findChildren<QLabel*>(QStringLiteral("planningModeCaption")))
+            if (label->isVisible()) return label->text().toStdString();
+        return std::string("(none shown)");
+    };
+    const auto pick = [&](int segment) {
+        for (auto* picker : view.list()->findChildren<SegmentedPicker*>(QStringLiteral("teamPlanningMode")))
+            if (picker->isVisible()) return picker->segment(segment)->click();
+        FAIL() << "no planning mode picker shown";
+    };
+    EXPECT_EQ(shownCaption(), "Leaves out 1 champion you rated Unbuilt, unless you locked them.");
+
+    pick(1);
+    ASSERT_TRUE(testing::waitUntil([&] { return held.waiting == 1; }));   // its run has not ended
+    EXPECT_EQ(shownCaption(), "Counts Unbuilt champions as if they were built, and marks the ones a team needs built.");
+    // Back while that run still works: the last plan is still one made for ready now.
+    pick(0);
+    EXPECT_EQ(shownCaption(), "Leaves out 1 champion you rated Unbuilt, unless you locked them.");
+    pick(1);
+    EXPECT_EQ(shownCaption(), "Counts Unbuilt champions as if they were built, and marks the ones a team needs built.");
+
+    held.permits.release(2);
+    ASSERT_TRUE(testing::waitUntil([&] { return settled(state) && !view.isListPending(); }));
+    EXPECT_EQ(state.run().plannedRoster.mode, raid::TeamPlanningMode::planUpgrades);
+    EXPECT_EQ(shownCaption(), "Counts Unbuilt champions as if they were built, and marks the ones a team needs built.");
+    // Ready now once more: until its plan arrives, the plan for the other mode counts nothing.
+    pick(0);
+    EXPECT_EQ(shownCaption(), "Leaves out champions you rated Unbuilt, unless you locked them.");
+    ASSERT_TRUE(testing::waitUntil([&] { return held.waiting == 1; }));
+    held.permits.release(1);
+    ASSERT_TRUE(testing::waitUntil([&] { return settled(state) && !view.isListPending(); }));
+    EXPECT_EQ(shownCaption(), "Leaves out 1 champion you rated Unbuilt, unless you locked them.");
 }
 
 // A run in flight goes with the screen: the screen no longer says it is calculating, the run's

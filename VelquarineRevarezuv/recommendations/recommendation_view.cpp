@@ -87,9 +87,12 @@ RecommendationView::RecommendationView(raid::GameContent content, const AppEnvir
         loading_->setRosterCount(state_->fieldableCopyCount());
         if (!state_->run().result) return;
         // Most changes start a run and leave the teams as they are until it completes; only
-        // the rows that show the changed values are laid out again now.
+        // the rows that show the changed values are laid out again now. The controls at the
+        // top follow at once even when the rest of the list is made again: a new list is shown
+        // only once all its teams are made, and a run that ends first starts it over.
+        const bool headerChanged = headerInputs() != shownHeaderInputs_;
         if (listInputs() != shownListInputs_ || listPending_) rebuildList();
-        else if (headerInputs() != shownHeaderInputs_) rebuildHeader();
+        if (headerChanged) rebuildHeader();
     });
     connect(state_.get(), &RecommendationScreenState::calculatingChanged, this, [this] {
         showProgress();
@@ -203,6 +206,10 @@ void RecommendationView::rebuildHeader() {
     QWidget* replacement = makeHeaderRow();
     delete rows_->replaceWidget(header_, replacement);
     std::replace(shownRows_.begin(), shownRows_.end(), header_, replacement);
+    // As in finishList: a hidden control's focus would move on and scroll the list to it.
+    if (QWidget* focused = QApplication::focusWidget(); focused && header_->isAncestorOf(focused))
+        list_->setFocus(Qt::OtherFocusReason);
+    replacement->show();
     header_->hide();
     header_->deleteLater();   // a control of the old header may be in its own signal
     header_ = replacement;
