@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "champions/list_sheet.hpp"
+#include "champions/profile_skill_rows.hpp"
 #include "store/synced_copies_data.hpp"
 #include "store/testing/store_fixtures.hpp"
 #include "testing/champion_fixtures.hpp"
@@ -78,6 +79,85 @@ TEST(ChampionProfileView, ShowsEverySectionOfACapturedChampionInOrder) {
     EXPECT_EQ(profile->findChild<QWidget*>(QStringLiteral("profileEditRosterSettings")), nullptr);
     ASSERT_NE(profile->findChild<QAbstractButton*>(QStringLiteral("profileReportDataError")), nullptr);
     profile->close();
+}
+
+// The rows a section shows: the children of the panel between its header and footer.
+std::vector<const QWidget*> shownRows(const ListSection& section) {
+    std::vector<const QWidget*> rows;
+    for (const QWidget* part : section.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (part == section.header() || part == section.footer()) continue;
+        for (const QWidget* row : part->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (row->isVisibleTo(&section)) rows.push_back(row);
+    }
+    return rows;
+}
+
+bool showsText(const QWidget& row) {
+    for (const QLabel* label : row.findChildren<QLabel*>())
+        if (label->isVisibleTo(&row) && !label->text().isEmpty()) return true;
+    for (const QAbstractButton* button : row.findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(&row) && !button->text().isEmpty()) return true;
+    return false;
+}
+
+// A copy captured without awakening, empowerment or relics, rated by its assessment.
+TEST(ChampionProfileView, ACopyWithoutProgressionHasNoBlankRow) {
+    testing::StoreEnvironment h;
+    auto row = h.addRow("acrizia");
+    row->setReadiness(BuildReadiness::notRated, 0);
+    raid::AccountChampion copy = testing::capturedCopy("a-1", "acrizia", 6, 60);
+    copy.stats.hp = 30120;
+    copy.stats.speed = 171;
+    copy.gear = std::vector<raid::AccountGear>{};
+    row->syncedCopiesData = encodeSyncedCopies({{0, copy, true}});
+    h.store().save();
+    ChampionProfileView profile(*h.env.championDataset->champion("acrizia"), std::nullopt, h.env, nullptr);
+    profile.show();
+    const auto* section = profile.findChild<ListSection*>(QStringLiteral("profileSyncedBuild"));
+    ASSERT_NE(section, nullptr);
+    ASSERT_EQ(profile.findChildren<QWidget*>(QStringLiteral("profileEstimateNote")).size(), 1);
+    // The note's row, the stats, the gear group: nothing between the note and "HP".
+    const auto rows = shownRows(*section);
+    EXPECT_EQ(rows.size(), 3u);
+    for (const QWidget* shown : rows) EXPECT_TRUE(showsText(*shown)) << "a blank row at y " << shown->y();
+    EXPECT_EQ(textsOf(section, QStringLiteral("buildRowLabel")),
+              (QStringList{QStringLiteral("Rank / level"), QStringLiteral("Build readiness"), QStringLiteral("HP"),
+                           QStringLiteral("Speed")}));
+}
+
+TEST(ChampionProfileView, ALongSkillNameTakesOneLineUnlessTheRowIsTooNarrow) {
+    testing::StoreEnvironment h;
+    const raid::Champion& acrizia = *h.env.championDataset->champion("acrizia");
+    ChampionProfileView profile(acrizia, std::nullopt, h.env, nullptr);
+    profile.show();
+    testing::spin(5);
+    const QLabel* name = nullptr;
+    for (const QLabel* label : profile.findChildren<QLabel*>(QStringLiteral("skillName")))
+        if (label->text() == QStringLiteral("Battlefield Domination")) name = label;
+    ASSERT_NE(name, nullptr);
+    const QFontMetrics metrics = name->fontMetrics();
+    const int oneLine = name->heightForWidth(QWIDGETSIZE_MAX);
+    EXPECT_LT(oneLine, 2 * metrics.height());
+    EXPECT_EQ(name->height(), oneLine) << "at the profile's width of " << profile.width();
+    EXPECT_GE(name->width(), metrics.horizontalAdvance(name->text()));
+    const QWidget* cooldown = name->parentWidget()->findChild<QWidget*>(QStringLiteral("skillCooldown"));
+    ASSERT_NE(cooldown, nullptr);
+    EXPECT_GE(cooldown->x() - (name->x() + name->width()), 4);
+
+    // A row without room for the line wraps the name and keeps the space before the cooldown.
+    const auto skill = std::find_if(acrizia.skills.begin(), acrizia.skills.end(),
+                                    [](const raid::Skill& s) { return s.name == "Battlefield Domination"; });
+    ASSERT_NE(skill, acrizia.skills.end());
+    SkillRow narrow(*skill);
+    const int width = metrics.horizontalAdvance(name->text()) * 2 / 3;
+    narrow.resize(width, narrow.heightForWidth(width));
+    narrow.show();
+    testing::spin(5);
+    const QLabel* wrapped = narrow.findChild<QLabel*>(QStringLiteral("skillName"));
+    EXPECT_GE(wrapped->height(), 2 * oneLine - 2);
+    const QWidget* narrowCooldown = narrow.findChild<QWidget*>(QStringLiteral("skillCooldown"));
+    EXPECT_GE(narrowCooldown->x() - (wrapped->x() + wrapped->width()), 4);
+    EXPECT_LE(narrowCooldown->geometry().right(), narrow.width());
 }
 
 TEST(ChampionProfileView, AnUncapturedChampionWithoutAuraOrTraits) {

@@ -12,6 +12,7 @@
 #include "ui/icons.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
+#include "ui/wrapped_text_label.hpp"
 
 namespace vq {
 
@@ -39,6 +40,24 @@ public:
                                      " border-radius: %1px; padding: 2px 6px; }")
                           .arg(height / 2));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+};
+
+// A skill's name, asking for one line: Qt's wrapping label asks for a narrower, balanced shape,
+// and the flexible space beside the name would take the rest of the row, so a name of three
+// words wrapped with most of the row empty. The layout still narrows it, and it wraps, when
+// the row has no room for the line.
+class SkillNameLabel : public WrappedTextLabel {
+public:
+    using WrappedTextLabel::WrappedTextLabel;
+    QSize sizeHint() const override {
+        const QMargins margins = contentsMargins();
+        const int line = fontMetrics()
+                             .boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                                           int(alignment()) | Qt::TextWordWrap | Qt::TextExpandTabs, text())
+                             .width();
+        const int width = line + margins.left() + margins.right() + 2 * margin();
+        return {width, heightForWidth(width)};
     }
 };
 
@@ -110,7 +129,9 @@ SkillRow::SkillRow(const raid::Skill& skill, QWidget* parent) : QWidget(parent) 
 
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    auto* name = makeText(skillDisplayName(skill.name), style::TextStyle::headline);
+    auto* name = new SkillNameLabel(skillDisplayName(skill.name));
+    name->setFont(style::font(style::TextStyle::headline));
+    style::setTextColor(name, style::primaryText());
     name->setObjectName(QStringLiteral("skillName"));
     top->addWidget(name, 0, Qt::AlignTop);
     if (skill.isPassive()) top->addWidget(new SkillPassiveBadge, 0, Qt::AlignTop);

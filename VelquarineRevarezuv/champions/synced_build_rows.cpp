@@ -172,12 +172,18 @@ SyncedStatsRows::SyncedStatsRows(const raid::EquippedStats& stats, const std::op
         column->addWidget(message);
     }
     if (!content.rows.empty()) column->addWidget(buildRowGrid(content.rows));
+    // The shown record lacks every value while the capture has some: nothing to show, and no
+    // message is owed.
+    if (!content.missingStats && content.rows.empty()) setVisible(false);
 }
 
 SyncedProgressionRows::SyncedProgressionRows(const raid::AccountChampion& champion, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("syncedProgressionRows"));
     auto* column = columnIn(this, 8);
-    if (const auto rows = syncedProgressionRows(champion); !rows.empty()) column->addWidget(buildRowGrid(rows));
+    if (const auto rows = syncedProgressionRows(champion); !rows.empty())
+        column->addWidget(buildRowGrid(rows));
+    else
+        setVisible(false);
 }
 
 SyncedGearRows::SyncedGearRows(const std::vector<raid::AccountGear>& gear, QWidget* parent) : QWidget(parent) {

@@ -57,6 +57,8 @@ std::vector<GearGroupContent> syncedGearGroups(const std::vector<raid::AccountGe
 inline const QString kMissingStatsText = QStringLiteral("This sync didn't include equipped stats.");
 inline const QString kNoEquippedGearText = QStringLiteral("No equipped gear");
 
+// A block with nothing to show (no progression captured; a shown record without a value while
+// the capture has some) starts hidden, so that a list gives it no row, padding or hairline.
 class SyncedStatsRows : public QWidget {
     Q_OBJECT
 public:

@@ -117,6 +117,23 @@ TEST(SyncedBuildRows, WidgetsShowTheMessagesAndOpenGearGroupsOnDemand) {
     EXPECT_EQ(missing.findChild<QLabel*>(QStringLiteral("syncedStatsMissing"))->text(),
               QStringLiteral("This sync didn't include equipped stats."));
 
+    // A block with nothing to show takes no row of its host's list: a copy without progression,
+    // a shown record without values while the capture has some.
+    const auto shownInAHost = [](QWidget* block) {
+        QWidget host;
+        block->setParent(&host);
+        return block->isVisibleTo(&host);
+    };
+    EXPECT_TRUE(shownInAHost(new SyncedStatsRows(raid::EquippedStats{}, std::nullopt)));
+    EXPECT_FALSE(shownInAHost(new SyncedProgressionRows(raid::AccountChampion{})));
+    raid::AccountChampion empowered;
+    empowered.empowerLevel = 1;
+    EXPECT_TRUE(shownInAHost(new SyncedProgressionRows(empowered)));
+    raid::EquippedStats captured;
+    captured.hp = 30120;
+    EXPECT_FALSE(shownInAHost(new SyncedStatsRows(captured, raid::EquippedStats{})));
+    EXPECT_TRUE(shownInAHost(new SyncedStatsRows(captured, std::nullopt)));
+
     raid::AccountGear boots;
     boots.slot = raid::GearSlot::boots;
     boots.substats = {raid::GearStat{"speed", 20, false, std::nullopt, std::nullopt}};

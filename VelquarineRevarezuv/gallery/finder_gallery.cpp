@@ -126,6 +126,32 @@ void saveFinderScreens(const SaveScreen& save, AppServices services) {
         ChampionProfileView profile(*h->env.championDataset->champion("lady_mikage"), std::nullopt, h->env, nullptr);
         save(profile, QStringLiteral("profile-uncaptured"), {620, 1100});
     }
+    {
+        // Long skill names at the sheet's width: one line each, the cooldown at the row's end.
+        auto h = finderGalleryRoster(false);
+        if (const raid::Champion* khoronar = h->env.championDataset->champion("khoronar")) {
+            ChampionProfileView profile(*khoronar, std::nullopt, h->env, nullptr);
+            save(profile, QStringLiteral("profile-long-skill-names"), {620, 1100});
+        }
+    }
+    {
+        // A copy captured without awakening, empowerment or relics, rated by its assessment:
+        // the estimate's note, then the stats, with no row for the progression it lacks.
+        auto h = finderGalleryRoster(false);
+        if (h->env.championDataset->champion("acrizia")) {
+            std::shared_ptr<OwnedChampion> row = h->addRow("acrizia");
+            row->setReadiness(BuildReadiness::notRated, 0);
+            raid::AccountChampion copy = testing::fullyBuiltCopy();
+            copy.championID = "acrizia";
+            copy.awakening.reset();
+            copy.empowerLevel.reset();
+            copy.relics.reset();
+            row->syncedCopiesData = encodeSyncedCopies({{0, copy, true}});
+            h->store().save();
+            ChampionProfileView profile(*h->env.championDataset->champion("acrizia"), std::nullopt, h->env, nullptr);
+            save(profile, QStringLiteral("profile-bare-build"), {620, 1500});
+        }
+    }
     saveWindowWithProfile(save, std::move(services));
 }
 

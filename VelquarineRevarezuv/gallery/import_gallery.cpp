@@ -24,6 +24,7 @@
 #include "shell/main_window.hpp"
 #include "shell/velquarine_app.hpp"
 #include "testing/widget_testing.hpp"
+#include "ui/disclosure_group.hpp"
 
 namespace vq::gallery {
 
@@ -139,6 +140,12 @@ void saveImportScreens(const SaveScreen& save, AppServices services) {
     {
         RosterImportReviewView review(joinedReview(), h->env, {});
         save(review, QStringLiteral("import-review"), reviewSize);
+        // The cards of champions already owned, each with its "On roster" badge.
+        if (DisclosureGroup* owned = review.ownedGroup()) {
+            owned->setExpanded(true);
+            testing::spin(10);
+            save(review, QStringLiteral("import-review-on-roster"), {640, 1560});
+        }
     }
     {
         raid::RosterScanCard card;

@@ -97,6 +97,11 @@ TEST(RosterImportReviewView, ListsTheCardsAndIdentifyingSelects) {
     testing::spin(10);
     ASSERT_NE(s.review->cardRow(1), nullptr);
     EXPECT_EQ(s.named<QLabel>(QStringLiteral("reviewCardOwned-1"))->text(), QStringLiteral("On roster \u00d72"));
+    // The badge is as tall as its text and its padding, centred on the row, not as tall as the crop.
+    const QLabel* badge = s.named<QLabel>(QStringLiteral("reviewCardOwned-1"));
+    EXPECT_NEAR(badge->height(), badge->fontMetrics().height() + 8, 2);
+    EXPECT_NEAR(badge->width(), badge->fontMetrics().horizontalAdvance(badge->text()) + 16, 3);
+    EXPECT_NEAR(badge->geometry().center().y(), s.review->cardRow(1)->contentsRect().center().y(), 1);
     EXPECT_EQ(s.named(QStringLiteral("reviewCardSelect-1")), nullptr);
     EXPECT_NE(s.named(QStringLiteral("reviewCardSelect-2")), nullptr);
 

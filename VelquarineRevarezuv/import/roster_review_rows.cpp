@@ -161,7 +161,13 @@ RosterReviewCardRow::RosterReviewCardRow(const RosterReviewCardRowModel& model, 
         badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(255, 255, 255, 26);"
                                             " border-radius: 8px; padding: 4px 8px; }")
                                  .arg(style::secondaryText().name(QColor::HexArgb)));
-        line->addWidget(badge);
+        // Centred at its own height, its text and padding: a label the row may stretch takes
+        // the height of the card crop beside it.
+        badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        // The style sheet's padding reads as a frame to the label, which then indents its text
+        // by half an x more; the padding alone is the badge's space at the sides.
+        badge->setIndent(0);
+        line->addWidget(badge, 0, Qt::AlignVCenter);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "roster/roster_champion_detail_view.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gmock/gmock.h>
 
@@ -269,6 +271,20 @@ TEST(RosterChampionDetailView, ListsThePresentCapturedCopies) {
     first->setExpanded(true);
     EXPECT_EQ(testing::find<QLabel>(first, QStringLiteral("syncedGearMissing"))->text(),
               QStringLiteral("Gear hasn't been captured yet."));
+    // Captured without awakening, empowerment or relics: the group shows the stats message and
+    // the gear note, and no blank block for the progression it lacks.
+    testing::spin(5);   // the blocks added to the open group are shown from the event loop
+    int shownBlocks = 0;
+    for (int i = 0; i < first->content()->count(); ++i) {
+        const QWidget* block = first->content()->itemAt(i)->widget();
+        if (!block || !block->isVisibleTo(first)) continue;
+        ++shownBlocks;
+        const auto labels = block->findChildren<QLabel*>();
+        EXPECT_TRUE(qobject_cast<const QLabel*>(block) ||
+                    std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) { return l->isVisibleTo(block); }))
+            << "a blank block: " << block->objectName().toStdString();
+    }
+    EXPECT_EQ(shownBlocks, 2);
     // Copy 2 is assessed: "Not rated" shows the automatic rating.
     EXPECT_TRUE(d.sheet->ratingPicker(1)->currentText().startsWith(QStringLiteral("Auto \u00b7 ")));
     EXPECT_TRUE(testing::find<ListSection>(d.sheet.data(), QStringLiteral("detailReadiness"))
