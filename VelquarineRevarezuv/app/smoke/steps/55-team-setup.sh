@@ -1,7 +1,8 @@
 # Team setup on the recommendation screen the Build steps left with 300 copies: Clan Boss battle
 # settings typed and applied (kept in the program's settings), an attempt recorded for the top
 # team, listed when the sheet opens again and exported through the file dialog to a file that
-# holds the record; then Arena Offense with one enemy champion picked.
+# holds the record; then Arena Offense with one enemy champion picked from the list and one from
+# a search.
 smoke_team_setup_first() {
     # $1: a name prefix, $2: the window; prints the first widget of that prefix in view.
     awk -v prefix="$1" -v window="$2" '$1 == "widget" && index($2, prefix) == 1 && $3 == window { print $2; found = 1; exit }
@@ -112,6 +113,16 @@ smoke_team_setup_arena_opponent() {
     row=$(smoke_team_setup_first "championRow-" "arenaOpponentPicker")
     smoke_click "$row" "arenaOpponentPicker"
     smoke_wait_widget "selectedEnemy-${row#championRow-}" "arenaOpponentPicker"
+    # A choice from a search empties it and lists the whole catalogue again.
+    smoke_click "enemySearch" "arenaOpponentPicker"
+    smoke_type "arenaOpponentPicker" "kael" "enemySearch"
+    # Read before clicked, as a player does: a press within a double click's time of the rows
+    # moving is taken for one aimed at the rows before, and chooses nothing.
+    sleep 0.5
+    smoke_click "championRow-kael" "arenaOpponentPicker"
+    smoke_wait_widget "selectedEnemy-kael" "arenaOpponentPicker"
+    smoke_wait_until "choosing Kael did not empty the search" smoke_field_holds "enemySearch" "" "arenaOpponentPicker"
+    smoke_wait_widget "$row" "arenaOpponentPicker"
     smoke_click "done" "arenaOpponentPicker"
     smoke_wait_window_gone "arenaOpponentPicker"
     smoke_wait_widget "clearEnemyTeam" main
@@ -121,4 +132,4 @@ smoke_team_setup_arena_opponent() {
 
 smoke_step "Team setup: Clan Boss battle settings applied and kept" smoke_team_setup_encounter
 smoke_step "Team setup: a battle recorded, listed and exported to a file" smoke_team_setup_record_battle
-smoke_step "Team setup: Arena Offense with an enemy champion picked" smoke_team_setup_arena_opponent
+smoke_step "Team setup: Arena Offense with enemy champions picked from the list and from a search" smoke_team_setup_arena_opponent
