@@ -194,7 +194,7 @@ TEST(RecommendationView, ARefusedGoalLeavesThePickerOnTheStoredGoal) {
     ShownScreen s(raid::GameContent::dragon, 60, storeInvalidDragonEncounter);
     auto* picker = shown<QComboBox>(s.view->list(), QStringLiteral("selectionGoal"));
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->currentText(), QStringLiteral("Balanced team"));
+    EXPECT_EQ(picker->currentText().toStdString(), "Balanced team");
     const int damage = picker->findText(QStringLiteral("Maximum damage"));
     ASSERT_GE(damage, 0);
     picker->setCurrentIndex(damage);   // what the pop-up does before it tells of the choice
@@ -205,12 +205,12 @@ TEST(RecommendationView, ARefusedGoalLeavesThePickerOnTheStoredGoal) {
     EXPECT_EQ(readStoredEncounter(*s.fakes.defaults, raid::GameContent::dragon).goal, raid::SelectionGoal::balanced);
     picker = shown<QComboBox>(s.view->list(), QStringLiteral("selectionGoal"));
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->currentText(), QStringLiteral("Balanced team"));
+    EXPECT_EQ(picker->currentText().toStdString(), "Balanced team");
     alert->accept();
     ASSERT_TRUE(testing::waitUntil([&] { return !s.view->state().persistenceError(); }));
     picker = shown<QComboBox>(s.view->list(), QStringLiteral("selectionGoal"));
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->currentText(), QStringLiteral("Balanced team"));
+    EXPECT_EQ(picker->currentText().toStdString(), "Balanced team");
 }
 
 // The "Your roster" card of that encounter holds one line, padded 16 on every edge.
