@@ -25,7 +25,8 @@ public:
 
     // Every literal name passed where a symbol is asked for: as the argument of a function
     // whose parameter is a symbol name (`symbol`, `symbolName`), assigned to a symbol field or
-    // variable, or returned by a function that names symbols; with where each was found.
+    // variable, returned by a function that names symbols, or of a symbol name's dotted shape
+    // among an initializer's values; with where each was found.
     std::map<std::string, std::string> names() const {
         std::map<std::string, std::size_t> parameters;   // function → index of its symbol parameter
         const std::regex declaration(R"((\w+)\s*\(((?:[^()]|\([^()]*\))*)\))");
@@ -53,6 +54,7 @@ public:
         const std::regex call(R"((\w+)\s*\()");
         const std::regex assignment(R"(\w*[sS]ymbol\w*\s*=\s*([^;=][^;]*);)");
         const std::regex namer(R"(\b\w*[sS]ymbol\w*\s*\([^()]*\)\s*(const\s*)?\{)");
+        const std::regex initializerValue(R"re([{,]\s*"([a-z]+(?:\.[a-z0-9]+)+)"\s*[,}])re");
         for (const Source& source : sources_) {
             const std::string& text = source.text;
             for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
@@ -64,6 +66,10 @@ public:
             }
             for (std::sregex_iterator it(text.begin(), text.end(), assignment), end; it != end; ++it)
                 take((*it)[1].str(), source.where);
+            // A value listed in an initializer (a table row, a struct's fields in order), which
+            // names no field: a literal of a symbol name's dotted shape ("person.2.fill").
+            for (std::sregex_iterator it(text.begin(), text.end(), initializerValue), end; it != end; ++it)
+                found.emplace((*it)[1].str(), source.where);
             for (std::sregex_iterator it(text.begin(), text.end(), namer), end; it != end; ++it) {
                 const std::string body = balanced(text, std::size_t(it->position(0) + it->length(0)) - 1);
                 // A name returned as it stands, or one of two; not a text computed by a call.
@@ -197,6 +203,8 @@ TEST(Icons, TheScanFindsSymbolNamesWhereverAScreenAsksForOne) {
             line.symbol = "pause.circle";
             line.symbolColor = style::accent();
         }
+        constexpr Row kRows[] = {{Kind::heal, "Heal", "cross.case.fill", 3}};
+        items.push_back({"Swap " + name, "arrow.left.arrow.right", "memberSwap"});
         std::string_view tileSymbolName(Role role) {
             switch (role) { case Role::hp: return "heart.fill"; }
             return {};
@@ -205,7 +213,8 @@ TEST(Icons, TheScanFindsSymbolNamesWhereverAScreenAsksForOne) {
     scan.add("QPixmap symbolPixmap(std::string_view symbolName, int size, const QColor& color);", "icons.hpp");
     std::vector<std::string> names;
     for (const auto& [name, where] : scan.names()) names.push_back(name);
-    EXPECT_THAT(names, ::testing::ElementsAre("checkmark", "heart.fill", "pause.circle", "warning.sign", "xmark.circle.fill"));
+    EXPECT_THAT(names, ::testing::ElementsAre("arrow.left.arrow.right", "checkmark", "cross.case.fill", "heart.fill",
+                                              "pause.circle", "warning.sign", "xmark.circle.fill"));
 }
 
 // Every symbol a screen names, drawn from an icon in the colour asked; the tables of names that
@@ -217,6 +226,8 @@ TEST(Icons, EverySymbolTheScreensNameIsDrawnInTheColourAsked) {
         const fs::path relative = fs::relative(entry.path(), root);
         const std::string extension = entry.path().extension().string();
         if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".hpp") || isTestSource(relative)) continue;
+        // The table itself asks for nothing.
+        if (relative == fs::path("ui/icons.cpp")) continue;
         scan.add(readFile(entry.path()), relative.string());
     }
     const std::map<std::string, std::string> names = scan.names();
