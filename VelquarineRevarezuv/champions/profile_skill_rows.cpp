@@ -43,24 +43,6 @@ public:
     }
 };
 
-// A skill's name, asking for one line: Qt's wrapping label asks for a narrower, balanced shape,
-// and the flexible space beside the name would take the rest of the row, so a name of three
-// words wrapped with most of the row empty. The layout still narrows it, and it wraps, when
-// the row has no room for the line.
-class SkillNameLabel : public WrappedTextLabel {
-public:
-    using WrappedTextLabel::WrappedTextLabel;
-    QSize sizeHint() const override {
-        const QMargins margins = contentsMargins();
-        const int line = fontMetrics()
-                             .boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
-                                           int(alignment()) | Qt::TextWordWrap | Qt::TextExpandTabs, text())
-                             .width();
-        const int width = line + margins.left() + margins.right() + 2 * margin();
-        return {width, heightForWidth(width)};
-    }
-};
-
 }  // namespace
 
 ProfileHeader::ProfileHeader(const raid::Champion& champion, QWidget* parent) : QWidget(parent) {
@@ -129,7 +111,9 @@ SkillRow::SkillRow(const raid::Skill& skill, QWidget* parent) : QWidget(parent) 
 
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    auto* name = new SkillNameLabel(skillDisplayName(skill.name));
+    // Asks for one line: the flexible space beside the name would otherwise take the rest of the
+    // row, and a name of three words wrapped with most of the row empty.
+    auto* name = new OneLineFirstLabel(skillDisplayName(skill.name));
     name->setFont(style::font(style::TextStyle::headline));
     style::setTextColor(name, style::primaryText());
     name->setObjectName(QStringLiteral("skillName"));
