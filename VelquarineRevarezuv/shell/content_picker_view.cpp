@@ -173,8 +173,9 @@ void MacContentCard::leaveEvent(QEvent* event) {
     update();
 }
 
-void MacContentCard::followPointer(const QWidget* underPointer) {
-    const bool hovered = underPointer && (underPointer == this || isAncestorOf(underPointer));
+void MacContentCard::followPointer(QPoint global, bool pointerOverWindow) {
+    // The part the page's scrolling leaves in view, not the whole card.
+    const bool hovered = pointerOverWindow && isVisible() && visibleRegion().contains(mapFromGlobal(global));
     if (hovered == hovered_) return;
     hovered_ = hovered;
     update();
@@ -330,8 +331,12 @@ void ContentPickerView::followPointerSoon() {
     followingPointer_ = true;
     QTimer::singleShot(0, this, [this] {
         followingPointer_ = false;
-        const QWidget* underPointer = isVisible() ? QApplication::widgetAt(QCursor::pos()) : nullptr;
-        for (const auto& [c, card] : cards_) card->followPointer(underPointer);
+        const QPoint pointer = QCursor::pos();
+        // Qt's own word where it has seen the pointer come in; the platform's for a window
+        // shown under a pointer that has not moved since (not every platform can say).
+        const bool overWindow =
+            isVisible() && (window()->underMouse() || QApplication::topLevelAt(pointer) == window());
+        for (const auto& [c, card] : cards_) card->followPointer(pointer, overWindow);
     });
 }
 

@@ -31,8 +31,9 @@ public:
     raid::GameContent content() const { return content_; }
     bool isHovered() const { return hovered_; }
     QColor borderColor() const;
-    // Hovered when `underPointer`, the widget the pointer is over, is the card or inside it.
-    void followPointer(const QWidget* underPointer);
+    // Hovered when the pointer, at `global` and over this card's window, is on the card's
+    // shown part.
+    void followPointer(QPoint global, bool pointerOverWindow);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
