@@ -67,7 +67,10 @@ struct FakeXdgOpen {
 
     FakeXdgOpen(const char* interpreter, const char* ending) {
         const auto script = bin / "xdg-open";
-        std::ofstream(script) << "#!" << interpreter << "\nprintf '%s' \"$1\" > '" << (bin / "link").string()
+        // The link is written aside and renamed, so that the test never reads a file the shell
+        // has made but not yet filled.
+        std::ofstream(script) << "#!" << interpreter << "\nprintf '%s' \"$1\" > '" << (bin / "link.part").string()
+                              << "' && mv '" << (bin / "link.part").string() << "' '" << (bin / "link").string()
                               << "'\nwhile [ ! -e '" << (bin / "answer").string() << "' ]; do sleep 0.05; done\n"
                               << ending << "\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
