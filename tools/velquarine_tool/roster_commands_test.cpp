@@ -86,6 +86,22 @@ struct Captures {
     fs::path latest = writeCapture(folder / "latest.json", accountCapture(200, 80, 3, "latest", kNow - 20));
 };
 
+// A store the tool imported a two-champion capture into, and a newer capture of the same
+// account still to import; the tool's own files go to folder/out.
+struct SmallImportedStore {
+    TemporaryDirectory folder;
+    fs::path store = folder / "store";
+    fs::path later = writeCapture(folder / "later.json", accountCapture(4, 2, 2, "two", kNow - 50));
+    bool ready = false;
+
+    SmallImportedStore() {
+        fs::create_directory(folder / "out");
+        fs::create_directory(store);
+        const fs::path capture = writeCapture(folder / "capture.json", accountCapture(4, 2, 1, "one", kNow - 100));
+        ready = runTool(folder / "out", importArguments(capture, store)).exit == 0;
+    }
+};
+
 // The application holds the store open with what it read at start; the tool then imports
 // into the same file.
 TEST(RosterCommandsBesideTheApplication, TheStoreKeepsEveryoneSChangesAndRefusesTheOlderCapture) {
@@ -339,13 +355,11 @@ TEST(RosterCommandsOnCopiesAtTheValueCap, ListAndImportInBoundedMemory) {
     };
     for (const auto& shape : shapes) {
         SCOPED_TRACE(shape.name);
-        TemporaryDirectory folder;
-        fs::create_directory(folder / "out");
-        const fs::path store = folder / "store";
-        fs::create_directory(store);
-        const fs::path capture = writeCapture(folder / "capture.json", accountCapture(4, 2, 1, "one", kNow - 100));
-        const fs::path later = writeCapture(folder / "later.json", accountCapture(4, 2, 2, "two", kNow - 50));
-        ASSERT_EQ(runTool(folder / "out", importArguments(capture, store)).exit, 0);
+        const SmallImportedStore fixture;
+        ASSERT_TRUE(fixture.ready);
+        const TemporaryDirectory& folder = fixture.folder;
+        const fs::path& store = fixture.store;
+        const fs::path& later = fixture.later;
         const std::string damage = std::string("UPDATE OwnedChampion SET syncedCopiesData = ") + shape.copies +
                                    " WHERE rowid = 1";
         sqlite::Connection::open(store / "roster.store", 1000).execute(damage.c_str());
@@ -365,13 +379,11 @@ TEST(RosterCommandsOnCopiesAtTheValueCap, ListAndImportInBoundedMemory) {
 // A last-import record with a value that cannot be read (here no revision): the roster still
 // lists, and an import is refused with its sentence on standard error, the store left as it was.
 TEST(RosterImportOnAnUnreadableAccountLink, IsRefusedWhileTheRosterStillLists) {
-    TemporaryDirectory folder;
-    fs::create_directory(folder / "out");
-    const fs::path store = folder / "store";
-    fs::create_directory(store);
-    const fs::path capture = writeCapture(folder / "capture.json", accountCapture(4, 2, 1, "one", kNow - 100));
-    const fs::path later = writeCapture(folder / "later.json", accountCapture(4, 2, 2, "two", kNow - 50));
-    ASSERT_EQ(runTool(folder / "out", importArguments(capture, store)).exit, 0);
+    const SmallImportedStore fixture;
+    ASSERT_TRUE(fixture.ready);
+    const TemporaryDirectory& folder = fixture.folder;
+    const fs::path& store = fixture.store;
+    const fs::path& later = fixture.later;
     testing::editAnyKind(store / "roster.store", "MacSyncState", "UPDATE MacSyncState SET revision = NULL");
     const std::string damaged = databaseDump(store / "roster.store");
 
