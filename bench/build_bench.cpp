@@ -3,7 +3,9 @@
 // (bar 5 ms), a completed run applied to the screen state (bar 10 ms), the longest stall of
 // the event loop while a Clan Boss run works in the background (bar 30 ms), a 3-team result
 // laid out as cards (bar 30 ms), and the swap search for one member of a Clan Boss team
-// (bar 500 ms) with the event loop's longest stall while the swap sheet waits for it (30 ms).
+// (bar 500 ms) with the event loop's longest stall while the swap sheet waits for it (30 ms),
+// and the event loop's longest stall after a switch of the planning mode (bar 30 ms, its figure
+// taken on one core: taskset -c N, on the real window: QT_QPA_PLATFORM=xcb).
 #include <algorithm>
 #include <chrono>
 
@@ -11,6 +13,12 @@
 
 #include "bench_runs.hpp"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+
+#include "recommendations/encounter_controls_view.hpp"
 #include "recommendations/recommendation_run.hpp"
 #include "recommendations/recommendation_screen_state.hpp"
 #include "recommendations/recommendation_view.hpp"
@@ -184,5 +192,66 @@ void BM_GuiStallDuringClanBossRun(benchmark::State& state) {
     state.counters["worstStallMs"] = worst * 1000;
 }
 BENCHMARK(BM_GuiStallDuringClanBossRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchRuns(8));
+
+// The first time, after its start, that a caption label opening with the given words is painted.
+class CaptionPaintWatch : public QObject {
+public:
+    CaptionPaintWatch(const GuiStallMeter& meter, QString opening) : meter_(meter), opening_(std::move(opening)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    // In nanoseconds from the meter's start; -1 until painted.
+    qint64 painted() const { return painted_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (painted_ < 0 && event->type() == QEvent::Paint && watched->objectName() == QStringLiteral("planningModeCaption"))
+            if (const auto* label = qobject_cast<const QLabel*>(watched); label && label->text().startsWith(opening_))
+                painted_ = meter_.elapsed();
+        return false;
+    }
+
+private:
+    const GuiStallMeter& meter_;
+    QString opening_;
+    qint64 painted_ = -1;
+};
+
+// Each iteration clicks the other segment of "Teams for" ("Ready now", "Plan upgrades", in
+// turn) and records the event loop's longest stall until the new mode's teams are on screen;
+// captionMs is the longest time until the planning caption was painted with the clicked mode's
+// words.
+void BM_GuiStallAfterPlanningModeSwitch(benchmark::State& state) {
+    ShownScreen screen(roster300());
+    vq::RecommendationView& view = screen.view;
+    // The picker and caption the list shows now: replaced rows stay, hidden, until deleted.
+    const auto picker = [&]() -> vq::SegmentedPicker* {
+        for (auto* shown : view.findChildren<vq::SegmentedPicker*>(QStringLiteral("teamPlanningMode")))
+            if (shown->isVisible()) return shown;
+        return nullptr;
+    };
+    if (!screen.ready || !picker()) {
+        state.SkipWithError("no planning mode card: the roster has no copy rated Unbuilt");
+        return;
+    }
+    double worst = 0, captionWorst = 0;
+    for (auto _ : state) {
+        const int chosen = 1 - picker()->selected();
+        // The caption of each mode opens with its own words; Ready now's counts come with its plan.
+        const QString opening = chosen == 0 ? QStringLiteral("Leaves out") : QStringLiteral("Counts Unbuilt");
+        GuiStallMeter meter;
+        const CaptionPaintWatch caption(meter, opening);
+        picker()->segment(chosen)->click();
+        vq::testing::waitUntil(
+            [&] { return caption.painted() >= 0 && !view.state().isCalculating() && !view.isListPending(); },
+            std::chrono::minutes(5));
+        vq::testing::waitUntil([] { return false; }, std::chrono::milliseconds(5));
+        const double stall = double(meter.stop()) / 1e9;
+        worst = std::max(worst, stall);
+        captionWorst = std::max(captionWorst, double(caption.painted()) / 1e6);
+        state.SetIterationTime(stall);
+    }
+    state.counters["worstStallMs"] = worst * 1000;
+    state.counters["captionMs"] = captionWorst;
+}
+BENCHMARK(BM_GuiStallAfterPlanningModeSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchRuns(8));
 
 }  // namespace
