@@ -21,6 +21,7 @@
 #include "testing/roster_screenshot_maker.hpp"
 #include "testing/store_environment.hpp"
 #include "testing/widget_testing.hpp"
+#include "ui/work_pool.hpp"
 
 #include "bench_runs.hpp"
 #include "gui_stall_meter.hpp"
@@ -70,7 +71,7 @@ void BM_CheckTwentyTabletScreenshots(benchmark::State& state) {
         found = page.captures().size();
         state.SetIterationTime(double(elapsed) / 1e9);
     }
-    QThreadPool::globalInstance()->waitForDone();
+    vq::workPool().waitForDone();
     state.counters["worstStallMs"] = worstStall;
     state.counters["screenshots"] = double(found);
 }
@@ -133,7 +134,7 @@ void BM_TwentyRefusedLargeScreenshotsHeld(benchmark::State& state) {
         vq::RosterImportView page(h.env);
         page.appendScreenshots(shots.files);
         vq::testing::waitUntil([&] { return !page.isLoading(); }, std::chrono::minutes(10));
-        QThreadPool::globalInstance()->waitForDone();
+        vq::workPool().waitForDone();
         const ResidentMemory after = residentMemory();
         peak = std::max(peak, after.peak - before.now);
         held = std::max(held, after.now - before.now);

@@ -25,6 +25,7 @@
 #include "shell/velquarine_app.hpp"
 #include "testing/widget_testing.hpp"
 #include "ui/disclosure_group.hpp"
+#include "ui/work_pool.hpp"
 
 namespace vq::gallery {
 
@@ -118,7 +119,7 @@ void saveImportScreens(const SaveScreen& save, AppServices services) {
         save(page, QStringLiteral("import-scanning"), pageSize);
         page.cancelWork();
         release = true;
-        QThreadPool::globalInstance()->waitForDone();
+        workPool().waitForDone();
     }
     {
         RosterImportView page(h->env);

@@ -34,6 +34,7 @@
 #include "ui/qt_text.hpp"
 #include "ui/raised_gold_button.hpp"
 #include "ui/styles.hpp"
+#include "ui/work_pool.hpp"
 
 namespace vq {
 
@@ -350,7 +351,7 @@ void RosterImportView::checkNext(std::shared_ptr<AppendWork> work, std::size_t p
     if (work->picked > 1) setLoadingMessage(checkingScreenshotMessage(int(position), work->picked, work->held));
     // One file at a time, in the order given, read and checked off the GUI thread; each within
     // the pixels that the screenshots held so far leave to a scan.
-    QtConcurrent::run([path = work->files[position], left = rosterImportPixelsLeft(captures_)] {
+    QtConcurrent::run(&workPool(), [path = work->files[position], left = rosterImportPixelsLeft(captures_)] {
         return loadPickedScreenshot(path, left);
     })
         .then(this, [this, work, position](LoadedScreenshot loaded) {
@@ -405,7 +406,7 @@ void RosterImportView::startScan() {
             Qt::QueuedConnection);
     };
     auto load = loadReferences_ ? loadReferences_ : std::function(raid::RosterScanReferenceDatabase::loadBundled);
-    QtConcurrent::run([pages = std::move(pages), skipped, progress, stop = work->stop.get_token(), load]() -> FinishedScan {
+    QtConcurrent::run(&workPool(), [pages = std::move(pages), skipped, progress, stop = work->stop.get_token(), load]() -> FinishedScan {
         try {
             return {scanRosterImport(pages, skipped, progress, stop, load), {}, false};
         } catch (const raid::RosterScanCancelled&) {

@@ -23,6 +23,7 @@
 #include "testing/store_environment.hpp"
 #include "testing/widget_testing.hpp"
 #include "ui/brand_panels.hpp"
+#include "ui/work_pool.hpp"
 
 namespace vq {
 namespace roster_import_view_test {
@@ -48,7 +49,7 @@ struct ImportPage {
     }
     ~ImportPage() {
         page.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        workPool().waitForDone();
     }
     QString file(const char* name) const { return folder + QLatin1Char('/') + QString::fromLatin1(name); }
     // The two screenshots of 88 cards: rows 1 to 5, then rows 5 to 9 (row 5 on both).
@@ -184,7 +185,7 @@ TEST(RosterImportView, StopDuringAScanShowsNothingLater) {
     EXPECT_FALSE(f.page->isLoading());
     EXPECT_FALSE(f.named(f.page.get(), QStringLiteral("importProgress")));
     // Whatever the stopped scan still reports arrives and is dropped.
-    QThreadPool::globalInstance()->waitForDone();
+    workPool().waitForDone();
     testing::spin(50);
     EXPECT_EQ(f.page->review(), nullptr);
     EXPECT_EQ(f.alert("rosterImportErrorAlert"), nullptr);

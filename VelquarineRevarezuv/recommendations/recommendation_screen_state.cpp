@@ -11,6 +11,7 @@
 #include "ui/app_version.hpp"
 #include "ui/fieldable_copy_count.hpp"
 #include "ui/user_defaults.hpp"
+#include "ui/work_pool.hpp"
 
 namespace vq {
 
@@ -51,7 +52,7 @@ RecommendationScreenState::RecommendationScreenState(raid::GameContent content, 
     connect(&watcher_, &QFutureWatcher<RecommendationRunOutput>::finished, this, &RecommendationScreenState::runEnded);
 }
 
-// A run still in flight finishes on its own thread with its own copies; its end is not awaited.
+// A run still in flight finishes on the work pool with its own copies; its end is not awaited.
 RecommendationScreenState::~RecommendationScreenState() = default;
 
 void RecommendationScreenState::reloadStore() {
@@ -109,7 +110,7 @@ void RecommendationScreenState::startRun() {
     ++runsStarted_;
     // The worker owns copies of everything it reads; the catalogue is shared, never changed.
     watcher_.setFuture(QtConcurrent::run(
-        [runner = options_.runner, request = run->request, catalogue = catalogue_, dataset = dataset_,
+        &workPool(), [runner = options_.runner, request = run->request, catalogue = catalogue_, dataset = dataset_,
          bossAffinity = run->bossAffinity, opponentIDs = run->opponentIDs] {
             return runner(request, *catalogue, bossAffinity, opponentIDs);
         }));

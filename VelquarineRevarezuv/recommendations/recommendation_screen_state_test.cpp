@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QSemaphore>
+#include <QThreadPool>
 
 #include <gmock/gmock.h>
 
@@ -16,6 +17,7 @@
 #include "testing/fake_services.hpp"
 #include "testing/recommendation_fixtures.hpp"
 #include "testing/widget_testing.hpp"
+#include "ui/work_pool.hpp"
 #include "ui/user_defaults.hpp"
 
 namespace vq {
@@ -124,6 +126,17 @@ struct HeldRuns {
         while (waiting > 0) QThread::msleep(1);
     }
 };
+
+// The run works on the program's own pool: Qt's global pool is the one its painting waits on.
+TEST(RecommendationView, TheRunWorksOnTheProgramsOwnPool) {
+    workPool().waitForDone();   // what earlier tests left running
+    ScreenFixture f;
+    HeldRuns held;
+    RecommendationView view(raid::GameContent::clanBoss, f.env, nullptr, held.runner());
+    view.show();
+    ASSERT_TRUE(testing::waitUntil([&] { return held.waiting == 1; }));
+    EXPECT_EQ(workPool().activeThreadCount(), 1);
+}
 
 TEST(RecommendationView, ChangesDuringARunStartOneMoreRunAndOnlyItsResultIsShown) {
     ScreenFixture f;

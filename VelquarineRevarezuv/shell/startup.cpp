@@ -7,6 +7,8 @@
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "ui/work_pool.hpp"
+
 namespace vq {
 
 namespace {
@@ -66,7 +68,7 @@ void StartupController::loadCatalogue() {
     if (state_.dataset || loading_) return;
     loading_ = true;
     auto load = deps_.loadCatalogue;
-    QtConcurrent::run([load]() -> CatalogueResult {
+    QtConcurrent::run(&workPool(), [load]() -> CatalogueResult {
         try {
             return std::make_shared<const raid::ChampionDataset>(load());
         } catch (...) {

@@ -15,6 +15,7 @@
 #include "ui/icons.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
+#include "ui/work_pool.hpp"
 #include "ui/wrapped_text_label.hpp"
 
 namespace vq {
@@ -166,7 +167,7 @@ TeamSwapSheet::TeamSwapSheet(SwapRequest request, std::function<void(const raid:
     // The search owns a copy of the request; its end reaches the sheet only while it is open.
     connect(&search_, &QFutureWatcher<std::vector<raid::SwapOption>>::finished, this,
             [this] { showOptions(search_.result()); });
-    search_.setFuture(QtConcurrent::run([search = std::move(search), copy = request_] { return search(copy); }));
+    search_.setFuture(QtConcurrent::run(&workPool(), [search = std::move(search), copy = request_] { return search(copy); }));
 }
 
 TeamSwapSheet::~TeamSwapSheet() = default;
