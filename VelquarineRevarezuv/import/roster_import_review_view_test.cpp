@@ -249,6 +249,35 @@ TEST(RosterImportReviewView, ResultOfRaisedCopiesRatesTheNewCopiesAndDoneRetries
     EXPECT_EQ(findOwnedChampion(*RosterStore::open(s.h.file), "athel")->storedReadiness(2), BuildReadiness::elite);
 }
 
+// Ten notches of the wheel over a new copy's rating scroll the result page and rate nothing.
+TEST(RosterImportReviewView, TheWheelScrollsTheRatingsPastTheirPickers) {
+    ReviewSheet s(testing::largeReview(raid::ChampionDataset::load(), 40));
+    s.review->resize(640, 760);
+    s.click(QStringLiteral("reviewSelectAllNew"));
+    s.review->addButton()->click();
+    RosterImportResultView* result = s.review->result();
+    ASSERT_NE(result, nullptr);
+    ASSERT_NE(result->ratings(), nullptr);
+    ASSERT_GE(result->ratings()->rows().size(), 20u);
+    testing::spin(10);
+    const std::string first = result->ratings()->rows().front().identity();
+    ReadinessRatingRow* row = result->ratings()->row(first);
+    ASSERT_NE(row, nullptr);
+    const auto readiness = [&] {
+        std::vector<BuildReadiness> all;
+        for (const auto& owned : s.h.store().fetch<OwnedChampion>()) {
+            const auto copies = owned->storedReadinessByCopy();
+            all.insert(all.end(), copies.begin(), copies.end());
+        }
+        return all;
+    };
+    const std::vector<BuildReadiness> before = readiness();
+    const testing::WheelPast past = testing::turnWheelPast(row->picker(), 10);
+    EXPECT_GT(past.scrolled, 0);
+    EXPECT_TRUE(past.choicesKept);
+    EXPECT_EQ(readiness(), before);
+}
+
 // A long review makes only the cards near the view, its scroll area reaches the last card, and
 // a card made after "Select all" shows itself selected.
 TEST(RosterImportReviewView, ALongReviewMakesTheCardsInViewDownToTheLast) {

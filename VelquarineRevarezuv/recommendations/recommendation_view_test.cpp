@@ -213,6 +213,22 @@ TEST(RecommendationView, ARefusedGoalLeavesThePickerOnTheStoredGoal) {
     EXPECT_EQ(picker->currentText().toStdString(), "Balanced team");
 }
 
+// Ten notches of the wheel over "Team goal" scroll the list; the goal stays as stored and no
+// run starts.
+TEST(RecommendationView, TheWheelScrollsTheListPastTheTeamGoal) {
+    ShownScreen s(raid::GameContent::clanBoss, 60);
+    s.view->resize(950, 500);
+    auto* picker = shown<QComboBox>(s.view->list(), QStringLiteral("selectionGoal"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->currentText(), QStringLiteral("Balanced team"));
+    const std::int64_t runs = s.view->state().runsStarted();
+    const testing::WheelPast past = testing::turnWheelPast(picker, 10);
+    EXPECT_GT(past.scrolled, 0);
+    EXPECT_TRUE(past.choicesKept);
+    EXPECT_EQ(readStoredEncounter(*s.fakes.defaults, raid::GameContent::clanBoss).goal, raid::SelectionGoal::balanced);
+    EXPECT_EQ(s.view->state().runsStarted(), runs);
+}
+
 // The "Your roster" card of that encounter holds one line, padded 16 on every edge.
 TEST(RecommendationView, AOneLineRosterCardIsAsTallAsItsLinePlusItsPadding) {
     ShownScreen s(raid::GameContent::dragon, 60, [](UserDefaults& defaults) {

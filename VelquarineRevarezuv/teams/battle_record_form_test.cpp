@@ -232,5 +232,28 @@ TEST(TeamBattleRecordView, TheFailureReasonFieldShowsTheOutcomesLabelOnScreen) {
     }
 }
 
+// Ten notches of the wheel over "Goal met" scroll the sheet; the attempt saved keeps the answer
+// the player gave.
+TEST(TeamBattleRecordView, TheWheelScrollsTheSheetPastItsPickers) {
+    testing::StoreEnvironment environment;
+    TeamBattleRecordView sheet(nullptr, environment.env, raid::testing::clanBossSetup());
+    sheet.resize(sheet.minimumSizeHint().width(), 600);
+    sheet.show();
+    testing::find<GrowingTextField>(&sheet, QStringLiteral("battleGoal"))->setText(QStringLiteral("most damage"));
+    auto* goalMet = testing::find<QComboBox>(&sheet, QStringLiteral("battleGoalMet"));
+    ASSERT_NE(goalMet, nullptr);
+    goalMet->setCurrentIndex(goalMet->findText(QStringLiteral("No")));
+    Q_EMIT goalMet->activated(goalMet->currentIndex());
+    const testing::WheelPast past = testing::turnWheelPast(goalMet, 10);
+    EXPECT_GT(past.scrolled, 0);
+    EXPECT_TRUE(past.choicesKept);
+    EXPECT_EQ(goalMet->currentText(), QStringLiteral("No"));
+    testing::find<QPushButton>(&sheet, QStringLiteral("saveBattleAttempt"))->click();
+    ASSERT_FALSE(sheet.isVisible());
+    const auto saved = environment.store().fetch<TeamFeedback>();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0]->battleEvidence()->goalMet, false);
+}
+
 }  // namespace battle_record_form_test
 }  // namespace vq

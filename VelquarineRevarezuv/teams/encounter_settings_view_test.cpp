@@ -147,6 +147,23 @@ TEST(EncounterSettingsView, AFailedApplySavesNothingAndShowsTheSentence) {
     EXPECT_EQ(open.saved[0].heads.size(), 5u);
 }
 
+// Ten notches of the wheel over Torment's affinity scroll the sheet and choose nothing.
+TEST(EncounterSettingsView, TheWheelScrollsTheSheetPastItsPickers) {
+    OpenSheet open(raid::GameContent::hydra, {presetChampion("zed", "Zed")});
+    auto* torment = open.named<QComboBox>("hydraHeadAffinity-torment");
+    ASSERT_NE(torment, nullptr);
+    const int unknown = torment->currentIndex();
+    const testing::WheelPast past = testing::turnWheelPast(torment, 10);
+    EXPECT_GT(past.scrolled, 0);
+    EXPECT_TRUE(past.choicesKept);
+    EXPECT_EQ(torment->currentIndex(), unknown);
+    OpenSheet untouched(raid::GameContent::hydra, {presetChampion("zed", "Zed")});
+    for (OpenSheet* sheet : {&open, &untouched}) sheet->named<QPushButton>("applyEncounterSettings")->click();
+    ASSERT_EQ(open.saved.size(), 1u);
+    ASSERT_EQ(untouched.saved.size(), 1u);
+    EXPECT_EQ(open.saved[0], untouched.saved[0]) << "the wheel chose something";
+}
+
 TEST(EncounterSettingsView, ResetShowsTheDefaultAndCancelSavesNothing) {
     raid::EncounterContext stored;
     stored.goal = raid::SelectionGoal::fastClear;

@@ -1,11 +1,18 @@
 #include "testing/widget_testing.hpp"
 
+#include <cstdlib>
+
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWheelEvent>
 
 namespace vq::testing {
 
@@ -21,6 +28,42 @@ std::optional<std::string> decodeQr(const QImage& image) {
     QByteArray out = zbar.readAllStandardOutput();
     if (out.endsWith('\n')) out.chop(1);
     return out.toStdString();
+}
+
+void turnWheelOver(QWidget* target, int notches) {
+    QWidget* window = target->window();
+    const QPoint pointer = target->mapTo(window, target->rect().center());
+    const QPoint step(0, notches > 0 ? -QWheelEvent::DefaultDeltasPerStep : QWheelEvent::DefaultDeltasPerStep);
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWidget* under = window->childAt(pointer);
+        // QApplication passes a wheel event on to the parents only when it comes from the window
+        // system; a sent one is passed on here the same way, each widget in turn until one takes it.
+        for (QWidget* receiver = under ? under : window; receiver; receiver = receiver->parentWidget()) {
+            QWheelEvent wheel(receiver->mapFrom(window, pointer), window->mapToGlobal(pointer), QPoint(), step,
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(receiver, &wheel);
+            if (wheel.isAccepted() || receiver->isWindow()) break;
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+WheelPast turnWheelPast(QWidget* control, int notches) {
+    QScrollArea* page = nullptr;
+    for (QWidget* up = control->parentWidget(); up && !page; up = up->parentWidget()) page = qobject_cast<QScrollArea*>(up);
+    if (!page || !page->widget()) return {};
+    const auto choices = [&] {
+        std::vector<int> shown;
+        for (const QComboBox* picker : control->window()->findChildren<QComboBox*>()) shown.push_back(picker->currentIndex());
+        return shown;
+    };
+    QScrollBar* bar = page->verticalScrollBar();
+    bar->setValue(control->mapTo(page->widget(), QPoint(0, 0)).y() - 10);
+    QCoreApplication::processEvents();
+    const std::vector<int> before = choices();
+    const int top = bar->value();
+    turnWheelOver(control, notches);
+    return {bar->value() - top, choices() == before};
 }
 
 }  // namespace vq::testing

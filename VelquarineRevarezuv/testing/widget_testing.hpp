@@ -27,4 +27,20 @@ bool hasZbarimg();
 // The text zbarimg reads from the image; nothing when it reads no code.
 std::optional<std::string> decodeQr(const QImage& image);
 
+// Turns the mouse wheel `notches` (positive: down) with the pointer held over the middle of
+// `target`, each notch delivered as one from the window system is: to the widget under the
+// pointer at that moment, and on through the widgets it sits in while each refuses it.
+void turnWheelOver(QWidget* target, int notches);
+
+// What the wheel did over a control in a scrolling page: how far the page scrolled (-1: the
+// control is in no scrolling page), and whether every drop-down picker of the window kept its
+// choice.
+struct WheelPast {
+    int scrolled = -1;
+    bool choicesKept = false;
+};
+// Scrolls the control's page so that the control stands near its top, then turns the wheel
+// `notches` down over it.
+WheelPast turnWheelPast(QWidget* control, int notches);
+
 }  // namespace vq::testing

@@ -10,6 +10,8 @@
 #include <QStyleOptionMenuItem>
 #include <QWidget>
 
+#include "ui/wheel_scrolls_page.hpp"
+
 namespace vq::style {
 
 namespace {
@@ -192,6 +194,7 @@ void applyApplicationStyle(QApplication& app) {
     p.setColor(QPalette::Disabled, QPalette::WindowText, disabledText());
     p.setColor(QPalette::Disabled, QPalette::Text, disabledText());
     app.setPalette(p);
+    letTheWheelScrollPages(app);
 }
 
 void setTextColor(QWidget* widget, const QColor& color) {

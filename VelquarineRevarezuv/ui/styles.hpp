@@ -55,7 +55,7 @@ inline constexpr int kCardRadius = 18;
 
 // Dark palette and the desktop style, once at start. The style draws the text of a disabled
 // control or menu item in disabledText(), so screens colour their labels and buttons for the
-// enabled state alone.
+// enabled state alone. The wheel over a picker scrolls its page (ui/wheel_scrolls_page.hpp).
 void applyApplicationStyle(QApplication& app);
 
 // A label's or button's text colour.
