@@ -6,10 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,13 +50,6 @@ std::vector<std::string> strayPoolUses(const std::string& source, const std::str
     return stray;
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 TEST(WorkPoolUse, FindsTheGlobalPoolAndRunsWithoutThePool) {
     const std::string source = "// QThreadPool::globalInstance() in a comment\n"
                                "QtConcurrent::run(&vq::workPool(), [] {});\n"
@@ -75,7 +69,8 @@ TEST(WorkPoolUse, TheProgramRunsItsWorkOnItsOwnPool) {
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(VQ_SOURCE_DIR) / folder)) {
             const std::string extension = entry.path().extension().string();
             if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".hpp" && extension != ".h")) continue;
-            const std::string source = readFile(entry.path());
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
             const auto found = strayPoolUses(source, fs::relative(entry.path(), VQ_SOURCE_DIR).string());
             stray.insert(stray.end(), found.begin(), found.end());
             ++scanned;
