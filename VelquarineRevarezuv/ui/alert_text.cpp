@@ -11,8 +11,8 @@ namespace vq {
 namespace {
 
 // A sentence reads comfortably up to about this many characters a line; the box widens to it
-// before the sentence wraps, and never past half the screen.
-constexpr int kReadableCharacters = 64;
+// before the sentence wraps, and never past two thirds of the room the screen gives it.
+constexpr int kReadableCharacters = 80;
 
 // The width the message's label needs: its widest line, with prose wrapped at the readable
 // width (a line that must not wrap, such as a link, may be wider), within what the screen holds.
@@ -23,7 +23,7 @@ int messageWidth(QLabel& label) {
     label.setWordWrap(true);
     const int unbreakable = label.minimumSizeHint().width();
     const int room = alertMessageRoom(label);
-    const int readable = std::min(QFontMetrics(label.font()).averageCharWidth() * kReadableCharacters, room / 2);
+    const int readable = std::min(QFontMetrics(label.font()).averageCharWidth() * kReadableCharacters, room * 2 / 3);
     return std::min(std::max(unbreakable, std::min(natural, readable)), room);
 }
 
