@@ -12,6 +12,7 @@
 #include "shell/main_window.hpp"
 #include "shell/stored_roster.hpp"
 #include "shell/velquarine_app.hpp"
+#include "ui/alert_text.hpp"
 #include "ui/app_version.hpp"
 #include "ui/desktop_motion.hpp"
 #include "ui/desktop_services.hpp"
@@ -47,7 +48,10 @@ int main(int argc, char** argv) {
             return 0;
         case vq::ApplicationInstance::Claim::running:
             std::cerr << vq::kAlreadyRunningSentence << '\n';
-            QMessageBox::information(nullptr, QStringLiteral("Velquarine"), QString(vq::kAlreadyRunningSentence));
+            const std::unique_ptr<QMessageBox> alert(
+                vq::makeAlert(QMessageBox::Information, QString(vq::kAlreadyRunningSentence), {}, nullptr));
+            alert->setStandardButtons(QMessageBox::Ok);
+            alert->exec();
             return 1;
         }
     }

@@ -191,8 +191,8 @@ TEST(ChampionProfileView, AddToRosterWritesTheRowAndAFailedSaveChangesNothing) {
     }
     auto* alert = profile.findChild<QMessageBox*>(QStringLiteral("rosterSaveAlert"));
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Couldn't update roster"));
-    EXPECT_EQ(alert->text().toStdString(), std::string(kStoreBusySentence));
+    EXPECT_EQ(alert->text(), QStringLiteral("Couldn't update roster"));
+    EXPECT_EQ(alert->informativeText().toStdString(), std::string(kStoreBusySentence));
     EXPECT_TRUE(RosterStore::open(h.file)->fetch<OwnedChampion>().empty());
     EXPECT_FALSE(profile.ownedRecord());
     alert->close();

@@ -187,13 +187,13 @@ TEST(RosterToasts, AFailedSaveShowsTheAlertAndLeavesTheStoreAsItWas) {
     EXPECT_EQ(testing::databaseDump(file), before);
     auto* alert = host.page.window()->findChild<QMessageBox*>(QStringLiteral("rosterSaveAlert"));
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Couldn't add champion"));
-    EXPECT_EQ(alert->text().toStdString(), std::string(kStoreBusySentence));
+    EXPECT_EQ(alert->text(), QStringLiteral("Couldn't add champion"));
+    EXPECT_EQ(alert->informativeText().toStdString(), std::string(kStoreBusySentence));
     ASSERT_EQ(alert->buttons().size(), 1);
     EXPECT_EQ(alert->buttons().front()->text(), QStringLiteral("OK"));
 
     auto* silent = showRosterSaveAlert(&host.page, kCouldNotUpdateRoster, "");
-    EXPECT_EQ(silent->text(), QStringLiteral("Please try again."));
+    EXPECT_EQ(silent->informativeText(), QStringLiteral("Please try again."));
 }
 
 }  // namespace roster_toasts_test

@@ -189,8 +189,8 @@ TEST(ChampionFinderView, AddAndUndoWriteTheStoreFileAndAFailedSaveChangesNothing
     }
     auto* alert = f.page->findChild<QMessageBox*>(QStringLiteral("rosterSaveAlert"));
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Couldn't add champion"));
-    EXPECT_EQ(alert->text().toStdString(), std::string(kStoreBusySentence));
+    EXPECT_EQ(alert->text(), QStringLiteral("Couldn't add champion"));
+    EXPECT_EQ(alert->informativeText().toStdString(), std::string(kStoreBusySentence));
     EXPECT_FALSE(f.page->addedToast()->isShowing());
     EXPECT_EQ(f.storedIDs(), std::vector<std::string>{"geomancer"});
     alert->close();
@@ -220,7 +220,7 @@ TEST(ChampionFinderView, AddAndUndoWriteTheStoreFileAndAFailedSaveChangesNothing
     EXPECT_EQ(f.storedIDs(), (std::vector<std::string>{"geomancer", "abbess"}));
     const auto alerts = f.page->findChildren<QMessageBox*>(QStringLiteral("rosterSaveAlert"));
     ASSERT_FALSE(alerts.empty());
-    EXPECT_EQ(alerts.back()->windowTitle(), QStringLiteral("Couldn't add champion"));
+    EXPECT_EQ(alerts.back()->text(), QStringLiteral("Couldn't add champion"));
 }
 
 // Add on a card whose next card is partly hidden: the page stays where it is and the focus on

@@ -13,6 +13,7 @@
 #include "testing/model_harness.hpp"
 #include "testing/widget_testing.hpp"
 #include "ui/disclosure_group.hpp"
+#include "ui/support_email_button.hpp"
 #include "ui/navigation.hpp"
 
 namespace vq::gallery {
@@ -105,6 +106,20 @@ void saveAccountScreens(const SaveScreen& save, AppServices services) {
         if (auto* link = testing::find<QAbstractButton>(&view, QStringLiteral("getIPhoneApp"))) link->click();
         if (auto* alert = view.findChild<QMessageBox*>(QStringLiteral("linkNotOpenedAlert")))
             save(*alert, QStringLiteral("account-link-not-opened"), alert->sizeHint());
+    }
+    {
+        // "Email a Report" where no mail app takes the link: the report offered to copy.
+        testing::FakeUrlOpener refusing;
+        refusing.accepts = false;
+        AppServices withoutMail = services;
+        withoutMail.urls = &refusing;
+        QWidget window;
+        auto* mail = new SupportEmailButton("mailto:support@brimwellpath.com?subject=Report", QStringLiteral("Email a Report"),
+                                            withoutMail, &window);
+        window.resize(kPage);
+        window.show();
+        mail->click();
+        if (QMessageBox* alert = mail->fallbackAlert()) save(*alert, QStringLiteral("account-no-mail-app"), alert->sizeHint());
     }
     {
         testing::ModelHarness models;

@@ -126,6 +126,17 @@ void saveImportScreens(const SaveScreen& save, AppServices services) {
         pickImportGalleryFiles(page, {file("tall.png"), file("tablet.png")});
         save(page, QStringLiteral("import-none-scannable"), pageSize);
     }
+    {
+        // A file that is no picture: the alert's heading over its sentence.
+        std::ofstream(file("notes.png").toStdString()) << "not a picture";
+        RosterImportView page(h->env);
+        page.resize(pageSize);
+        page.show();
+        page.appendScreenshots({file("notes.png")});
+        const auto alert = [&] { return page.findChild<QMessageBox*>(QStringLiteral("rosterImportErrorAlert")); };
+        testing::waitUntil([&] { return alert() != nullptr; }, std::chrono::minutes(1));
+        if (alert()) save(*alert(), QStringLiteral("import-error-alert"), alert()->sizeHint());
+    }
 
     // The review of two screenshots that meet by one row, with a close call, an unrecognized
     // card and an empty slot among the new cards.

@@ -118,6 +118,17 @@ void saveBattleRecordSheets(const SaveScreen& save, AppServices services, Galler
         testing::find<QComboBox>(&sheet, QStringLiteral("battleOutcome"))->setCurrentIndex(1);
         save(sheet, QStringLiteral("teams-battle-record-failed"), {680, 1500});
     }
+    {
+        // Growing fields holding one line, three lines and a line that wraps, none scrolling.
+        TeamBattleRecordView sheet(nullptr, env, clanBoss.setup);
+        testing::find<GrowingTextField>(&sheet, QStringLiteral("battleGoal"))->setText(QStringLiteral("Most damage"));
+        testing::find<GrowingTextField>(&sheet, QStringLiteral("battleEncounter"))
+            ->setText(QStringLiteral("UNM\nForce rotation\nBoss below half HP"));
+        testing::find<GrowingTextField>(&sheet, QStringLiteral("battlePresets"))
+            ->setText(QStringLiteral("Speed preset on every champion, the leader opens with the decrease defense skill, "
+                                     "the healer's second skill held until the boss stuns twice"));
+        save(sheet, QStringLiteral("teams-battle-record-filled"), {680, 1500});
+    }
     // Two saved attempts (the newer expanded), one that no longer reads, and an older rating.
     const auto record = [&](double at, const char* goal, const char* damage, raid::TeamBattleEvidence::Outcome outcome) {
         BattleRecordForm form = BattleRecordForm::make(clanBoss.setup, at);

@@ -165,8 +165,8 @@ TEST(RosterImportReviewView, AFailedSaveShowsTheAlertAndKeepsTheReview) {
     }
     auto* alert = s.review->findChild<QMessageBox*>(QStringLiteral("rosterSaveAlert"));
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Couldn\u2019t update roster"));
-    EXPECT_EQ(alert->text().toStdString(), std::string(kStoreBusySentence));
+    EXPECT_EQ(alert->text(), QStringLiteral("Couldn\u2019t update roster"));
+    EXPECT_EQ(alert->informativeText().toStdString(), std::string(kStoreBusySentence));
     EXPECT_FALSE(s.review->outcome());
     EXPECT_EQ(testing::databaseDump(s.h.file), before);
     alert->buttons().front()->click();
@@ -239,8 +239,8 @@ TEST(RosterImportReviewView, ResultOfRaisedCopiesRatesTheNewCopiesAndDoneRetries
     }
     auto* alert = s.review->findChild<QMessageBox*>(QStringLiteral("rosterSaveAlert"));
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Couldn\u2019t save ratings"));
-    EXPECT_TRUE(alert->text().endsWith(QStringLiteral("\n\nYour ratings are still here. Tap Done to try again.")));
+    EXPECT_EQ(alert->text(), QStringLiteral("Couldn\u2019t save ratings"));
+    EXPECT_TRUE(alert->informativeText().endsWith(QStringLiteral("\n\nYour ratings are still here. Tap Done to try again.")));
     EXPECT_EQ(s.applied, 0);
     EXPECT_EQ(findOwnedChampion(s.h.store(), "athel")->storedReadiness(2), BuildReadiness::elite);
     alert->buttons().front()->click();

@@ -27,6 +27,7 @@
 #include "rosterscan/imaging/image_decoding.hpp"
 #include "rosterscan/roster_grid_check_texts.hpp"
 #include "rosterscan/roster_scan_service.hpp"
+#include "ui/alert_text.hpp"
 #include "ui/app_background.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/busy_indicator.hpp"
@@ -42,6 +43,7 @@ namespace {
 
 constexpr auto kCaptureRowMime = "application/x-velquarine-screenshot-row";
 const QString kScreenshotFilter = QStringLiteral("Screenshots (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)");
+const QString kImportErrorHeading = QStringLiteral("Roster import couldn\u2019t finish");
 
 // One picked file as the background check leaves it: the capture, or why there is none.
 struct LoadedScreenshot {
@@ -452,11 +454,10 @@ void RosterImportView::showLoadError(const QString& sentence) {
     loadError_ = sentence;
     // One alert at a time: a later failure replaces the message of the one shown.
     if (auto* shown = findChild<QMessageBox*>(QStringLiteral("rosterImportErrorAlert")); shown && shown->isVisible()) {
-        shown->setText(importErrorMessage(loadError_));
+        setAlertText(*shown, kImportErrorHeading, importErrorMessage(loadError_));
         return;
     }
-    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Roster import couldn\u2019t finish"),
-                                  importErrorMessage(loadError_), QMessageBox::NoButton, this);
+    auto* alert = makeAlert(QMessageBox::Warning, kImportErrorHeading, importErrorMessage(loadError_), this);
     alert->setObjectName(QStringLiteral("rosterImportErrorAlert"));
     alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
     connect(alert, &QMessageBox::finished, this, [this, alert] {

@@ -212,8 +212,8 @@ TEST(RosterImportView, FilesItCannotUseAreSaidOnceAndTheRestAreAdded) {
     }
     QMessageBox* alert = f.alert("rosterImportErrorAlert");
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Roster import couldn\u2019t finish"));
-    EXPECT_EQ(alert->text(), QStringLiteral("This screenshot could not be read."));
+    EXPECT_EQ(alert->text(), QStringLiteral("Roster import couldn\u2019t finish"));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("This screenshot could not be read."));
     alert->buttons().front()->click();
     EXPECT_FALSE(f.page->loadError());
 
@@ -231,7 +231,7 @@ TEST(RosterImportView, FilesItCannotUseAreSaidOnceAndTheRestAreAdded) {
     f.pick({f.file("tall.png"), f.file("tablet.png"), f.file("tall.png"), f.file("tall.png"), f.file("tall.png")});
     EXPECT_EQ(f.page->captures().size(), 20u);
     EXPECT_EQ(f.page->captures()[18].fit(), nullptr);
-    EXPECT_EQ(f.alert("rosterImportErrorAlert")->text(), QStringLiteral("A scan takes up to 20 screenshots. The first 3 were added."));
+    EXPECT_EQ(f.alert("rosterImportErrorAlert")->informativeText(), QStringLiteral("A scan takes up to 20 screenshots. The first 3 were added."));
     EXPECT_THAT(f.messages, ::testing::Contains(QStringLiteral("Checking screenshot 3 of 3\u2026")));
     EXPECT_FALSE(f.named(f.page.get(), QStringLiteral("importAddMore")));
     EXPECT_FALSE(f.named<QAbstractButton>(f.page.get(), QStringLiteral("importAddScreenshots"))->isEnabled());
@@ -271,7 +271,7 @@ TEST(RosterImportView, PicturesPastTheScansPixelBudgetAreRefusedFromTheirHeaders
     EXPECT_EQ(f.page->captures()[5].fit(), nullptr);   // the last of the pick, after the refusal
     QMessageBox* alert = f.alert("rosterImportErrorAlert");
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->text().toStdString(),
+    EXPECT_EQ(alert->informativeText().toStdString(),
               "These screenshots hold more than 200 megapixels together, more than one scan reads. Scan fewer or "
               "smaller screenshots.");
     alert->buttons().front()->click();
@@ -294,7 +294,7 @@ TEST(RosterImportView, AScanOfTwoGridLayoutsFailsWithItsSentenceAndKeepsTheScree
     f.page->startScan();
     ASSERT_TRUE(testing::waitUntil([&] { return !f.page->isLoading(); }, std::chrono::minutes(2)));
     ASSERT_NE(f.alert("rosterImportErrorAlert"), nullptr);
-    EXPECT_EQ(f.alert("rosterImportErrorAlert")->text().toStdString(),
+    EXPECT_EQ(f.alert("rosterImportErrorAlert")->informativeText().toStdString(),
               "These screenshots use different champion grid layouts. Scan screenshots with the same number of cards "
               "across together, and import the other layout separately.");
     EXPECT_EQ(f.page->review(), nullptr);

@@ -85,7 +85,8 @@ TEST(TeamHeader, SharesTheTeamAsAnImageOrAMessage) {
     action("saveTeamImage")->trigger();
     auto* alert = testing::find<QMessageBox>(&header, QStringLiteral("shareSaveFailed"));
     ASSERT_NE(alert, nullptr);
-    EXPECT_THAT(alert->text().toStdString(), StartsWith("The image could not be saved"));
+    EXPECT_EQ(alert->text(), QStringLiteral("Couldn't save image"));
+    EXPECT_THAT(alert->informativeText().toStdString(), StartsWith("The image could not be saved"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "shared"), {}), 1);
 }
 
@@ -201,7 +202,8 @@ TEST(RecommendationView, ARefusedGoalLeavesThePickerOnTheStoredGoal) {
     Q_EMIT picker->activated(damage);
     auto* alert = testing::find<QMessageBox>(s.view.get(), QStringLiteral("persistenceAlert"));
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->text().toStdString(), raid::kEncounterCheckSentence);
+    EXPECT_EQ(alert->text(), QStringLiteral("Couldn't save changes"));
+    EXPECT_EQ(alert->informativeText().toStdString(), raid::kEncounterCheckSentence);
     EXPECT_EQ(readStoredEncounter(*s.fakes.defaults, raid::GameContent::dragon).goal, raid::SelectionGoal::balanced);
     picker = shown<QComboBox>(s.view->list(), QStringLiteral("selectionGoal"));
     ASSERT_NE(picker, nullptr);

@@ -172,8 +172,8 @@ TEST(TeamActions, AFailedSaveRollsBackAndShowsTheAlert) {
     EXPECT_FALSE(rowOf(f.folder.store, member)->isLockedFor(raid::GameContent::clanBoss));   // rolled back in memory too
     auto* alert = testing::find<QMessageBox>(&view, QStringLiteral("persistenceAlert"));
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Couldn't save changes"));
-    EXPECT_EQ(alert->text().toStdString(), std::string(kStoreBusySentence));
+    EXPECT_EQ(alert->text(), QStringLiteral("Couldn't save changes"));
+    EXPECT_EQ(alert->informativeText().toStdString(), std::string(kStoreBusySentence));
     alert->reject();
     EXPECT_TRUE(testing::waitUntil([&] { return !state.persistenceError(); }));
 }

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QToolButton>
 
+#include "ui/alert_text.hpp"
 #include "ui/icons.hpp"
 #include "ui/styles.hpp"
 
@@ -59,8 +60,8 @@ void TeamHeader::saveImage() {
                                                 QStringLiteral("PNG image (*.png)"));
     if (!path) return;
     if (const auto failure = saveTeamShareImage(image_, *path)) {
-        auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Couldn't save image"),
-                                      QString::fromStdString(*failure), QMessageBox::Ok, this);
+        auto* alert = makeAlert(QMessageBox::Warning, QStringLiteral("Couldn't save image"), QString::fromStdString(*failure), this);
+        alert->setStandardButtons(QMessageBox::Ok);
         alert->setObjectName(QStringLiteral("shareSaveFailed"));
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->open();

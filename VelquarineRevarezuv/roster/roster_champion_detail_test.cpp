@@ -241,8 +241,8 @@ TEST(RosterChampionDetailView, AFailedSaveRollsBackAndKeepsTheSheetAndCancelWrit
     }
     auto* alert = d.sheet->findChild<QMessageBox*>(QStringLiteral("rosterSaveAlert"));
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Couldn't update roster"));
-    EXPECT_EQ(alert->text(), QString::fromUtf8(kStoreBusySentence.data(), qsizetype(kStoreBusySentence.size())));
+    EXPECT_EQ(alert->text(), QStringLiteral("Couldn't update roster"));
+    EXPECT_EQ(alert->informativeText(), QString::fromUtf8(kStoreBusySentence.data(), qsizetype(kStoreBusySentence.size())));
     EXPECT_EQ(d.row->copyCount, 1) << "rolled back";
     EXPECT_FALSE(d.h.store().hasChanges());
     EXPECT_EQ(d.sheet->copies().copyCount, 2) << "the sheet keeps the user's choices";
@@ -328,8 +328,8 @@ TEST(RosterChampionDetailView, ARowRemovedElsewhereSaysSoInPlaceOfTheSectionsAnd
         EXPECT_NE(d.sheet->result(), QDialog::Accepted);
         auto* alert = d.sheet->findChild<QMessageBox*>(QStringLiteral("rosterSaveAlert"));
         ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->windowTitle(), QStringLiteral("Couldn't update roster"));
-        EXPECT_EQ(alert->text(), qtextOf(kRosterRowGoneSentence));
+        EXPECT_EQ(alert->text(), QStringLiteral("Couldn't update roster"));
+        EXPECT_EQ(alert->informativeText(), qtextOf(kRosterRowGoneSentence));
         EXPECT_EQ(testing::databaseDump(d.h.file), before) << "nothing written, nothing brought back";
         EXPECT_EQ(findOwnedChampion(d.h.store(), "kael"), nullptr);
         EXPECT_TRUE(gone->isVisibleTo(d.sheet));

@@ -55,9 +55,9 @@ TEST(RosterRatingSheet, AFailedDoneKeepsTheRatingsForAnotherTry) {
         r.sheet->doneButton()->click();
     }
     ASSERT_NE(r.alert(), nullptr);
-    EXPECT_EQ(r.alert()->windowTitle(), QStringLiteral("Couldn\u2019t save ratings"));
-    EXPECT_EQ(r.alert()->text(), QString::fromStdString(ratingSaveFailureMessage(std::string(kStoreBusySentence))));
-    EXPECT_TRUE(r.alert()->text().endsWith(QStringLiteral("\n\nYour ratings are still here. Tap Done to try again.")));
+    EXPECT_EQ(r.alert()->text(), QStringLiteral("Couldn\u2019t save ratings"));
+    EXPECT_EQ(r.alert()->informativeText(), QString::fromStdString(ratingSaveFailureMessage(std::string(kStoreBusySentence))));
+    EXPECT_TRUE(r.alert()->informativeText().endsWith(QStringLiteral("\n\nYour ratings are still here. Tap Done to try again.")));
     EXPECT_TRUE(r.sheet->isVisible());
     EXPECT_EQ(r.sheet->section()->row("kael#0")->picker()->currentText(), QStringLiteral("Strong")) << "still chosen";
     EXPECT_FALSE(r.h.store().hasChanges()) << "and out of the shared store meanwhile";

@@ -328,7 +328,7 @@ TEST(IPhoneSyncSection, ApprovalAndFailureOfferTheirWayBack) {
         screen.click("replaceSavedPairing");
         QMessageBox* confirm = screen.view->replaceConfirmation();
         ASSERT_TRUE(confirm);
-        EXPECT_EQ(confirm->windowTitle(), QStringLiteral("Replace the iPhone connection code?"));
+        EXPECT_EQ(confirm->text(), QStringLiteral("Replace the iPhone connection code?"));
         EXPECT_EQ(confirm->informativeText(), QStringLiteral("Previously paired phones will need to scan the new code. "
                                                              "Their saved rosters will be kept."));
         confirm->button(QMessageBox::Cancel)->click();

@@ -182,8 +182,8 @@ TEST(TeamBattleRecordView, AFailedStoreSaveRollsBackAndShowsTheStoresSentence) {
     testing::find<GrowingTextField>(&sheet, QStringLiteral("battleGoal"))->setText(QStringLiteral("most damage"));
     testing::find<QPushButton>(&sheet, QStringLiteral("saveBattleAttempt"))->click();
     ASSERT_NE(sheet.alert(), nullptr);
-    EXPECT_EQ(sheet.alert()->windowTitle(), QStringLiteral("Couldn't save battle record"));
-    EXPECT_EQ(sheet.alert()->text(), QString::fromUtf8(kStoreBusySentence.data(), qsizetype(kStoreBusySentence.size())));
+    EXPECT_EQ(sheet.alert()->text(), QStringLiteral("Couldn't save battle record"));
+    EXPECT_EQ(sheet.alert()->informativeText(), QString::fromUtf8(kStoreBusySentence.data(), qsizetype(kStoreBusySentence.size())));
     EXPECT_TRUE(environment.store().fetch<TeamFeedback>().empty());
     EXPECT_FALSE(environment.store().hasChanges());
     EXPECT_TRUE(sheet.isVisible());

@@ -173,8 +173,8 @@ TEST(BattleRecordHistory, AnAttemptThatNoLongerReadsIsShownAndExportedByteForByt
     environment.fakes.files.nextFile = QString::fromStdString((target / "inside-a-file.json").string());
     testing::find<QPushButton>(&sheet, QStringLiteral("exportUnreadableAttempt-0"))->click();
     ASSERT_NE(sheet.alert(), nullptr);
-    EXPECT_EQ(sheet.alert()->windowTitle(), QStringLiteral("Couldn't save battle record"));
-    EXPECT_EQ(sheet.alert()->text(), QStringLiteral("The battle record could not be saved to ") +
+    EXPECT_EQ(sheet.alert()->text(), QStringLiteral("Couldn't save battle record"));
+    EXPECT_EQ(sheet.alert()->informativeText(), QStringLiteral("The battle record could not be saved to ") +
                                          QString::fromStdString((target / "inside-a-file.json").string()) +
                                          QStringLiteral(": Not a directory."));
     EXPECT_EQ(fileBytes(target), tampered);

@@ -133,8 +133,8 @@ TEST(EncounterSettingsView, AFailedApplySavesNothingAndShowsTheSentence) {
     open.named<QPushButton>("applyEncounterSettings")->click();
     EXPECT_TRUE(open.saved.empty());
     ASSERT_NE(open.sheet.alert(), nullptr);
-    EXPECT_EQ(open.sheet.alert()->windowTitle(), QStringLiteral("Check battle settings"));
-    EXPECT_EQ(open.sheet.alert()->text(), QString::fromUtf8(raid::kEncounterCheckSentence.data()));
+    EXPECT_EQ(open.sheet.alert()->text(), QStringLiteral("Check battle settings"));
+    EXPECT_EQ(open.sheet.alert()->informativeText(), QString::fromUtf8(raid::kEncounterCheckSentence.data()));
     EXPECT_TRUE(open.sheet.isVisible());
 
     // OK clears the error; one head off, and the same sheet applies.

@@ -1,6 +1,7 @@
 #include "teams/form_rows.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <QComboBox>
@@ -8,8 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QAbstractTextDocumentLayout>
 
 #include "ui/brand_panels.hpp"
@@ -132,9 +136,11 @@ GrowingTextField::GrowingTextField(const QString& label, const QString& objectNa
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // Wrapping changes the line count too, so follow the layout, not the text.
+    // Wrapping changes the line count too, so follow the layout as well as the text; the layout
+    // tells of lines it wraps anew only when it is asked to draw them.
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &GrowingTextField::fitToText);
+    connect(this, &QPlainTextEdit::textChanged, this, &GrowingTextField::fitToText);
     fitToText();
 }
 
@@ -150,13 +156,37 @@ void GrowingTextField::setLabel(const QString& label) {
     viewport()->update();
 }
 
-QSize GrowingTextField::sizeHint() const {
-    const int lines = std::clamp(int(document()->size().height()), 1, 8);
-    const int height = lines * fontMetrics().lineSpacing() + int(document()->documentMargin() * 2) + frameWidth() * 2;
-    return {QPlainTextEdit::sizeHint().width(), height};
+QSize GrowingTextField::sizeHint() const { return {QPlainTextEdit::sizeHint().width(), fittingHeight()}; }
+
+// The editor shows its scroll bar unless the viewport holds the laid-out lines with the
+// document's margin above and below them and one pixel to spare. The lines are as tall as the
+// layout made them (leading included, each rounded up to whole pixels), often a pixel more than
+// the font's rounded line spacing.
+int GrowingTextField::fittingHeight() const {
+    constexpr int kMostLines = 8;
+    const auto* layout = document()->documentLayout();
+    qreal blocksHeight = 0;
+    int lines = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (!block.isVisible()) continue;
+        blocksHeight += layout->blockBoundingRect(block).height();   // the last one holds the bottom margin
+        lines += std::max(block.layout()->lineCount(), 1);
+    }
+    const qreal margin = document()->documentMargin();
+    qreal textHeight = blocksHeight - margin;
+    if (lines > kMostLines) textHeight = textHeight * kMostLines / lines;
+    textHeight = std::max(textHeight, qreal(QFontMetricsF(font()).lineSpacing()));
+    const QMargins frame = contentsMargins();
+    const QMargins viewport = viewportMargins();
+    return int(std::ceil(textHeight + 2 * margin)) + 1 + frame.top() + frame.bottom() + viewport.top() + viewport.bottom();
 }
 
 QSize GrowingTextField::minimumSizeHint() const { return {80, sizeHint().height()}; }
+
+void GrowingTextField::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) fitToText();
+}
 
 void GrowingTextField::fitToText() {
     setFixedHeight(sizeHint().height());

@@ -46,7 +46,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    int fittingHeight() const;
     void fitToText();
 };
 

@@ -1,5 +1,10 @@
 #include "ui/date_text.hpp"
 
+#include <algorithm>
+#include <string_view>
+
+#include <unicode/locid.h>
+
 #include <QDateTime>
 
 #include <gtest/gtest.h>
@@ -20,21 +25,46 @@ TEST(AbbreviatedDateTime, KeepsTheLocaleOrderWithAShortMonthAndNoWeekday) {
     EXPECT_EQ(plain.count(QLatin1Char(':')), 1) << plain.toStdString();
 }
 
+// A saved attempt's time: month, day, hour and minute in each locale's own order and words.
+TEST(MonthDayTime, FollowsTheLocaleOrder) {
+    const double at = double(QDateTime(QDate(2026, 12, 16), QTime(10, 53, 39)).toSecsSinceEpoch());
+    const struct { QLocale locale; const char* shown; } cases[] = {
+        {QLocale::c(), "Dec 16, 10:53"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Dec 16, 10:53 AM"},
+        {QLocale(QLocale::German, QLocale::Germany), "16. Dez., 10:53"},
+        {QLocale(QLocale::French, QLocale::France), "16 d\u00e9c., 10:53"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "12\u670816\u65e5 10:53"},
+    };
+    int count = 0;
+    const icu::Locale* available = icu::Locale::getAvailableLocales(count);
+    std::string missing;
+    for (const auto& c : cases) {
+        const std::string name = c.locale.name().toStdString();
+        SCOPED_TRACE(name);
+        const bool known = c.locale == QLocale::c() || std::any_of(available, available + count, [&](const icu::Locale& l) {
+                               return std::string_view(l.getName()) == name;
+                           });
+        if (!known) {
+            missing += " " + name;
+            continue;
+        }
+        // Newer locale data puts a narrow no-break space before AM; either space reads the same.
+        QString shown = monthDayTime(at, c.locale);
+        shown.replace(QChar(0x202f), QLatin1Char(' '));
+        EXPECT_EQ(shown.toStdString(), QString::fromUtf8(c.shown).toStdString());
+    }
+    if (!missing.empty()) GTEST_SKIP() << "the date patterns of these locales are not installed:" << missing;
+}
+
 // Hours and minutes without seconds, whichever locale: the month and day with the short time,
 // and the date and time an editor shows.
 TEST(MonthDayTime, ShowsTheHourAndMinuteWithoutSeconds) {
     const double at = 1'797'423'459;   // 2026-12-16 12:17:39 UTC: the 16th in nearly every time zone
     const QTime local = QDateTime::fromSecsSinceEpoch(qint64(at)).toLocalTime().time();
     const QString hourMinute = QString::asprintf("%02d:%02d", local.hour(), local.minute());
-    EXPECT_EQ(monthDayTime(at, QLocale::c()), QStringLiteral("Dec 16, ") + hourMinute);
     EXPECT_EQ(QLocale::c().toString(QDateTime::fromSecsSinceEpoch(qint64(at)), shortDateTimeFormat(QLocale::c())),
               QStringLiteral("16 Dec 2026 ") + hourMinute);
-
-    const QLocale american(QLocale::English, QLocale::UnitedStates);
-    const QString attempt = monthDayTime(at, american);
-    EXPECT_TRUE(attempt.startsWith(QStringLiteral("Dec 16, "))) << attempt.toStdString();
-    EXPECT_TRUE(attempt.endsWith(QStringLiteral("AM")) || attempt.endsWith(QStringLiteral("PM"))) << attempt.toStdString();
-    for (const QLocale& locale : {QLocale::c(), american, QLocale(QLocale::German, QLocale::Germany),
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
                                   QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::Finnish)}) {
         SCOPED_TRACE(locale.name().toStdString());
         const QString shown = locale.toString(QDateTime::fromSecsSinceEpoch(qint64(at)), shortDateTimeFormat(locale));

@@ -2,14 +2,14 @@
 
 #include <QPushButton>
 
+#include "ui/alert_text.hpp"
+
 namespace vq {
 
 DestructiveConfirmation::DestructiveConfirmation(const QString& title, const QString& message, const QString& action,
                                                  QWidget* parent)
     : QMessageBox(parent) {
-    setWindowTitle(title);
-    setText(title);
-    setInformativeText(message);
+    setAlertText(*this, title, message);
     action_ = addButton(action, QMessageBox::DestructiveRole);
     QPushButton* cancel = addButton(QMessageBox::Cancel);
     // Return clicks the focused button in a dialog, so Cancel takes both the default and the focus.

@@ -1,32 +1,24 @@
 #include "ui/open_link.hpp"
 
-#include <algorithm>
 
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QWidget>
+
+#include "ui/alert_text.hpp"
 
 namespace vq {
 
 namespace {
-
-// Beside the text of a message box: its icon, the margins and the spacing between them.
-constexpr int kMessageBoxFrame = 140;
-
-// The widest a message box makes itself on a screen that wide (a small screen's whole width).
-int messageBoxRoom(int screenWidth) { return screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000); }
 
 // The explanation with the shown line below it, that line unbroken where the box can be that
 // wide: wrapped at its hyphens and slashes a link reads as several. On a narrower screen it
 // wraps, rather than running out of the box.
 QString explanationText(QWidget* over, const QMessageBox& box, const CopyInsteadAlert& alert) {
     if (alert.shownLine.isEmpty()) return alert.explanation;
-    const QScreen* screen = over->screen();
-    const int room = messageBoxRoom(screen ? screen->availableGeometry().width() : 1024);
-    const bool fits = QFontMetrics(box.font()).horizontalAdvance(alert.shownLine) + kMessageBoxFrame <= room;
+    const bool fits = QFontMetrics(box.font()).horizontalAdvance(alert.shownLine) <= alertMessageRoom(*over);
     return alert.explanation.toHtmlEscaped() +
            (fits ? QStringLiteral("<p style=\"white-space:pre\">") : QStringLiteral("<p>")) +
            alert.shownLine.toHtmlEscaped() + QStringLiteral("</p>");
@@ -35,9 +27,10 @@ QString explanationText(QWidget* over, const QMessageBox& box, const CopyInstead
 }  // namespace
 
 QMessageBox* showCopyInsteadAlert(QWidget* over, const CopyInsteadAlert& alert, Clipboard* clipboard) {
-    auto* box = new QMessageBox(QMessageBox::Warning, alert.title, alert.title, QMessageBox::NoButton, over->window());
+    auto* box = new QMessageBox(over->window());
+    box->setIcon(QMessageBox::Warning);
     box->setObjectName(alert.alertName);
-    box->setInformativeText(explanationText(over, *box, alert));
+    setAlertText(*box, alert.title, explanationText(over, *box, alert));
     // What it says can be selected too, for a user who would rather copy part of it.
     box->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* copy = box->addButton(alert.copyLabel, QMessageBox::AcceptRole);

@@ -1,5 +1,5 @@
-// The short alert of a change that could not be saved: a title, the failure's sentence
-// ("Please try again." when it has none) and OK.
+// The short alert of a change that could not be saved: a heading, the failure's sentence below
+// it ("Please try again." when it has none) and OK.
 #pragma once
 
 #include <functional>

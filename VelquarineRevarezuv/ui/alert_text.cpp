@@ -1,0 +1,59 @@
+#include "ui/alert_text.hpp"
+
+#include <algorithm>
+
+#include <QLabel>
+#include <QWidget>
+#include <QScreen>
+
+namespace vq {
+
+namespace {
+
+// A sentence reads comfortably up to about this many characters a line; the box widens to it
+// before the sentence wraps, and never past two thirds of the room the screen gives it.
+constexpr int kReadableCharacters = 80;
+
+// The width the message's label needs: its widest line, with prose wrapped at the readable
+// width (a line that must not wrap, such as a link, may be wider), within what the screen holds.
+int messageWidth(QLabel& label) {
+    label.ensurePolished();   // in the font it will show in
+    label.setWordWrap(false);
+    const int natural = label.sizeHint().width();
+    label.setWordWrap(true);
+    const int unbreakable = label.minimumSizeHint().width();
+    const int room = alertMessageRoom(label);
+    const int readable = std::min(QFontMetrics(label.font()).averageCharWidth() * kReadableCharacters, room * 2 / 3);
+    return std::min(std::max(unbreakable, std::min(natural, readable)), room);
+}
+
+}  // namespace
+
+int alertMessageRoom(const QWidget& over) {
+    const QScreen* screen = over.screen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    // The widest a message box makes itself on a screen that wide (a small screen's whole width),
+    // less its icon, margins and spacing beside the text.
+    constexpr int kBesideTheText = 140;
+    return (screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000)) - kBesideTheText;
+}
+
+void setAlertText(QMessageBox& box, const QString& heading, const QString& message) {
+    box.setWindowTitle(heading);
+    box.setInformativeText(message);
+    if (!message.isEmpty())
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            label->setMinimumWidth(messageWidth(*label));
+    // Last: the box fits itself to its words whenever its text is set.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(heading);
+}
+
+QMessageBox* makeAlert(QMessageBox::Icon icon, const QString& heading, const QString& message, QWidget* parent) {
+    auto* box = new QMessageBox(parent);
+    box->setIcon(icon);
+    setAlertText(*box, heading, message);
+    return box;
+}
+
+}  // namespace vq
