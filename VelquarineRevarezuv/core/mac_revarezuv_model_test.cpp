@@ -59,6 +59,13 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return finished; }));
     }
 
+    // Writes the capture file and waits until the watch has passed over it twice.
+    static void writeWatched(MacRevarezuvModel& model, const QSignalSpy& passes, const std::string& bytes) {
+        writeText(model.sourceURL(), bytes);
+        const int seen = int(passes.count());
+        ASSERT_TRUE(waitUntil([&] { return passes.count() >= seen + 2; }));
+    }
+
     raid::testing::TemporaryDirectory folder;
     QSettings settings{QString::fromStdString((folder / "settings.ini").string()), QSettings::IniFormat};
     std::shared_ptr<testing::FakeGameLauncher> launcher = std::make_shared<testing::FakeGameLauncher>();
@@ -288,11 +295,7 @@ TEST_F(ModelTest, TheWatchAppliesNewCapturesAndRefusesSampleAndOlderOnes) {
     QSignalSpy applied(model.get(), &MacRevarezuvModel::snapshotChanged);
     QSignalSpy errors(model.get(), &MacRevarezuvModel::captureErrorChanged);
     QSignalSpy passes(model.get(), &MacRevarezuvModel::captureFilePassed);
-    const auto write = [&](const raid::AccountSnapshot& s) {
-        writeText(model->sourceURL(), raid::AccountCoding::encode(s));
-        const int seen = passes.count();
-        ASSERT_TRUE(waitUntil([&] { return passes.count() >= seen + 2; }));
-    };
+    const auto write = [&](const raid::AccountSnapshot& s) { writeWatched(*model, passes, raid::AccountCoding::encode(s)); };
 
     model->watchCaptureFile();
     ASSERT_TRUE(waitUntil([&] { return passes.count() >= 2; }));   // no file: nothing happens
@@ -352,11 +355,7 @@ TEST_F(ModelTest, TheWatchClearsTheFilesFaultOnceTheFileIsGoodAgain) {
     QSignalSpy applied(model.get(), &MacRevarezuvModel::snapshotChanged);
     QSignalSpy statuses(model.get(), &MacRevarezuvModel::readerStatusChanged);
     QSignalSpy passes(model.get(), &MacRevarezuvModel::captureFilePassed);
-    const auto write = [&](const std::string& bytes) {
-        writeText(model->sourceURL(), bytes);
-        const int seen = passes.count();
-        ASSERT_TRUE(waitUntil([&] { return passes.count() >= seen + 2; }));
-    };
+    const auto write = [&](const std::string& bytes) { writeWatched(*model, passes, bytes); };
     const auto good = captureOf("raid:a", "r2", 1754000050);
     const std::string goodBytes = raid::AccountCoding::encode(good);
     model->watchCaptureFile();
