@@ -32,6 +32,20 @@ MacCaptureFileMonitor::MacCaptureFileMonitor(std::function<double()> now)
 
 std::optional<raid::AccountSnapshot> MacCaptureFileMonitor::read(const std::filesystem::path& file,
                                                                  const std::stop_token& stop) {
+    try {
+        return readChanged(file, stop);
+    } catch (const raid::reader::Cancelled&) {
+        throw;
+    } catch (...) {
+        // The content seen last is no longer what the file holds: the capture it held before,
+        // put back, is read and checked again, so that its reader learns the file is good again.
+        lastDigest_.reset();
+        throw;
+    }
+}
+
+std::optional<raid::AccountSnapshot> MacCaptureFileMonitor::readChanged(const std::filesystem::path& file,
+                                                                        const std::stop_token& stop) {
     // Open first and judge the descriptor: a path checked by name and then read could be a
     // link to a device, a FIFO or a file that grew in between.
     std::optional<raid::reader::RegularFile> opened;

@@ -32,13 +32,16 @@ public:
     // nothing new. Throws AccountSnapshotError "The account capture is too large." for more
     // than 4194304 bytes (also for anything that is not a regular file), the decoder's
     // errors, reader::FileReadError when the file cannot be read, and reader::Cancelled when
-    // `stop` was requested once the bytes were read.
+    // `stop` was requested once the bytes were read. After any failure but a cancellation the
+    // next content read is new, even the content read before the failure.
     std::optional<raid::AccountSnapshot> read(const std::filesystem::path& file, const std::stop_token& stop = {});
 
     const std::optional<Signature>& lastSignature() const { return lastSignature_; }
     const std::optional<raid::Sha256Digest>& lastDigest() const { return lastDigest_; }
 
 private:
+    std::optional<raid::AccountSnapshot> readChanged(const std::filesystem::path& file, const std::stop_token& stop);
+
     std::function<double()> now_;
     std::optional<Signature> lastSignature_;
     std::optional<raid::Sha256Digest> lastDigest_;

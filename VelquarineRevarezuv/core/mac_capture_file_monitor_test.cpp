@@ -61,6 +61,17 @@ TEST_F(MonitorTest, ACorruptFileFailsAtEveryCallUntilItChanges) {
     EXPECT_FALSE(monitor.lastDigest());
     writeText(file, bytes);
     EXPECT_TRUE(monitor.read(file));
+
+    // The good content put back after a failure is read and returned again, so that the watch
+    // sees the file is good again; a too-large file fails the same way.
+    for (const std::string& fault : {std::string("{ not json"), std::string(raid::kAccountCaptureSizeLimit + 1, ' ')}) {
+        SCOPED_TRACE(fault.size());
+        writeText(file, fault);
+        EXPECT_ANY_THROW(monitor.read(file));
+        writeText(file, bytes);
+        EXPECT_EQ(monitor.read(file), raid::testing::smallCapture());
+        EXPECT_FALSE(monitor.read(file));
+    }
 }
 
 TEST_F(MonitorTest, RefusesWhatIsTooLargeOrNoRegularFileWithoutReadingIt) {

@@ -268,8 +268,15 @@ void MacRevarezuvModel::finishCaptureFilePass(std::uint64_t watch, std::optional
             failure = kOlderCaptureSentence;
         else if (!snapshot_ || snapshot_->revision != capture->revision)
             apply(*capture);
+        else if (captureError_ && captureError_ == captureFileFault_)
+            // The file is good again and holds the capture already applied: nothing to apply,
+            // but the problem it had is gone. A failed capture's sentence stays.
+            assign(captureError_, std::optional<std::string>(), &MacRevarezuvModel::captureErrorChanged);
     }
-    if (failure) assign(captureError_, failure, &MacRevarezuvModel::captureErrorChanged);
+    if (failure) {
+        captureFileFault_ = failure;
+        assign(captureError_, failure, &MacRevarezuvModel::captureErrorChanged);
+    }
     Q_EMIT captureFilePassed();
     QTimer::singleShot(options_.captureFileInterval, this, [this, watch] { runCaptureFilePass(watch); });
 }

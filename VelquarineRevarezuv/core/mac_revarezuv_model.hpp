@@ -159,6 +159,9 @@ private:
     std::optional<double> lastTransfer_;
     std::optional<std::string> error_;
     std::optional<std::string> captureError_;
+    // The sentence the watch last set as captureError: a fault of the file, which a good read of
+    // the file mends even when it holds the capture already applied.
+    std::optional<std::string> captureFileFault_;
     bool readerNeedsAuthorization_ = false;
     bool isSyncEnabled_ = false;
     bool isStarting_ = false;

@@ -59,6 +59,13 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return finished; }));
     }
 
+    // Writes the capture file and waits until the watch has passed over it twice.
+    static void writeWatched(MacRevarezuvModel& model, const QSignalSpy& passes, const std::string& bytes) {
+        writeText(model.sourceURL(), bytes);
+        const int seen = int(passes.count());
+        ASSERT_TRUE(waitUntil([&] { return passes.count() >= seen + 2; }));
+    }
+
     raid::testing::TemporaryDirectory folder;
     QSettings settings{QString::fromStdString((folder / "settings.ini").string()), QSettings::IniFormat};
     std::shared_ptr<testing::FakeGameLauncher> launcher = std::make_shared<testing::FakeGameLauncher>();
@@ -288,11 +295,7 @@ TEST_F(ModelTest, TheWatchAppliesNewCapturesAndRefusesSampleAndOlderOnes) {
     QSignalSpy applied(model.get(), &MacRevarezuvModel::snapshotChanged);
     QSignalSpy errors(model.get(), &MacRevarezuvModel::captureErrorChanged);
     QSignalSpy passes(model.get(), &MacRevarezuvModel::captureFilePassed);
-    const auto write = [&](const raid::AccountSnapshot& s) {
-        writeText(model->sourceURL(), raid::AccountCoding::encode(s));
-        const int seen = passes.count();
-        ASSERT_TRUE(waitUntil([&] { return passes.count() >= seen + 2; }));
-    };
+    const auto write = [&](const raid::AccountSnapshot& s) { writeWatched(*model, passes, raid::AccountCoding::encode(s)); };
 
     model->watchCaptureFile();
     ASSERT_TRUE(waitUntil([&] { return passes.count() >= 2; }));   // no file: nothing happens
@@ -341,6 +344,52 @@ TEST_F(ModelTest, TheWatchAppliesNewCapturesAndRefusesSampleAndOlderOnes) {
 
     model->stopCaptureFileWatch();
     EXPECT_FALSE(model->isWatchingCaptureFile());
+}
+
+// The good file put back after a faulty one holds the capture already applied: the fault's
+// sentence goes, and nothing is applied or announced again.
+TEST_F(ModelTest, TheWatchClearsTheFilesFaultOnceTheFileIsGoodAgain) {
+    launcher->running = true;
+    const auto model = makeModel();
+    std::filesystem::create_directories(model->sourceURL().parent_path());
+    QSignalSpy applied(model.get(), &MacRevarezuvModel::snapshotChanged);
+    QSignalSpy statuses(model.get(), &MacRevarezuvModel::readerStatusChanged);
+    QSignalSpy passes(model.get(), &MacRevarezuvModel::captureFilePassed);
+    const auto write = [&](const std::string& bytes) { writeWatched(*model, passes, bytes); };
+    const auto good = captureOf("raid:a", "r2", 1754000050);
+    const std::string goodBytes = raid::AccountCoding::encode(good);
+    model->watchCaptureFile();
+    write(goodBytes);
+    ASSERT_EQ(model->snapshot(), good);
+    const auto reply = model->mailbox()->currentReply().snapshot;
+
+    auto sample = captureOf("raid:a", "s", 1754000090);
+    sample.isSample = true;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } faults[] = {
+        {"sample", raid::AccountCoding::encode(sample)},
+        {"older", raid::AccountCoding::encode(captureOf("raid:a", "r1", 1754000000))},
+        {"corrupt", "{ not json"},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        write(fault.bytes);
+        ASSERT_TRUE(model->captureError());
+        const int statusChanges = statuses.count();
+        write(goodBytes);
+        EXPECT_FALSE(model->captureError());
+        EXPECT_EQ(applied.count(), 1);
+        EXPECT_EQ(statuses.count(), statusChanges);
+        EXPECT_EQ(model->mailbox()->currentReply().snapshot, reply);
+    }
+
+    // A failed reading is no fault of the file: a good read of the held capture leaves it shown.
+    capture.pushError([] { throw std::runtime_error("disk on fire"); });
+    captureOnce(*model);
+    write(goodBytes + "\n");
+    EXPECT_EQ(model->captureError(), "disk on fire");
 }
 
 TEST_F(ModelTest, TheWatchLetsASampleCaptureBeReplacedWhateverItsDate) {

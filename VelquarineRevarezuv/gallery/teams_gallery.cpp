@@ -174,6 +174,20 @@ void saveShareCard(const SaveScreen& save, const QString& name, raid::GameConten
     save(label, name, image.size());
 }
 
+// The catalogue's long names side by side: Aox the Rememberer and the longest names with a
+// blank, and one long name without, in five columns and in six.
+raid::TeamRecommendation longNamesTeam(std::size_t members) {
+    const auto& catalogue = testing::shippedCatalogue();
+    std::vector<raid::Champion> champions;
+    for (const char* name : {"Aox the Rememberer", "Baroth the Bloodsoaked", "Vault Keeper Wixwell", "Knight-Errant",
+                             "Nogdar the Headhunter", "Lydia the Deathsiren"})
+        for (const raid::Champion& champion : catalogue->champions)
+            if (champion.name == name && champions.size() < members) champions.push_back(champion);
+    raid::TeamRecommendation team = testing::teamOf(std::move(champions), true);
+    for (std::size_t i = 0; i < team.members.size(); ++i) team.members[i].role = raid::TeamRole(i % 7);
+    return team;
+}
+
 }  // namespace
 
 void saveTeamsScreens(const SaveScreen& save, AppServices services) {
@@ -190,6 +204,8 @@ void saveTeamsScreens(const SaveScreen& save, AppServices services) {
         const GalleryTeam family(content);
         saveShareCard(save, QString::fromLatin1(name), content, family.team);
     }
+    saveShareCard(save, QStringLiteral("teams-share-card-long-names"), raid::GameContent::clanBoss, longNamesTeam(5));
+    saveShareCard(save, QStringLiteral("teams-share-card-long-names-six"), raid::GameContent::hydra, longNamesTeam(6));
 }
 
 }  // namespace vq::gallery

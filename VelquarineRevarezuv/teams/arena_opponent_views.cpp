@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
-#include <QSignalBlocker>
+#include <QStyleHints>
 #include <QVBoxLayout>
 
 #include "champions/champion_row.hpp"
@@ -88,7 +90,6 @@ ArenaOpponentPickerView::ArenaOpponentPickerView(QWidget* parent, std::shared_pt
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         selection_.searchText = text.toStdString();
         showCandidates();
-        rowsMoved();
     });
 
     addSection()->addRow(makeText(QStringLiteral("Select up to four enemy champions. Leave this empty for a general "
@@ -116,26 +117,31 @@ ArenaOpponentPickerView::ArenaOpponentPickerView(QWidget* parent, std::shared_pt
 }
 
 bool ArenaOpponentPickerView::eventFilter(QObject* watched, QEvent* event) {
-    // A press this soon after the rows moved was aimed at the rows before: one made while the
-    // picker was still at work, or the second half of a double click on a row that has since
-    // gone. It chooses nothing; the rows in view are what a press after it acts on.
     const QEvent::Type type = event->type();
-    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && rowsMoved_.isValid() &&
-        rowsMoved_.elapsed() < QApplication::doubleClickInterval())
-        return true;
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        // The second press of a double click on a row: the first chose or removed a champion and
+        // moved the rows, so this one lands on a row the player did not aim at. It chooses
+        // nothing. Any other press acts on the row the player sees under the pointer.
+        const QPointF at = static_cast<QMouseEvent*>(event)->globalPosition();
+        const QPointF moved = at - movedBy_.at;
+        if (movedBy_.time.isValid() && movedBy_.time.elapsed() < QApplication::doubleClickInterval() &&
+            moved.manhattanLength() <= QGuiApplication::styleHints()->mouseDoubleClickDistance())
+            return true;
+        lastPress_ = {at, {}};
+        lastPress_.time.start();
+    }
     return ListSheet::eventFilter(watched, event);
 }
 
 void ArenaOpponentPickerView::toggle(const std::string& championID) {
     const bool wasSearching = !selection_.searchText.empty();
     if (!selection_.toggle(championID)) return;
-    if (wasSearching && selection_.searchText.empty()) {
-        const QSignalBlocker quiet(search_);
-        search_->clear();
-        showCandidates();
-    }
+    // Emptied with its signal, so that the field also hides its clear button; the signal lists
+    // the whole catalogue again.
+    if (wasSearching && selection_.searchText.empty()) search_->clear();
     showChosen();
-    rowsMoved();
+    // Made by a click just now: a second press there is that click's double.
+    if (lastPress_.time.isValid() && lastPress_.time.elapsed() < QApplication::doubleClickInterval()) movedBy_ = lastPress_;
     if (onChange_) onChange_(selection_.ids);
 }
 

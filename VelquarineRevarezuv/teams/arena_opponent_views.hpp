@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QElapsedTimer>
+#include <QPointF>
 #include <QWidget>
 
 #include "champions/list_sheet.hpp"
@@ -61,8 +62,6 @@ protected:
 private:
     void showCandidates();
     void showChosen();
-    // After the rows moved: a press that soon after was aimed at the rows before.
-    void rowsMoved() { rowsMoved_.start(); }
 
     std::shared_ptr<const raid::ChampionDataset> dataset_;
     ArenaOpponentSelection selection_;
@@ -75,7 +74,14 @@ private:
     // The champions listed under the search, in the order shown.
     std::vector<const raid::Champion*> listed_;
     int rowHeight_ = 0;
-    QElapsedTimer rowsMoved_;
+    // A press on a row, where (global) and when it came.
+    struct Press {
+        QPointF at;
+        QElapsedTimer time;
+    };
+    Press lastPress_;
+    // The press that made the last choice or removal, which moved the rows.
+    Press movedBy_;
 };
 
 // Opens the picker window-modal over `parent` (not blocking) and returns it; it deletes itself

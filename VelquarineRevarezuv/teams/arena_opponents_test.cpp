@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include <gmock/gmock.h>
@@ -111,11 +113,12 @@ TEST(ArenaOpponentPickerView, EditsTheChosenSetRowByRow) {
 
 // A left click at a point of the picker's window, routed as the window system's are: to the
 // widget under the point when the window takes it. Queued, it lands once the picker's work ends.
-void clickWindowAt(QWidget& window, QPoint at, bool queued = false) {
+// `press` is MouseButtonDblClick for the second press of a double click.
+void clickWindowAt(QWidget& window, QPoint at, bool queued = false, QEvent::Type press = QEvent::MouseButtonPress) {
     QWindow* handle = window.windowHandle();
-    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    for (const auto type : {press, QEvent::MouseButtonRelease}) {
         auto* event = new QMouseEvent(type, QPointF(at), QPointF(window.mapToGlobal(at)), Qt::LeftButton,
-                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                                      type == press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         if (queued) {
             QCoreApplication::postEvent(handle, event);
         } else {
@@ -160,9 +163,9 @@ TEST(ArenaOpponentPickerView, ListsTheWholeCatalogueByMakingOnlyTheRowsInView) {
     ASSERT_NE(kael, nullptr);
     kaelSpot = kael->mapTo(&picker, kael->rect().center());
 
-    // Neither the click queued during the work nor one right after it (a double click) chooses
-    // the champion whose row has moved under the pointer.
-    letTheRowsSettle();
+    // Clicked as soon as it shows, the row is chosen. Neither the click queued during the work
+    // nor one right after it (a double click) chooses the champion whose row has moved under
+    // the pointer.
     clickWindowAt(picker, kaelSpot);
     QApplication::processEvents();
     EXPECT_EQ(changes, 1);
@@ -196,6 +199,54 @@ TEST(ArenaOpponentPickerView, ListsTheWholeCatalogueByMakingOnlyTheRowsInView) {
         const std::string id = row->objectName().sliced(qsizetype(sizeof "championRow-" - 1)).toStdString();
         EXPECT_EQ(row->isOwned(), picker.selection().ids.contains(id)) << id;
     }
+}
+
+// Typed and clicked as a player does: the row in view is chosen however soon after the last
+// key, and the search a choice empties keeps no clear button.
+TEST(ArenaOpponentPickerView, ARowClickedRightAfterTypingIsChosenAndTheEmptiedSearchHasNoClearButton) {
+    const auto& catalogue = testing::shippedCatalogue();
+    ArenaOpponentPickerView picker(nullptr, catalogue, {}, {});
+    picker.resize(600, 640);
+    picker.show();
+    QApplication::processEvents();
+    auto* search = testing::find<QLineEdit>(&picker, QStringLiteral("enemySearch"));
+    auto* clearButton = search->findChild<QToolButton*>();
+    ASSERT_NE(clearButton, nullptr);
+    // The button fades in and out; gone is hidden or fully faded.
+    const auto clearShown = [&] { return clearButton->isVisible() && clearButton->property("opacity").toReal() > 0; };
+
+    QTest::keyClicks(search, QStringLiteral("aox"));
+    EXPECT_TRUE(testing::waitUntil(clearShown));
+    ChampionRow* aox = listedRow(picker, "aox_the_rememberer");
+    ASSERT_NE(aox, nullptr);
+    QTest::mouseClick(aox, Qt::LeftButton);
+    EXPECT_EQ(picker.selection().ids, (std::set<std::string>{"aox_the_rememberer"}));
+    EXPECT_EQ(search->text(), QString());
+    EXPECT_TRUE(testing::waitUntil([&] { return !clearShown(); }));
+
+    // Typed again, the field offers its button again, and the button empties it.
+    QTest::keyClicks(search, QStringLiteral("kae"));
+    EXPECT_TRUE(testing::waitUntil(clearShown));
+    QTest::mouseClick(clearButton, Qt::LeftButton);
+    EXPECT_EQ(search->text(), QString());
+    EXPECT_TRUE(testing::waitUntil([&] { return !clearShown(); }));
+
+    // A double click on a row of the whole list: the first click chooses it and the rows move
+    // down under the Selected section's new row; the second press, which the window system
+    // sends as a double click, chooses nothing.
+    const std::string id = arenaOpponentCandidates(*catalogue, "").at(2)->id;
+    ChampionRow* row = listedRow(picker, id);
+    ASSERT_NE(row, nullptr);
+    const QPoint spot = row->mapTo(&picker, row->rect().center());
+    QTest::mouseClick(row, Qt::LeftButton);
+    clickWindowAt(picker, spot, false, QEvent::MouseButtonDblClick);
+    QApplication::processEvents();
+    EXPECT_EQ(picker.selection().ids, (std::set<std::string>{"aox_the_rememberer", id}));
+    // Another row clicked at once is a new choice.
+    const std::string next = arenaOpponentCandidates(*catalogue, "").at(4)->id;
+    ASSERT_NE(listedRow(picker, next), nullptr);
+    QTest::mouseClick(listedRow(picker, next), Qt::LeftButton);
+    EXPECT_EQ(picker.selection().ids, (std::set<std::string>{"aox_the_rememberer", id, next}));
 }
 
 TEST(ArenaOpponentCard, OffersToAddAnEmptyTeamAndToEditOrClearAChosenOne) {

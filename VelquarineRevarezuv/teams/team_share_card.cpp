@@ -56,41 +56,23 @@ qreal shareTextBlock(QPainter* painter, const QFont& font, const QColor& color, 
     return height;
 }
 
-// A member's name at its size, shrunk to at most 0.7 of it to fit its lines (two for names
-// with a blank, else one) in the column.
-QFont fittedMemberNameFont(const QString& name, int size, qreal width, int lines) {
-    const int smallest = std::max(1, int(size * 0.7 + 0.999));
-    for (int s = size; s >= smallest; --s) {
-        const QFont font = shareFont(s, QFont::DemiBold);
-        const QFontMetricsF metrics(font);
-        const QRectF box = metrics.boundingRect(QRectF(0, 0, width, 100000), Qt::AlignHCenter | Qt::TextWordWrap, name);
-        if (box.width() <= width + 0.5 && box.height() <= lines * metrics.lineSpacing() + 0.5) return font;
-    }
-    return shareFont(smallest, QFont::DemiBold);
-}
+QFont memberNameFont(qreal size) { return shareFont(int(size), QFont::DemiBold); }
 
-// The name within its line limit at its fitted size, elided when even the smallest size is too wide.
-qreal memberNameBlock(QPainter* painter, const QString& name, int size, qreal left, qreal top, qreal width) {
-    const int lines = memberNameLineLimit(name.toStdString());
-    const QFont font = fittedMemberNameFont(name, size, width, lines);
+// The name's lines centred in the column from `top`, drawn at the row's scale of its font.
+void paintMemberName(QPainter& painter, const MemberNameLines& name, qreal size, qreal left, qreal top, qreal width) {
+    const QFont font = memberNameFont(size);
     const QFontMetricsF metrics(font);
-    QRectF box = metrics.boundingRect(QRectF(0, 0, width, 100000), Qt::AlignHCenter | Qt::TextWordWrap, name);
-    const qreal height = std::min(box.height(), lines * metrics.lineSpacing());
-    if (painter) {
-        painter->setFont(font);
-        painter->setPen(Qt::white);
-        const QRectF place(left, top, width, height);
-        if (box.width() <= width + 0.5 && box.height() <= height + 0.5) {
-            painter->drawText(place, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, name);
-        } else {
-            painter->save();
-            painter->setClipRect(place);
-            painter->drawText(place, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere,
-                              lines == 1 ? metrics.elidedText(name, Qt::ElideRight, width) : name);
-            painter->restore();
-        }
+    painter.save();
+    painter.translate(left + width / 2, top);
+    painter.scale(name.scale, name.scale);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    for (std::size_t i = 0; i < name.lines.size(); ++i) {
+        const QString line = qtext(name.lines[i]);
+        painter.drawText(QPointF(-metrics.horizontalAdvance(line) / 2, metrics.ascent() + qreal(i) * metrics.lineSpacing()),
+                         line);
     }
-    return height;
+    painter.restore();
 }
 
 // A soft round shadow under the emblem: rings of growing size, each adding a share of the opacity.
@@ -136,6 +118,19 @@ std::vector<std::string> TeamShareCard::coverageLines() const {
 qreal TeamShareCard::tileSize() const { return team.members.size() < 6 ? 58 : 50; }
 
 qreal TeamShareCard::nameSize() const { return team.members.size() < 6 ? 12 : 11; }
+
+qreal TeamShareCard::memberColumnWidth() const {
+    const qreal count = qreal(std::max<std::size_t>(team.members.size(), 1));
+    return (kContentWidth - 8 * (count - 1)) / count;
+}
+
+std::vector<MemberNameLines> TeamShareCard::memberNames() const {
+    std::vector<std::string> names;
+    for (const raid::TeamMember& member : team.members) names.push_back(member.champion.name);
+    const QFontMetricsF metrics(memberNameFont(nameSize()));
+    return layOutMemberNames(names, memberColumnWidth(),
+                             [&](std::string_view text) { return metrics.horizontalAdvance(qtext(text)); });
+}
 
 std::string TeamShareCard::speedOrderText() const {
     std::string text;
@@ -192,20 +187,25 @@ qreal TeamShareCard::layOut(QPainter* painter) const {
         y += rowHeight;
     }
 
-    // Members: equal columns, each the tile, the name and the role.
+    // Members: equal columns, each the tile, the name and the role. The names share one size
+    // and one block height, so the names and the role labels stay level across the columns.
     if (!team.members.empty()) {
-        const qreal count = qreal(team.members.size());
-        const qreal columnWidth = (kContentWidth - 8 * (count - 1)) / count;
+        const qreal columnWidth = memberColumnWidth();
         const qreal tile = tileSize();
-        const int nameFontSize = int(nameSize());
+        const std::vector<MemberNameLines> names = memberNames();
+        std::size_t nameLines = 1;
+        for (const MemberNameLines& name : names) nameLines = std::max(nameLines, name.lines.size());
+        const qreal nameHeight =
+            qreal(nameLines) * QFontMetricsF(memberNameFont(nameSize())).lineSpacing() * names.front().scale;
         const QFont roleFont = shareFont(10, QFont::DemiBold);
-        qreal tallest = 0;
+        const qreal nameTop = y + kSpacing + tile + 6;
+        const qreal roleTop = nameTop + nameHeight + 6;
+        qreal tallestRole = 0;
         for (std::size_t i = 0; i < team.members.size(); ++i) {
             const raid::TeamMember& member = team.members[i];
             const qreal columnLeft = left + qreal(i) * (columnWidth + 8);
-            qreal columnY = y + kSpacing;
             if (painter) {
-                const QRectF square(columnLeft + (columnWidth - tile) / 2, columnY, tile, tile);
+                const QRectF square(columnLeft + (columnWidth - tile) / 2, y + kSpacing, tile, tile);
                 paintChampionTile(*painter, square, member.champion, raid::ChampionArtwork::forChampion(member.champion));
                 if (member.isLeader) {
                     // The crown over the tile's top trailing corner, moved 5 right and 6 up.
@@ -214,15 +214,12 @@ qreal TeamShareCard::layOut(QPainter* painter) const {
                                      QColor::fromRgbF(0, 0, 0, 0.33f));
                     paintShareSymbol(*painter, "crown.fill", crown, QColor(255, 214, 10));
                 }
+                paintMemberName(*painter, names[i], nameSize(), columnLeft, nameTop, columnWidth);
             }
-            columnY += tile + 6;
-            columnY += memberNameBlock(painter, qtext(member.champion.name), nameFontSize, columnLeft, columnY, columnWidth);
-            columnY += 6;
-            columnY += shareTextBlock(painter, roleFont, whiteAt(0.6), {columnLeft, columnY}, columnWidth,
-                                      qtext(memberRoleLabel(member)), Qt::AlignHCenter);
-            tallest = std::max(tallest, columnY - (y + kSpacing));
+            tallestRole = std::max(tallestRole, shareTextBlock(painter, roleFont, whiteAt(0.6), {columnLeft, roleTop},
+                                                               columnWidth, qtext(memberRoleLabel(member)), Qt::AlignHCenter));
         }
-        y += kSpacing + tallest;
+        y = roleTop + tallestRole;
     }
 
     // "Why it works": the first five coverage lines, each checked in green.

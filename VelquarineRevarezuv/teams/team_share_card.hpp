@@ -12,6 +12,7 @@
 
 #include "catalogue/game_content.hpp"
 #include "recommendation/recommendation_result.hpp"
+#include "teams/team_member_labels.hpp"
 
 class QPainter;
 
@@ -31,6 +32,10 @@ struct TeamShareCard {
     // 58 below six members, else 50; names 12 and 11 points.
     qreal tileSize() const;
     qreal nameSize() const;
+    // Each member's column, side by side 8 apart across the content width.
+    qreal memberColumnWidth() const;
+    // The members' names in their columns, all at one scale of nameSize().
+    std::vector<MemberNameLines> memberNames() const;
     bool showsCoverage() const { return !coverageLines().empty(); }
     bool showsSpeedOrder() const { return team.turnOrder.size() >= 2; }
     // The names in turn order joined by "  →  ".

@@ -74,6 +74,47 @@ TEST(TeamShareCard, SizesFollowTheTeamAndBlocksShowOnlyWithContent) {
     EXPECT_EQ(card.height(), withFive);
 }
 
+// The catalogue's long names at the card's own font (the desktop's), five and six columns: every
+// line ends at a blank or at the name's end, all names share one size, and a name is cut with
+// "…" only at the smallest size. Five columns hold each of these names whole.
+TEST(TeamShareCard, LongNamesBreakOnlyAtBlanksAtOneSizeForAllColumns) {
+    const auto& catalogue = testing::shippedCatalogue();
+    std::vector<raid::Champion> champions;
+    for (const char* name : {"Aox the Rememberer", "Baroth the Bloodsoaked", "Vault Keeper Wixwell",
+                             "Nogdar the Headhunter", "Bloodfeather", "Lydia the Deathsiren"})
+        for (const raid::Champion& champion : catalogue->champions)
+            if (champion.name == name) champions.push_back(champion);
+    ASSERT_EQ(champions.size(), 6u);
+    const std::string ellipsis = "\u2026";
+    for (const std::size_t members : {5u, 6u}) {
+        SCOPED_TRACE(members);
+        const TeamShareCard card{raid::GameContent::hydra,
+                                 testing::teamOf({champions.begin(), champions.begin() + long(members)}, true)};
+        const std::vector<MemberNameLines> names = card.memberNames();
+        ASSERT_EQ(names.size(), members);
+        for (std::size_t i = 0; i < members; ++i) {
+            const std::string& name = champions[i].name;
+            SCOPED_TRACE(name);
+            const MemberNameLines& laidOut = names[i];
+            EXPECT_EQ(laidOut.scale, names.front().scale);
+            EXPECT_GE(laidOut.scale, kMinimumMemberNameScale);
+            EXPECT_LE(int(laidOut.lines.size()), memberNameLineLimit(name));
+            if (members == 5) EXPECT_FALSE(laidOut.cut);
+            if (laidOut.cut) EXPECT_EQ(laidOut.scale, kMinimumMemberNameScale);
+            std::size_t at = 0;
+            for (const std::string& line : laidOut.lines) {
+                const bool cutHere = line.ends_with(ellipsis);
+                const std::string kept = cutHere ? line.substr(0, line.size() - ellipsis.size()) : line;
+                ASSERT_EQ(name.compare(at, kept.size(), kept), 0) << line;
+                at += kept.size();
+                if (!cutHere) EXPECT_TRUE(at == name.size() || name[at] == ' ') << line << " ends inside a word";
+                at += 1;
+            }
+            if (!laidOut.cut) EXPECT_EQ(at, name.size() + 1);
+        }
+    }
+}
+
 TEST(TeamShareImage, ThePngIs1200PixelsWideAndShowsTheCard) {
     raid::testing::TemporaryDirectory folder("vq-share");
     for (const raid::GameContent content : {raid::GameContent::clanBoss, raid::GameContent::hydra,

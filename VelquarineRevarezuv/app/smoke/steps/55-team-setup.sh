@@ -116,9 +116,8 @@ smoke_team_setup_arena_opponent() {
     # A choice from a search empties it and lists the whole catalogue again.
     smoke_click "enemySearch" "arenaOpponentPicker"
     smoke_type "arenaOpponentPicker" "kael" "enemySearch"
-    # Read before clicked, as a player does: a press within a double click's time of the rows
-    # moving is taken for one aimed at the rows before, and chooses nothing.
-    sleep 0.5
+    # Clicked as soon as it shows: the last keystroke moved the rows, and the row in view is
+    # the one chosen.
     smoke_click "championRow-kael" "arenaOpponentPicker"
     smoke_wait_widget "selectedEnemy-kael" "arenaOpponentPicker"
     smoke_wait_until "choosing Kael did not empty the search" smoke_field_holds "enemySearch" "" "arenaOpponentPicker"
