@@ -150,7 +150,13 @@ int syncServe(const Args& args) {
     const auto connection = vqsync::MacConnection::make(localHostName(), bound,
                                                         pairing.identity->privateKey.publicKey().raw(),
                                                         pairing.authority->enrollmentToken(raid::currentCaptureTime()), true);
+    // The code is the command's result: a server that no one can be told how to reach serves
+    // no one. main says why the code was not written.
     std::cout << connection.code() << std::endl;
+    if (!std::cout) {
+        server.stop();
+        return 1;
+    }
     std::cerr << "sync-serve: listening on port " << bound << (captureFile ? ", serving " + *captureFile : ", no capture published")
               << "; the code pairs phones for 10 minutes. Stop with Ctrl-C." << std::endl;
 
