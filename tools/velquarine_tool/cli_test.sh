@@ -186,5 +186,38 @@ serve|--port|
 EOF_CASES
 [ -e "$work/setup.json" ] && { echo "FAIL: a setup was written with an oversized number"; failures=$((failures + 1)); }
 
+# --help and -h after every command and subcommand the program's own usage names, alone or after
+# other arguments: that command's usage on standard output, exit 0 and nothing else done (no file
+# made in the working or data folder, no game looked for, no port opened, no store made).
+help_home=$work/help-home
+mkdir "$help_home"
+expect_help() {  # usage-line arguments...
+    local want="usage: velquarine-tool $1"; shift
+    (cd "$help_home" && HOME=$help_home XDG_DATA_HOME=$help_home timeout 10 "$tool" "$@" >"$work/help.out" 2>"$work/help.err")
+    local code=$?
+    if [ "$code" != 0 ] || [ "$(cat "$work/help.out")" != "$want" ] || [ -s "$work/help.err" ] ||
+       [ -n "$(ls -A "$help_home")" ]; then
+        echo "FAIL: $*: exit $code, expected the usage alone"; cat "$work/help.out" "$work/help.err"; ls -A "$help_home"
+        failures=$((failures + 1))
+    fi
+}
+usages=$("$tool" --help | sed -n 's/^  velquarine-tool //p')
+[ "$(wc -l <<<"$usages")" -ge 20 ] || { echo "FAIL: the usage lists no commands"; failures=$((failures + 1)); }
+while IFS= read -r usage; do
+    name=${usage%% *}
+    # Each alternative that opens with the command's name and a word names a subcommand ("study
+    # make …", "| study record|observe STUDY …"); "check-capture FILE" or "find [--name …]" none.
+    subcommands=$(grep -oE "(^|\| )$name [a-z][a-z|-]*( |$)" <<<"$usage" | sed -E 's/^\| //' | awk '{print $2}' | tr '|' '\n')
+    for flag in --help -h; do
+        expect_help "$usage" "$name" "$flag"
+        for sub in $subcommands; do expect_help "$usage" "$name" "$sub" "$flag"; done
+    done
+done <<<"$usages"
+usage_of() { grep "^$1 " <<<"$usages"; }
+expect_help "$(usage_of roster)" roster import "$sample" --data-dir "$help_home/store" --help
+expect_help "$(usage_of sync-serve)" sync-serve --port 0 -h
+expect_help "$(usage_of recommend)" recommend --capture "$sample" --content dragon --teams --help
+expect_help "$(usage_of scan-roster)" scan-roster "$work/absent.png" -h
+
 [ "$failures" = 0 ] && echo "velquarine-tool: all checks passed"
 exit "$failures"
