@@ -171,7 +171,7 @@ void addVariant(std::vector<Preset> presets, std::string_view label, std::vector
 
 Report Search::compare(const std::string& snapshotSHA256, const std::string& leaderCopyID,
                        const std::map<std::string, Preset>& suppliedPresets, std::int64_t bossAttacks) {
-    if (bossAttacks < 3 || bossAttacks > 12) throw AccountSnapshotError("Compare presets over 3 to 12 boss attacks.");
+    if (bossAttacks < kMinBossAttacks || bossAttacks > kMaxBossAttacks) throw AccountSnapshotError("Compare presets over 3 to 12 boss attacks.");
 
     input.bossTurns = bossAttacks;
     input.procs.clear();

@@ -26,6 +26,9 @@ struct ClanBossRotationExperiment;
 namespace ClanBossPresetComparison {
 
 inline constexpr std::size_t kMaxVariants = 900;
+// The horizons compared, in boss attacks.
+inline constexpr std::int64_t kMinBossAttacks = 3;
+inline constexpr std::int64_t kMaxBossAttacks = 12;
 inline constexpr std::size_t kExpansionSeeds = 14;
 inline constexpr std::size_t kRankedFinalists = 12;
 

@@ -355,11 +355,7 @@ struct ImportedStore {
     std::string dump() const { return testing::databaseDump(file); }
     // One row of the dump: every stored value, quoted.
     std::string storedRow(const std::string& table, std::int64_t rowid) const {
-        const std::string all = dump();
-        const std::size_t section = all.find(table + "\n");
-        const std::size_t at = all.find("\n" + std::to_string(rowid) + "|", section);
-        if (section == std::string::npos || at == std::string::npos) return {};
-        return all.substr(at + 1, all.find('\n', at + 1) - at - 1);
+        return testing::storedRow(file, table, rowid);
     }
 };
 

@@ -7,16 +7,19 @@
 namespace vq {
 
 void migrateLegacyLocks(RosterStore& store) {
-    std::vector<std::shared_ptr<OwnedChampion>> locked;
-    for (auto& row : store.fetch<OwnedChampion>())
-        if (row->isLocked) locked.push_back(row);
-    if (locked.empty()) return;
+    std::int64_t lockedCount = 0;
+    std::vector<std::shared_ptr<OwnedChampion>> migrated;
+    for (auto& row : store.fetch<OwnedChampion>()) {
+        if (!row->isLocked) continue;
+        ++lockedCount;
+        if (store.withheldValues(*row).empty()) migrated.push_back(row);
+    }
+    if (migrated.empty()) return;
 
     std::vector<std::string> targets;
     for (auto content : raid::kAllGameContents)
-        if (raid::teamSize(content) >= static_cast<std::int64_t>(locked.size()))
-            targets.emplace_back(raid::rawValue(content));
-    for (auto& row : locked) {
+        if (raid::teamSize(content) >= lockedCount) targets.emplace_back(raid::rawValue(content));
+    for (auto& row : migrated) {
         auto& contents = row->lockedContentRawValues;
         contents.insert(contents.end(), targets.begin(), targets.end());
         std::sort(contents.begin(), contents.end());

@@ -103,21 +103,25 @@ TEST(OwnedChampion, ARestoredSnapshotIsTheRemovedRowWithoutItsOldFlag) {
     EXPECT_THAT(store->fetch<OwnedChampion>(), ElementsAre(restored));
 }
 
+// Rows hero_0, hero_1, … of which the first `locked` carry the old lock flag; hero_0 is locked
+// for an arena and for a content this program does not know.
+void addRows(RosterStore& store, int locked, int unlocked) {
+    for (int i = 0; i < locked + unlocked; ++i) {
+        auto row = std::make_shared<OwnedChampion>(rowWith(1, R::usable));
+        row->championId = "hero_" + std::to_string(i);
+        row->isLocked = i < locked;
+        if (i == 0) row->lockedContentRawValues = {"arena_offense", "zz_unknown"};
+        store.insert(row);
+    }
+    store.save();
+}
+
 class LegacyLockMigration : public ::testing::Test {
 protected:
     raid::testing::TemporaryDirectory folder;
     std::unique_ptr<RosterStore> store = RosterStore::openInFolder(folder.path(), {.busyTimeoutMilliseconds = 20});
 
-    void addRows(int locked, int unlocked) {
-        for (int i = 0; i < locked + unlocked; ++i) {
-            auto row = std::make_shared<OwnedChampion>(rowWith(1, R::usable));
-            row->championId = "hero_" + std::to_string(i);
-            row->isLocked = i < locked;
-            if (i == 0) row->lockedContentRawValues = {"arena_offense", "zz_unknown"};
-            store->insert(row);
-        }
-        store->save();
-    }
+    void addRows(int locked, int unlocked) { owned_champion_test::addRows(*store, locked, unlocked); }
 };
 
 TEST_F(LegacyLockMigration, GivesEveryContentWhoseTeamHoldsTheOldLocks) {
@@ -139,6 +143,45 @@ TEST_F(LegacyLockMigration, TooManyOldLocksOnlyClearTheFlags) {
     for (const auto& row : RosterStore::openInFolder(folder.path())->fetch<OwnedChampion>()) {
         EXPECT_FALSE(row->isLocked);
         EXPECT_EQ(row->lockedContentRawValues.size(), row->championId == "hero_0" ? 2u : 0u);
+    }
+}
+
+// A flagged row holding a value that was not read is left in the file as it stands, and never
+// given a stand-in for that value; it still counts among the old locks the other rows migrate by.
+TEST(LegacyLockMigrationOnADamagedStore, ARowWithAValueNotReadIsLeftAsItStands) {
+    const struct {
+        const char* name;
+        std::string sql;
+    } cases[] = {
+        {"no champion id", "UPDATE OwnedChampion SET championId = NULL WHERE rowid = 2"},
+        {"a number as an account link", "UPDATE OwnedChampion SET syncAccountID = 5 WHERE rowid = 2"},
+        {"bytes as a revision", "UPDATE OwnedChampion SET syncRevision = X'00' WHERE rowid = 2"},
+        {"a text as a date added", "UPDATE OwnedChampion SET addedAt = 'yesterday' WHERE rowid = 2"},
+        {"a content list that is no JSON", "UPDATE OwnedChampion SET lockedContentRawValues = 'nan' WHERE rowid = 2"},
+        {"a champion id longer than any",
+         "UPDATE OwnedChampion SET championId = replace(hex(zeroblob(200)), '00', 'kk') WHERE rowid = 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const raid::testing::TemporaryDirectory folder;
+        addRows(*RosterStore::openInFolder(folder.path()), 6, 0);
+        const std::filesystem::path file = folder / "roster.store";
+        testing::editAnyKind(file, "OwnedChampion", c.sql);
+        const std::string damaged = testing::storedRow(file, "OwnedChampion", 2);
+
+        migrateLegacyLocks(*RosterStore::openInFolder(folder.path()));
+        EXPECT_EQ(testing::storedRow(file, "OwnedChampion", 2), damaged);
+        const std::string dump = testing::databaseDump(file);
+        EXPECT_EQ(dump.find("not read>"), std::string::npos);
+        EXPECT_EQ(dump.find("6E6F7420726561643E"), std::string::npos);   // the same in bytes
+        // Six old locks: Hydra alone, for the rows read whole.
+        const auto rows = RosterStore::openInFolder(folder.path())->fetch<OwnedChampion>();
+        EXPECT_FALSE(rows[2]->isLocked);
+        EXPECT_THAT(rows[2]->lockedContentRawValues, ElementsAre("hydra"));
+
+        // At the next start the row is met again, and left again.
+        migrateLegacyLocks(*RosterStore::openInFolder(folder.path()));
+        EXPECT_EQ(testing::databaseDump(file), dump);
     }
 }
 

@@ -14,12 +14,14 @@
 #include <string>
 #include <system_error>
 
+#include "reader/common/standard_output.hpp"
 #include "reader/testing/fake_raid_process.hpp"
 #include "reader/testing/reader_fixtures.hpp"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+    raid::reader::StandardOutput output;
     if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
         std::fprintf(stderr, "usage: start-fake-raid [FOLDER]\n");
         return 2;
@@ -62,9 +64,14 @@ int main(int argc, char** argv) {
         std::printf("start-fake-raid: open Account & Sync in Velquarine and choose Start reading RAID account "
                     "(account \"%s\"). Stop with Ctrl-C.\n",
                     account.name.c_str());
-        std::fflush(stdout);
-        int received = 0;
-        sigwait(&stopping, &received);
+        // The lines tell where the running game is; a fake that no one was told of is stopped at once.
+        if (const auto failure = output.finish()) {
+            std::fprintf(stderr, "%s\n", failure->c_str());
+            status = 1;
+        } else {
+            int received = 0;
+            sigwait(&stopping, &received);
+        }
         raid.stop();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "start-fake-raid: %s\n", e.what());
@@ -74,6 +81,11 @@ int main(int argc, char** argv) {
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
-    if (status == 0) std::printf("start-fake-raid: stopped\n");
-    return status;
+    if (status != 0) return status;
+    std::printf("start-fake-raid: stopped\n");
+    if (const auto failure = output.finish()) {
+        std::fprintf(stderr, "%s\n", failure->c_str());
+        return 1;
+    }
+    return 0;
 }

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "reader/common/standard_output.hpp"
+
 namespace catgen {
 
 int generatorMain(int argc, char** argv, std::string_view name, const std::string& defaultOverlay, const Generate& generate) {
@@ -32,7 +34,12 @@ int generatorMain(int argc, char** argv, std::string_view name, const std::strin
             for (const auto& note : generated.notes) std::cerr << note << '\n';
         for (const auto& line : generated.summary) std::cerr << line << '\n';
         if (out.empty()) {
+            raid::reader::StandardOutput output;
             std::cout << generated.text;
+            if (const auto failure = output.finish()) {
+                std::cerr << *failure << '\n';
+                return 1;
+            }
         } else {
             std::ofstream file(out, std::ios::binary | std::ios::trunc);
             file << generated.text;

@@ -10,11 +10,13 @@
 
 #include "account/account_coding.hpp"
 #include "account/account_snapshot_error.hpp"
+#include "reader/common/standard_output.hpp"
 #include "testing/capture_fixtures.hpp"
 #include "testing/research_fixtures.hpp"
 #include "testing/rotation_capture_fixtures.hpp"
 
 int main(int argc, char** argv) {
+    raid::reader::StandardOutput output;
     const std::string option = argc == 3 ? argv[2] : "";
     if (argc < 2 || argc > 3 || (argc == 3 && option != "--sample" && option != "--forecast")) {
         std::cerr << "usage: make-research-capture COPIES [--sample | --forecast]\n";
@@ -35,6 +37,10 @@ int main(int argc, char** argv) {
         // A forecast copy keeps every detail the forecast reads (about 6 KB), so fewer than
         // 1000 fit within the capture limit.
         std::cerr << "make-research-capture: " << e.what() << " Ask for fewer copies.\n";
+        return 1;
+    }
+    if (const auto failure = output.finish()) {
+        std::cerr << *failure << '\n';
         return 1;
     }
     return 0;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "catalogue/champion_dataset.hpp"
+#include "reader/common/standard_output.hpp"
 #include "reference_generator.hpp"
 #include "rosterscan/imaging/image_decoding.hpp"
 #include "rosterscan/roster_scan_cell_resolver.hpp"
@@ -85,6 +86,7 @@ double share(std::int64_t part, std::int64_t whole) { return whole ? 100.0 * sta
 }  // namespace
 
 int main(int argc, char** argv) {
+    raid::reader::StandardOutput output;
     std::string data, referencesFile, pagesFolder;
     int pages = 40, threads = 1, holdOut = 0;
     std::uint64_t firstSeed = raid::testing::kCalibrationSeedBase;
@@ -182,6 +184,10 @@ int main(int argc, char** argv) {
             for (const auto& line : m.misreads) std::printf("  %s\n", line.c_str());
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
+        return 1;
+    }
+    if (const auto failure = output.finish()) {
+        std::cerr << *failure << '\n';
         return 1;
     }
     return 0;

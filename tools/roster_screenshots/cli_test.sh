@@ -22,6 +22,14 @@ for args in "--help" "-h" "shots -h"; do
     rm -f out err
 done
 
+if [ -c /dev/full ]; then
+    "$VQ_MAKE_SCREENSHOTS" --help >/dev/full 2>err
+    code=$?
+    [ "$code" -eq 1 ] || fail "--help to a full disk: exit $code, not 1"
+    [ "$(cat err)" = "The output could not be written: No space left on device." ] || fail "--help to a full disk said $(cat err)"
+    rm -f err
+fi
+
 # check_mistake SENTENCE ARGS...: exit 2, the sentence then the usage on standard error.
 check_mistake() {
     local sentence=$1

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "reader/common/standard_output.hpp"
 #include "rosterscan/roster_scan_reference.hpp"
 #include "testing/roster_page_maker.hpp"
 #include "testing/roster_screenshot_maker.hpp"
@@ -30,11 +31,16 @@ int usageError(const std::string& sentence) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    raid::reader::StandardOutput output;
     std::optional<std::filesystem::path> folder, skipFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
+            if (const auto failure = output.finish()) {
+                std::cerr << *failure << '\n';
+                return 1;
+            }
             return 0;
         }
         if (arg == "--skip") {

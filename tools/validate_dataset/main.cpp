@@ -6,8 +6,10 @@
 #include <iostream>
 
 #include "dataset_checks.hpp"
+#include "reader/common/standard_output.hpp"
 
 int main(int argc, char** argv) {
+    raid::reader::StandardOutput output;
     if (argc > 2 || (argc == 2 && std::string_view(argv[1]).rfind("-", 0) == 0)) {
         std::cerr << "usage: validate_dataset [CATALOGUE_FILE]\n";
         return 2;
@@ -23,5 +25,10 @@ int main(int argc, char** argv) {
     const auto broken = catcheck::brokenInvariants(dataset);
     for (const auto& sentence : broken) std::cout << "BROKEN: " << sentence << '\n';
     std::cout << (broken.empty() ? "All invariants hold.\n" : "Invariants broken: " + std::to_string(broken.size()) + "\n");
+    // A report cut short says nothing of the invariants it left out.
+    if (const auto failure = output.finish()) {
+        std::cerr << *failure << '\n';
+        return 1;
+    }
     return broken.empty() ? 0 : 1;
 }

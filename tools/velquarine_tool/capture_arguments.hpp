@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -35,6 +36,17 @@ std::optional<T> numberIn(std::string_view text) {
     if constexpr (std::is_floating_point_v<T>)
         if (!std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+// An option's number from `low` to `high`, read as numberIn reads it. A value outside is a usage
+// error as "abc" is, naming the option, its range and the value given:
+// `--port takes a number from 0 to 65535, not "65536"`.
+template <class T>
+T numberFrom(const std::string& option, const std::string& text, T low, T high) {
+    if (const auto value = numberIn<T>(text); value && *value >= low && *value <= high) return *value;
+    std::ostringstream range;
+    range << low << " to " << high;
+    throw UsageError{option + " takes a number from " + range.str() + ", not \"" + text + "\""};
 }
 
 // The value of --now: seconds since 1970, finite. Throws UsageError otherwise.

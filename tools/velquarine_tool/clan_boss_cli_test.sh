@@ -62,17 +62,7 @@ check "the proven lineup comes first" \
 check "the proven lineup is the one named" \
     [ "$(lineup_of "$work/p.json" first | tr , '\n' | sort)" = "$(echo "$last" | tr , '\n' | sort)" ]
 
-shortlist --samples 2 --error 2 >"$work/u.json"
-check "an error fraction of 2 marks every lineup" \
-    [ "$(grep -c '"forecastUnavailable" : "The experimental forecast supports' "$work/u.json")" = 30 ]
-
-# --- refusals
-expect_output 1 "forecast samples out of range" \
-    "The experimental forecast supports Magic Ultra-Nightmare, 1–512 samples and a 0–1 model error." \
-    forecast --samples 0
-expect_output 1 "shortlist samples out of range" \
-    "The experimental shortlist supports Magic Ultra-Nightmare and 1–512 samples." \
-    shortlist --samples 513
+# --- refusals (a sample count or an error fraction out of range is a usage error: velquarine_tool_cli)
 expect_output 1 "four proven copies" "A proven lineup must identify five eligible copies in the capture." \
     shortlist --samples 2 --proven "${last%,*}"
 expect_output 1 "four members" \

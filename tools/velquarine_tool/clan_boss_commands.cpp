@@ -63,9 +63,9 @@ ClanBossArguments parseArguments(const Args& args, bool shortlist) {
             const std::vector<std::string> ids = parseList(option, value);
             a.proven.insert(ids.begin(), ids.end());
         } else if (option == "--catalogue") a.catalogue = value;
-        else if (option == "--samples") a.samples = parseNumber<int>(option, value);
+        else if (option == "--samples") a.samples = numberFrom(option, value, 1, outcome::kMaximumSamples);
         else if (option == "--seed") a.seed = parseNumber<std::uint64_t>(option, value);
-        else if (option == "--error") a.error = parseNumber<double>(option, value);
+        else if (option == "--error") a.error = numberFrom(option, value, 0.0, 1.0);
         else if (option == "--now") a.now = parseSeconds(value);
         else throw UsageError{"unknown option " + option};
     }

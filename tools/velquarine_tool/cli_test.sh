@@ -132,8 +132,9 @@ expect_exit 2 "lock a champion not captured" recommend --capture "$roster" --con
 expect_exit 2 "an opponent not in the catalogue" recommend --capture "$roster" --content arena_offense --opponents nobody
 expect_exit 2 "recommend with an unknown option" recommend --capture "$roster" --content dragon --fast
 rm -f /tmp/vq_cli_out.$$
-# A number past its field's type is refused as "abc" is, by every numeric option: a usage error
-# that repeats the number given, never a run with the nearest number the field holds.
+# Every refused value of a numeric option, past its field's type ("abc" is refused so too, never
+# brought to the nearest number the field holds) or outside the option's range, is a usage error
+# that names the option and repeats the value given, before anything is read or run.
 big=99999999999999999999999
 setup=(rotation-setup make --capture "$VQ_SOURCE_DIR/samples/rotation_capture.json" --members a,b,c,d,e --leader a
        --affinity void --evidence "A test." --out "$work/setup.json")
@@ -142,6 +143,7 @@ while IFS='|' read -r first option value; do
     case "$first" in
         setup) args=("${setup[@]}") ;;
         forecast) args=("${forecast[@]}") ;;
+        shortlist) args=(clan-boss shortlist --capture "$VQ_SOURCE_DIR/samples/forecast_capture.json") ;;
         recommend) args=(recommend --capture "$sample" --content dragon) ;;
         audit) args=(search-audit --capture "$sample") ;;
         compare) args=(rotation compare-presets "$work/none.json") ;;
@@ -151,7 +153,7 @@ while IFS='|' read -r first option value; do
     "$tool" "${args[@]}" "$option" "$value" >"$work/big.out" 2>"$work/big.err"
     code=$?
     said=$(head -n 1 "$work/big.err")
-    if [ "$code" != 2 ] || [[ "$said" != *"$option"*"\"${value#*=}\""* && "$said" != *"$option needs a number"* ]] ||
+    if [ "$code" != 2 ] || [[ "$said" != *"$option"*"\"${value#*=}\""* ]] ||
        [ -s "$work/big.out" ]; then
         echo "FAIL: $option $value: exit $code, expected a usage error naming it"; cat "$work/big.out" "$work/big.err"
         failures=$((failures + 1))
@@ -160,16 +162,62 @@ done <<EOF_CASES
 setup|--boss-turns|$big
 setup|--boss-turns|-$big
 compare|--boss-attacks|$big
+compare|--boss-attacks|13
+compare|--boss-attacks|2
 forecast|--samples|$big
+forecast|--samples|513
+forecast|--samples|0
+shortlist|--samples|513
+forecast|--error|5
+forecast|--error|-0.5
+shortlist|--error|2
 forecast|--seed|$big
 forecast|--seed|-1
 forecast|--error|1e999
 recommend|--teams|$big
+recommend|--teams|101
 audit|--bonuses|raid-hero:1=1e999
 check|--now|1e999
 serve|--port|$big
+serve|--port|65536
+serve|--port|+5
+serve|--port|0x10
+serve|--port|
 EOF_CASES
 [ -e "$work/setup.json" ] && { echo "FAIL: a setup was written with an oversized number"; failures=$((failures + 1)); }
+
+# --help and -h after every command and subcommand the program's own usage names, alone or after
+# other arguments: that command's usage on standard output, exit 0 and nothing else done (no file
+# made in the working or data folder, no game looked for, no port opened, no store made).
+help_home=$work/help-home
+mkdir "$help_home"
+expect_help() {  # usage-line arguments...
+    local want="usage: velquarine-tool $1"; shift
+    (cd "$help_home" && HOME=$help_home XDG_DATA_HOME=$help_home timeout 10 "$tool" "$@" >"$work/help.out" 2>"$work/help.err")
+    local code=$?
+    if [ "$code" != 0 ] || [ "$(cat "$work/help.out")" != "$want" ] || [ -s "$work/help.err" ] ||
+       [ -n "$(ls -A "$help_home")" ]; then
+        echo "FAIL: $*: exit $code, expected the usage alone"; cat "$work/help.out" "$work/help.err"; ls -A "$help_home"
+        failures=$((failures + 1))
+    fi
+}
+usages=$("$tool" --help | sed -n 's/^  velquarine-tool //p')
+[ "$(wc -l <<<"$usages")" -ge 20 ] || { echo "FAIL: the usage lists no commands"; failures=$((failures + 1)); }
+while IFS= read -r usage; do
+    name=${usage%% *}
+    # Each alternative that opens with the command's name and a word names a subcommand ("study
+    # make …", "| study record|observe STUDY …"); "check-capture FILE" or "find [--name …]" none.
+    subcommands=$(grep -oE "(^|\| )$name [a-z][a-z|-]*( |$)" <<<"$usage" | sed -E 's/^\| //' | awk '{print $2}' | tr '|' '\n')
+    for flag in --help -h; do
+        expect_help "$usage" "$name" "$flag"
+        for sub in $subcommands; do expect_help "$usage" "$name" "$sub" "$flag"; done
+    done
+done <<<"$usages"
+usage_of() { grep "^$1 " <<<"$usages"; }
+expect_help "$(usage_of roster)" roster import "$sample" --data-dir "$help_home/store" --help
+expect_help "$(usage_of sync-serve)" sync-serve --port 0 -h
+expect_help "$(usage_of recommend)" recommend --capture "$sample" --content dragon --teams --help
+expect_help "$(usage_of scan-roster)" scan-roster "$work/absent.png" -h
 
 [ "$failures" = 0 ] && echo "velquarine-tool: all checks passed"
 exit "$failures"

@@ -1,5 +1,6 @@
 #include "command_runner.hpp"
 
+#include <algorithm>
 #include <new>
 
 namespace vqtool {
@@ -9,7 +10,11 @@ std::string failureSentence(const std::exception& e) {
     return e.what();
 }
 
-int runCommand(const Command& command, const Args& args, std::ostream& err) {
+int runCommand(const Command& command, const Args& args, std::ostream& out, std::ostream& err) {
+    if (std::ranges::any_of(args, [](const std::string& arg) { return arg == "--help" || arg == "-h"; })) {
+        out << "usage: velquarine-tool " << command.usage << '\n';
+        return 0;
+    }
     try {
         return command.run(args);
     } catch (const UsageError& e) {

@@ -18,7 +18,9 @@ struct Command {
     int (*run)(const Args&);
 };
 
-int runCommand(const Command& command, const Args& args, std::ostream& err);
+// `--help` or `-h` anywhere after the command's name, also after a subcommand, prints the
+// command's usage on `out` and exits 0 before the command does anything at all.
+int runCommand(const Command& command, const Args& args, std::ostream& out, std::ostream& err);
 
 // The sentence that tells a failure: its own, or one for running out of memory, whose text
 // ("std::bad_alloc") says nothing to the user.

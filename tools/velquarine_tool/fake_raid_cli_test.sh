@@ -42,6 +42,20 @@ grep -q "start-fake-raid: stopped" "$work/launcher.out" || fail "no word that it
 kill -0 "$fake" 2>/dev/null && fail "the fake (process $fake) still runs"
 [ -e "$folder" ] && fail "the folder it made is still there: $folder"
 
+# Its lines are the only word of where the fake runs: when standard output takes none of them, the
+# fake is stopped at once and the folder made for it removed, with the reason on standard error.
+if [ -c /dev/full ]; then
+    mkdir "$work/tmp"
+    TMPDIR=$work/tmp timeout 30 "$launcher" >/dev/full 2>"$work/full.err"
+    code=$?
+    [ "$code" = 1 ] || fail "start-fake-raid to a full disk ended with $code"
+    [ "$(cat "$work/full.err")" = "The output could not be written: No space left on device." ] ||
+        { fail "start-fake-raid to a full disk said:"; cat "$work/full.err"; }
+    [ -z "$(ls -A "$work/tmp")" ] || fail "start-fake-raid to a full disk left its folder"
+else
+    echo "SKIP: start-fake-raid to a full disk: no /dev/full"
+fi
+
 "$launcher" --help >/dev/null 2>&1
 [ $? = 2 ] || fail "an unknown option is no usage error"
 

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 
 #include "common/user_facing_error.hpp"
 #include "common/uuid.hpp"
+#include "reader/common/descriptor_writing.hpp"
 #include "reader/common/unique_fd.hpp"
 #include "reader/readers/atomic_file_writer.hpp"
 
@@ -116,7 +116,7 @@ void writeIntoDescriptor(std::string_view bytes, int fd, const std::string& path
     if (::fstat(fd, &opened) != 0) throw writeFailure(path, errno);
     const bool standardOutput = fd == STDOUT_FILENO || isStandardOutput(opened);
     std::cout.flush();   // whatever the tool said before stays before
-    if (const int error = writeToDescriptor(fd, bytes)) throw writeFailure(path, error);
+    if (const int error = raid::reader::writeToDescriptor(fd, bytes)) throw writeFailure(path, error);
     if (standardOutput) keepStandardOutputForTheDocument();
 }
 
@@ -152,7 +152,7 @@ bool writeIntoStream(std::string_view bytes, const std::string& path, bool pipe)
     // A reader that is slow to take the bytes is waited for, as by any program writing to it.
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) throw writeFailure(path, errno);
-    if (const int error = writeToDescriptor(fd.get(), bytes)) throw writeFailure(path, error);
+    if (const int error = raid::reader::writeToDescriptor(fd.get(), bytes)) throw writeFailure(path, error);
     if (fd.close() != 0) throw writeFailure(path, errno);
     return true;
 }
@@ -171,24 +171,6 @@ void noteStartingDescriptors() {
         ::closedir(folder);
         startingDescriptors() = std::move(open);
     }
-}
-
-int writeToDescriptor(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // A descriptor shared with the shell may be non-blocking; its flags are the shell's
-            // to keep, so the reader is waited for here instead.
-            pollfd ready{.fd = fd, .events = POLLOUT, .revents = 0};
-            while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {}
-            continue;
-        }
-        if (n < 0) return errno;
-        if (n == 0) return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
 }
 
 void writeFileReplacing(std::string_view bytes, const std::string& path) {

@@ -25,10 +25,6 @@ void writeFileReplacing(std::string_view bytes, const std::string& path);
 // called first in main, before the tool opens anything of its own.
 void noteStartingDescriptors();
 
-// Writes every byte to an open descriptor, waiting on one that is non-blocking. 0, or the errno
-// of the write that failed.
-int writeToDescriptor(int fd, std::string_view bytes);
-
 // Held while a file is read, changed and written back, so that two runs changing one file at
 // the same time take turns instead of one losing the other's change. The lock is on
 // ".<name>.lock" beside the file, which stays: the file itself is replaced by a rename, and a

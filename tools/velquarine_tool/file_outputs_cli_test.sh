@@ -152,7 +152,9 @@ check "the folder stays empty" [ -z "$(ls -A "$work/folder")" ]
 
 # Standard output that does not take what a command prints: full, or closed. The command fails
 # with the reason on standard error, whatever it prints, a few lines or a document sent through
-# --out /dev/stdout; a refusal that prints nothing stays the refusal alone.
+# --out /dev/stdout; a refusal that prints nothing stays the refusal alone. sync-serve, whose
+# connection code is its result, stops at once instead of serving; the helper programs the README
+# runs check what they print the same way.
 expect_output_failure() {  # description expected-sentence command... (standard output is set by the caller)
     local what=$1 want=$2; shift 2
     "$@" 2>"$work/said"
@@ -168,6 +170,11 @@ if [ -c /dev/full ]; then
         "$tool" check-capture RaidCore/testing/data/capture_small.json --now 1754000100 >/dev/full
     expect_output_failure "a long listing to a full disk" "$full_sentence" "$tool" find >/dev/full
     expect_output_failure "the usage to a full disk" "$full_sentence" "$tool" --help >/dev/full
+    expect_output_failure "a command's usage to a full disk" "$full_sentence" "$tool" study record -h >/dev/full
+    expect_output_failure "sync-serve's connection code to a full disk" "$full_sentence" \
+        timeout 20 "$tool" sync-serve --port 0 >/dev/full
+    expect_output_failure "a generated capture to a full disk" "$full_sentence" "${VQ_MAKE_CAPTURE:?}" 20 >/dev/full
+    expect_output_failure "the catalogue's report to a full disk" "$full_sentence" "${VQ_VALIDATE_DATASET:?}" >/dev/full
     expect_output_failure "a document through --out /dev/stdout to a full disk" \
         "The file \"/dev/stdout\" could not be written: No space left on device." write_setup /dev/stdout >/dev/full
     expect_output_failure "a refusal that prints nothing" "The file \"$work/absent.json\" could not be opened." \
@@ -179,6 +186,8 @@ expect_output_failure "a few lines to a closed standard output" "The output coul
     "$tool" check-capture RaidCore/testing/data/capture_small.json --now 1754000100 >&-
 expect_output_failure "the document to a closed standard output" \
     "The file \"/dev/stdout\" could not be written: Bad file descriptor." write_setup /dev/stdout >&-
+expect_output_failure "a generated capture to a closed standard output" \
+    "The output could not be written: Bad file descriptor." "${VQ_MAKE_CAPTURE:?}" 20 >&-
 
 [ "$failures" = 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "file outputs: all checks passed"

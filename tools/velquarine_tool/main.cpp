@@ -4,7 +4,7 @@
 #include "command_runner.hpp"
 #include "commands.hpp"
 #include "file_output.hpp"
-#include "standard_output.hpp"
+#include "reader/common/standard_output.hpp"
 
 namespace {
 
@@ -87,7 +87,7 @@ int run(int argc, char** argv) {
     }
     for (const auto& command : kCommands)
         if (command.name == name)
-            return vqtool::runCommand(command, vqtool::Args(argv + 2, argv + argc), std::cerr);
+            return vqtool::runCommand(command, vqtool::Args(argv + 2, argv + argc), std::cout, std::cerr);
     std::cerr << "velquarine-tool: unknown command \"" << name << "\"\n";
     printUsage(std::cerr);
     return 2;
@@ -97,8 +97,8 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     vqtool::noteStartingDescriptors();
-    vqtool::holdClosedStandardDescriptors();
-    vqtool::StandardOutput output;
+    raid::reader::holdClosedStandardDescriptors();
+    raid::reader::StandardOutput output;
     const int code = run(argc, argv);
     // A result cut short by a full disk or a closed descriptor is no result.
     if (const auto failure = output.finish()) {

@@ -73,9 +73,7 @@ RecommendArguments parseArguments(const Args& args) {
         } else if (option == "--mode") {
             a.mode = parseRaw(raid::kTeamPlanningModeRaw, option, value);
         } else if (option == "--teams") {
-            const auto n = numberIn<std::int64_t>(value);
-            if (!n || *n < 1 || *n > 100) throw UsageError{"--teams takes a number from 1 to 100, not \"" + value + "\""};
-            a.teams = *n;
+            a.teams = numberFrom<std::int64_t>(option, value, 1, 100);
         } else if (option == "--locked") {
             a.locked = parseList(option, value);
         } else if (option == "--preferred") {

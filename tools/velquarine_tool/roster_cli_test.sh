@@ -86,6 +86,23 @@ expect_exit 1 "an unreadable store, importing" "$tool" roster import "$capture" 
 cmp -s "$work/notes/roster.store" "$work/notes.before" ||
     { echo "FAIL: the unreadable store was changed"; failures=$((failures + 1)); }
 expect_exit 1 "a missing folder" "$tool" roster list --data-dir "$work/absent"
+
+# A refused import changes nothing: a store stays byte for byte as it was, and a folder without a
+# store is left without one (no empty store made for the refusal).
+sed 's/"lady_mikage"/"no_such_champion"/' "$capture" >"$work/unknown.json"
+cp "$store/roster.store" "$work/store.before"
+while IFS='|' read -r what file clock; do
+    mkdir "$work/refused"
+    expect_exit 1 "$what, into a folder without a store" "$tool" roster import "$file" --data-dir "$work/refused" --now "$clock"
+    [ -z "$(ls -A "$work/refused")" ] || { echo "FAIL: $what left files:" "$(ls -A "$work/refused")"; failures=$((failures + 1)); }
+    rm -rf "$work/refused"
+    expect_exit 1 "$what, into a store" "$tool" roster import "$file" --data-dir "$store" --now "$clock"
+    cmp -s "$store/roster.store" "$work/store.before" || { echo "FAIL: $what changed the store"; failures=$((failures + 1)); }
+done <<EOF_REFUSALS
+a sample capture|$sample|1754000000
+a capture dated ahead|$capture|1753990000
+an unknown champion|$work/unknown.json|$now
+EOF_REFUSALS
 # Listing only reads: a folder without a store lists an empty roster and stays empty.
 mkdir "$work/empty"
 expect_output 0 "last import: none, the roster is not linked to an account

@@ -1,4 +1,8 @@
 // velquarine-tool roster: the capture importer on a roster store, and what the store holds.
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -12,6 +16,7 @@
 #include "catalogue/champion_dataset.hpp"
 #include "commands.hpp"
 #include "common/application_folder.hpp"
+#include "common/uuid.hpp"
 #include "json/json.hpp"
 #include "json/json_lists.hpp"
 #include "store/capture_importer.hpp"
@@ -62,18 +67,62 @@ RosterArguments parseRosterArguments(const Args& args, bool importing) {
 // Listing only reads: a store in a folder this user cannot write still lists, and a folder
 // without a store lists an empty roster without making one. No window waits on a command, so
 // it waits longer than the application for another program's save to reach a slow disk.
-std::unique_ptr<vq::RosterStore> openStore(const RosterArguments& a, bool readOnly) {
-    const vq::RosterStore::Options options{.busyTimeoutMilliseconds = 15000, .readOnly = readOnly};
-    if (!a.dataDir)
-        return vq::RosterStore::openInFolder(
-            readOnly ? raid::requiredApplicationFolderPath() : raid::ensureApplicationFolder(), options);
+vq::RosterStore::Options storeOptions(bool readOnly) { return {.busyTimeoutMilliseconds = 15000, .readOnly = readOnly}; }
+
+// The folder of the store: DIR, which must exist, or the application folder (made for an import).
+std::filesystem::path storeFolder(const RosterArguments& a, bool readOnly) {
+    if (!a.dataDir) return readOnly ? raid::requiredApplicationFolderPath() : raid::ensureApplicationFolder();
     std::error_code unseen;
     const std::filesystem::file_type type = std::filesystem::status(*a.dataDir, unseen).type();
     if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::none)
         throw std::runtime_error("The folder \"" + a.dataDir->string() + "\" does not exist.");
     if (type != std::filesystem::file_type::directory)
         throw std::runtime_error("The path \"" + a.dataDir->string() + "\" is not a folder.");
-    return vq::RosterStore::openInFolder(*a.dataDir, options);
+    return *a.dataDir;
+}
+
+std::unique_ptr<vq::RosterStore> openStore(const RosterArguments& a, bool readOnly) {
+    return vq::RosterStore::openInFolder(storeFolder(a, readOnly), storeOptions(readOnly));
+}
+
+struct AppliedImport {
+    bool applied = false;
+    vq::ImportChanges changes;
+};
+
+// An import into a folder without a store: the new store is made beside the place it belongs, under
+// a name of its own, and takes that place only once the import went through, so that a refused
+// import leaves no store behind. Nothing when another program made the store meanwhile: the
+// import then goes into that store as into any other.
+std::optional<AppliedImport> importIntoNewStore(const raid::AccountSnapshot& snapshot, const std::filesystem::path& folder,
+                                                const raid::ChampionDataset& catalogue, bool allowSample, double now) {
+    const std::filesystem::path file = folder / vq::RosterStore::kFileName;
+    const std::filesystem::path aside = folder / ("." + std::string(vq::RosterStore::kFileName) + "-" + raid::randomUUID());
+    const auto removeAside = [&] {
+        std::error_code ignored;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(aside.string() + suffix, ignored);
+    };
+    AppliedImport result;
+    try {
+        // Closed at the end of this scope, the store's log folded into its one file.
+        const auto store = vq::RosterStore::open(aside, storeOptions(false));
+        result.applied = vq::importCapturedRoster(snapshot, *store, catalogue, allowSample, now, &result.changes);
+    } catch (...) {
+        removeAside();
+        throw;
+    }
+    // Never over a store another program made meanwhile; a file system without renames that
+    // refuse to replace takes a second name of the same file instead.
+    bool placed = ::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0;
+    int error = errno;
+    if (!placed && error != EEXIST) {
+        placed = ::link(aside.c_str(), file.c_str()) == 0;
+        error = errno;
+    }
+    removeAside();
+    if (placed) return result;
+    if (error == EEXIST) return std::nullopt;
+    throw vq::StoreError(vq::kStoreUnwritableSentence, "the new store could not take its name: " + file.string());
 }
 
 std::string joined(const std::vector<std::string>& items, const char* separator = ",") {
@@ -82,8 +131,21 @@ std::string joined(const std::vector<std::string>& items, const char* separator 
     return text;
 }
 
+constexpr const char* kNotRead = "(not read)";
+
 // A stored date that is no number of seconds (see dateJson) lists as not read.
-std::string seconds(double value) { return std::isfinite(value) ? json::write(json::Value(value)) : "(not read)"; }
+std::string seconds(double value) { return std::isfinite(value) ? json::write(json::Value(value)) : kNotRead; }
+
+// The values of one row or record that the store left in the file: the plain listing shows each
+// as not read, never as what the row object holds in its place (a stand-in text, a default).
+struct NotRead {
+    std::vector<vq::WithheldValue> withheld;
+
+    bool operator()(std::string_view column) const {
+        return std::any_of(withheld.begin(), withheld.end(), [&](const auto& w) { return w.column == column; });
+    }
+    std::string or_(std::string_view column, std::string value) const { return (*this)(column) ? kNotRead : value; }
+};
 
 int importRoster(const Args& args) {
     const RosterArguments a = parseRosterArguments(args, true);
@@ -92,9 +154,19 @@ int importRoster(const Args& args) {
     try {
         const raid::AccountSnapshot snapshot = raid::AccountCoding::decode(bytes, now);
         const raid::ChampionDataset catalogue = raid::ChampionDataset::load();
-        auto store = openStore(a, false);
-        vq::ImportChanges changes;
-        if (!vq::importCapturedRoster(snapshot, *store, catalogue, a.allowSample, now, &changes)) {
+        const std::filesystem::path folder = storeFolder(a, false);
+        std::optional<AppliedImport> imported;
+        std::error_code unseen;
+        if (std::filesystem::symlink_status(folder / vq::RosterStore::kFileName, unseen).type() ==
+            std::filesystem::file_type::not_found)
+            imported = importIntoNewStore(snapshot, folder, catalogue, a.allowSample, now);
+        if (!imported) {
+            const auto store = vq::RosterStore::openInFolder(folder, storeOptions(false));
+            imported.emplace();
+            imported->applied = vq::importCapturedRoster(snapshot, *store, catalogue, a.allowSample, now, &imported->changes);
+        }
+        const vq::ImportChanges& changes = imported->changes;
+        if (!imported->applied) {
             std::cout << "The roster already holds revision " << snapshot.revision << "; nothing changed.\n";
             return 0;
         }
@@ -246,33 +318,38 @@ int listRoster(const Args& args) {
         std::cout << "last import: none, the roster is not linked to an account\n";
     } else {
         const vq::MacSyncState& s = *states.front();
-        // A value left in the file shows as not read, never as the stand-in the record holds.
-        const auto withheld = store->withheldValues(s);
-        const auto shown = [&](std::string_view column, const std::string& value) {
-            const bool left = std::any_of(withheld.begin(), withheld.end(), [&](const auto& w) { return w.column == column; });
-            return left ? std::string("(not read)") : value;
-        };
-        std::cout << "last import: revision " << shown("revision", s.revision) << " of "
-                  << shown("accountName", s.accountName) << " (" << shown("accountID", s.accountID)
-                  << (s.isSample ? ", sample" : "") << "), captured at " << shown("capturedAt", seconds(s.capturedAt))
-                  << ", imported at " << shown("receivedAt", seconds(s.receivedAt)) << '\n';
+        const NotRead notRead{store->withheldValues(s)};
+        std::cout << "last import: revision " << notRead.or_("revision", s.revision) << " of "
+                  << notRead.or_("accountName", s.accountName) << " (" << notRead.or_("accountID", s.accountID)
+                  << (notRead("isSample") ? ", sample: (not read)" : s.isSample ? ", sample" : "")
+                  << "), captured at " << notRead.or_("capturedAt", seconds(s.capturedAt)) << ", imported at "
+                  << notRead.or_("receivedAt", seconds(s.receivedAt)) << '\n';
     }
     std::cout << rows.size() << (rows.size() == 1 ? " champion\n" : " champions\n");
     for (const auto& row : rows) {
+        const NotRead notRead{store->withheldValues(*row)};
         std::int64_t present = 0;
         std::vector<std::string> ratings;
         for (std::int64_t i = 0; i < row->effectiveCopyCount(); ++i) {
             present += row->isSyncedCopyPresent(i);
             ratings.emplace_back(vq::rawValue(row->effectiveReadiness(i)));
         }
-        std::cout << row->championId << ": rank " << row->rank << ", level "
-                  << (row->level ? std::to_string(*row->level) : "-") << ", " << present << " of "
-                  << row->effectiveCopyCount() << " copies present, rated " << joined(ratings);
-        if (row->isPreferred) std::cout << ", preferred";
-        if (!row->lockedContentRawValues.empty()) std::cout << ", locked for " << joined(row->lockedContentRawValues);
-        if (!row->unavailableContentRawValues.empty())
+        const bool ratingsRead = !notRead("readinessRawValue") && !notRead("extraCopyReadinessRawValues");
+        std::cout << notRead.or_("championId", row->championId) << ": rank " << notRead.or_("rank", std::to_string(row->rank))
+                  << ", level " << notRead.or_("level", row->level ? std::to_string(*row->level) : "-") << ", "
+                  << notRead.or_("syncedCopiesData", std::to_string(present)) << " of "
+                  << notRead.or_("copyCount", std::to_string(row->effectiveCopyCount())) << " copies present, rated "
+                  << (ratingsRead ? joined(ratings) : kNotRead);
+        if (notRead("isPreferred")) std::cout << ", preferred: " << kNotRead;
+        else if (row->isPreferred) std::cout << ", preferred";
+        if (notRead("lockedContentRawValues") || notRead("lockedCopyIndicesByContent")) std::cout << ", locks: " << kNotRead;
+        else if (!row->lockedContentRawValues.empty()) std::cout << ", locked for " << joined(row->lockedContentRawValues);
+        if (notRead("unavailableContentRawValues")) std::cout << ", unavailability: " << kNotRead;
+        else if (!row->unavailableContentRawValues.empty())
             std::cout << ", unavailable for " << joined(row->unavailableContentRawValues);
-        std::cout << (row->syncAccountID ? "" : ", entered by hand") << '\n';
+        if (notRead("syncAccountID")) std::cout << ", account link: " << kNotRead;
+        else if (!row->syncAccountID) std::cout << ", entered by hand";
+        std::cout << '\n';
     }
     return 0;
 }

@@ -29,6 +29,7 @@ namespace roster_commands_test {
 namespace fs = std::filesystem;
 using ::testing::AnyOf;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 using raid::testing::ChildProcess;
@@ -320,6 +321,54 @@ TEST(RosterListJson, IsValidJsonAndMarksValuesLeftInTheFile) {
     const raid::testing::ProcessRun plain = runTool(folder / "out", {"roster", "list", "--data-dir", store.string()});
     EXPECT_EQ(plain.exit, 0) << plain.err;
     EXPECT_THAT(plain.out, HasSubstr(", captured at (not read), imported at "));
+}
+
+// The plain listing shows each value the store left in the file as "(not read)", in the place the
+// value would take, and never what the row object holds instead (a stand-in text, a default).
+TEST(RosterListPlain, SaysNotReadWhereverAValueWasNotRead) {
+    const struct {
+        const char* name;
+        const char* table;
+        const char* sql;
+        const char* shows;
+    } cases[] = {
+        {"no champion id", "OwnedChampion", "UPDATE OwnedChampion SET championId = NULL WHERE rowid = 1", "\n(not read): rank "},
+        {"a number as a champion id", "OwnedChampion", "UPDATE OwnedChampion SET championId = 7 WHERE rowid = 1",
+         "\n(not read): rank "},
+        {"a champion id longer than any", "OwnedChampion",
+         "UPDATE OwnedChampion SET championId = replace(hex(zeroblob(200)), '00', 'kk') WHERE rowid = 1",
+         "\n(not read): rank "},
+        {"a text as a rank", "OwnedChampion", "UPDATE OwnedChampion SET rank = 'six' WHERE rowid = 1", ": rank (not read), level "},
+        {"a text as a level", "OwnedChampion", "UPDATE OwnedChampion SET level = 'sixty' WHERE rowid = 1",
+         ", level (not read), "},
+        {"a number as a rating", "OwnedChampion", "UPDATE OwnedChampion SET readinessRawValue = 4 WHERE rowid = 1",
+         " copies present, rated (not read)\n"},
+        {"a text as the preferred flag", "OwnedChampion", "UPDATE OwnedChampion SET isPreferred = 'yes' WHERE rowid = 1",
+         ", preferred: (not read)\n"},
+        {"a content list that is no JSON", "OwnedChampion",
+         "UPDATE OwnedChampion SET lockedContentRawValues = 'nan' WHERE rowid = 1", ", locks: (not read)\n"},
+        {"bytes as an account link", "OwnedChampion", "UPDATE OwnedChampion SET syncAccountID = X'00' WHERE rowid = 1",
+         ", account link: (not read)\n"},
+        {"a number as captured copies", "OwnedChampion", "UPDATE OwnedChampion SET syncedCopiesData = 5 WHERE rowid = 1",
+         ", (not read) of 2 copies present"},
+        {"a text as the sample flag", "MacSyncState", "UPDATE MacSyncState SET isSample = 'no'",
+         " (raid:roster-commands-test, sample: (not read)), captured at "},
+        {"a number as the account id", "MacSyncState", "UPDATE MacSyncState SET accountID = 5", " ((not read)), captured at "},
+    };
+    const SmallImportedStore fixture;
+    ASSERT_TRUE(fixture.ready);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path store = fixture.folder / "damaged";
+        fs::remove_all(store);
+        fs::create_directory(store);
+        fs::copy_file(fixture.store / "roster.store", store / "roster.store");
+        testing::editAnyKind(store / "roster.store", c.table, c.sql);
+        const raid::testing::ProcessRun listed = runTool(fixture.folder / "out", {"roster", "list", "--data-dir", store.string()});
+        EXPECT_EQ(listed.exit, 0) << listed.err;
+        EXPECT_THAT(listed.out, HasSubstr(c.shows));
+        EXPECT_THAT(listed.out, Not(HasSubstr("not read>")));
+    }
 }
 
 // Captured copies at the value cap, 10,000,000 values in 20 MB, as more copies than a row has

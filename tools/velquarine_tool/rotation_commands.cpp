@@ -326,7 +326,9 @@ int makeExperiment(const Args& args) {
 
 int comparePresets(const Args& args) {
     const RotationOptions o(args, {"--boss-attacks", "--catalogue", "--out", "--now"}, {}, true);
-    const std::int64_t bossAttacks = wholeNumber("--boss-attacks", o.required("--boss-attacks"));
+    const std::int64_t bossAttacks = numberFrom("--boss-attacks", o.required("--boss-attacks"),
+                                                raid::ClanBossPresetComparison::kMinBossAttacks,
+                                                raid::ClanBossPresetComparison::kMaxBossAttacks);
     const double now = o.now();
     try {
         const raid::ClanBossRotationExperiment experiment = readExperimentFile(o.file());

@@ -43,8 +43,6 @@ check "over three boss attacks" grep -qx '  "bossAttacks" : 3,' "$work/compariso
 check "Default Auto is compared" grep -q '"label" : "Default Auto"' "$work/comparison.json"
 check "the capture's fingerprint" grep -q "\"snapshotSHA256\" : \"$(grep -o '"snapshotSHA256" : "[0-9a-f]*"' "$work/setup.json" | cut -d'"' -f4)\"" "$work/comparison.json"
 check "coverage gaps reach the assumptions" grep -q "Wixwell's Counterattack buff is tracked. The reactive attack is outside timing coverage." "$work/comparison.json"
-expect_exit 1 "a horizon of two attacks" "$tool" rotation compare-presets "$work/experiment.json" --boss-attacks 2
-check "its sentence" grep -qx "Compare presets over 3 to 12 boss attacks." "$work/out"
 expect_exit 2 "the horizon is required" "$tool" rotation compare-presets "$work/experiment.json"
 printf '{"format":"velquarine_clan_boss_rotation","schemaVersion":1,"snapshot":{},"setup":{}}' >"$work/foreign.json"
 expect_exit 1 "a file that is no experiment" "$tool" rotation compare-presets "$work/foreign.json" --boss-attacks 3

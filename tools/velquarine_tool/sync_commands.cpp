@@ -44,11 +44,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kExchangeTimeout = 12s;   // the Mac closes every connection after 10 s
 
-std::uint16_t parsePort(const std::string& text) {
-    if (const auto port = numberIn<std::uint16_t>(text)) return *port;
-    throw UsageError{"--port needs a number from 0 to 65535"};
-}
-
 // The name phones reach this computer by: its host name on the local network (".local", as
 // an mDNS responder publishes it) when this computer can resolve that name itself, otherwise
 // "localhost".
@@ -114,7 +109,7 @@ int syncServe(const Args& args) {
             return args[++i];
         };
         if (arg == "--capture" && !captureFile) captureFile = value();
-        else if (arg == "--port" && !portGiven) port = parsePort(value()), portGiven = true;
+        else if (arg == "--port" && !portGiven) port = numberFrom<std::uint16_t>(arg, value(), 0, 65535), portGiven = true;
         else if (arg == "--keyring" && !keyring) keyring = true;
         else throw UsageError{"unknown or repeated argument " + arg};
     }
@@ -150,7 +145,13 @@ int syncServe(const Args& args) {
     const auto connection = vqsync::MacConnection::make(localHostName(), bound,
                                                         pairing.identity->privateKey.publicKey().raw(),
                                                         pairing.authority->enrollmentToken(raid::currentCaptureTime()), true);
+    // The code is the command's result: a server that no one can be told how to reach serves
+    // no one. main says why the code was not written.
     std::cout << connection.code() << std::endl;
+    if (!std::cout) {
+        server.stop();
+        return 1;
+    }
     std::cerr << "sync-serve: listening on port " << bound << (captureFile ? ", serving " + *captureFile : ", no capture published")
               << "; the code pairs phones for 10 minutes. Stop with Ctrl-C." << std::endl;
 

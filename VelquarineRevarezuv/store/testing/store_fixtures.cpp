@@ -52,6 +52,14 @@ std::string databaseDump(const std::filesystem::path& file) {
     return dump;
 }
 
+std::string storedRow(const std::filesystem::path& file, const std::string& table, std::int64_t rowid) {
+    const std::string all = databaseDump(file);
+    const std::size_t section = all.find(table + "\n");
+    const std::size_t at = all.find("\n" + std::to_string(rowid) + "|", section);
+    if (section == std::string::npos || at == std::string::npos) return {};
+    return all.substr(at + 1, all.find('\n', at + 1) - at - 1);
+}
+
 void editAnyKind(const std::filesystem::path& file, const std::string& table, const std::string& sql) {
     const auto setSchema = [&](const std::string& schema) {
         auto db = sqlite::Connection::open(file, 1000);

@@ -29,6 +29,8 @@ raid::ChampionDataset catalogueOf(const std::vector<std::string>& ids);
 // Every row of every table of the file, read through a connection of its own: equal dumps
 // mean equal stored contents, byte for byte.
 std::string databaseDump(const std::filesystem::path& file);
+// One row of that dump: every stored value of the row, quoted; empty when there is no such row.
+std::string storedRow(const std::filesystem::path& file, const std::string& table, std::int64_t rowid);
 
 // `sql` run on the closed store file by another program, with `table`'s declared types lifted
 // for it, as a file edited by hand may hold any value in any column; the table's schema is put

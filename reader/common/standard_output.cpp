@@ -1,4 +1,4 @@
-#include "standard_output.hpp"
+#include "reader/common/standard_output.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,9 +11,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "file_output.hpp"
+#include "reader/common/descriptor_writing.hpp"
 
-namespace vqtool {
+namespace raid::reader {
 
 void holdClosedStandardDescriptors() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -69,10 +69,10 @@ std::optional<std::string> StandardOutput::finish() {
     std::cout.flush();   // also when std::cout was handed to standard error meanwhile
     buffer_->pubsync();
     int error = buffer_->error();
-    // Anything printed through the C library's stdout (none of the tool's own lines) counts too.
+    // Anything printed through the C library's stdout counts too.
     if (std::fflush(stdout) != 0 && error == 0) error = errno != 0 ? errno : EIO;
     if (error == 0) return std::nullopt;
     return "The output could not be written: " + std::generic_category().message(error) + ".";
 }
 
-}  // namespace vqtool
+}  // namespace raid::reader
