@@ -251,10 +251,6 @@ void FinderResultCard::paintEvent(QPaintEvent*) {
     edge.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kResultCardRadius - 0.5, kResultCardRadius - 0.5);
     painter.setPen(QPen(outline_, 1));
     painter.drawPath(edge);
-    if (hasFocus()) {
-        painter.setPen(QPen(style::accentGold(), 2));
-        painter.drawPath(edge);
-    }
 }
 
 void FinderResultCard::mousePressEvent(QMouseEvent* event) {

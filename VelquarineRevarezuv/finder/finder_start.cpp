@@ -99,10 +99,6 @@ protected:
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 18, 18);
         painter.fillPath(path, finderSurfaceColor());
-        if (hasFocus()) {
-            painter.setPen(QPen(style::accentGold(), 2));
-            painter.drawPath(path);
-        }
     }
 };
 
@@ -177,7 +173,7 @@ void FinderPresetCard::paintEvent(QPaintEvent*) {
     painter.fillPath(path, isDown() ? finderSurfaceColor().lighter(130) : finderSurfaceColor());
     QPainterPath edge;
     edge.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 15.5, 15.5);
-    painter.setPen(QPen(hasFocus() ? style::accentGold() : startColorAt(color_, 0.22), hasFocus() ? 2 : 1));
+    painter.setPen(QPen(startColorAt(color_, 0.22), 1));
     painter.drawPath(edge);
 }
 

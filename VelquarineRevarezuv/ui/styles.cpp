@@ -2,13 +2,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusFrame>
 #include <QFontDatabase>
 #include <QImage>
 #include <QPalette>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 #include <QWidget>
+
+#include "ui/focus_ring.hpp"
 
 namespace vq::style {
 
@@ -126,6 +130,7 @@ public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returned) const override {
         if (hint == SH_EtchDisabledText) return 0;
+        if (hint == SH_FocusFrame_AboveWidget) return 1;   // the ring is not hidden by its neighbours
         return QProxyStyle::styleHint(hint, option, widget, returned);
     }
 
@@ -158,6 +163,11 @@ public:
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
+        if (element == CE_FocusFrame) {
+            const auto* frame = qobject_cast<const QFocusFrame*>(widget);
+            paintFocusRing(*painter, option->rect, focusRingRadius(frame ? frame->widget() : nullptr));
+            return;
+        }
         const auto* item = element == CE_MenuItem ? qstyleoption_cast<const QStyleOptionMenuItem*>(option) : nullptr;
         if (!item || (item->state & State_Enabled)) {
             QProxyStyle::drawControl(element, option, painter, widget);
@@ -168,6 +178,31 @@ public:
             greyed.palette.setColor(role, disabledText());
         QProxyStyle::drawControl(element, &greyed, painter, widget);
     }
+
+    // Focus: the ring around every control that does not mark its focus itself (focus_ring.hpp),
+    // in place of Fusion's faint inner rectangle, which would mark such a control twice.
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+    void polish(QApplication* app) override {
+        QProxyStyle::polish(app);
+        if (!focusRing_) focusRing_ = new FocusRingTracker(this);
+    }
+    void unpolish(QApplication* app) override {
+        delete focusRing_;
+        QProxyStyle::unpolish(app);
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin) return kFocusRingMargin;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_FrameFocusRect && widget && !marksOwnFocus(widget)) return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    QPointer<FocusRingTracker> focusRing_;
 };
 
 }  // namespace
