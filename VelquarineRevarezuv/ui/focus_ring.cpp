@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTabBar>
 
 #include "ui/styles.hpp"
@@ -26,6 +25,20 @@ constexpr qreal kRingWidth = 2;
 bool isModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
            key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R || key == Qt::Key_CapsLock;
+}
+
+// The ring inside `bounds`, its corners concentric with the control's.
+void paintFocusRing(QPainter& painter, const QRectF& bounds, qreal controlRadius) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(accentGold(), kRingWidth));
+    // The pen's middle, so that the line lies wholly inside the bounds.
+    const qreal inset = kRingWidth / 2;
+    const QRectF ring = bounds.adjusted(inset, inset, -inset, -inset);
+    const qreal radius = controlRadius + kFocusRingMargin - inset;
+    painter.drawRoundedRect(ring, radius, radius);
+    painter.restore();
 }
 
 }  // namespace
@@ -51,18 +64,12 @@ qreal focusRingRadius(const QWidget* widget) {
     return radius.isValid() ? std::min(radius.toReal(), widget->height() / 2.0) : kDefaultRadius;
 }
 
-void paintFocusRing(QPainter& painter, const QRectF& bounds, qreal controlRadius) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(accentGold(), kRingWidth));
-    // The pen's middle, so that the line lies wholly inside the bounds; the corners stay
-    // concentric with the control's.
-    const qreal inset = kRingWidth / 2;
-    const QRectF ring = bounds.adjusted(inset, inset, -inset, -inset);
-    const qreal radius = controlRadius + kFocusRingMargin - inset;
-    painter.drawRoundedRect(ring, radius, radius);
-    painter.restore();
+void paintFocusFrame(QPainter& painter, const QRect& rect, const QFocusFrame* frame) {
+    QRect bounds = rect;
+    // A control that reaches the edge of the window or of its list (a page's scroll area, a row
+    // half scrolled away) has its ring closed inside that edge, where it can be seen.
+    if (frame && frame->parentWidget()) bounds &= frame->parentWidget()->rect().translated(-frame->pos());
+    paintFocusRing(painter, bounds, focusRingRadius(frame ? frame->widget() : nullptr));
 }
 
 FocusRingTracker::FocusRingTracker(QObject* parent) : QObject(parent) {

@@ -7,7 +7,7 @@
 
 class QFocusFrame;
 class QPainter;
-class QRectF;
+class QRect;
 class QWidget;
 
 namespace vq::style {
@@ -27,8 +27,9 @@ inline constexpr qreal kCapsuleRadius = 1e6;
 void setFocusRingRadius(QWidget* widget, qreal radius);
 qreal focusRingRadius(const QWidget* widget);
 
-// Paints the ring inside `bounds`: a control's rect grown by kFocusRingMargin on every side.
-void paintFocusRing(QPainter& painter, const QRectF& bounds, qreal controlRadius);
+// The style's drawing of the focus frame around its control: the ring in `rect` (in the frame's
+// coordinates, the control's rect grown by kFocusRingMargin on every side).
+void paintFocusFrame(QPainter& painter, const QRect& rect, const QFocusFrame* frame);
 
 // Follows the application's focus with one QFocusFrame (drawn by the style). The ring shows while
 // the focus widget's window is worked with the keys: a key press turns that on, a click off

@@ -130,7 +130,10 @@ public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returned) const override {
         if (hint == SH_EtchDisabledText) return 0;
-        if (hint == SH_FocusFrame_AboveWidget) return 1;   // the ring is not hidden by its neighbours
+        // The focus ring is not hidden by the control's neighbours, and may lie inside the frame
+        // where the frame is cut off (focus_ring.hpp).
+        if (hint == SH_FocusFrame_AboveWidget) return 1;
+        if (hint == SH_FocusFrame_Mask) return 0;
         return QProxyStyle::styleHint(hint, option, widget, returned);
     }
 
@@ -164,8 +167,7 @@ public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         if (element == CE_FocusFrame) {
-            const auto* frame = qobject_cast<const QFocusFrame*>(widget);
-            paintFocusRing(*painter, option->rect, focusRingRadius(frame ? frame->widget() : nullptr));
+            paintFocusFrame(*painter, option->rect, qobject_cast<const QFocusFrame*>(widget));
             return;
         }
         const auto* item = element == CE_MenuItem ? qstyleoption_cast<const QStyleOptionMenuItem*>(option) : nullptr;
