@@ -108,7 +108,10 @@ void FocusRingTracker::follow() {
         return;
     }
     if (frame_ && frame_->widget() == focus && frame_->isVisible()) return;
-    if (!frame_) frame_ = new QFocusFrame(focus->window());
+    if (!frame_) {
+        frame_ = new QFocusFrame(focus->window());
+        frame_->setObjectName(QStringLiteral("focusRing"));   // where the real-window test finds it
+    }
     frame_->setWidget(nullptr);   // shows the frame again around a control it was hidden from
     frame_->setWidget(focus);
 }
