@@ -23,6 +23,7 @@
 #include "ui/brand_panels.hpp"
 #include "ui/icons.hpp"
 #include "ui/qt_text.hpp"
+#include "ui/focus_ring.hpp"
 #include "ui/styles.hpp"
 
 namespace vq {
@@ -145,6 +146,7 @@ FinderResultCard::FinderResultCard(const raid::ChampionFinderResult& result, boo
     setObjectName(QStringLiteral("finderResult-") + id);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    style::setFocusRingRadius(this, kResultCardRadius);
     outline_ = frameColor(champion.rarity);
     outline_.setAlphaF(0.42f);
     const FinderResultCardContent content = finderResultCardContent(result);

@@ -11,6 +11,7 @@
 #include "champions/finder_surface.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/icons.hpp"
+#include "ui/focus_ring.hpp"
 #include "ui/styles.hpp"
 
 namespace vq {
@@ -66,6 +67,7 @@ public:
     explicit ChooseAbilitiesEntry(std::function<void()> onChoose) {
         setObjectName(QStringLiteral("finderChooseAbilities"));
         setCursor(Qt::PointingHandCursor);
+        style::setFocusRingRadius(this, 18);
         setAccessibleName(QStringLiteral("Choose specific abilities"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 16, 16, 16);
@@ -145,6 +147,7 @@ FinderPresetCard::FinderPresetCard(const FinderPreset& preset, bool accessibilit
     setAccessibleName(preset.title);
     setAccessibleDescription(preset.subtitle);
     setCursor(Qt::PointingHandCursor);
+    style::setFocusRingRadius(this, 16);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);

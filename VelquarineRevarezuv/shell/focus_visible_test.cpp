@@ -2,6 +2,7 @@
 // shows it, so that each Tab press changes what the window shows.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusFrame>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,12 @@ struct SteadyCaret {
     ~SteadyCaret() { QApplication::setCursorFlashTime(flashTime); }
 };
 
+bool ringedIsVisibleAround(const QWidget& control) {
+    for (auto* frame : control.window()->findChildren<QFocusFrame*>())
+        if (frame->isVisible() && frame->widget() == &control) return true;
+    return false;
+}
+
 // Presses Tab `presses` times; each press must change what the window shows.
 void expectEveryTabShows(QWidget& window, int presses) {
     SteadyCaret caret;
@@ -81,6 +88,10 @@ void expectEveryTabShows(QWidget& window, int presses) {
         QTest::keyClick(from ? from : &window, Qt::Key_Tab);
         EXPECT_NE(picture(window), before) << "Tab " << press << " from " << describe(from) << " to "
                                            << describe(QApplication::focusWidget()) << " changed nothing";
+        // A control scrolled into view by the press shows its ring too.
+        QWidget* to = QApplication::focusWidget();
+        if (to && !style::marksOwnFocus(to))
+            EXPECT_TRUE(ringedIsVisibleAround(*to)) << "Tab " << press << " to " << describe(to) << " shows no ring";
     }
 }
 
@@ -97,9 +108,9 @@ TEST(FocusVisible, EveryTabChangesTheBuildGridTheClanBossPageAndTheRoster) {
         expectEveryTabShows(*window.root, 15);
     }
     {
-        SCOPED_TRACE("the Roster page");
+        SCOPED_TRACE("the Roster page, on past the rows in view");
         window.root->setSection(RootSection::roster);
-        expectEveryTabShows(*window.root, 10);
+        expectEveryTabShows(*window.root, 25);
     }
 }
 

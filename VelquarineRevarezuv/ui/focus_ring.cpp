@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTabBar>
+#include <QTimer>
 
 #include "ui/styles.hpp"
 
@@ -114,6 +115,15 @@ void FocusRingTracker::follow() {
     }
     frame_->setWidget(nullptr);   // shows the frame again around a control it was hidden from
     frame_->setWidget(focus);
+    // Qt's frame hides itself around a control out of view and stays hidden as the control is
+    // scrolled in; Tab scrolls a scroll area to its new focus only once the focus has moved.
+    if (!frame_->isVisible())
+        QTimer::singleShot(0, frame_, [frame = frame_.data()] {
+            if (QWidget* control = frame->widget()) {
+                frame->setWidget(nullptr);
+                frame->setWidget(control);
+            }
+        });
 }
 
 }  // namespace vq::style
