@@ -23,6 +23,7 @@
 #include "ui/brand_panels.hpp"
 #include "ui/icons.hpp"
 #include "ui/qt_text.hpp"
+#include "ui/focus_ring.hpp"
 #include "ui/styles.hpp"
 
 namespace vq {
@@ -145,6 +146,7 @@ FinderResultCard::FinderResultCard(const raid::ChampionFinderResult& result, boo
     setObjectName(QStringLiteral("finderResult-") + id);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    style::setFocusRingRadius(this, kResultCardRadius);
     outline_ = frameColor(champion.rarity);
     outline_.setAlphaF(0.42f);
     const FinderResultCardContent content = finderResultCardContent(result);
@@ -251,10 +253,6 @@ void FinderResultCard::paintEvent(QPaintEvent*) {
     edge.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kResultCardRadius - 0.5, kResultCardRadius - 0.5);
     painter.setPen(QPen(outline_, 1));
     painter.drawPath(edge);
-    if (hasFocus()) {
-        painter.setPen(QPen(style::accentGold(), 2));
-        painter.drawPath(edge);
-    }
 }
 
 void FinderResultCard::mousePressEvent(QMouseEvent* event) {

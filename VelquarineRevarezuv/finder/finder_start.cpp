@@ -11,6 +11,7 @@
 #include "champions/finder_surface.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/icons.hpp"
+#include "ui/focus_ring.hpp"
 #include "ui/styles.hpp"
 
 namespace vq {
@@ -66,6 +67,7 @@ public:
     explicit ChooseAbilitiesEntry(std::function<void()> onChoose) {
         setObjectName(QStringLiteral("finderChooseAbilities"));
         setCursor(Qt::PointingHandCursor);
+        style::setFocusRingRadius(this, 18);
         setAccessibleName(QStringLiteral("Choose specific abilities"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 16, 16, 16);
@@ -99,10 +101,6 @@ protected:
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 18, 18);
         painter.fillPath(path, finderSurfaceColor());
-        if (hasFocus()) {
-            painter.setPen(QPen(style::accentGold(), 2));
-            painter.drawPath(path);
-        }
     }
 };
 
@@ -149,6 +147,7 @@ FinderPresetCard::FinderPresetCard(const FinderPreset& preset, bool accessibilit
     setAccessibleName(preset.title);
     setAccessibleDescription(preset.subtitle);
     setCursor(Qt::PointingHandCursor);
+    style::setFocusRingRadius(this, 16);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
@@ -177,7 +176,7 @@ void FinderPresetCard::paintEvent(QPaintEvent*) {
     painter.fillPath(path, isDown() ? finderSurfaceColor().lighter(130) : finderSurfaceColor());
     QPainterPath edge;
     edge.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 15.5, 15.5);
-    painter.setPen(QPen(hasFocus() ? style::accentGold() : startColorAt(color_, 0.22), hasFocus() ? 2 : 1));
+    painter.setPen(QPen(startColorAt(color_, 0.22), 1));
     painter.drawPath(edge);
 }
 

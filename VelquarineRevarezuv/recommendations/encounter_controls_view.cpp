@@ -13,6 +13,7 @@
 #include "champions/champion_tile.hpp"
 #include "recommendations/recommendation_screen_state.hpp"
 #include "ui/brand_panels.hpp"
+#include "ui/focus_ring.hpp"
 #include "ui/icons.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
@@ -42,6 +43,7 @@ public:
         setAccessibleName(text + QStringLiteral(" boss affinity"));
         setAccessibleDescription(QStringLiteral("Favors champions that counter it"));
         setCursor(Qt::PointingHandCursor);
+        style::setFocusRingRadius(this, style::kCapsuleRadius);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(8, 7, 8, 7);
@@ -102,7 +104,7 @@ protected:
         gold.setAlpha(isChecked() ? 70 : 0);
         p.setBrush(isChecked() ? gold : QColor(255, 255, 255, 18));
         gold.setAlpha(140);
-        p.setPen(QPen(isChecked() ? gold : QColor(255, 255, 255, hasFocus() ? 90 : 30), 1));
+        p.setPen(QPen(isChecked() ? gold : QColor(255, 255, 255, 30), 1));
         p.drawRect(box);
         p.setPen(style::primaryText());
         p.drawText(rect(), Qt::AlignCenter, text());

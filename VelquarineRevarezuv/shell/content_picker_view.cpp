@@ -16,6 +16,7 @@
 
 #include "ui/app_background.hpp"
 #include "ui/artwork.hpp"
+#include "ui/focus_ring.hpp"
 #include "ui/icons.hpp"
 #include "ui/styles.hpp"
 
@@ -112,6 +113,7 @@ MacContentCard::MacContentCard(raid::GameContent content, QWidget* parent) : QAb
     setAccessibleName(title);
     setToolTip(QStringLiteral("Build your %1 team").arg(title));
     setCursor(Qt::PointingHandCursor);
+    style::setFocusRingRadius(this, style::kCardRadius);
     setMinimumHeight(168);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     auto* column = new QVBoxLayout(this);

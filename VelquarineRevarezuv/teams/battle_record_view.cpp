@@ -125,10 +125,6 @@ protected:
         painter.setPen(style::secondaryText());
         painter.drawText(QRect(left, outcome.height() + kLineSpacing, width, date.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, date.elidedText(date_, Qt::ElideRight, width));
-        if (hasFocus()) {
-            painter.setPen(QPen(style::accentGold(), 1));
-            painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        }
     }
 
 private:

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -127,6 +128,7 @@ void LazyRowColumn::placeRows() {
         } else {
             row = makeRow(i);
             row->setParent(this);
+            row->installEventFilter(this);
         }
         row->setGeometry(0, tops_[i], width(), rowBottom(i) - tops_[i]);
         rows_.emplace(i, row);
@@ -151,8 +153,34 @@ void LazyRowColumn::showEvent(QShowEvent* event) {
     updateRows();
 }
 
+bool LazyRowColumn::moveFocus(QWidget* row, const QKeyEvent& key) {
+    // Qt's buttons take Up and Down for the focus chain, whose order is the order rows were made
+    // in as the list scrolled, not the list's.
+    if ((key.key() != Qt::Key_Up && key.key() != Qt::Key_Down) || (key.modifiers() & ~Qt::KeypadModifier)) return false;
+    const auto from = std::find_if(rows_.begin(), rows_.end(), [row](const auto& made) { return made.second == row; });
+    if (from == rows_.end()) return false;
+    const bool up = key.key() == Qt::Key_Up;
+    if (up ? from->first == 0 : from->first + 1 >= rowCount()) return true;   // the list's end: the focus stays
+    const std::size_t to = up ? from->first - 1 : from->first + 1;
+    // Rows a screen either side of the view are made, so the next one is unless the focused row
+    // was scrolled far away: then the view goes to it first.
+    if (!rows_.contains(to) && scroll_ && scroll_->widget()) {
+        const QPoint place = mapTo(scroll_->widget(), QPoint(0, tops_[to]));
+        scroll_->ensureVisible(place.x(), place.y());
+        updateRows();
+    }
+    const auto next = rows_.find(to);
+    if (next == rows_.end()) return true;
+    next->second->setFocus(up ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (scroll_) scroll_->ensureWidgetVisible(next->second, 0, 0);
+    return true;
+}
+
 bool LazyRowColumn::eventFilter(QObject* watched, QEvent* event) {
     if (watched == watched_ && event->type() == QEvent::Resize) updateRows();
+    if (event->type() == QEvent::KeyPress && watched != watched_ && watched->parent() == this &&
+        moveFocus(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event)))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

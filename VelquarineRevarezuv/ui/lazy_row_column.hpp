@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QKeyEvent;
 class QScrollArea;
 
 namespace vq {
@@ -52,6 +53,9 @@ private:
     void placeRows();
     // Hides and deletes rows, keyed by the position whose row (if made) takes a focused one's focus.
     void retireRows(std::map<std::size_t, QWidget*> rows);
+    // Up and Down on a row: the focus goes to the row above or below, as in a list, in view;
+    // false when the key is not one of them.
+    bool moveFocus(QWidget* row, const QKeyEvent& key);
 
     std::vector<int> tops_;   // each row's top; one more entry: the column's height
     int spacing_ = 0;

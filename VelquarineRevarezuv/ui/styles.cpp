@@ -2,14 +2,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusFrame>
 #include <QFontDatabase>
 #include <QImage>
 #include <QPalette>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 #include <QWidget>
 
+#include "ui/focus_ring.hpp"
 #include "ui/wheel_scrolls_page.hpp"
 
 namespace vq::style {
@@ -128,6 +131,10 @@ public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returned) const override {
         if (hint == SH_EtchDisabledText) return 0;
+        // The focus ring is not hidden by the control's neighbours, and may lie inside the frame
+        // where the frame is cut off (focus_ring.hpp).
+        if (hint == SH_FocusFrame_AboveWidget) return 1;
+        if (hint == SH_FocusFrame_Mask) return 0;
         return QProxyStyle::styleHint(hint, option, widget, returned);
     }
 
@@ -160,6 +167,10 @@ public:
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
+        if (element == CE_FocusFrame) {
+            paintFocusFrame(*painter, option->rect, qobject_cast<const QFocusFrame*>(widget));
+            return;
+        }
         const auto* item = element == CE_MenuItem ? qstyleoption_cast<const QStyleOptionMenuItem*>(option) : nullptr;
         if (!item || (item->state & State_Enabled)) {
             QProxyStyle::drawControl(element, option, painter, widget);
@@ -170,6 +181,31 @@ public:
             greyed.palette.setColor(role, disabledText());
         QProxyStyle::drawControl(element, &greyed, painter, widget);
     }
+
+    // Focus: the ring around every control that does not mark its focus itself (focus_ring.hpp),
+    // in place of Fusion's faint inner rectangle, which would mark such a control twice.
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+    void polish(QApplication* app) override {
+        QProxyStyle::polish(app);
+        if (!focusRing_) focusRing_ = new FocusRingTracker(this);
+    }
+    void unpolish(QApplication* app) override {
+        delete focusRing_;
+        QProxyStyle::unpolish(app);
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin) return kFocusRingMargin;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_FrameFocusRect && widget && !marksOwnFocus(widget)) return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    QPointer<FocusRingTracker> focusRing_;
 };
 
 }  // namespace

@@ -87,11 +87,6 @@ void ToggleRow::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(QColor(255, 255, 255, 190), 1.5));
         painter.drawRoundedRect(box, kBoxRadius, kBoxRadius);
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(style::accentGold(), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(-2.5, -2.5, 2.5, 2.5), kBoxRadius + 2, kBoxRadius + 2);
-    }
     painter.restore();
 
     const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;

@@ -111,10 +111,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!underMouse() && !isDown() && !hasFocus()) return;
+        if (!underMouse() && !isDown()) return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(hasFocus() ? QPen(style::accentGold(), 1.5) : Qt::NoPen);
+        p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, isDown() ? 30 : 14));
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
     }

@@ -94,11 +94,6 @@ protected:
         if (!isChecked()) tint.setAlphaF(0.8f);
         const QString symbol = symbolShown();
         p.drawPixmap(QRect(11, 11, 18, 18), symbolPixmap(symbol.toStdString(), 18, tint, devicePixelRatioF()));
-        if (hasFocus()) {
-            p.setPen(QPen(style::accentGold(), 1.5));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(circle.adjusted(1, 1, -1, -1));
-        }
     }
 
 private:

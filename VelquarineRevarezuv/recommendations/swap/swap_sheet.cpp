@@ -121,7 +121,7 @@ QSize SwapOptionRow::sizeHint() const { return layout()->sizeHint(); }
 int SwapOptionRow::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
 
 void SwapOptionRow::paintEvent(QPaintEvent*) {
-    if (!underMouse() && !isDown() && !hasFocus()) return;
+    if (!underMouse() && !isDown()) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
