@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 #include <QTimer>
 #include <QWidget>
@@ -42,6 +43,8 @@ public:
     // from a collapsed code and no feedback.
     void setActive(bool active);
     bool isRenewingCode() const { return codeTimer_.isActive(); }
+    // "Revoke and create new code" of the screen's confirmation.
+    void replacePairing();
 
 Q_SIGNALS:
     // "Replace connection code…" or "Replace saved pairing…": the screen asks for confirmation.
@@ -52,6 +55,11 @@ private:
     void rebuildPhones();
     void copyCode();
     void updateCodeRenewal();
+    // Runs a sync operation that swaps the state block for others until it ends (a start, a
+    // replacement) without moving the page: the block keeps its height meanwhile, and an
+    // operation that ends with the code open brings its QR and copy button into view.
+    void keepPlaceDuring(const std::function<void(std::function<void()> done)>& operation);
+    void revealCode();
 
     MacRevarezuvModel& model_;
     AppServices services_;
@@ -61,7 +69,9 @@ private:
     bool showCopied_ = false;
     QTimer codeTimer_;
     QTimer copyTimer_;
+    int placeHolds_ = 0;
 
+    QWidget* stateBlock_;
     QWidget* approval_;
     QPushButton* approve_;
     QWidget* failed_;
