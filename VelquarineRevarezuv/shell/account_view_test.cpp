@@ -411,8 +411,8 @@ TEST(IPhoneSyncSection, ListsPairedPhonesAndDisconnectsOne) {
 }
 
 // In a small window scrolled down to the code, replacing the code or approving the saved
-// pairing swaps the state block for shorter ones until the new code arrives: the page keeps
-// its place, and the new QR and its copy button are in view.
+// pairing swaps the state block for shorter ones until the new code arrives: the new QR stands
+// where the old one stood, and it and its copy button are in view.
 struct ScrolledToTheCode {
     explicit ScrolledToTheCode(AccountHarness& screen) : screen(screen) {
         screen.view->resize(900, 560);
@@ -447,9 +447,12 @@ TEST(IPhoneSyncSection, ReplacingTheCodeKeepsItWhereItWas) {
     AccountHarness screen;
     ScrolledToTheCode page(screen);
     screen.models.enableSync();
+    // A phone has fetched: the new code comes without the "Last phone connection" row above it.
+    screen.models.phoneSync->transfer();
+    ASSERT_TRUE(waitFor([&] { return screen.shows("lastPhoneConnection"); }));
     screen.view->iphoneSync()->setShowPairing(true);
     page.scrollToTheCode();
-    const int sectionAt = page.inViewport("iphoneSyncSection").y();
+    const int codeAt = page.inViewport("pairingQRCode").y();
     const std::string before = *screen.models.model->connectionCode();
 
     screen.click("replaceConnectionCode");
@@ -458,8 +461,9 @@ TEST(IPhoneSyncSection, ReplacingTheCodeKeepsItWhereItWas) {
         const auto& code = screen.models.model->connectionCode();
         return code && *code != before && !screen.models.model->isStarting();
     }));
+    EXPECT_FALSE(screen.shows("lastPhoneConnection"));
     page.expectCodeInView();
-    EXPECT_EQ(page.inViewport("iphoneSyncSection").y(), sectionAt);
+    EXPECT_EQ(page.inViewport("pairingQRCode").y(), codeAt);
 }
 
 TEST(IPhoneSyncSection, ApprovingTheSavedPairingShowsTheCodeInView) {

@@ -1,5 +1,7 @@
 #include "shell/iphone_sync_section.hpp"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -292,26 +294,37 @@ void IPhoneSyncSection::replacePairing() {
 void IPhoneSyncSection::keepPlaceDuring(const std::function<void(std::function<void()> done)>& operation) {
     // Without the hold, a short block in between shrinks the page, the scroll area clamps its
     // position, and the new code arrives lower down, cut off by the window.
-    if (placeHolds_++ == 0) stateBlock_->setMinimumHeight(stateBlock_->height());
+    if (placeHolds_++ == 0) {
+        stateBlock_->setMinimumHeight(stateBlock_->height());
+        codeWasAt_.reset();
+        if (QScrollArea* scroll = enclosingScrollArea(); scroll && running_->isVisible() && showPairing_)
+            codeWasAt_ = qrCode_->mapTo(scroll->viewport(), QPoint(0, 0)).y();
+    }
     operation([self = QPointer<IPhoneSyncSection>(this)] {
         if (!self || --self->placeHolds_ > 0) return;
         self->stateBlock_->setMinimumHeight(0);
-        if (self->running_->isVisible() && self->showPairing_) self->revealCode();
+        if (self->running_->isVisible() && self->showPairing_) self->placeCode(self->codeWasAt_);
     });
 }
 
-void IPhoneSyncSection::revealCode() {
-    QScrollArea* scroll = nullptr;
-    for (QWidget* up = parentWidget(); up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
-    if (!scroll || !scroll->widget()) return;
+QScrollArea* IPhoneSyncSection::enclosingScrollArea() const {
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up); scroll && scroll->widget()) return scroll;
+    return nullptr;
+}
+
+void IPhoneSyncSection::placeCode(std::optional<int> codeWasAt) {
+    QScrollArea* scroll = enclosingScrollArea();
+    if (!scroll) return;
     // The blocks just swapped: lay the page out now, so positions and the scroll range are current.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QWidget* page = scroll->widget();
-    constexpr int kMargin = style::kCardSpacing;
-    const int top = qrCode_->mapTo(page, QPoint(0, 0)).y() - kMargin;
-    const int bottom = copy_->mapTo(page, QPoint(0, copy_->height())).y() + kMargin;
+    const int top = qrCode_->mapTo(page, QPoint(0, 0)).y();
+    const int bottom = copy_->mapTo(page, QPoint(0, copy_->height())).y();
     QScrollBar* bar = scroll->verticalScrollBar();
-    bar->setValue(scrollRevealing(bar->value(), scroll->viewport()->height(), top, bottom));
+    const int back = codeWasAt ? std::clamp(top - *codeWasAt, bar->minimum(), bar->maximum()) : bar->value();
+    constexpr int kMargin = style::kCardSpacing;
+    bar->setValue(scrollRevealing(back, scroll->viewport()->height(), top - kMargin, bottom + kMargin));
 }
 
 void IPhoneSyncSection::setShowPairing(bool show) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +16,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace vq {
@@ -57,9 +59,12 @@ private:
     void updateCodeRenewal();
     // Runs a sync operation that swaps the state block for others until it ends (a start, a
     // replacement) without moving the page: the block keeps its height meanwhile, and an
-    // operation that ends with the code open brings its QR and copy button into view.
+    // operation that ends with the code open shows the new QR where the old one stood, as far
+    // as the page's length allows, with its copy button in view.
     void keepPlaceDuring(const std::function<void(std::function<void()> done)>& operation);
-    void revealCode();
+    QScrollArea* enclosingScrollArea() const;
+    // `codeWasAt`: the old QR's top in the scroll area's viewport.
+    void placeCode(std::optional<int> codeWasAt);
 
     MacRevarezuvModel& model_;
     AppServices services_;
@@ -70,6 +75,7 @@ private:
     QTimer codeTimer_;
     QTimer copyTimer_;
     int placeHolds_ = 0;
+    std::optional<int> codeWasAt_;
 
     QWidget* stateBlock_;
     QWidget* approval_;
