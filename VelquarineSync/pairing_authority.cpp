@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "base64.hpp"
 #include "common/sha256.hpp"
@@ -66,11 +67,18 @@ PairingAuthority::PairingAuthority(SecretBytes legacyToken, std::optional<std::s
     }
 }
 
-SecretBytes PairingAuthority::enrollmentToken(double now) {
+SecretBytes PairingAuthority::enrollmentToken(double now) { return enrollment(now).token; }
+
+PairingAuthority::Enrollment PairingAuthority::enrollment(double now) {
     const std::lock_guard guard(lock_);
     if (!enrollment_ || !(now < enrollment_->expiresAt))
         enrollment_ = Enrollment{SyncCrypto::makeToken(), now + kEnrollmentLifetime};
-    return enrollment_->token;
+    return *enrollment_;
+}
+
+void PairingAuthority::setEnrollmentCancelled(std::function<void()> cancelled) {
+    const std::lock_guard guard(lock_);
+    enrollmentCancelled_ = std::move(cancelled);
 }
 
 std::vector<PairedDevice> PairingAuthority::pairedDevices() const {
@@ -79,13 +87,18 @@ std::vector<PairedDevice> PairingAuthority::pairedDevices() const {
 }
 
 void PairingAuthority::revoke(const Uuid& id) {
-    const std::lock_guard guard(lock_);
-    std::vector<PairedDevice> remaining;
-    std::copy_if(records_.begin(), records_.end(), std::back_inserter(remaining),
-                 [&](const PairedDevice& device) { return device.id != id; });
-    persist_(encodePairedDevices(remaining));
-    records_ = std::move(remaining);
-    enrollment_.reset();
+    std::function<void()> cancelled;
+    {
+        const std::lock_guard guard(lock_);
+        std::vector<PairedDevice> remaining;
+        std::copy_if(records_.begin(), records_.end(), std::back_inserter(remaining),
+                     [&](const PairedDevice& device) { return device.id != id; });
+        persist_(encodePairedDevices(remaining));
+        records_ = std::move(remaining);
+        if (std::exchange(enrollment_, std::nullopt)) cancelled = enrollmentCancelled_;
+    }
+    // Outside the lock: the listener may well ask for the next token.
+    if (cancelled) cancelled();
 }
 
 PairedCredential PairingAuthority::credentialFor(const Uuid& id) const {

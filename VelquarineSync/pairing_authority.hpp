@@ -48,6 +48,12 @@ public:
         std::optional<PairedCredential> credential;   // the reply is to carry it
     };
 
+    // A setup token and the moment (seconds since 1970) it stops being accepted.
+    struct Enrollment {
+        SecretBytes token;
+        double expiresAt = 0;
+    };
+
     // Fails with SyncError::invalidMessage for a legacy token that is not 32 bytes, stored
     // records over 32768 bytes, more than 64 records, two with one id or a digest that is not
     // 32 bytes; with json::DecodeError when the stored records are not an array of records.
@@ -55,6 +61,11 @@ public:
 
     // The setup token valid at `now`: the current one while it lives, else a new one.
     SecretBytes enrollmentToken(double now);
+    Enrollment enrollment(double now);
+    // Runs each time a setup token handed out stops being accepted before its time (a revoke
+    // drops it), on the thread that dropped it, after the lock is released: whoever shows the
+    // token can show a new one at once. Expiry is not reported; `expiresAt` tells it.
+    void setEnrollmentCancelled(std::function<void()> cancelled);
     std::vector<PairedDevice> pairedDevices() const;
     // Forgets one phone and drops the setup token shown so far; fails with persist's error.
     void revoke(const Uuid& id);
@@ -63,11 +74,6 @@ public:
     Access authorize(ByteView token, const std::optional<Uuid>& registrationID, double now);
 
 private:
-    struct Enrollment {
-        SecretBytes token;
-        double expiresAt = 0;
-    };
-
     PairedCredential credentialFor(const Uuid& id) const;
 
     mutable std::mutex lock_;
@@ -75,6 +81,7 @@ private:
     std::vector<PairedDevice> records_;
     Persist persist_;
     std::optional<Enrollment> enrollment_;
+    std::function<void()> enrollmentCancelled_;
 };
 
 }  // namespace vqsync

@@ -148,6 +148,33 @@ TEST(PairingAuthority, SixtyFourPhonesFillTheRegistryUntilOneIsRevoked) {
     EXPECT_EQ(authority.pairedDevices().front().id, credentials[1].deviceID) << "order of pairing kept";
 }
 
+// Whoever shows the setup token learns at once that a revoke dropped it, and may ask for the
+// next one from the notice itself.
+TEST(PairingAuthority, ARevokeThatDropsTheSetupTokenSaysSo) {
+    Store store;
+    const SecretBytes legacy = SyncCrypto::makeToken();
+    PairingAuthority authority(legacy, std::nullopt, store.persist());
+    std::vector<SecretBytes> next;
+    authority.setEnrollmentCancelled([&] { next.push_back(authority.enrollmentToken(kPairingNow)); });
+    const Uuid phone = Uuid::random();
+    authority.authorize(legacy, phone, kPairingNow);
+    authority.revoke(phone);
+    EXPECT_TRUE(next.empty()) << "no setup token was out";
+
+    const auto shown = authority.enrollment(kPairingNow);
+    EXPECT_EQ(shown.expiresAt, kPairingNow + 600);
+    store.fail = true;
+    EXPECT_THROW(authority.revoke(phone), std::runtime_error);
+    EXPECT_TRUE(next.empty()) << "a failed revoke keeps the token";
+
+    store.fail = false;
+    authority.revoke(phone);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(syncErrorKind([&] { authority.authorize(shown.token, Uuid::random(), kPairingNow); }),
+              SyncError::Kind::unauthorized);
+    EXPECT_TRUE(authority.authorize(next[0], Uuid::random(), kPairingNow).credential) << "the next token pairs";
+}
+
 TEST(PairingAuthority, AFailedWriteChangesNothing) {
     Store store;
     const SecretBytes legacy = SyncCrypto::makeToken();

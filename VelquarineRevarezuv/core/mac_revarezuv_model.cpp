@@ -3,6 +3,9 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -90,6 +93,9 @@ MacRevarezuvModel::MacRevarezuvModel(MacRevarezuvModelOptions options, QObject* 
     isRAIDRunning_ = gameLauncher_->isRAIDRunning();
     if (options_.preferences) isSyncEnabled_ = options_.preferences->value(kSyncEnabledKey, false).toBool();
     sourceURL_ = options_.sourceURL ? *options_.sourceURL : defaultSourceURL();
+    codeExpiry_.setSingleShot(true);
+    codeExpiry_.setTimerType(Qt::PreciseTimer);
+    connect(&codeExpiry_, &QTimer::timeout, this, &MacRevarezuvModel::refreshConnectionCode);
 }
 
 MacRevarezuvModel::~MacRevarezuvModel() {
@@ -402,6 +408,13 @@ void MacRevarezuvModel::startSyncServer(SyncIdentity identity, std::shared_ptr<P
                 return;
             }
             pairing_ = pairing;
+            // A revoke drops the setup token the code carries: the next one is shown at once,
+            // never a code that no longer pairs.
+            pairing->setEnrollmentCancelled([lifeline = lifeline_, this, which = pairing.get()] {
+                lifeline->post([this, which] {
+                    if (pairing_.get() == which) refreshConnectionCode();
+                });
+            });
             assign(pairedDevices_, pairing->pairedDevices(), &MacRevarezuvModel::pairedDevicesChanged);
             bindSyncServer(std::move(identity), std::move(backend), std::move(done));
         });
@@ -460,9 +473,10 @@ void MacRevarezuvModel::finishSyncStart(const std::shared_ptr<SyncServerHandle>&
         return;
     }
     try {
-        const auto connection = vqsync::MacConnection::make(host, port, identity.privateKey.publicKey().raw(),
-                                                            pairing_->enrollmentToken(options_.now()), true);
-        assign(connectionCode_, std::optional<std::string>(connection.code()), &MacRevarezuvModel::connectionCodeChanged);
+        const auto enrollment = pairing_->enrollment(options_.now());
+        const auto connection =
+            vqsync::MacConnection::make(host, port, identity.privateKey.publicKey().raw(), enrollment.token, true);
+        publishConnectionCode(connection.code(), enrollment.expiresAt);
     } catch (const std::exception& error) {
         failSyncStart(sentenceOf(error), false);
         return;
@@ -473,7 +487,7 @@ void MacRevarezuvModel::finishSyncStart(const std::shared_ptr<SyncServerHandle>&
 
 void MacRevarezuvModel::failSyncStart(const std::string& sentence, bool needsApproval) {
     if (server_) stopServerLater(std::exchange(server_, nullptr));
-    assign(connectionCode_, std::optional<std::string>(), &MacRevarezuvModel::connectionCodeChanged);
+    publishConnectionCode(std::nullopt);
     assign(pairingNeedsApproval_, needsApproval, &MacRevarezuvModel::pairingNeedsApprovalChanged);
     assign(error_, needsApproval ? std::optional<std::string>() : std::optional<std::string>(sentence),
            &MacRevarezuvModel::errorChanged);
@@ -482,6 +496,17 @@ void MacRevarezuvModel::failSyncStart(const std::string& sentence, bool needsApp
 
 void MacRevarezuvModel::stopServerLater(std::shared_ptr<SyncServerHandle> server) {
     taskWorker_->post([server = std::move(server)] { server->stop(); });
+}
+
+void MacRevarezuvModel::publishConnectionCode(std::optional<std::string> code, double expiresAt) {
+    if (code) {
+        // Whole milliseconds rounded up; a timer that still finds the token alive waits again.
+        const double remaining = std::ceil((expiresAt - options_.now()) * 1000);
+        codeExpiry_.start(int(std::clamp(remaining, 1.0, double(std::numeric_limits<int>::max()))));
+    } else {
+        codeExpiry_.stop();
+    }
+    assign(connectionCode_, std::move(code), &MacRevarezuvModel::connectionCodeChanged);
 }
 
 void MacRevarezuvModel::disableSync() {
@@ -496,7 +521,7 @@ void MacRevarezuvModel::stopSync() {
     if (server_) stopServerLater(std::exchange(server_, nullptr));
     pairing_.reset();
     assign(pairedDevices_, std::vector<PairedPhone>(), &MacRevarezuvModel::pairedDevicesChanged);
-    assign(connectionCode_, std::optional<std::string>(), &MacRevarezuvModel::connectionCodeChanged);
+    publishConnectionCode(std::nullopt);
     assign(lastTransfer_, std::optional<double>(), &MacRevarezuvModel::lastTransferChanged);
 }
 
@@ -531,13 +556,15 @@ void MacRevarezuvModel::refreshConnectionCode() {
         return;
     }
     std::optional<std::string> code;
+    double expiresAt = 0;
     try {
-        code = vqsync::MacConnection::make(current->host, current->port, current->publicKey,
-                                           pairing_->enrollmentToken(options_.now()), true)
+        const auto enrollment = pairing_->enrollment(options_.now());
+        code = vqsync::MacConnection::make(current->host, current->port, current->publicKey, enrollment.token, true)
                    .code();
+        expiresAt = enrollment.expiresAt;
     } catch (const std::exception&) {
     }
-    assign(connectionCode_, code, &MacRevarezuvModel::connectionCodeChanged);
+    publishConnectionCode(std::move(code), expiresAt);
 }
 
 void MacRevarezuvModel::disconnectPhone(const vqsync::Uuid& id, std::function<void()> done) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QTimer>
 
 #include "account/account_snapshot.hpp"
 #include "core/mac_capture_file_monitor.hpp"
@@ -104,6 +105,9 @@ public:
     void disableSync();
     void stopSync();
     void replacePairing(std::function<void()> done = {});
+    // Re-issues the code with the setup token valid now. The model also does so by itself the
+    // moment the token shown stops being accepted (it expired, or a revoke dropped it), so the
+    // code it holds always pairs.
     void refreshConnectionCode();
     void disconnectPhone(const vqsync::Uuid& id, std::function<void()> done = {});
 
@@ -146,6 +150,8 @@ private:
                          const SyncIdentity& identity, const std::optional<std::string>& failure);
     void failSyncStart(const std::string& sentence, bool needsApproval);
     void stopServerLater(std::shared_ptr<SyncServerHandle> server);
+    // `expiresAt`: when the code's setup token stops being accepted (seconds since 1970).
+    void publishConnectionCode(std::optional<std::string> code, double expiresAt = 0);
     void noteTransfer();
 
     template <class T>
@@ -195,6 +201,8 @@ private:
     // Phone sync while it runs (the server also while it starts).
     std::shared_ptr<SyncServerHandle> server_;
     std::shared_ptr<SyncPairing> pairing_;
+    // Fires when the published code's setup token expires.
+    QTimer codeExpiry_;
 
     // Declared last: destroyed first, so no job outlives what it touches.
     std::unique_ptr<SerialWorker> readerWorker_;

@@ -188,6 +188,40 @@ TEST_F(SyncControlTest, TheCodeKeepsItsTokenForSixHundredSeconds) {
     EXPECT_EQ(renewed.port, first.port);
 }
 
+// The code the model holds always pairs: the moment its setup token stops being accepted, a
+// revoke dropped it or it expired, the model holds the next one, without waiting for the
+// screen's renewal.
+TEST_F(SyncControlTest, ACodeThatStopsPairingIsReplacedAtOnce) {
+    const PairedPhone phone{vqsync::Uuid::random(), 1};
+    backend->phones = {phone};
+    const auto model = makeModel();
+    enable(*model);
+    const double start = now;
+    const auto first = connectionOf(*model).token;
+
+    backend->revokeFailure = "The keyring refused the write.";
+    bool finished = false;
+    model->disconnectPhone(phone.id, [&] { finished = true; });
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_EQ(connectionOf(*model).token, first) << "a failed revoke keeps the token, and the code";
+
+    backend->revokeFailure.reset();
+    finished = false;
+    model->disconnectPhone(phone.id, [&] { finished = true; });
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    const auto second = connectionOf(*model).token;
+    EXPECT_NE(second, first);
+
+    // 50 ms before the token expires the screen renews the code (the same token), and then the
+    // clock reaches the expiry: the model replaces the code by itself.
+    now = start + 599.95;
+    model->refreshConnectionCode();
+    ASSERT_EQ(connectionOf(*model).token, second);
+    now = start + 600;
+    ASSERT_TRUE(waitUntil([&] { return connectionOf(*model).token != second; }, 2000));
+    EXPECT_EQ(connectionOf(*model).publicKey, backend->identity.privateKey.publicKey().raw());
+}
+
 TEST_F(SyncControlTest, ReplacingThePairingStartsAgainWithANewKeyAndNoPhones) {
     backend->phones = {PairedPhone{vqsync::Uuid::random(), 1}};
     const auto model = makeModel();

@@ -12,6 +12,7 @@
 
 #include "bytes.hpp"
 #include "mac_pairing_identity.hpp"
+#include "pairing_authority.hpp"
 #include "uuid.hpp"
 
 namespace vqsync {
@@ -35,10 +36,15 @@ class SyncPairing {
 public:
     virtual ~SyncPairing() = default;
     virtual std::vector<PairedPhone> pairedDevices() const = 0;
-    // The setup token valid at `now` (seconds since 1970): the same while it lives, else a new one.
-    virtual vqsync::SecretBytes enrollmentToken(double now) = 0;
+    // The setup token valid at `now` (seconds since 1970): the same while it lives, else a new
+    // one; with the moment it stops being accepted.
+    virtual vqsync::PairingAuthority::Enrollment enrollment(double now) = 0;
     // Forgets the phone and stores the rest; throws the store's error and then changes nothing.
+    // Drops the setup token handed out so far.
     virtual void revoke(const vqsync::Uuid& id) = 0;
+    // `cancelled` runs on the revoking thread whenever a setup token handed out is dropped
+    // before it expires.
+    virtual void setEnrollmentCancelled(std::function<void()> cancelled) = 0;
 };
 
 class SyncServerHandle {

@@ -36,8 +36,11 @@ public:
         for (const vqsync::PairedDevice& device : authority_->pairedDevices()) phones.push_back({device.id, device.pairedAt});
         return phones;
     }
-    vqsync::SecretBytes enrollmentToken(double now) override { return authority_->enrollmentToken(now); }
+    vqsync::PairingAuthority::Enrollment enrollment(double now) override { return authority_->enrollment(now); }
     void revoke(const vqsync::Uuid& id) override { authority_->revoke(id); }
+    void setEnrollmentCancelled(std::function<void()> cancelled) override {
+        authority_->setEnrollmentCancelled(std::move(cancelled));
+    }
 
     const std::shared_ptr<vqsync::PairingAuthority>& authority() const { return authority_; }
 

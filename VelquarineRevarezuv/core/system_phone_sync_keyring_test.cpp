@@ -115,6 +115,33 @@ TEST_F(SystemPhoneSyncOnGnomeKeyringDaemon, APhonePairsFetchesAndStaysPairedAcro
     ASSERT_TRUE(model->connectionCode()) << model->error().value_or("no sentence");
     EXPECT_NE(shownConnection().publicKey, shown.publicKey);
     EXPECT_TRUE(model->pairedDevices().empty());
+    EXPECT_TRUE(vqsync::LocalSyncClient::exchange(shownConnection(), vqsync::Uuid::random(), kExchangeTimeout, connector)
+                    .pairingCredential)
+        << "the new code pairs";
+}
+
+// Disconnecting a phone cancels the setup token of the code shown; the code the model holds
+// the moment the disconnect has ended is the next one, and a phone pairs with it.
+TEST_F(SystemPhoneSyncOnGnomeKeyringDaemon, TheCodeHeldAfterADisconnectPairs) {
+    model->apply(raid::testing::smallCapture());
+    enable();
+    ASSERT_TRUE(model->connectionCode()) << model->error().value_or("no sentence");
+    const vqsync::MacConnection before = shownConnection();
+    const vqsync::Uuid phone = vqsync::Uuid::random();
+    ASSERT_TRUE(vqsync::LocalSyncClient::exchange(before, phone, kExchangeTimeout, connector).pairingCredential);
+    ASSERT_TRUE(waitUntil([&] { return model->pairedDevices().size() == 1; }));
+
+    bool revoked = false;
+    model->disconnectPhone(phone, [&] { revoked = true; });
+    ASSERT_TRUE(waitUntil([&] { return revoked; }));
+    ASSERT_FALSE(model->error()) << *model->error();
+    const vqsync::MacConnection after = shownConnection();
+    EXPECT_NE(after.token, before.token);
+    EXPECT_THROW(vqsync::LocalSyncClient::exchange(before, vqsync::Uuid::random(), kExchangeTimeout, connector),
+                 vqsync::SyncError);
+    const vqsync::SyncReply paired = vqsync::LocalSyncClient::exchange(after, phone, kExchangeTimeout, connector);
+    ASSERT_TRUE(paired.pairingCredential);
+    EXPECT_TRUE(paired.snapshot);
 }
 
 TEST_F(SystemPhoneSyncOnGnomeKeyringDaemon, ALockedKeyringAsksForApprovalInsteadOfFailing) {

@@ -363,7 +363,7 @@ void AccountView::confirmReplace() {
         const bool replace = confirmation_->confirmed();
         confirmation_->deleteLater();
         confirmation_ = nullptr;
-        if (replace) model_.replacePairing();
+        if (replace) iphone_->replacePairing();
     });
     confirmation_->open();
 }

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -385,10 +387,18 @@ TEST(IPhoneSyncSection, ListsPairedPhonesAndDisconnectsOne) {
     auto* row = screen.find(("pairedPhone-" + first.id.text()).c_str());
     ASSERT_TRUE(row);
     EXPECT_THAT(row->findChild<QLabel*>()->text().toStdString(), ::testing::StartsWith("iPhone \u00B7 connected "));
+    const std::string shownBefore = *screen.models.model->connectionCode();
     row->findChild<QAbstractButton*>(QStringLiteral("disconnectPhone"))->click();
     ASSERT_TRUE(waitFor([&] { return screen.models.model->pairedDevices().size() == 1; }));
     ASSERT_TRUE(waitFor([&] { return !testing::find(screen.view.get(), QString::fromStdString("pairedPhone-" + first.id.text())); }));
     EXPECT_TRUE(screen.find(("pairedPhone-" + second.id.text()).c_str()));
+
+    // The disconnect cancelled the setup code shown: its replacement is on screen and copied.
+    const QString shown = screen.find<PairingQRCodeView>("pairingQRCode")->code();
+    EXPECT_NE(shown.toStdString(), shownBefore);
+    EXPECT_EQ(shown.toStdString(), *screen.models.model->connectionCode());
+    screen.click("copyConnectionCode");
+    EXPECT_EQ(screen.fakes.clipboard.texts.back(), shown);
 
     // A transfer turns the title and adds its date.
     EXPECT_FALSE(screen.shows("lastPhoneConnection"));
@@ -398,6 +408,77 @@ TEST(IPhoneSyncSection, ListsPairedPhonesAndDisconnectsOne) {
     EXPECT_EQ(screen.find<SymbolLabel>("syncRunningTitle")->text(), QStringLiteral("iPhone connected previously"));
     EXPECT_EQ(screen.find<SymbolLabel>("syncRunningTitle")->symbol(), QStringLiteral("checkmark.circle"));
     EXPECT_TRUE(screen.shows("lastPhoneConnection"));
+}
+
+// In a small window scrolled down to the code, replacing the code or approving the saved
+// pairing swaps the state block for shorter ones until the new code arrives: the new QR stands
+// where the old one stood, and it and its copy button are in view.
+struct ScrolledToTheCode {
+    explicit ScrolledToTheCode(AccountHarness& screen) : screen(screen) {
+        screen.view->resize(900, 560);
+        scroll = screen.view->findChild<QScrollArea*>();
+        EXPECT_TRUE(scroll);
+    }
+    void settle() const { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
+    QRect inViewport(const char* name) const {
+        const QWidget* widget = screen.find(name);
+        return QRect(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+    }
+    // The copy button 20 px above the window's bottom edge; the page goes on below.
+    void scrollToTheCode() const {
+        settle();
+        const int below = scroll->viewport()->height() - inViewport("copyConnectionCode").bottom() - 20;
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() - below);
+        ASSERT_LT(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
+    }
+    void expectCodeInView() const {
+        settle();
+        const QRect viewport = scroll->viewport()->rect();
+        EXPECT_TRUE(viewport.contains(inViewport("pairingQRCode"))) << "QR at y = " << inViewport("pairingQRCode").y();
+        EXPECT_TRUE(viewport.contains(inViewport("copyConnectionCode")))
+            << "copy button at y = " << inViewport("copyConnectionCode").y();
+    }
+
+    AccountHarness& screen;
+    QScrollArea* scroll = nullptr;
+};
+
+TEST(IPhoneSyncSection, ReplacingTheCodeKeepsItWhereItWas) {
+    AccountHarness screen;
+    ScrolledToTheCode page(screen);
+    screen.models.enableSync();
+    // A phone has fetched: the new code comes without the "Last phone connection" row above it.
+    screen.models.phoneSync->transfer();
+    ASSERT_TRUE(waitFor([&] { return screen.shows("lastPhoneConnection"); }));
+    screen.view->iphoneSync()->setShowPairing(true);
+    page.scrollToTheCode();
+    const int codeAt = page.inViewport("pairingQRCode").y();
+    const std::string before = *screen.models.model->connectionCode();
+
+    screen.click("replaceConnectionCode");
+    testing::find<QAbstractButton>(screen.view->replaceConfirmation(), QStringLiteral("revokeAndCreateNewCode"))->click();
+    ASSERT_TRUE(waitFor([&] {
+        const auto& code = screen.models.model->connectionCode();
+        return code && *code != before && !screen.models.model->isStarting();
+    }));
+    EXPECT_FALSE(screen.shows("lastPhoneConnection"));
+    page.expectCodeInView();
+    EXPECT_EQ(page.inViewport("pairingQRCode").y(), codeAt);
+}
+
+TEST(IPhoneSyncSection, ApprovingTheSavedPairingShowsTheCodeInView) {
+    AccountHarness screen;
+    ScrolledToTheCode page(screen);
+    screen.models.phoneSync->needsApproval = true;
+    screen.view->iphoneSync()->setShowPairing(true);   // "Enable iPhone sync" met a locked keyring
+    screen.models.enableSync();
+    ASSERT_TRUE(screen.shows("syncApprovalBlock"));
+    page.settle();
+    page.scroll->verticalScrollBar()->setValue(page.scroll->verticalScrollBar()->maximum());
+
+    screen.click("approveSavedPairing");
+    ASSERT_TRUE(waitFor([&] { return screen.shows("syncRunningBlock") && !screen.models.model->isStarting(); }));
+    page.expectCodeInView();
 }
 
 TEST(PairingQRCodeView, DrawsOnlyConnectionCodesAndOtherwiseSaysToCopy) {

@@ -1,13 +1,20 @@
 #include "shell/iphone_sync_section.hpp"
 
+#include <algorithm>
+
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/mac_revarezuv_model.hpp"
 #include "shell/model_states.hpp"
 #include "shell/pairing_qr_code_view.hpp"
+#include "shell/phone_sync_status.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/busy_indicator.hpp"
 #include "ui/date_text.hpp"
@@ -49,6 +56,13 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
     layout->addWidget(makeText(QStringLiteral("Sync requires an iPhone version with Roster \u2192 Connect Mac."),
                                TextStyle::caption, style::secondaryText()));
 
+    // The state block: one of the five below at a time. The stretch takes the room of a held
+    // height, so a shorter block stays at the top.
+    stateBlock_ = new QWidget;
+    stateBlock_->setObjectName(QStringLiteral("syncStateBlock"));
+    auto* blocks = columnIn(stateBlock_, 0);
+    layout->addWidget(stateBlock_);
+
     // Approval needed.
     approval_ = new QWidget;
     approval_->setObjectName(QStringLiteral("syncApprovalBlock"));
@@ -62,9 +76,10 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
                        "and roster."),
         TextStyle::callout, style::secondaryText()));
     approve_ = borderedButton({}, "approveSavedPairing");
-    connect(approve_, &QPushButton::clicked, this, [this] { model_.enableSync(true); });
+    connect(approve_, &QPushButton::clicked, this,
+            [this] { keepPlaceDuring([this](auto done) { model_.enableSync(true, std::move(done)); }); });
     approval->addWidget(approve_, 0, Qt::AlignLeft);
-    layout->addWidget(approval_);
+    blocks->addWidget(approval_);
 
     // Failed.
     failed_ = new QWidget;
@@ -82,9 +97,10 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
     details->content()->addWidget(failure_);
     failed->addWidget(details);
     retry_ = borderedButton(QStringLiteral("Retry connection"), "retrySyncConnection");
-    connect(retry_, &QPushButton::clicked, this, [this] { model_.enableSync(false); });
+    connect(retry_, &QPushButton::clicked, this,
+            [this] { keepPlaceDuring([this](auto done) { model_.enableSync(false, std::move(done)); }); });
     failed->addWidget(retry_, 0, Qt::AlignLeft);
-    layout->addWidget(failed_);
+    blocks->addWidget(failed_);
 
     // Running.
     running_ = new QWidget;
@@ -128,7 +144,7 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
     pairingGroup_->content()->addLayout(codeRow);
     connect(pairingGroup_, &DisclosureGroup::expandedChanged, this, [this](bool expanded) { setShowPairing(expanded); });
     running->addWidget(pairingGroup_);
-    layout->addWidget(running_);
+    blocks->addWidget(running_);
 
     // Starting.
     starting_ = new QWidget;
@@ -138,7 +154,7 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
     startingRow->setSpacing(9);
     startingRow->addWidget(new BusyIndicator(16));
     startingRow->addWidget(makeText(QStringLiteral("Starting iPhone sync\u2026"), TextStyle::body), 1);
-    layout->addWidget(starting_);
+    blocks->addWidget(starting_);
 
     // Off.
     off_ = new QWidget;
@@ -150,10 +166,11 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
     auto* enable = borderedButton(QStringLiteral("Enable iPhone sync"), "enableIPhoneSync");
     connect(enable, &QPushButton::clicked, this, [this] {
         setShowPairing(true);
-        model_.enableSync(false);
+        keepPlaceDuring([this](auto done) { model_.enableSync(false, std::move(done)); });
     });
     off->addWidget(enable, 0, Qt::AlignLeft);
-    layout->addWidget(off_);
+    blocks->addWidget(off_);
+    blocks->addStretch(1);
 
     // Paired phones.
     phones_ = new DisclosureGroup(QStringLiteral("Connected phones"));
@@ -223,8 +240,11 @@ void IPhoneSyncSection::refresh() {
     lastConnection_->setVisible(runningRows.lastConnectionRow);
     if (const auto when = model_.lastTransfer()) lastConnectionValue_->setText(abbreviatedDateTime(*when));
     reviewHint_->setVisible(runningRows.reviewHint);
-    const QString code = qtext(state.connectionCode.value_or(std::string()));
-    if (code != qrCode_->code()) qrCode_->setCode(code);
+    // Without a code the running block is hidden: its QR keeps the last code rather than
+    // swapping in the fallback sentence and back, which left the page laid out for the
+    // sentence (a band of blank space) once the next code arrived.
+    if (state.connectionCode && qtext(*state.connectionCode) != qrCode_->code())
+        qrCode_->setCode(qtext(*state.connectionCode));
     copy_->setText(qtext(copyLabel(showCopied_)));
 
     const SyncControls controls = syncControls(state);
@@ -265,6 +285,46 @@ void IPhoneSyncSection::copyCode() {
     showCopied_ = true;
     copyTimer_.start();   // a second copy restarts the wait
     refresh();
+}
+
+void IPhoneSyncSection::replacePairing() {
+    keepPlaceDuring([this](auto done) { model_.replacePairing(std::move(done)); });
+}
+
+void IPhoneSyncSection::keepPlaceDuring(const std::function<void(std::function<void()> done)>& operation) {
+    // Without the hold, a short block in between shrinks the page, the scroll area clamps its
+    // position, and the new code arrives lower down, cut off by the window.
+    if (placeHolds_++ == 0) {
+        stateBlock_->setMinimumHeight(stateBlock_->height());
+        codeWasAt_.reset();
+        if (QScrollArea* scroll = enclosingScrollArea(); scroll && running_->isVisible() && showPairing_)
+            codeWasAt_ = qrCode_->mapTo(scroll->viewport(), QPoint(0, 0)).y();
+    }
+    operation([self = QPointer<IPhoneSyncSection>(this)] {
+        if (!self || --self->placeHolds_ > 0) return;
+        self->stateBlock_->setMinimumHeight(0);
+        if (self->running_->isVisible() && self->showPairing_) self->placeCode(self->codeWasAt_);
+    });
+}
+
+QScrollArea* IPhoneSyncSection::enclosingScrollArea() const {
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up); scroll && scroll->widget()) return scroll;
+    return nullptr;
+}
+
+void IPhoneSyncSection::placeCode(std::optional<int> codeWasAt) {
+    QScrollArea* scroll = enclosingScrollArea();
+    if (!scroll) return;
+    // The blocks just swapped: lay the page out now, so positions and the scroll range are current.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QWidget* page = scroll->widget();
+    const int top = qrCode_->mapTo(page, QPoint(0, 0)).y();
+    const int bottom = copy_->mapTo(page, QPoint(0, copy_->height())).y();
+    QScrollBar* bar = scroll->verticalScrollBar();
+    const int back = codeWasAt ? std::clamp(top - *codeWasAt, bar->minimum(), bar->maximum()) : bar->value();
+    constexpr int kMargin = style::kCardSpacing;
+    bar->setValue(scrollRevealing(back, scroll->viewport()->height(), top - kMargin, bottom + kMargin));
 }
 
 void IPhoneSyncSection::setShowPairing(bool show) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <optional>
 
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +16,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace vq {
@@ -42,6 +45,8 @@ public:
     // from a collapsed code and no feedback.
     void setActive(bool active);
     bool isRenewingCode() const { return codeTimer_.isActive(); }
+    // "Revoke and create new code" of the screen's confirmation.
+    void replacePairing();
 
 Q_SIGNALS:
     // "Replace connection code…" or "Replace saved pairing…": the screen asks for confirmation.
@@ -52,6 +57,14 @@ private:
     void rebuildPhones();
     void copyCode();
     void updateCodeRenewal();
+    // Runs a sync operation that swaps the state block for others until it ends (a start, a
+    // replacement) without moving the page: the block keeps its height meanwhile, and an
+    // operation that ends with the code open shows the new QR where the old one stood, as far
+    // as the page's length allows, with its copy button in view.
+    void keepPlaceDuring(const std::function<void(std::function<void()> done)>& operation);
+    QScrollArea* enclosingScrollArea() const;
+    // `codeWasAt`: the old QR's top in the scroll area's viewport.
+    void placeCode(std::optional<int> codeWasAt);
 
     MacRevarezuvModel& model_;
     AppServices services_;
@@ -61,7 +74,10 @@ private:
     bool showCopied_ = false;
     QTimer codeTimer_;
     QTimer copyTimer_;
+    int placeHolds_ = 0;
+    std::optional<int> codeWasAt_;
 
+    QWidget* stateBlock_;
     QWidget* approval_;
     QPushButton* approve_;
     QWidget* failed_;

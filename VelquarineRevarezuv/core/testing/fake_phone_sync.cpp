@@ -42,19 +42,31 @@ public:
         const std::lock_guard guard(backend_.lock);
         return backend_.phones;
     }
-    vqsync::SecretBytes enrollmentToken(double now) override {
+    vqsync::PairingAuthority::Enrollment enrollment(double now) override {
         const std::lock_guard guard(lock_);
         if (!token_ || now >= expires_) {
             token_ = randomToken();
             expires_ = now + 600;
         }
-        return *token_;
+        return {*token_, expires_};
     }
     void revoke(const vqsync::Uuid& id) override {
         backend_.revokeThread = std::this_thread::get_id();
         if (backend_.revokeFailure) throw std::runtime_error(*backend_.revokeFailure);
-        const std::lock_guard guard(backend_.lock);
-        std::erase_if(backend_.phones, [&](const PairedPhone& p) { return p.id == id; });
+        {
+            const std::lock_guard guard(backend_.lock);
+            std::erase_if(backend_.phones, [&](const PairedPhone& p) { return p.id == id; });
+        }
+        std::function<void()> cancelled;
+        {
+            const std::lock_guard guard(lock_);
+            if (std::exchange(token_, std::nullopt)) cancelled = cancelled_;
+        }
+        if (cancelled) cancelled();
+    }
+    void setEnrollmentCancelled(std::function<void()> cancelled) override {
+        const std::lock_guard guard(lock_);
+        cancelled_ = std::move(cancelled);
     }
 
 private:
@@ -62,6 +74,7 @@ private:
     std::mutex lock_;
     std::optional<vqsync::SecretBytes> token_;
     double expires_ = 0;
+    std::function<void()> cancelled_;
 };
 
 class FakeServer : public SyncServerHandle {
