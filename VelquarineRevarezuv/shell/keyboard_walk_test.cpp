@@ -4,6 +4,8 @@
 #include <memory>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -18,6 +20,10 @@
 #include "finder/champion_finder_view.hpp"
 #include "finder/finder_effect_picker.hpp"
 #include "finder/finder_presets.hpp"
+#include "recommendations/cards/team_card.hpp"
+#include "recommendations/recommendation_view.hpp"
+#include "recommendations/results_list_view.hpp"
+#include "recommendations/swap/swap_sheet.hpp"
 #include "roster/roster_champion_detail_view.hpp"
 #include "shell/root_view.hpp"
 #include "teams/arena_opponent_views.hpp"
@@ -217,25 +223,28 @@ TEST(KeyboardWalk, ReturnConfirmsTheSheetOrPressesTheFocusedButton) {
         delete made;
     }
 
-    // A focused button that is not the default answers Return as it answers Space.
-    ChampionProfileView profile(r.champion("kael"), std::nullopt, r.h.env, &host);
-    profile.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&profile));
-    QAbstractButton* report = nullptr;
-    for (QAbstractButton* button : profile.findChildren<QAbstractButton*>())
-        if (button->text().trimmed().startsWith(QStringLiteral("Report a data error"))) report = button;
-    ASSERT_NE(report, nullptr);
+    // A focused button that is not the default answers Return as it answers Space: Reset, not
+    // Apply.
+    saved = 0;
+    EncounterSettingsView again(&host, raid::GameContent::clanBoss, {r.champion("kael")}, raid::EncounterContext{},
+                                [&](const raid::EncounterContext&) { ++saved; });
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+    auto* reset = again.findChild<QAbstractButton*>(QStringLiteral("resetEncounterSettings"));
+    ASSERT_NE(reset, nullptr);
     int pressed = 0;
-    QObject::connect(report, &QAbstractButton::clicked, [&] { ++pressed; });
-    report->setFocus();
-    QTest::keyClick(report, Qt::Key_Return);
+    QObject::connect(reset, &QAbstractButton::clicked, [&] { ++pressed; });
+    reset->setFocus();
+    QTest::keyClick(reset, Qt::Key_Return);
     EXPECT_EQ(pressed, 1);
-    EXPECT_TRUE(profile.isVisible()) << "Return pressed the focused button, not Done";
+    EXPECT_EQ(saved, 0);
+    EXPECT_TRUE(again.isVisible());
 }
 
-// In the window: Return on a Build card opens its team page, and Return on "Battle settings"
-// opens the sheet.
-TEST(KeyboardWalk, ReturnOnAFocusedCardOrTextButtonPressesIt) {
+// In the window: Return on a Build card opens its team page, whose controls Tab walks in the
+// screen's order, as it does the swap sheet of a member; Return on "Battle settings" opens its
+// sheet.
+TEST(KeyboardWalk, TheClanBossPageAndItsSheetsByKeyboard) {
     testing::StoreEnvironment h;
     testing::importCatalogueCapture(h.store(), *h.env.championDataset, 40);
     RootView root(h.env);
@@ -260,6 +269,37 @@ TEST(KeyboardWalk, ReturnOnAFocusedCardOrTextButtonPressesIt) {
             return settings != nullptr;
         },
         std::chrono::minutes(2)));
+    auto* page = root.findChild<RecommendationView*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testing::waitUntil([&] { return !page->state().isCalculating() && !page->isListPending(); }, std::chrono::minutes(2)));
+    testing::spin(30);
+    {
+        SCOPED_TRACE("Clan Boss page");
+        settings->setFocus();
+        const std::vector<QWidget*> walk = testing::tabWalk(&root, 1000);
+        EXPECT_EQ(testing::stepsAgainstReadingOrder(walk).size(), 1u)
+            << ::testing::PrintToString(testing::stepsAgainstReadingOrder(walk)) << "\nwalk: " << ::testing::PrintToString(walkNames(walk));
+        EXPECT_LT(placeIn(walk, named("clanBossDifficulty")), placeIn(walk, named("affinity-magic")));
+    }
+
+    {
+        SCOPED_TRACE("Swap sheet");
+        ASSERT_FALSE(page->teamItems().empty());
+        MemberCell* cell = page->teamItems()[0]->card()->memberCells()[1];
+        cell->memberButton()->setFocus();
+        cell->optionsMenu()->findChild<QAction*>(QStringLiteral("memberSwap"))->trigger();
+        ASSERT_TRUE(testing::waitUntil([&] { return page->swapSheet() && page->swapSheet()->options(); }, std::chrono::minutes(2)));
+        ASSERT_FALSE(page->swapSheet()->options()->empty());
+        testing::spin(30);
+        const std::vector<QWidget*> walk = testing::tabWalk(page->swapSheet());
+        EXPECT_EQ(testing::stepsAgainstReadingOrder(walk).size(), 1u)
+            << ::testing::PrintToString(testing::stepsAgainstReadingOrder(walk)) << "\nwalk: " << ::testing::PrintToString(walkNames(walk));
+        const auto candidate = placeIn(walk, [](const QWidget* w) { return w->objectName().startsWith(QLatin1String("swapOption-")); });
+        EXPECT_LT(candidate, placeIn(walk, named("swapNotAvailable")));
+        page->swapSheet()->close();
+        ASSERT_TRUE(testing::waitUntil([&] { return page->swapSheet() == nullptr; }));
+    }
+
     settings->setFocus();
     QTest::keyClick(settings, Qt::Key_Return);
     auto* sheet = root.findChild<QWidget*>(QStringLiteral("encounterSettings"));
