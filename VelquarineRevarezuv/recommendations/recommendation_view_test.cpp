@@ -341,7 +341,9 @@ TEST(RecommendationView, KeyboardChoicesInTheHeaderKeepTheFocusOnTheControlUsed)
     EXPECT_EQ(focusedName(), QStringLiteral("affinity-spirit"));
 }
 
-TEST(RecommendationView, SpaceOnASegmentKeepsTheFocusOnItsReplacement) {
+// Space on a segment, or an arrow key, which chooses the next segment and then focuses the
+// button it left behind.
+TEST(RecommendationView, ASegmentChosenByKeyboardKeepsTheFocusOnItsReplacement) {
     ShownScreen s(raid::GameContent::dragon, 60);
     RecommendationView& view = *s.view;
     view.activateWindow();
@@ -352,6 +354,15 @@ TEST(RecommendationView, SpaceOnASegmentKeepsTheFocusOnItsReplacement) {
     QTest::keyClick(picker->segment(1), Qt::Key_Space);
     EXPECT_EQ(view.state().settings().dungeonDifficulty, raid::DungeonDifficulty::hard);
     EXPECT_EQ(QApplication::focusWidget(), shown<SegmentedPicker>(view.list(), QStringLiteral("dungeonDifficulty"))->segment(1));
+    ASSERT_TRUE(s.settle());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(view.state().settings().dungeonDifficulty, raid::DungeonDifficulty::normal);
+    testing::spin(20);
+    EXPECT_EQ(QApplication::focusWidget(), shown<SegmentedPicker>(view.list(), QStringLiteral("dungeonDifficulty"))->segment(0))
+        << (QApplication::focusWidget() ? testing::describe(QApplication::focusWidget()) : "no focus");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(view.state().settings().dungeonDifficulty, raid::DungeonDifficulty::hard);
     ASSERT_TRUE(s.settle());
     picker = shown<SegmentedPicker>(view.list(), QStringLiteral("dungeonDifficulty"));
     ASSERT_NE(picker, nullptr);
@@ -368,7 +379,7 @@ TEST(RecommendationView, ASwapChosenByKeyboardLeavesTheFocusOnTheNewMember) {
     RecommendationView& view = *s.view;
     view.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    for (const auto key : {Qt::Key_Space, Qt::Key_Return}) {
+    for (const auto key : {Qt::Key_Return, Qt::Key_Space}) {
         SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Return");
         MemberCell* cell = view.teamItems()[0]->card()->memberCells()[2];
         cell->memberButton()->setFocus();
@@ -378,7 +389,9 @@ TEST(RecommendationView, ASwapChosenByKeyboardLeavesTheFocusOnTheNewMember) {
         const std::string replacement = view.swapSheet()->options()->front().replacement.id;
         auto* candidate = testing::find<QAbstractButton>(view.swapSheet(), QStringLiteral("swapOption-") + QString::fromStdString(replacement));
         ASSERT_TRUE(QTest::qWaitForWindowActive(view.swapSheet()));
+        ASSERT_TRUE(testing::waitUntil([&] { return candidate->isVisible(); }));
         candidate->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), candidate);
         QTest::keyClick(candidate, key);
         ASSERT_TRUE(testing::waitUntil([&] { return view.swapSheet() == nullptr; }));
         ASSERT_TRUE(testing::waitUntil([&] {
