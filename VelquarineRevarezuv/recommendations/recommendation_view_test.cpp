@@ -129,6 +129,12 @@ struct ShownScreen {
         view->show();
         settle();
     }
+    // The view as the active window, so that the keyboard reaches it.
+    RecommendationView& activated() {
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        return *view;
+    }
     bool settle() {
         return testing::waitUntil(
             [&] { return view->state().run().result && !view->state().isCalculating() && !view->isListPending(); },
@@ -310,9 +316,7 @@ QString focusedName() {
 // its place, so the next key goes on from there.
 TEST(RecommendationView, KeyboardChoicesInTheHeaderKeepTheFocusOnTheControlUsed) {
     ShownScreen s(raid::GameContent::clanBoss, 160);
-    RecommendationView& view = *s.view;
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    RecommendationView& view = s.activated();
 
     // Up, Up on the difficulty pop-up: one step, and the picker keeps the focus.
     auto* difficulty = shown<QComboBox>(view.list(), QStringLiteral("clanBossDifficulty"));
@@ -341,13 +345,10 @@ TEST(RecommendationView, KeyboardChoicesInTheHeaderKeepTheFocusOnTheControlUsed)
     EXPECT_EQ(focusedName(), QStringLiteral("affinity-spirit"));
 }
 
-// Space on a segment, or an arrow key, which chooses the next segment and then focuses the
-// button it left behind.
+// Space on a segment, or an arrow key, which chooses the segment beside the focused one.
 TEST(RecommendationView, ASegmentChosenByKeyboardKeepsTheFocusOnItsReplacement) {
     ShownScreen s(raid::GameContent::dragon, 60);
-    RecommendationView& view = *s.view;
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    RecommendationView& view = s.activated();
     auto* picker = shown<SegmentedPicker>(view.list(), QStringLiteral("dungeonDifficulty"));
     ASSERT_NE(picker, nullptr);
     picker->segment(1)->setFocus();
@@ -376,9 +377,7 @@ TEST(RecommendationView, ASegmentChosenByKeyboardKeepsTheFocusOnItsReplacement) 
 // focus once the sheet has closed.
 TEST(RecommendationView, ASwapChosenByKeyboardLeavesTheFocusOnTheNewMember) {
     ShownScreen s(raid::GameContent::clanBoss, 160);
-    RecommendationView& view = *s.view;
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    RecommendationView& view = s.activated();
     for (const auto key : {Qt::Key_Return, Qt::Key_Space}) {
         SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Return");
         MemberCell* cell = view.teamItems()[0]->card()->memberCells()[2];
