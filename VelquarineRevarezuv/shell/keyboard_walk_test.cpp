@@ -164,6 +164,21 @@ TEST(KeyboardWalk, TabGoesTopToBottomAndLeadingToTrailingInEverySectionAndSheet)
     }
 }
 
+// A window whose focused control went away: Tab starts again at its first control.
+TEST(KeyboardWalk, TabWithNoFocusedControlStartsAtTheTop) {
+    Roster r;
+    RootView root(r.h.env);
+    root.resize(1366, 768);
+    root.show();
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    ASSERT_EQ(root.focusWidget(), nullptr);
+    QTest::keyClick(&root, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("macSection-Build"));
+}
+
 // Return does what the sheet's confirmation action does (never a cancellation); on a focused
 // button it presses that button, as Space does.
 TEST(KeyboardWalk, ReturnConfirmsTheSheetOrPressesTheFocusedButton) {
