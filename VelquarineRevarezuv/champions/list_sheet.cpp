@@ -156,6 +156,8 @@ ListSheet::ListSheet(QWidget* parent, const QString& title, ToolbarPlacement don
     : Sheet(parent, QSize(560, 540), QSize(600, 640)) {
     done_ = makeDoneButton(doneAction ? std::move(doneAction) : std::function<void()>([this] { doneButtonAction(this); }));
     const bool leading = donePlacement == ToolbarPlacement::cancellationAction;
+    // Done as the confirmation action is what Return does; as the cancellation action it is not.
+    done_->setDefault(!leading);
     buildPage(title, leading ? done_ : nullptr, leading ? nullptr : done_);
 }
 
@@ -163,6 +165,8 @@ ListSheet::ListSheet(QWidget* parent, const QString& title, QPushButton* cancell
                      QSize minimum, QSize ideal)
     : Sheet(parent, minimum, ideal), done_(nullptr), cancellation_(cancellation), confirmation_(confirmation) {
     for (QPushButton* button : {cancellation, confirmation}) button->setAutoDefault(false);
+    // Return in a field confirms the form ("Apply", "Save"); no form here confirms by destroying.
+    confirmation->setDefault(true);
     buildPage(title, cancellation, confirmation);
 }
 

@@ -60,11 +60,12 @@ private:
 class ListSheet : public Sheet {
     Q_OBJECT
 public:
-    // Without `doneAction` the Done button closes the sheet.
+    // Without `doneAction` the Done button closes the sheet. Placed as the confirmation action,
+    // Done is what Return does.
     ListSheet(QWidget* parent, const QString& title, ToolbarPlacement donePlacement,
               std::function<void()> doneAction = {});
     // A form sheet: `cancellation` ("Cancel", "Close") leads the toolbar and `confirmation`
-    // ("Apply", "Save attempt") trails it; there is no Done button. At least `minimum`,
+    // ("Apply", "Save attempt") trails it and is what Return does; there is no Done button. At least `minimum`,
     // opening at `ideal`.
     ListSheet(QWidget* parent, const QString& title, QPushButton* cancellation, QPushButton* confirmation,
               QSize minimum, QSize ideal);

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -96,6 +97,22 @@ public:
     }
 
 protected:
+    // An arrow key chooses the segment beside this one, which takes the focus before it is
+    // chosen: the choice lays the header out again, and the focus goes to the replacement of
+    // the control that has it (Qt's own arrow keys choose first and move the focus after).
+    void keyPressEvent(QKeyEvent* event) override {
+        int step = 0;
+        if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Up) step = -1;
+        if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Down) step = 1;
+        if (isRightToLeft() && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) step = -step;
+        if (step == 0 || !group() || event->modifiers() != Qt::NoModifier) return QAbstractButton::keyPressEvent(event);
+        const QList<QAbstractButton*> segments = group()->buttons();
+        const qsizetype next = segments.indexOf(this) + step;
+        if (next >= 0 && next < segments.size()) {
+            segments[next]->setFocus(Qt::TabFocusReason);
+            segments[next]->click();
+        }
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);

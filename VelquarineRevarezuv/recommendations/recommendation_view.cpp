@@ -26,6 +26,7 @@
 #include "store/roster_store.hpp"
 #include "ui/app_background.hpp"
 #include "ui/brand_panels.hpp"
+#include "ui/focus_order.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/save_failure_alert.hpp"
 #include "ui/styles.hpp"
@@ -206,10 +207,13 @@ void RecommendationView::rebuildHeader() {
     QWidget* replacement = makeHeaderRow();
     delete rows_->replaceWidget(header_, replacement);
     std::replace(shownRows_.begin(), shownRows_.end(), header_, replacement);
-    // As in finishList: a hidden control's focus would move on and scroll the list to it.
-    if (QWidget* focused = QApplication::focusWidget(); focused && header_->isAncestorOf(focused))
-        list_->setFocus(Qt::OtherFocusReason);
+    // As in finishList: a hidden control's focus would move on and scroll the list to it. The
+    // control the player used (the difficulty picker, a chip, a segment) gives its focus to its
+    // replacement.
+    const auto place = focusPlaceIn(header_);
+    if (place) list_->setFocus(Qt::OtherFocusReason);
     replacement->show();
+    if (place) restoreFocusPlace(replacement, *place);
     header_->hide();
     header_->deleteLater();   // a control of the old header may be in its own signal
     header_ = replacement;
@@ -294,9 +298,23 @@ void RecommendationView::continueList(std::uint64_t generation, std::size_t inde
 void RecommendationView::finishList() {
     // A focused widget that is hidden hands the focus to the next one, and the list scrolls to
     // it: row after row of the old list would pull it down. The list takes the focus while its
-    // rows change places, and stays where it was.
-    if (QWidget* focused = QApplication::focusWidget(); focused && list_->widget()->isAncestorOf(focused))
+    // rows change places, and stays where it was; then the control the player was on gives it
+    // to its replacement: the same control of the row at the same place, or the member cell at
+    // the same place in the cards (the window's focus: a sheet may be closing over it).
+    std::optional<std::size_t> focusedRow;
+    std::optional<FocusPlace> focusedPlace;
+    std::optional<std::pair<std::size_t, std::size_t>> focusedCell;
+    if (QWidget* focused = window()->focusWidget(); focused && list_->widget()->isAncestorOf(focused)) {
+        for (std::size_t row = 0; row < shownRows_.size() && !focusedRow; ++row)
+            if (shownRows_[row]->isAncestorOf(focused)) {
+                focusedRow = row;
+                focusedPlace = focusPlaceIn(shownRows_[row]);
+            }
+        for (std::size_t row = 0; row < cellRows_.size(); ++row)
+            for (std::size_t column = 0; column < cellRows_[row].size(); ++column)
+                if (cellRows_[row][column]->isAncestorOf(focused)) focusedCell = {row, column};
         list_->setFocus(Qt::OtherFocusReason);
+    }
     const int scrolled = list_->verticalScrollBar()->value();
     // A row may be laid out again from inside one of its own clicks: old rows go once the
     // event has ended.
@@ -313,7 +331,32 @@ void RecommendationView::finishList() {
     for (QWidget* row : shownRows_) row->show();
     list_->verticalScrollBar()->setValue(scrolled);
     listPending_ = false;
+    MemberCell* swapped = swappedMemberCell();
+    appliedSwap_.reset();
+    if (swapped && (focusedCell || !window()->focusWidget() || window()->focusWidget() == list_)) {
+        swapped->memberButton()->setFocus(Qt::OtherFocusReason);
+    } else if (focusedCell && focusedCell->first < cellRows_.size() && !cellRows_[focusedCell->first].empty()) {
+        const auto& cells = cellRows_[focusedCell->first];
+        cells[std::min(focusedCell->second, cells.size() - 1)]->memberButton()->setFocus(Qt::OtherFocusReason);
+    } else if (focusedRow && focusedPlace && *focusedRow < shownRows_.size()) {
+        restoreFocusPlace(shownRows_[*focusedRow], *focusedPlace);
+    }
     showProgress();
+}
+
+MemberCell* RecommendationView::swappedMemberCell() const {
+    if (!appliedSwap_) return nullptr;
+    std::vector<TeamCard*> cards;
+    for (std::size_t index = 0; index < items_.size(); ++index) {
+        if (std::int64_t(index) == appliedSwap_->teamIndex) cards.push_back(items_[index]->card());
+        // The single-carry alternative goes by the number of teams.
+        if (appliedSwap_->teamIndex == std::int64_t(items_.size()) && items_[index]->singleCarryCard())
+            cards.push_back(items_[index]->singleCarryCard());
+    }
+    for (TeamCard* card : cards)
+        for (MemberCell* cell : card ? card->memberCells() : std::vector<MemberCell*>{})
+            if (cell->member().champion.id == appliedSwap_->replacementID) return cell;
+    return nullptr;
 }
 
 void RecommendationView::addRowsBelowTeams() {
@@ -400,7 +443,11 @@ void RecommendationView::presentSheets() {
     if (swapping && !swapSheet_) {
         const SwapRequest request = *swapping;
         auto* sheet = new TeamSwapSheet(
-            request, [screen, request](const raid::SwapOption& option) { screen->applySwap(option, request); },
+            request,
+            [this, screen, request](const raid::SwapOption& option) {
+                appliedSwap_ = AppliedSwap{request.teamIndex, option.replacement.id};
+                screen->applySwap(option, request);
+            },
             [screen, request] { screen->markUnavailableFromSwap(request); }, this);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         connect(sheet, &QDialog::finished, this, [this, sheet] {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ private:
     void addPendingRow(QWidget* row);
     // The made rows take the place of the shown ones.
     void finishList();
+    // The member cell that took the place of the swapped member; null when it is not shown.
+    MemberCell* swappedMemberCell() const;
 
     AppServices services_;
     RecommendationSheetMakers sheets_;
@@ -110,6 +113,13 @@ private:
     std::string shownHeaderInputs_;
     std::uint64_t listGeneration_ = 0;
     bool listPending_ = false;
+    // The swap applied last, until the list shows it: the focus goes to the member it put in
+    // the team, the team index as in SwapRequest.
+    struct AppliedSwap {
+        std::int64_t teamIndex = 0;
+        std::string replacementID;
+    };
+    std::optional<AppliedSwap> appliedSwap_;
     // The sheets open now.
     QPointer<TeamSwapSheet> swapSheet_;
     QPointer<QWidget> profileSheet_;

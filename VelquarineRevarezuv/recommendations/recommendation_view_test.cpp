@@ -14,9 +14,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QtTest/QTest>
 
 #include "json/json.hpp"
 #include "recommendations/cards/team_card.hpp"
+#include "recommendations/encounter_controls_view.hpp"
 #include "recommendations/recommendation_card.hpp"
 #include "recommendations/recommendation_progress_views.hpp"
 #include "recommendations/recommendation_settings.hpp"
@@ -127,6 +129,12 @@ struct ShownScreen {
         view->resize(950, 820);
         view->show();
         settle();
+    }
+    // The view as the active window, so that the keyboard reaches it.
+    RecommendationView& activated() {
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        return *view;
     }
     bool settle() {
         return testing::waitUntil(
@@ -315,6 +323,102 @@ TEST(RecommendationView, MembersAreReachedByKeyboardAndActThroughTheirMenus) {
     }));
     ASSERT_TRUE(s.settle());
     EXPECT_EQ(view.list()->verticalScrollBar()->value(), scrolled);
+}
+
+QString focusedName() {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused ? focused->objectName() : QString();
+}
+
+// A choice made with the keyboard leaves the focus on the control used, or on the one made in
+// its place, so the next key goes on from there.
+TEST(RecommendationView, KeyboardChoicesInTheHeaderKeepTheFocusOnTheControlUsed) {
+    ShownScreen s(raid::GameContent::clanBoss, 160);
+    RecommendationView& view = s.activated();
+
+    // Up, Up on the difficulty pop-up: one step, and the picker keeps the focus.
+    auto* difficulty = shown<QComboBox>(view.list(), QStringLiteral("clanBossDifficulty"));
+    ASSERT_NE(difficulty, nullptr);
+    difficulty->setFocus();
+    QTest::keyClick(difficulty, Qt::Key_Up);
+    EXPECT_EQ(focusedName(), QStringLiteral("clanBossDifficulty"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(focusedName(), QStringLiteral("clanBossDifficulty"));
+    EXPECT_EQ(view.state().settings().clanBossDifficulty, raid::ClanBossDifficulty::nightmare);
+    ASSERT_TRUE(s.settle());
+    EXPECT_EQ(focusedName(), QStringLiteral("clanBossDifficulty")) << "the new run's list keeps it too";
+    EXPECT_TRUE(QApplication::focusWidget()->isVisible());
+
+    // Space on a chip: the chip made again has the focus, and Tab goes on to the next chip.
+    auto* magic = shown<QAbstractButton>(view.list(), QStringLiteral("affinity-magic"));
+    ASSERT_NE(magic, nullptr);
+    magic->setFocus();
+    QTest::keyClick(magic, Qt::Key_Space);
+    EXPECT_EQ(view.state().bossAffinity(), raid::Affinity::magic);
+    EXPECT_EQ(focusedName(), QStringLiteral("affinity-magic"));
+    ASSERT_TRUE(s.settle());
+    ASSERT_EQ(focusedName(), QStringLiteral("affinity-magic"));
+    EXPECT_NE(QApplication::focusWidget(), magic);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), QStringLiteral("affinity-spirit"));
+}
+
+// Space on a segment, or an arrow key, which chooses the segment beside the focused one.
+TEST(RecommendationView, ASegmentChosenByKeyboardKeepsTheFocusOnItsReplacement) {
+    ShownScreen s(raid::GameContent::dragon, 60);
+    RecommendationView& view = s.activated();
+    auto* picker = shown<SegmentedPicker>(view.list(), QStringLiteral("dungeonDifficulty"));
+    ASSERT_NE(picker, nullptr);
+    picker->segment(1)->setFocus();
+    QTest::keyClick(picker->segment(1), Qt::Key_Space);
+    EXPECT_EQ(view.state().settings().dungeonDifficulty, raid::DungeonDifficulty::hard);
+    EXPECT_EQ(QApplication::focusWidget(), shown<SegmentedPicker>(view.list(), QStringLiteral("dungeonDifficulty"))->segment(1));
+    ASSERT_TRUE(s.settle());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(view.state().settings().dungeonDifficulty, raid::DungeonDifficulty::normal);
+    testing::spin(20);
+    EXPECT_EQ(QApplication::focusWidget(), shown<SegmentedPicker>(view.list(), QStringLiteral("dungeonDifficulty"))->segment(0))
+        << (QApplication::focusWidget() ? testing::describe(QApplication::focusWidget()) : "no focus");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(view.state().settings().dungeonDifficulty, raid::DungeonDifficulty::hard);
+    ASSERT_TRUE(s.settle());
+    picker = shown<SegmentedPicker>(view.list(), QStringLiteral("dungeonDifficulty"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), picker->segment(1)) << testing::describe(QApplication::focusWidget());
+    // Tab goes on from there, to the control below the picker.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), QStringLiteral("affinity-magic"));
+}
+
+// A swap chosen with Space (or Return) on a candidate: the member who took the slot has the
+// focus once the sheet has closed.
+TEST(RecommendationView, ASwapChosenByKeyboardLeavesTheFocusOnTheNewMember) {
+    ShownScreen s(raid::GameContent::clanBoss, 160);
+    RecommendationView& view = s.activated();
+    for (const auto key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Return");
+        MemberCell* cell = view.teamItems()[0]->card()->memberCells()[2];
+        cell->memberButton()->setFocus();
+        cell->optionsMenu()->findChild<QAction*>(QStringLiteral("memberSwap"))->trigger();
+        ASSERT_TRUE(testing::waitUntil([&] { return view.swapSheet() && view.swapSheet()->options(); }, std::chrono::minutes(2)));
+        ASSERT_FALSE(view.swapSheet()->options()->empty());
+        const std::string replacement = view.swapSheet()->options()->front().replacement.id;
+        auto* candidate = testing::find<QAbstractButton>(view.swapSheet(), QStringLiteral("swapOption-") + QString::fromStdString(replacement));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.swapSheet()));
+        ASSERT_TRUE(testing::waitUntil([&] { return candidate->isVisible(); }));
+        candidate->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), candidate);
+        QTest::keyClick(candidate, key);
+        ASSERT_TRUE(testing::waitUntil([&] { return view.swapSheet() == nullptr; }));
+        ASSERT_TRUE(testing::waitUntil([&] {
+            return shown(view.list(), QStringLiteral("teamMember-") + QString::fromStdString(replacement)) != nullptr &&
+                   !view.isListPending();
+        }));
+        ASSERT_NE(view.focusWidget(), nullptr);
+        EXPECT_EQ(view.focusWidget()->objectName().toStdString(), "teamMember-" + replacement);
+        EXPECT_TRUE(view.focusWidget()->isVisible());
+    }
 }
 
 }  // namespace recommendation_view_test

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -374,6 +375,46 @@ TEST(RosterChampionDetailView, EveryToggleTakesAClickAnywhereOnItsRowAndShowsIts
             for (int x = 0; x < image.width(); ++x) highest = std::max(highest, contrast(image.pixelColor(x, y), panel));
         EXPECT_GE(highest, 3.0);
     }
+}
+
+}  // namespace roster_champion_detail_test
+}  // namespace vq
+
+namespace vq {
+namespace roster_champion_detail_test {
+
+// Tab reaches the readiness picker in its place, under Copies and above the captured copies,
+// Prefer and the Build-around toggles; the arrow keys change the rating and the picker (made
+// again for the new rating) keeps the focus.
+TEST(RosterChampionDetailView, TheReadinessPickerTakesTabInItsPlaceAndKeepsTheFocusThroughArrowKeys) {
+    DetailSheet d([](OwnedChampion& row) {
+        row.syncAccountID = "raid:account-a";
+        row.syncedCopiesData = encodeSyncedCopies({{0, testing::capturedCopy("k-1", "kael", 6, 50), true}});
+    });
+    d.sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.sheet.data()));
+    const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    d.sheet->copiesStepper()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), QStringLiteral("readinessPicker-0"));
+
+    const QString before = d.sheet->ratingPicker(0)->currentText();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(focused(), QStringLiteral("readinessPicker-0"));
+    EXPECT_EQ(QApplication::focusWidget(), d.sheet->ratingPicker(0)) << "the picker made for the new rating";
+    EXPECT_NE(d.sheet->ratingPicker(0)->currentText(), before);
+    const QString once = d.sheet->ratingPicker(0)->currentText();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), d.sheet->ratingPicker(0));
+    EXPECT_NE(d.sheet->ratingPicker(0)->currentText(), once);
+    d.settle();
+    EXPECT_EQ(QApplication::focusWidget(), d.sheet->ratingPicker(0));
+
+    // On from the picker: the captured copy's group, not Cancel or Save.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* copy = testing::find(d.sheet.data(), QStringLiteral("syncedCopy-0"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->isAncestorOf(QApplication::focusWidget())) << focused().toStdString();
 }
 
 }  // namespace roster_champion_detail_test

@@ -15,6 +15,7 @@
 #include "champions/synced_build_rows.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/disclosure_group.hpp"
+#include "ui/focus_order.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
 
@@ -178,6 +179,10 @@ void RosterChampionDetailView::setLocked(raid::GameContent content, bool locked)
 
 void RosterChampionDetailView::showCopies() {
     copiesFootnote_->setText(qtext(rosterCopiesFootnote(copies_.copyCount)));
+    // A rating chosen with the arrow keys makes the rows again: the picker's replacement keeps
+    // the focus, which would otherwise move on to the next control as the old row is hidden.
+    const auto focused = focusPlaceIn(readiness_);
+    if (focused) readiness_->setFocus(Qt::OtherFocusReason);
     readiness_->clearRows();
     pickers_.clear();
     for (std::int64_t copy = 0; copy < copies_.copyCount; ++copy) {
@@ -216,6 +221,7 @@ void RosterChampionDetailView::showCopies() {
     const auto footer = rosterReadinessFooter(copies_.copyCount, row_->syncAccountID.has_value());
     readiness_->footer()->setText(footer ? qtext(*footer) : QString());
     readiness_->footer()->setVisible(footer.has_value());
+    if (focused) restoreFocusPlace(readiness_, *focused);
 }
 
 void RosterChampionDetailView::showLocks() {

@@ -13,6 +13,7 @@
 #include "shell/root_view.hpp"
 #include "roster/roster_champion_detail_view.hpp"
 #include "shell/update_views.hpp"
+#include "ui/focus_order.hpp"
 #include "ui/open_link.hpp"
 #include "ui/store_links.hpp"
 #include "ui/window_placement.hpp"
@@ -107,6 +108,15 @@ void MainWindow::setVisible(bool visible) {
         placeWindow(*this, kDefaultSize, kMinimumSize, nullptr, false);
     }
     QMainWindow::setVisible(visible);
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    return focusNextInScreenOrder(this, next) || QMainWindow::focusNextPrevChild(next);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (pressFocusedButton(this, event)) return;
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

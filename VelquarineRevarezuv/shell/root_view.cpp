@@ -28,6 +28,7 @@
 #include "ui/artwork.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/fieldable_copy_count.hpp"
+#include "ui/focus_order.hpp"
 #include "ui/icons.hpp"
 #include "ui/navigation.hpp"
 #include "ui/qt_text.hpp"
@@ -221,6 +222,13 @@ void RootView::refreshRoster() {
         count = fieldableCopyCount(env_.store->rosterRecords());
     }
     copyCount_->setText(championCopiesText(count));
+}
+
+bool RootView::focusNextPrevChild(bool next) { return focusNextInScreenOrder(this, next) || QWidget::focusNextPrevChild(next); }
+
+void RootView::keyPressEvent(QKeyEvent* event) {
+    if (pressFocusedButton(window(), event)) return;
+    QWidget::keyPressEvent(event);
 }
 
 void RootView::showEvent(QShowEvent* event) {

@@ -80,6 +80,8 @@ TEST(BattleRecordSheet, RecordsListsAndExportsAnAttemptThatReadsBackUnchanged) {
     EXPECT_EQ(sheet.alert(), nullptr);
 }
 
+// Return in a field is the confirmation action, "Save attempt", never a saved attempt's row: on
+// a form not filled in it saves nothing and the sheet says why.
 TEST(BattleRecordSheet, ReturnInANumberFieldOpensNoSavedAttemptAndSavesNothing) {
     testing::StoreEnvironment environment;
     const raid::TeamBattleSetup setup = raid::testing::clanBossSetup();
@@ -91,7 +93,7 @@ TEST(BattleRecordSheet, ReturnInANumberFieldOpensNoSavedAttemptAndSavesNothing) 
     sheet.show();
     for (const QPushButton* button : sheet.findChildren<QPushButton*>()) {
         SCOPED_TRACE(button->objectName().toStdString());
-        EXPECT_FALSE(button->isDefault());
+        EXPECT_EQ(button->isDefault(), button->objectName() == QStringLiteral("saveBattleAttempt"));
     }
     for (const char* field : {"battleDamage", "battleDuration", "battleBossTurns"}) {
         SCOPED_TRACE(field);
@@ -104,7 +106,7 @@ TEST(BattleRecordSheet, ReturnInANumberFieldOpensNoSavedAttemptAndSavesNothing) 
         }
         EXPECT_FALSE(sheet.expandedAttempts().contains(id));
         EXPECT_TRUE(sheet.isVisible());
-        EXPECT_EQ(sheet.alert(), nullptr);
+        EXPECT_NE(sheet.alert(), nullptr);
     }
     EXPECT_EQ(environment.store().fetch<TeamFeedback>().size(), 1u);
 }

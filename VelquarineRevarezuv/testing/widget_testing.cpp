@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,8 +14,56 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWheelEvent>
+#include <QtTest/QTest>
 
 namespace vq::testing {
+
+std::vector<QWidget*> tabWalk(QWidget* window, int limit) {
+    window->activateWindow();
+    QTest::qWaitForWindowActive(window);
+    if (!QApplication::focusWidget()) QTest::keyClick(window, Qt::Key_Tab);
+    std::vector<QWidget*> walk;
+    for (int press = 0; press < limit; ++press) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || (!walk.empty() && focused == walk.front())) break;
+        walk.push_back(focused);
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    return walk;
+}
+
+std::string describe(const QWidget* widget) {
+    if (!widget->objectName().isEmpty()) return widget->objectName().toStdString();
+    std::string text = widget->metaObject()->className();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) text += " \"" + button->text().toStdString() + "\"";
+    if (widget->parentWidget()) text += " in " + describe(widget->parentWidget());
+    return text;
+}
+
+std::vector<std::string> stepsAgainstReadingOrder(const std::vector<QWidget*>& walk) {
+    std::vector<std::string> steps;
+    for (std::size_t i = 0; i < walk.size() && walk.size() > 1; ++i) {
+        const QWidget* from = walk[i];
+        const QWidget* to = walk[(i + 1) % walk.size()];
+        if (from->isAncestorOf(to) || to->isAncestorOf(from)) continue;
+        // The children of the nearest common holder that hold each.
+        const QWidget* holder = from->parentWidget();
+        while (holder && !holder->isAncestorOf(to)) holder = holder->parentWidget();
+        if (!holder) continue;
+        const auto partOf = [holder](const QWidget* widget) {
+            while (widget->parentWidget() != holder) widget = widget->parentWidget();
+            return widget->geometry();
+        };
+        const QRect a = partOf(from), b = partOf(to);
+        const bool rightToLeft = holder->layoutDirection() == Qt::RightToLeft;
+        const bool above = b.bottom() < a.top();
+        const bool sameRow = b.top() <= a.bottom() && a.top() <= b.bottom();
+        const bool leading = rightToLeft ? b.right() > a.right() : b.left() < a.left();
+        if (above || (sameRow && leading))
+            steps.push_back(describe(from) + " -> " + describe(to) + (above ? " (above)" : " (leading side)"));
+    }
+    return steps;
+}
 
 bool hasZbarimg() { return !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty(); }
 

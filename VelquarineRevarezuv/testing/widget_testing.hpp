@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QImage>
 #include <QString>
@@ -21,6 +22,18 @@ template <class T = QWidget>
 T* find(const QWidget* root, const QString& objectName) {
     return root->findChild<T*>(objectName);
 }
+
+// Activates the window and presses Tab on the focused widget, as the keyboard does, until the
+// focus comes back to the control it reached first (or `limit` presses); the controls reached,
+// in order.
+std::vector<QWidget*> tabWalk(QWidget* window, int limit = 300);
+// The steps of a walk, the last back to the first included, that go against the screen's
+// reading order: to a control above the one before, or beside it on its leading side, judged
+// where the two part (the children of their nearest common holder). A whole round has one such
+// step, from the bottom back to the top.
+std::vector<std::string> stepsAgainstReadingOrder(const std::vector<QWidget*>& walk);
+// The widget's object name, or its class and text when it has none.
+std::string describe(const QWidget* widget);
 
 // Whether zbarimg is on the PATH.
 bool hasZbarimg();

@@ -1,5 +1,6 @@
 #include "ui/navigation.hpp"
 
+#include "ui/focus_order.hpp"
 #include "ui/window_placement.hpp"
 
 namespace vq {
@@ -37,6 +38,13 @@ void Sheet::setVisible(bool visible) {
         placeWindow(*this, ideal_, minimum_, parentWidget(), true);
     }
     QDialog::setVisible(visible);
+}
+
+bool Sheet::focusNextPrevChild(bool next) { return focusNextInScreenOrder(this, next) || QDialog::focusNextPrevChild(next); }
+
+void Sheet::keyPressEvent(QKeyEvent* event) {
+    if (pressFocusedButton(this, event)) return;
+    QDialog::keyPressEvent(event);
 }
 
 }  // namespace vq

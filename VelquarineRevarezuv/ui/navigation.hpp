@@ -21,12 +21,18 @@ public:
 };
 
 // A window-modal dialog: at least `minimum`, opening at `ideal`, both made to fit the screen of
-// its parent when it is first shown (ui/window_placement.hpp). Escape closes it.
+// its parent when it is first shown (ui/window_placement.hpp). Escape closes it; Return presses
+// the focused button, or else the default one. Tab follows the screen's order
+// (ui/focus_order.hpp).
 class Sheet : public QDialog {
     Q_OBJECT
 public:
     Sheet(QWidget* parent, QSize minimum, QSize ideal);
     void setVisible(bool visible) override;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QSize minimum_;

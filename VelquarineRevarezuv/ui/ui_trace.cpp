@@ -84,6 +84,13 @@ private:
             out_ << "window " << traceName(window) << ' ' << window->winId() << ' ' << window->width() << ' '
                  << window->height() << " min " << minimum.width() << ' ' << minimum.height()
                  << (window->isActiveWindow() ? " active" : "") << '\n';
+            // Where the keyboard is: the focused control, or the nearest named widget holding it.
+            if (const QWidget* focused = window->focusWidget()) {
+                const QWidget* named = focused;
+                while (named->objectName().isEmpty() && named->parentWidget()) named = named->parentWidget();
+                out_ << "focus " << traceName(window) << ' ' << traceName(named)
+                     << (named == focused ? QString() : QStringLiteral(" inside")) << '\n';
+            }
             for (QWidget* widget : window->findChildren<QWidget*>()) {
                 if (widget->objectName().isEmpty() || !widget->isVisible()) continue;
                 // The part inside every ancestor (a scrolled-away row is out of view).

@@ -1,7 +1,8 @@
 # Helpers of the real-window smoke test (sourced by smoke_test.sh and the step files).
 #
 # The program writes what its windows show to $SMOKE_TRACE (VELQUARINE_UI_TRACE): on SIGUSR1 a
-# snapshot of every window ("window NAME XID W H min W H [active]") and every named widget in
+# snapshot of every window ("window NAME XID W H min W H [active]", then "focus NAME FOCUSED
+# [inside]" for the control that has its focus, or the named widget holding it) and every named widget in
 # view ("widget NAME WINDOW X Y W H [disabled]", X and Y inside its window; after a text field's
 # line, "text NAME WINDOW TEXT" with the text percent-encoded), ending "snapshot N end". Names are the widgets' object names (the screens' accessibility identifiers) with each
 # space written as %20. Every helper that looks at the screen asks for a fresh snapshot; one

@@ -1,0 +1,327 @@
+// The window with the keyboard alone: Tab goes through every section and sheet in the screen's
+// order, and Return presses the focused button or the sheet's confirmation action.
+#include <functional>
+#include <memory>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include "champions/champion_profile_view.hpp"
+#include "champions/list_sheet.hpp"
+#include "champions/refinement_sheet.hpp"
+#include "finder/champion_finder_view.hpp"
+#include "finder/finder_effect_picker.hpp"
+#include "finder/finder_presets.hpp"
+#include "recommendations/cards/team_card.hpp"
+#include "recommendations/recommendation_view.hpp"
+#include "recommendations/results_list_view.hpp"
+#include "recommendations/swap/swap_sheet.hpp"
+#include "roster/roster_champion_detail_view.hpp"
+#include "shell/root_view.hpp"
+#include "teams/arena_opponent_views.hpp"
+#include "teams/encounter_settings_view.hpp"
+#include "testing/recommendation_fixtures.hpp"
+#include "testing/store_environment.hpp"
+#include "ui/navigation.hpp"
+#include "testing/widget_testing.hpp"
+
+namespace vq {
+namespace keyboard_walk_test {
+
+using testing::describe;
+
+// A roster of a few champions.
+struct Roster {
+    testing::StoreEnvironment h;
+    std::shared_ptr<OwnedChampion> kael = h.addRow("kael");
+    Roster() {
+        for (const char* id : {"acrizia", "lady_mikage", "apothecary"}) h.addRow(id);
+    }
+    const raid::Champion& champion(const char* id) const { return *h.env.championDataset->champion(id); }
+};
+
+// Where the named control stands in the walk; the walk's length when it is not there.
+std::size_t placeIn(const std::vector<QWidget*>& walk, const std::function<bool(const QWidget*)>& isIt) {
+    return std::size_t(std::find_if(walk.begin(), walk.end(), isIt) - walk.begin());
+}
+std::function<bool(const QWidget*)> named(const char* name) {
+    return [name](const QWidget* widget) { return widget->objectName() == QLatin1String(name); };
+}
+std::function<bool(const QWidget*)> titled(const QString& text) {
+    return [text](const QWidget* widget) {
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        return button && button->text().trimmed().startsWith(text);
+    };
+}
+
+std::vector<std::string> walkNames(const std::vector<QWidget*>& walk) {
+    std::vector<std::string> names;
+    for (const QWidget* widget : walk) names.push_back(describe(widget));
+    return names;
+}
+
+// Every section and sheet, walked with Tab at the window's size: one step goes up, from the
+// bottom back to the top, and every control that takes the focus is reached.
+TEST(KeyboardWalk, TabGoesTopToBottomAndLeadingToTrailingInEverySectionAndSheet) {
+    Roster r;
+    QWidget host;
+    host.resize(1366, 768);
+    host.show();
+    RootView root(r.h.env);
+    root.resize(1366, 768);
+    root.show();
+
+    const auto openSection = [&](RootSection section) {
+        return [&root, section]() -> QWidget* {
+            root.setSection(section);
+            return &root;
+        };
+    };
+    const auto openSheet = [&](std::function<QDialog*()> make) {
+        return [make]() -> QWidget* {
+            QDialog* sheet = make();
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            sheet->open();
+            return sheet;
+        };
+    };
+    std::set<raid::EffectKind> effects;
+    raid::ChampionFinderQuery query;
+    const struct {
+        const char* name;
+        std::function<QWidget*()> open;
+        std::function<void(const std::vector<QWidget*>&)> check;
+    } pages[] = {
+        {"Build", openSection(RootSection::build), {}},
+        {"Roster", openSection(RootSection::roster), {}},
+        {"Find, with a Stun chip",
+         [&]() -> QWidget* {
+             root.setSection(RootSection::find);
+             auto* finder = static_cast<ChampionFinderView*>(root.page(RootSection::find));
+             finder->applyPreset(FinderPreset{QStringLiteral("Stun"), {}, "bolt.fill", Qt::yellow, {raid::EffectKind::stun}});
+             testing::spin(50);
+             return &root;
+         },
+         [](const std::vector<QWidget*>& walk) {
+             // The chips stand above "Any target".
+             const auto target = placeIn(walk, named("finderTargetMenu"));
+             ASSERT_LT(target, walk.size());
+             EXPECT_LT(placeIn(walk, [](const QWidget* w) { return w->objectName().startsWith(QLatin1String("finderChip")); }),
+                       target);
+         }},
+        {"Help", openSection(RootSection::help), {}},
+        {"Champion profile",
+         openSheet([&] { return new ChampionProfileView(r.champion("kael"), std::nullopt, r.h.env, &host); }),
+         [](const std::vector<QWidget*>& walk) {
+             // Done at the top, "Report a data error" at the bottom.
+             EXPECT_LT(placeIn(walk, named("done")), placeIn(walk, titled(QStringLiteral("Report a data error"))));
+         }},
+        {"Champion details",
+         openSheet([&] {
+             return openRosterChampionDetail(&host, r.h.env, r.champion("kael"), r.kael);
+         }),
+         [](const std::vector<QWidget*>& walk) {
+             const auto picker = placeIn(walk, named("readinessPicker-0"));
+             ASSERT_LT(picker, walk.size());
+             EXPECT_LT(picker, placeIn(walk, named("preferToggle")));
+             EXPECT_LT(picker, placeIn(walk, named("lockToggle-clan_boss")));
+         }},
+        {"Battle settings", openSheet([&] {
+             return new EncounterSettingsView(&host, raid::GameContent::clanBoss, {r.champion("kael"), r.champion("acrizia")},
+                                              raid::EncounterContext{}, [](const raid::EncounterContext&) {});
+         }),
+         {}},
+        {"Enemy team", openSheet([&] {
+             return new ArenaOpponentPickerView(&host, r.h.env.championDataset, {"kael"}, [](std::set<std::string>) {});
+         }),
+         {}},
+        {"Choose abilities", openSheet([&] { return new FinderEffectPicker(effects, &host); }), {}},
+        {"Refine results", openSheet([&] { return new FinderRefinementView(query, &host); }), {}},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        QWidget* window = page.open();
+        testing::spin(30);   // laid out at its size
+        const std::vector<QWidget*> walk = testing::tabWalk(window);
+        ASSERT_GE(walk.size(), 2u);
+        EXPECT_EQ(testing::stepsAgainstReadingOrder(walk).size(), 1u)
+            << ::testing::PrintToString(testing::stepsAgainstReadingOrder(walk)) << "\nwalk: "
+            << ::testing::PrintToString(walkNames(walk));
+        if (page.check) page.check(walk);
+        if (window != &root) {
+            QPointer<QWidget> sheet = window;
+            window->close();
+            testing::waitUntil([&] { return sheet.isNull(); }, std::chrono::seconds(5));
+        }
+    }
+}
+
+// A window whose focused control went away: Tab starts again at its first control.
+TEST(KeyboardWalk, TabWithNoFocusedControlStartsAtTheTop) {
+    Roster r;
+    RootView root(r.h.env);
+    root.resize(1366, 768);
+    root.show();
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    ASSERT_EQ(root.focusWidget(), nullptr);
+    QTest::keyClick(&root, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("macSection-Build"));
+}
+
+// Return does what the sheet's confirmation action does (never a cancellation); on a focused
+// button it presses that button, as Space does.
+TEST(KeyboardWalk, ReturnConfirmsTheSheetOrPressesTheFocusedButton) {
+    Roster r;
+    QWidget host;
+    host.resize(1366, 768);
+    host.show();
+
+    // Battle settings: Return in a field applies.
+    int saved = 0;
+    auto* settings = new EncounterSettingsView(&host, raid::GameContent::clanBoss, {r.champion("kael")}, raid::EncounterContext{},
+                                               [&](const raid::EncounterContext&) { ++saved; });
+    QPointer<QDialog> open = settings;
+    settings->setAttribute(Qt::WA_DeleteOnClose);
+    settings->open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    auto* field = settings->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(saved, 1);
+    EXPECT_TRUE(testing::waitUntil([&] { return open.isNull(); }, std::chrono::seconds(5)));
+
+    // Each form's confirmation is its default; a Done that cancels is not.
+    const struct {
+        const char* name;
+        std::function<ListSheet*()> make;
+        const char* defaultButton;   // null: none
+    } sheets[] = {
+        {"Battle settings",
+         [&] {
+             return new EncounterSettingsView(&host, raid::GameContent::clanBoss, {}, raid::EncounterContext{},
+                                              [](const raid::EncounterContext&) {});
+         },
+         "applyEncounterSettings"},
+        {"Champion details",
+         [&] {
+             return static_cast<ListSheet*>(
+                 openRosterChampionDetail(&host, r.h.env, r.champion("kael"), r.kael));
+         },
+         "save"},
+        {"Champion profile", [&] { return new ChampionProfileView(r.champion("kael"), std::nullopt, r.h.env, &host); }, "done"},
+        {"Choose abilities (Done cancels)",
+         [&] {
+             static std::set<raid::EffectKind> none;
+             return new FinderEffectPicker(none, &host);
+         },
+         nullptr},
+    };
+    for (const auto& sheet : sheets) {
+        SCOPED_TRACE(sheet.name);
+        ListSheet* made = sheet.make();
+        std::vector<std::string> defaults;
+        for (const QPushButton* button : made->findChildren<QPushButton*>())
+            if (button->isDefault()) defaults.push_back(describe(button));
+        EXPECT_EQ(defaults, sheet.defaultButton ? std::vector<std::string>{sheet.defaultButton} : std::vector<std::string>{});
+        delete made;
+    }
+
+    // A focused button that is not the default answers Return as it answers Space: Reset, not
+    // Apply.
+    saved = 0;
+    EncounterSettingsView again(&host, raid::GameContent::clanBoss, {r.champion("kael")}, raid::EncounterContext{},
+                                [&](const raid::EncounterContext&) { ++saved; });
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+    auto* reset = again.findChild<QAbstractButton*>(QStringLiteral("resetEncounterSettings"));
+    ASSERT_NE(reset, nullptr);
+    int pressed = 0;
+    QObject::connect(reset, &QAbstractButton::clicked, [&] { ++pressed; });
+    reset->setFocus();
+    QTest::keyClick(reset, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(saved, 0);
+    EXPECT_TRUE(again.isVisible());
+}
+
+// In the window: Return on a Build card opens its team page, whose controls Tab walks in the
+// screen's order, as it does the swap sheet of a member; Return on "Battle settings" opens its
+// sheet.
+TEST(KeyboardWalk, TheClanBossPageAndItsSheetsByKeyboard) {
+    testing::StoreEnvironment h;
+    testing::importCatalogueCapture(h.store(), *h.env.championDataset, 40);
+    RootView root(h.env);
+    root.resize(1366, 768);
+    root.show();
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    QAbstractButton* card = nullptr;
+    for (QAbstractButton* button : root.findChildren<QAbstractButton*>())
+        if (button->objectName().startsWith(QLatin1String("contentCard-")) && button->accessibleName() == QStringLiteral("Clan Boss"))
+            card = button;
+    ASSERT_NE(card, nullptr);
+    card->setFocus();
+    QTest::keyClick(card, Qt::Key_Return);
+    ASSERT_EQ(root.navigation(RootSection::build)->depth(), 2);
+
+    QAbstractButton* settings = nullptr;
+    ASSERT_TRUE(testing::waitUntil(
+        [&] {
+            for (QAbstractButton* button : root.findChildren<QAbstractButton*>(QStringLiteral("editEncounterSettings")))
+                if (button->isVisible()) settings = button;
+            return settings != nullptr;
+        },
+        std::chrono::minutes(2)));
+    auto* page = root.findChild<RecommendationView*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testing::waitUntil([&] { return !page->state().isCalculating() && !page->isListPending(); }, std::chrono::minutes(2)));
+    testing::spin(30);
+    {
+        SCOPED_TRACE("Clan Boss page");
+        settings->setFocus();
+        const std::vector<QWidget*> walk = testing::tabWalk(&root, 1000);
+        EXPECT_EQ(testing::stepsAgainstReadingOrder(walk).size(), 1u)
+            << ::testing::PrintToString(testing::stepsAgainstReadingOrder(walk)) << "\nwalk: " << ::testing::PrintToString(walkNames(walk));
+        EXPECT_LT(placeIn(walk, named("clanBossDifficulty")), placeIn(walk, named("affinity-magic")));
+    }
+
+    {
+        SCOPED_TRACE("Swap sheet");
+        ASSERT_FALSE(page->teamItems().empty());
+        MemberCell* cell = page->teamItems()[0]->card()->memberCells()[1];
+        cell->memberButton()->setFocus();
+        cell->optionsMenu()->findChild<QAction*>(QStringLiteral("memberSwap"))->trigger();
+        ASSERT_TRUE(testing::waitUntil([&] { return page->swapSheet() && page->swapSheet()->options(); }, std::chrono::minutes(2)));
+        ASSERT_FALSE(page->swapSheet()->options()->empty());
+        testing::spin(30);
+        const std::vector<QWidget*> walk = testing::tabWalk(page->swapSheet());
+        EXPECT_EQ(testing::stepsAgainstReadingOrder(walk).size(), 1u)
+            << ::testing::PrintToString(testing::stepsAgainstReadingOrder(walk)) << "\nwalk: " << ::testing::PrintToString(walkNames(walk));
+        const auto candidate = placeIn(walk, [](const QWidget* w) { return w->objectName().startsWith(QLatin1String("swapOption-")); });
+        EXPECT_LT(candidate, placeIn(walk, named("swapNotAvailable")));
+        page->swapSheet()->close();
+        ASSERT_TRUE(testing::waitUntil([&] { return page->swapSheet() == nullptr; }));
+    }
+
+    settings->setFocus();
+    QTest::keyClick(settings, Qt::Key_Return);
+    auto* sheet = root.findChild<QWidget*>(QStringLiteral("encounterSettings"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->close();
+}
+
+}  // namespace keyboard_walk_test
+}  // namespace vq

@@ -1,0 +1,162 @@
+#include "ui/focus_order.hpp"
+
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QWidget>
+
+namespace vq {
+
+namespace {
+
+// As Qt decides it: a control Tab stops at takes Tab focus, is enabled, and hands its focus to
+// no other widget.
+bool isTabStop(const QWidget* widget) {
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled() && !widget->focusProxy();
+}
+
+// The shown children of `parent` in reading order: rows from the top, a child whose top is
+// below every earlier child's bottom starting the next one, each row from the leading side.
+std::vector<QWidget*> childrenInReadingOrder(const QWidget* parent) {
+    std::vector<QWidget*> children;
+    for (QObject* object : parent->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child && !child->isWindow() && !child->isHidden()) children.push_back(child);
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->geometry().top() < b->geometry().top(); });
+    const bool rightToLeft = parent->layoutDirection() == Qt::RightToLeft;
+    const auto leading = [rightToLeft](const QWidget* a, const QWidget* b) {
+        return rightToLeft ? a->geometry().right() > b->geometry().right() : a->geometry().left() < b->geometry().left();
+    };
+    auto rowStart = children.begin();
+    int rowBottom = 0;
+    for (auto it = children.begin(); it != children.end(); ++it) {
+        const QRect place = (*it)->geometry();
+        if (it != rowStart && place.top() >= rowBottom) {
+            std::stable_sort(rowStart, it, leading);
+            rowStart = it;
+        }
+        rowBottom = it == rowStart ? place.bottom() + 1 : std::max(rowBottom, place.bottom() + 1);
+    }
+    std::stable_sort(rowStart, children.end(), leading);
+    return children;
+}
+
+void collectInReadingOrder(const QWidget* node, const QWidget* extra, std::vector<QWidget*>& stops) {
+    for (QWidget* child : childrenInReadingOrder(node)) {
+        if (child == extra || isTabStop(child)) stops.push_back(child);
+        collectInReadingOrder(child, extra, stops);
+    }
+}
+
+// The controls under `node` that take the focus, shown or not, in the order they were made: a
+// control and its replacement, made by the same code, stand at the same place in it. (Tab
+// alone would not do: Qt lets Tab reach only the checked button of an exclusive group.)
+void collectInMadeOrder(const QWidget* node, std::vector<QWidget*>& controls) {
+    for (QObject* object : node->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || child->isWindow()) continue;
+        if (child->focusPolicy() != Qt::NoFocus) controls.push_back(child);
+        collectInMadeOrder(child, controls);
+    }
+}
+
+// Qt's own widgets name their parts ("qt_spinbox_lineedit"); such a name is no control's own.
+bool hasOwnName(const QWidget* widget) {
+    return !widget->objectName().isEmpty() && !widget->objectName().startsWith(QLatin1String("qt_"));
+}
+
+// Hidden on purpose, itself or a holder under `root` (a widget not shown yet is not).
+bool isPutAway(const QWidget* widget, const QWidget* root) {
+    for (; widget && widget != root; widget = widget->parentWidget())
+        if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<QWidget*> screenTabOrder(QWidget* root, QWidget* alsoIncluding) {
+    std::vector<QWidget*> stops;
+    collectInReadingOrder(root, alsoIncluding, stops);
+    return stops;
+}
+
+bool focusNextInScreenOrder(QWidget* root, bool forward) {
+    QWidget* current = root->window()->focusWidget();
+    if (current && !root->isAncestorOf(current)) return false;
+    const std::vector<QWidget*> stops = screenTabOrder(root, current);
+    QWidget* next = nullptr;
+    if (!current) {
+        if (!root->isWindow() || stops.empty()) return false;
+        next = forward ? stops.front() : stops.back();
+    } else {
+        const auto at = std::find(stops.begin(), stops.end(), current);
+        if (at == stops.end() || stops.size() < 2) return false;
+        const auto index = std::size_t(at - stops.begin());
+        next = stops[forward ? (index + 1) % stops.size() : (index + stops.size() - 1) % stops.size()];
+    }
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // Every list the control scrolls in shows it, however the focus came in.
+    for (QWidget* holder = next->parentWidget(); holder && holder != root->window(); holder = holder->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(holder); area && area->widget() && area->widget()->isAncestorOf(next))
+            area->ensureWidgetVisible(next);
+    return true;
+}
+
+std::optional<FocusPlace> focusPlaceIn(QWidget* root) {
+    QWidget* focused = root->window()->focusWidget();
+    if (!focused || (focused != root && !root->isAncestorOf(focused))) return std::nullopt;
+    if (hasOwnName(focused)) return FocusPlace{focused->objectName(), -1};
+    for (QWidget* named = focused->parentWidget(); named; named = named->parentWidget()) {
+        if (!hasOwnName(named)) {
+            if (named == root) break;
+            continue;
+        }
+        std::vector<QWidget*> controls;
+        collectInMadeOrder(named, controls);
+        const auto at = std::find(controls.begin(), controls.end(), focused);
+        if (at == controls.end()) return std::nullopt;
+        return FocusPlace{named->objectName(), int(at - controls.begin())};
+    }
+    return std::nullopt;
+}
+
+bool restoreFocusPlace(QWidget* root, const FocusPlace& place) {
+    // The replacement is the latest made of that name that is not put away: a replaced control
+    // is hidden and stays a child until it is deleted.
+    QWidget* named = root->objectName() == place.name ? root : nullptr;
+    if (!named) {
+        const QList<QWidget*> found = root->findChildren<QWidget*>(place.name);
+        for (auto it = found.rbegin(); it != found.rend() && !named; ++it)
+            if (!isPutAway(*it, root)) named = *it;
+    }
+    if (!named) return false;
+    QWidget* target = named;
+    if (place.control >= 0) {
+        std::vector<QWidget*> controls;
+        collectInMadeOrder(named, controls);
+        if (std::size_t(place.control) >= controls.size()) return false;
+        target = controls[std::size_t(place.control)];
+    }
+    if (!target->isEnabled() || target->focusPolicy() == Qt::NoFocus) return false;
+    target->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool pressFocusedButton(QWidget* window, const QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
+    if (event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) return false;
+    auto* button = qobject_cast<QAbstractButton*>(window->focusWidget());
+    if (!button || !button->isEnabled() || !button->isVisible()) return false;
+    // Return in a form's check box or radio button is the form's own (its default button).
+    if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) return false;
+    button->click();
+    return true;
+}
+
+}  // namespace vq

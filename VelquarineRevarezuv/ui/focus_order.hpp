@@ -1,0 +1,44 @@
+// The keyboard's way through a window: Tab goes top to bottom and leading to trailing as the
+// controls stand on the screen, whatever order they were made in; a control that is made again
+// (a header rebuilt after a choice) gives the focus to its replacement; Return on a focused
+// button presses it as Space does.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+class QKeyEvent;
+class QWidget;
+
+namespace vq {
+
+// The controls under `root` that Tab stops at, in the screen's order: siblings row by row (a
+// sibling whose top is below the bottom of every earlier one starts a new row), leading to
+// trailing in a row, each control before the controls inside it. `alsoIncluding` is placed
+// among them even when Tab would not stop at it (the widget focused now, say).
+std::vector<QWidget*> screenTabOrder(QWidget* root, QWidget* alsoIncluding = nullptr);
+
+// Moves the focus under `root` to the next (or previous) control in the screen's order, going
+// round at the end, and scrolls it into view; false when the focus is not under `root` or no
+// control takes it, so that the caller leaves it to Qt.
+bool focusNextInScreenOrder(QWidget* root, bool forward);
+
+// Where the focus of `root`'s window is, when it is under `root`: the focused control's object
+// name, or, for a control without one, the nearest named ancestor and the control's place
+// among the controls under it that take the focus.
+struct FocusPlace {
+    QString name;
+    int control = -1;   // -1: the named widget itself
+};
+std::optional<FocusPlace> focusPlaceIn(QWidget* root);
+// Gives the focus to the control at `place` under `root` (a replacement of the one that had
+// it); false when there is none.
+bool restoreFocusPlace(QWidget* root, const FocusPlace& place);
+
+// Return or Enter on a focused button, chip or row (anything that presses, but not a check box
+// or radio button of a form) presses it; true when it did.
+bool pressFocusedButton(QWidget* window, const QKeyEvent* event);
+
+}  // namespace vq
