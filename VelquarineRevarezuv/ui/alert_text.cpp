@@ -44,6 +44,13 @@ void setAlertText(QMessageBox& box, const QString& heading, const QString& messa
     if (!message.isEmpty())
         if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
             label->setMinimumWidth(messageWidth(*label));
+    // The heading reads as one, above the sentence in the same size, as the desktop's own
+    // alerts set it; its weight is given before the box fits itself to the words.
+    if (auto* headingLabel = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        QFont bold = headingLabel->font();
+        bold.setWeight(QFont::DemiBold);
+        headingLabel->setFont(bold);
+    }
     // Last: the box fits itself to its words whenever its text is set.
     box.setTextFormat(Qt::PlainText);
     box.setText(heading);

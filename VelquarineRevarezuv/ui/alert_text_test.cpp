@@ -21,7 +21,7 @@ int linesShown(const QLabel& shown) {
     return text.height() / metrics.lineSpacing();
 }
 
-// The heading reads whole in the box, the sentence below it in as few lines as it needs, however
+// The heading reads whole in the box and stands out, the sentence below it in as few lines as it needs, however
 // short the heading: a short heading never squeezes the sentence into a narrow column.
 TEST(AlertText, ShowsTheHeadingAboveASentenceThatReadsInFewLines) {
     const struct { const char* heading; const char* message; int lines; } cases[] = {
@@ -45,6 +45,8 @@ TEST(AlertText, ShowsTheHeadingAboveASentenceThatReadsInFewLines) {
         EXPECT_EQ(box->informativeText(), QString::fromUtf8(c.message));
         EXPECT_EQ(box->windowTitle(), QString::fromUtf8(c.heading)) << "the title bar repeats it";
         EXPECT_EQ(linesShown(*label(*box, "qt_msgbox_label")), 1) << "the heading on one line";
+        EXPECT_GT(label(*box, "qt_msgbox_label")->font().weight(), label(*box, "qt_msgbox_informativelabel")->font().weight())
+            << "the heading stands out from the sentence";
         EXPECT_LE(linesShown(*label(*box, "qt_msgbox_informativelabel")), c.lines);
         EXPECT_LE(box->width(), box->screen()->availableGeometry().width());
     }
