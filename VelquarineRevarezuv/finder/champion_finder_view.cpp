@@ -1,8 +1,10 @@
 #include "finder/champion_finder_view.hpp"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -215,15 +217,26 @@ void ChampionFinderView::searchChanged() {
     static_cast<FinderRefineButton*>(refine_)->setCount(search_.refinementCount());
 
     const bool started = !search_.isEmpty();
+    // The control the player used may go with the search it changed (a preset card, Clear, a
+    // chip). Its focus would fall to the window, ringing the whole window and sending the next
+    // Tab back to the sidebar; it goes to the control that carries the search on instead.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const bool focusInSearch = focused && (start_->isAncestorOf(focused) || abilities_->isAncestorOf(focused) ||
+                                           resultsSection_->isAncestorOf(focused));
+    const auto keepFocusFrom = [&](QWidget* next) {
+        if (focusInSearch && (!focused || !focused->isVisible()) && next) next->setFocus(Qt::OtherFocusReason);
+    };
     start_->setVisible(!started);
     abilities_->setVisible(started);
     resultsSection_->setVisible(started);
     if (!started) {
         list_->setEntries({});
         results_ = FinderResults();
+        keepFocusFrom(start_->findChild<FinderPresetCard*>());   // the first preset
         return;
     }
     abilities_->refresh();
+    keepFocusFrom(abilities_->addButton());
     showResults(false);
 }
 

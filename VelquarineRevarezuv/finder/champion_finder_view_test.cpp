@@ -275,6 +275,38 @@ TEST(ChampionFinderView, AddKeepsThePageAndTheFocusOnTheCardAdded) {
     EXPECT_EQ(f.named(QStringLiteral("finderResult-") + qid), card) << "the same card, kept";
 }
 
+// A control pressed from the keyboard that goes with the search it changed hands the focus to
+// the control that carries the search on, never to the window around the page.
+TEST(ChampionFinderView, AControlThatGoesWithTheSearchHandsItsFocusOn) {
+    FinderPage f({"geomancer", "lady_mikage", "abbess"});
+    f.page->activateWindow();
+    ASSERT_TRUE(testing::waitUntil([&] { return f.page->isActiveWindow(); }));
+    const auto press = [&](const QString& name) {
+        auto* button = f.named<QAbstractButton>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), button) << name.toStdString();
+        button->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    const auto focusedName = [] {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused ? focused->objectName().toStdString() : std::string("(none)");
+    };
+    const std::string firstPreset = "finderPreset-Speed opener";
+
+    press(QString::fromStdString(firstPreset));   // two chips
+    EXPECT_EQ(focusedName(), "finderAddAbility") << "the preset";
+    press(QStringLiteral("finderChip-increase_speed"));
+    EXPECT_EQ(focusedName(), "finderAddAbility") << "a chip of two";
+    press(QStringLiteral("finderChip-turn_meter_boost"));
+    EXPECT_EQ(focusedName(), firstPreset) << "the last chip";
+    press(QStringLiteral("finderPreset-Decrease DEF"));
+    press(QStringLiteral("finderClear"));
+    EXPECT_EQ(focusedName(), firstPreset) << "Clear";
+}
+
 TEST(ChampionFinderView, AResultOpensItsProfileAndThePickerWritesTheSearch) {
     FinderPage f({"geomancer"});
     f.click(QStringLiteral("finderChooseAbilities"));

@@ -113,6 +113,10 @@ FinderAbilitiesSection::FinderAbilitiesSection(FinderSearch& search, QWidget* pa
     refresh();
 }
 
+QPushButton* FinderAbilitiesSection::addButton() const {
+    return search_.query.effects.empty() ? addAbilities_ : addAbility_;
+}
+
 QWidget* FinderAbilitiesSection::makeChosenControls() {
     auto* controls = new QWidget;
     auto* column = columnIn(controls, 12);

@@ -34,6 +34,9 @@ public:
     QToolButton* targetMenu() const { return targetMenu_; }
     // The chip of a chosen ability, else null.
     QPushButton* chip(raid::EffectKind kind) const;
+    // The button that adds abilities as the search now shows it: the round one beside the chips,
+    // or "Add abilities" while none is chosen.
+    QPushButton* addButton() const;
 
 Q_SIGNALS:
     // A chip, "Clear", the match mode or the target changed the search.
