@@ -27,6 +27,17 @@ int messageWidth(QLabel& label) {
     return std::min(std::max(unbreakable, std::min(natural, readable)), room);
 }
 
+// The width a desktop's title bar needs to show `heading` whole: the heading in the bold face
+// title bars use, beside the bar's icon and its three buttons. The heading's column is made that
+// wide, so the box is wider by its icon and margins, room for a window manager's larger font.
+int titleBarWidth(const QWidget& box, const QString& heading) {
+    QFont font = box.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    constexpr int kIconAndButtons = 6;   // in lines of the title's font
+    return metrics.horizontalAdvance(heading) + kIconAndButtons * metrics.height();
+}
+
 }  // namespace
 
 int alertMessageRoom(const QWidget& over) {
@@ -44,12 +55,15 @@ void setAlertText(QMessageBox& box, const QString& heading, const QString& messa
     if (!message.isEmpty())
         if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
             label->setMinimumWidth(messageWidth(*label));
-    // The heading reads as one, above the sentence in the same size, as the desktop's own
-    // alerts set it; its weight is given before the box fits itself to the words.
-    if (auto* headingLabel = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        QFont bold = headingLabel->font();
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        // The heading reads as one, above the sentence in the same size, as the desktop's own
+        // alerts set it; its weight is given before the box fits itself to the words.
+        QFont bold = label->font();
         bold.setWeight(QFont::DemiBold);
-        headingLabel->setFont(bold);
+        label->setFont(bold);
+        // A short message leaves the box narrower than its title, which window managers then
+        // cut ("Roster impo…ouldn’t finish").
+        label->setMinimumWidth(std::min(titleBarWidth(box, heading), alertMessageRoom(box)));
     }
     // Last: the box fits itself to its words whenever its text is set.
     box.setTextFormat(Qt::PlainText);

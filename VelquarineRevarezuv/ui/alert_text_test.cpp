@@ -49,6 +49,11 @@ TEST(AlertText, ShowsTheHeadingAboveASentenceThatReadsInFewLines) {
             << "the heading stands out from the sentence";
         EXPECT_LE(linesShown(*label(*box, "qt_msgbox_informativelabel")), c.lines);
         EXPECT_LE(box->width(), box->screen()->availableGeometry().width());
+        // A desktop's title bar holds the heading whole, in the bold face title bars use, beside
+        // its icon and its three buttons (openbox's take about 100 pixels).
+        QFont titleFont = box->font();
+        titleFont.setBold(true);
+        EXPECT_GE(box->width() - 100, QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()));
     }
 }
 
