@@ -1,9 +1,10 @@
 # The Roster section: a champion not on the roster is found by name (the search and its row
 # staying as a capture read live lands in the roster), added (the list is the roster again, the
-# champion at its head above one the search did not show) and taken back with Ctrl+Z, then
-# added again; its profile opens the champion detail, where it is locked for Dragon
-# and its copy rated, and Save writes both into roster.store. The roster the earlier steps left
-# is not known here: the champion is the first of the catalogue the roster does not hold.
+# champion at its head above one the search did not show, checked on the second addition) and
+# taken back with Ctrl+Z, then added again; its profile opens the champion detail, where it is
+# locked for Dragon and its copy rated, and Save writes both into roster.store. The roster the
+# earlier steps left is not known here: the champion is the first of the catalogue the roster
+# does not hold.
 smoke_roster_pick_unowned() {
     "$VQ_TOOL" roster list --data-dir "$SMOKE_DATA_FOLDER" | sed -n 's/^\([a-z0-9_]*\): rank .*/\1/p' \
         >"$smoke_work/roster-owned.txt" || smoke_fail "velquarine-tool roster list failed"
@@ -68,10 +69,9 @@ smoke_roster_main_path() {
         smoke_field_holds rosterSearch "$smoke_roster_name" main
     smoke_roster_pick_unlisted
     smoke_click "championRow-$smoke_roster_id" main
+    # Ctrl+Z at once: the toast, and with it the undo, goes after 4 s, which a busy machine can
+    # spend on the checks below.
     smoke_wait_widget "championAddedToast" main
-    # The addition clears the search: the roster is back, the new champion at its head.
-    smoke_wait_until "the list kept the search results after the addition (no row of $smoke_roster_unlisted below $smoke_roster_id)" \
-        smoke_roster_shows_roster_after_add
     smoke_key main ctrl+z
     smoke_wait_widget_gone "championAddedToast" main
     smoke_wait_widget_gone "championRow-$smoke_roster_id" main   # back to the roster, without it
@@ -81,6 +81,9 @@ smoke_roster_main_path() {
     smoke_type main "$smoke_roster_name" rosterSearch   # the list has settled on the whole name
     smoke_click "championRow-$smoke_roster_id" main
     smoke_wait_widget "championAddedToast" main
+    # The addition clears the search: the roster is back, the new champion at its head.
+    smoke_wait_until "the list kept the search results after the addition (no row of $smoke_roster_unlisted below $smoke_roster_id)" \
+        smoke_roster_shows_roster_after_add
     smoke_click "championRow-$smoke_roster_id" main
     smoke_wait_window "championProfileView"
     # The roster section sits below the skills, out of view on a laptop's screen.
