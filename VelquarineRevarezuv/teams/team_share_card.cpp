@@ -58,12 +58,13 @@ qreal shareTextBlock(QPainter* painter, const QFont& font, const QColor& color, 
 
 QFont memberNameFont(qreal size) { return shareFont(int(size), QFont::DemiBold); }
 
-// The name's lines centred in the column from `top`, drawn at the row's scale of its font.
-void paintMemberName(QPainter& painter, const MemberNameLines& name, qreal size, qreal left, qreal top, qreal width) {
+// The name's lines, each centred in `box` (the name's place from nameBox), drawn at the row's
+// scale of its font.
+void paintMemberName(QPainter& painter, const MemberNameLines& name, qreal size, const QRectF& box) {
     const QFont font = memberNameFont(size);
     const QFontMetricsF metrics(font);
     painter.save();
-    painter.translate(left + width / 2, top);
+    painter.translate(box.center().x(), box.top());
     painter.scale(name.scale, name.scale);
     painter.setFont(font);
     painter.setPen(Qt::white);
@@ -73,6 +74,15 @@ void paintMemberName(QPainter& painter, const MemberNameLines& name, qreal size,
                          line);
     }
     painter.restore();
+}
+
+// The name's place in its column from `top`, measured with the font it is drawn in.
+QRectF nameBox(const MemberNameLines& name, qreal size, qreal left, qreal top, qreal width) {
+    const QFontMetricsF metrics(memberNameFont(size));
+    qreal widest = 0;
+    for (const std::string& line : name.lines) widest = std::max(widest, metrics.horizontalAdvance(qtext(line)));
+    const QSizeF drawn(widest * name.scale, qreal(name.lines.size()) * metrics.lineSpacing() * name.scale);
+    return {QPointF(left + (width - drawn.width()) / 2, top), drawn};
 }
 
 // A soft round shadow under the emblem: rings of growing size, each adding a share of the opacity.
@@ -139,6 +149,12 @@ std::string TeamShareCard::speedOrderText() const {
     return text;
 }
 
+std::vector<QRectF> TeamShareCard::memberNameBoxes() const {
+    std::vector<QRectF> boxes;
+    layOut(nullptr, &boxes);
+    return boxes;
+}
+
 qreal TeamShareCard::height() const { return layOut(nullptr); }
 
 void TeamShareCard::paint(QPainter& painter) const {
@@ -160,7 +176,7 @@ void TeamShareCard::paint(QPainter& painter) const {
     painter.restore();
 }
 
-qreal TeamShareCard::layOut(QPainter* painter) const {
+qreal TeamShareCard::layOut(QPainter* painter, std::vector<QRectF>* nameBoxes) const {
     const qreal left = kInset;
     qreal y = kInset;
 
@@ -204,6 +220,8 @@ qreal TeamShareCard::layOut(QPainter* painter) const {
         for (std::size_t i = 0; i < team.members.size(); ++i) {
             const raid::TeamMember& member = team.members[i];
             const qreal columnLeft = left + qreal(i) * (columnWidth + 8);
+            const QRectF nameAt = nameBox(names[i], nameSize(), columnLeft, nameTop, columnWidth);
+            if (nameBoxes) nameBoxes->push_back(nameAt);
             if (painter) {
                 const QRectF square(columnLeft + (columnWidth - tile) / 2, y + kSpacing, tile, tile);
                 paintChampionTile(*painter, square, member.champion, raid::ChampionArtwork::forChampion(member.champion));
@@ -214,7 +232,7 @@ qreal TeamShareCard::layOut(QPainter* painter) const {
                                      QColor::fromRgbF(0, 0, 0, 0.33f));
                     paintShareSymbol(*painter, "crown.fill", crown, QColor(255, 214, 10));
                 }
-                paintMemberName(*painter, names[i], nameSize(), columnLeft, nameTop, columnWidth);
+                paintMemberName(*painter, names[i], nameSize(), nameAt);
             }
             tallestRole = std::max(tallestRole, shareTextBlock(painter, roleFont, whiteAt(0.6), {columnLeft, roleTop},
                                                                columnWidth, qtext(memberRoleLabel(member)), Qt::AlignHCenter));

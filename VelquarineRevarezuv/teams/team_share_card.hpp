@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QRectF>
 #include <QtGlobal>
 
 #include "catalogue/game_content.hpp"
@@ -36,6 +37,9 @@ struct TeamShareCard {
     qreal memberColumnWidth() const;
     // The members' names in their columns, all at one scale of nameSize().
     std::vector<MemberNameLines> memberNames() const;
+    // Where each member's name is drawn, in card points: centred in its column below the tile, as
+    // wide as its widest line and as tall as its lines at the row's scale.
+    std::vector<QRectF> memberNameBoxes() const;
     bool showsCoverage() const { return !coverageLines().empty(); }
     bool showsSpeedOrder() const { return team.turnOrder.size() >= 2; }
     // The names in turn order joined by "  →  ".
@@ -47,7 +51,7 @@ struct TeamShareCard {
     void paint(QPainter& painter) const;
 
 private:
-    qreal layOut(QPainter* painter) const;
+    qreal layOut(QPainter* painter, std::vector<QRectF>* nameBoxes = nullptr) const;
 };
 
 }  // namespace vq

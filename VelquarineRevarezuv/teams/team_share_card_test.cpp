@@ -142,5 +142,66 @@ TEST(TeamShareImage, ThePngIs1200PixelsWideAndShowsTheCard) {
                 ::testing::StartsWith("My Clan Boss team, built by Velquarine from the champions I own: https://"));
 }
 
+// The saved picture draws each name where and as wide as the layout measured it, so the size
+// chosen for the row is the size drawn: every name's ink lies inside its column and spans its
+// measured width. The row shrinks to the largest size at which the names fit, and cuts only at
+// the smallest. Six columns at 11 points and five at 12, with the catalogue's long names.
+TEST(TeamShareImage, TheSavedPictureDrawsTheNamesAtTheMeasuredSize) {
+    const auto& catalogue = testing::shippedCatalogue();
+    std::vector<raid::Champion> champions;
+    for (const char* name : {"Aox the Rememberer", "Baroth the Bloodsoaked", "Heartpiercer", "Nogdar the Headhunter",
+                             "Tracker", "Yannica"})
+        for (const raid::Champion& champion : catalogue->champions)
+            if (champion.name == name) champions.push_back(champion);
+    ASSERT_EQ(champions.size(), 6u);
+    raid::testing::TemporaryDirectory folder("vq-share-names");
+    const QString path = QString::fromStdString((folder.path() / "team.png").string());
+    for (const auto& [content, members] : {std::pair{raid::GameContent::hydra, 6}, std::pair{raid::GameContent::dragon, 5}}) {
+        SCOPED_TRACE(std::string(raid::rawValue(content)));
+        const TeamShareImage share{content, testing::teamOf({champions.begin(), champions.begin() + members}, true)};
+        ASSERT_EQ(saveTeamShareImage(share, path), std::nullopt);
+        QImage picture;
+        ASSERT_TRUE(picture.load(path, "PNG"));
+        ASSERT_EQ(picture.width(), 1200);
+        constexpr qreal kPixels = TeamShareImage::kScale;
+
+        const TeamShareCard card{content, share.team};
+        const std::vector<MemberNameLines> names = card.memberNames();
+        const std::vector<QRectF> boxes = card.memberNameBoxes();
+        ASSERT_EQ(boxes.size(), names.size());
+        const qreal column = card.memberColumnWidth();
+        const double scale = names.front().scale;
+        EXPECT_GE(scale, kMinimumMemberNameScale);
+        bool anyCut = false;
+        qreal widest = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(champions[i].name);
+            EXPECT_EQ(names[i].scale, scale);
+            anyCut = anyCut || names[i].cut;
+            widest = std::max(widest, boxes[i].width());
+            const qreal columnLeft = TeamShareCard::kInset + qreal(i) * (column + 8);
+
+            // The white of the name's ink, looked for across its column and half the gaps beside it.
+            int inkLeft = picture.width(), inkRight = -1;
+            for (int y = int(boxes[i].top() * kPixels); y < int(boxes[i].bottom() * kPixels); ++y)
+                for (int x = int((columnLeft - 4) * kPixels); x < int((columnLeft + column + 4) * kPixels); ++x) {
+                    const QColor colour = picture.pixelColor(x, y);
+                    if (std::min({colour.red(), colour.green(), colour.blue()}) < 160) continue;
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+            ASSERT_GE(inkRight, inkLeft) << "no name drawn";
+            EXPECT_GE(inkLeft, int(columnLeft * kPixels) - 1);
+            EXPECT_LE(inkRight, int((columnLeft + column) * kPixels) + 1);
+            // Ink stops short of the text's advance by the outer letters' side bearings only.
+            const qreal inkWidth = inkRight - inkLeft + 1;
+            EXPECT_LE(inkWidth, boxes[i].width() * kPixels + 2);
+            EXPECT_GE(inkWidth, boxes[i].width() * kPixels * 0.94);
+        }
+        if (anyCut) EXPECT_EQ(scale, kMinimumMemberNameScale) << "a name was cut above the smallest size";
+        else if (scale < 1) EXPECT_NEAR(widest, column, 1e-6) << "the row shrank further than its widest name needs";
+    }
+}
+
 }  // namespace team_share_card_test
 }  // namespace vq
