@@ -190,6 +190,8 @@ public:
             }
         }
         if (takesFile && !file_) throw UsageError{"no file given"};
+        // Read with the command line, before any file is: a clock no date can hold is a usage error.
+        if (const auto clock = value("--now")) parseSeconds(*clock);
     }
 
     const std::string& file() const { return *file_; }
@@ -225,11 +227,6 @@ std::vector<std::string> idList(const std::string& text) {
         start = comma + 1;
     }
     return ids;
-}
-
-std::int64_t wholeNumber(const std::string& option, const std::string& text) {
-    if (const auto n = numberIn<std::int64_t>(text)) return *n;
-    throw UsageError{option + " takes a whole number, not \"" + text + "\""};
 }
 
 raid::Affinity affinityOption(const std::string& text) {
@@ -269,7 +266,8 @@ int makeSetup(const Args& args) {
     raid::ClanBossRotationSetup::Choices c;
     c.memberInstanceIDs = idList(o.required("--members"));
     c.leaderInstanceID = o.required("--leader");
-    c.bossTurns = wholeNumber("--boss-turns", o.required("--boss-turns"));
+    c.bossTurns = numberFrom("--boss-turns", o.required("--boss-turns"), raid::ClanBossRotation::kMinBossTurns,
+                             raid::ClanBossRotation::kMaxBossTurns);
     c.affinity = affinityOption(o.required("--affinity"));
     c.stunTargetID = o.value("--stun-target");
     c.interceptTargetID = o.value("--intercept-target");
