@@ -8,7 +8,6 @@
 // is a usage error, exit 2.
 #include <iostream>
 #include <string>
-#include <string_view>
 
 #include "account/account_coding.hpp"
 #include "account/account_snapshot_error.hpp"
@@ -32,16 +31,7 @@ int usageError(const std::string& sentence) {
 
 int main(int argc, char** argv) {
     raid::reader::StandardOutput output;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
-            std::cout << kUsage;
-            if (const auto failure = output.finish()) {
-                std::cerr << *failure << '\n';
-                return 1;
-            }
-            return 0;
-        }
-    }
+    if (const auto answered = raid::reader::answerHelp(output, argc, argv, kUsage)) return *answered;
     const std::string option = argc == 3 ? argv[2] : "";
     if (argc < 2 || argc > 3 || (argc == 3 && option != "--sample" && option != "--forecast")) {
         std::cerr << kUsage;

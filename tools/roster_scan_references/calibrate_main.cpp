@@ -15,7 +15,6 @@
 #include <sstream>
 #include <set>
 #include <string>
-#include <string_view>
 
 #include "catalogue/champion_dataset.hpp"
 #include "common/number_text.hpp"
@@ -118,17 +117,7 @@ int main(int argc, char** argv) {
     std::uint64_t firstSeed = raid::testing::kCalibrationSeedBase;
     bool misreads = false;
     auto variety = raid::testing::RosterPageVariety::gameDrawn;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kCalibrationUsage;
-            if (const auto failure = output.finish()) {
-                std::cerr << *failure << '\n';
-                return 1;
-            }
-            return 0;
-        }
-    }
+    if (const auto answered = raid::reader::answerHelp(output, argc, argv, kCalibrationUsage)) return *answered;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = nullptr;
