@@ -310,8 +310,9 @@ int makeExperiment(const Args& args) {
         }();
         const raid::ClanBossRotationExperiment experiment =
             raid::ClanBossRotationExperiment::make(std::move(snapshot), std::move(setup));
-        // Refused here rather than at its first run: the settings must fit the capture.
-        (void)experiment.setup.makeInput(experiment.snapshot, catalogueOption(o).champions, now);
+        // Refused here rather than at its first run: the settings must fit the capture, and make
+        // an input every run would take (a horizon edited into the file past 1 to 200 makes none).
+        experiment.setup.makeInput(experiment.snapshot, catalogueOption(o).champions, now).validate();
         writeFileReplacing(experiment.encoded(), out);
         std::cout << "Rotation experiment written to " << out << '\n';
         return 0;
