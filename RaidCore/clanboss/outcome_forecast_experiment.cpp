@@ -20,7 +20,7 @@ const ClanBossFormulas& formulaTable() {
 
 // Nothing recorded in a real battle counts: chance decides in every fight.
 ClanBossRotationSetup withoutRecordedOutcomes(ClanBossRotationSetup setup) {
-    setup.bossTurns = 200;
+    setup.bossTurns = ClanBossRotation::kMaxBossTurns;
     setup.stunTargetID.reset();
     setup.interceptTargetID.reset();
     setup.magicAccuracyDropTargetsByBossTurn.reset();

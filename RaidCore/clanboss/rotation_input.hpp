@@ -112,9 +112,13 @@ struct RecordHash {
     std::size_t operator()(const T& value) const { return hashValue(value); }
 };
 
+// The horizon a rotation is run to: 1 to 200 boss turns.
+inline constexpr std::int64_t kMinBossTurns = 1;
+inline constexpr std::int64_t kMaxBossTurns = 200;
+
 struct Input {
     std::vector<Member> members;   // team-slot order breaks exact turn-meter ties
-    std::int64_t bossTurns = 0;
+    std::int64_t bossTurns = 0;   // kMinBossTurns ... kMaxBossTurns
     double bossSpeed = 0;
     Affinity affinity = Affinity::magic;
     std::optional<std::string> stunTargetID;

@@ -92,7 +92,7 @@ private:
         require(!hasDuplicates(ids), sentence);
         require(!containsText(ids, kBossID), sentence);
         require(hasValidCopyIDs(ids), sentence);
-        require(input_.bossTurns >= 1 && input_.bossTurns <= 200, sentence);
+        require(input_.bossTurns >= kMinBossTurns && input_.bossTurns <= kMaxBossTurns, sentence);
         require(inClosedRange(input_.bossSpeed, 1, 2000), sentence);
         require(!input_.stunTargetID || isTeamCopy(*input_.stunTargetID), sentence);
         require(!hasDuplicates(input_.spiritSlowTargetIDs), sentence);

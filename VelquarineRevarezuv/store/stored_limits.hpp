@@ -54,6 +54,14 @@ inline constexpr std::size_t kMaxSyncedCopiesBytes = 10000 * kMaxSyncedCopyBytes
 inline constexpr std::size_t kMaxSyncedCopyValues = 1000;
 inline constexpr std::size_t kMaxSyncedCopiesValues = 10000 * kMaxSyncedCopyValues;
 
+// The dates the program writes into the store, in seconds since 1970: from the start of 1970 to
+// the last second of the year 9999. The store keeps whatever finite number it is given and reads
+// it back as such, but every date it holds comes from a clock or a capture, and a clock set past
+// a four-digit year (1e308 seconds, say) names no moment anyone means: such a date would stay in
+// every row it made and beat every real one. The clock a command is given is held to these.
+inline constexpr double kEarliestStoredDate = 0;
+inline constexpr double kLatestStoredDate = 253402300799;   // 9999-12-31T23:59:59Z
+
 // What is wrong with a stored list of more than `maxEntries` entries, or with an entry of more
 // than `maxEntryBytes`, naming its column; nothing when it is within them.
 std::optional<std::string> listDamage(const std::vector<std::string>& list, std::size_t maxEntries,

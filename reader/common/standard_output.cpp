@@ -75,4 +75,18 @@ std::optional<std::string> StandardOutput::finish() {
     return "The output could not be written: " + std::generic_category().message(error) + ".";
 }
 
+std::optional<int> answerHelp(StandardOutput& output, int argc, char** argv, const std::string& usage) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg != "--help" && arg != "-h") continue;
+        std::cout << usage;
+        if (const auto failure = output.finish()) {
+            std::cerr << *failure << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    return std::nullopt;
+}
+
 }  // namespace raid::reader

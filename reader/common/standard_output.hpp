@@ -38,4 +38,9 @@ private:
     std::streambuf* previous_;
 };
 
+// A program's answer to `--help` or `-h` anywhere on its command line: `usage` on standard
+// output through `output`, and the exit code, 0, or 1 with the sentence on standard error when
+// standard output did not take it. Nothing when neither was given.
+std::optional<int> answerHelp(StandardOutput& output, int argc, char** argv, const std::string& usage);
+
 }  // namespace raid::reader

@@ -3,7 +3,7 @@
 // with the sample account the tests read. Velquarine's live reading and velquarine-tool's
 // reader commands then find it as they would find RAID. It runs until Ctrl-C or SIGTERM,
 // then ends the fake; a folder it made itself is removed again.
-// Usage: start-fake-raid [FOLDER]
+// Usage: start-fake-raid [FOLDER]; --help or -h prints it and starts nothing.
 #include <signal.h>
 #include <unistd.h>
 
@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     raid::reader::StandardOutput output;
+    if (const auto answered = raid::reader::answerHelp(output, argc, argv, "usage: start-fake-raid [FOLDER]\n"))
+        return *answered;
     if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
         std::fprintf(stderr, "usage: start-fake-raid [FOLDER]\n");
         return 2;

@@ -9,6 +9,11 @@
 namespace catgen {
 
 int generatorMain(int argc, char** argv, std::string_view name, const std::string& defaultOverlay, const Generate& generate) {
+    const std::string usage = "usage: " + std::string(name) + " DATA_FOLDER [--overlay FILE] [--out FILE] [--quiet]\n";
+    {
+        raid::reader::StandardOutput output;
+        if (const auto answered = raid::reader::answerHelp(output, argc, argv, usage)) return *answered;
+    }
     std::string data, overlay = defaultOverlay, out;
     bool quiet = false;
     for (int i = 1; i < argc; ++i) {
@@ -25,7 +30,7 @@ int generatorMain(int argc, char** argv, std::string_view name, const std::strin
         }
     }
     if (data.empty()) {
-        std::cerr << "usage: " << name << " DATA_FOLDER [--overlay FILE] [--out FILE] [--quiet]\n";
+        std::cerr << usage;
         return 2;
     }
     try {

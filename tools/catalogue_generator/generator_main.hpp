@@ -1,6 +1,7 @@
 // The command line the data generators share: DATA_FOLDER [--overlay FILE] [--out FILE] [--quiet].
 // Notes go to standard error unless --quiet, summary lines always; the text goes to the file
-// or to standard output. Exit 0 done, 1 failure with its message, 2 usage.
+// or to standard output. Exit 0 done, 1 failure with its message, 2 usage. --help or -h prints
+// the usage on standard output.
 #pragma once
 
 #include <filesystem>

@@ -3,17 +3,21 @@
 // Measures recognition on game-like screenshots drawn from calibration seeds (never the tests'
 // seeds), or on varied ones, against reference prints made afresh from the portraits (or read
 // from FILE), and prints the figures the descriptor's scale, the reference placements and the
-// resolution margin are chosen by.
+// resolution margin are chosen by. --help or -h prints the usage; a number that is not a whole one
+// within its option's range ("1e3", "-1", "6x") is a usage error, exit 2, as is anything unknown.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <future>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <set>
 #include <string>
 
 #include "catalogue/champion_dataset.hpp"
+#include "common/number_text.hpp"
 #include "reader/common/standard_output.hpp"
 #include "reference_generator.hpp"
 #include "rosterscan/imaging/image_decoding.hpp"
@@ -33,6 +37,27 @@ void printRow(const char* name, const std::vector<double>& values, std::initiali
 constexpr const char* kCalibrationUsage =
     "usage: calibrate-roster-scan DATA_FOLDER [--pages N] [--first-seed S] [--threads N] [--references FILE] [--misreads]"
     " [--write-pages FOLDER] [--hold-out N] [--varied]\n";
+
+// The largest page count and hold-out step, and the most threads, a run is asked for.
+constexpr int kMaxPages = 1000000;
+constexpr int kMaxThreads = 256;
+
+// A mistake in the command line: what was wrong, then the usage, and the usage exit code.
+int calibrationUsageError(const std::string& sentence) {
+    std::cerr << "calibrate-roster-scan: " << sentence << '\n' << kCalibrationUsage;
+    return 2;
+}
+
+// An option's number read whole, as velquarine-tool reads its numbers, into `into`; the usage
+// error's sentence, naming the option and the value, when it is none within low ... high.
+template <class T>
+std::optional<std::string> readNumber(const std::string& option, const char* text, T low, T high, T& into) {
+    if (const auto number = raid::numberIn<T>(text, low, high)) {
+        into = *number;
+        return std::nullopt;
+    }
+    return option + " takes a number from " + std::to_string(low) + " to " + std::to_string(high) + ", not \"" + text + "\"";
+}
 
 // How the same cards would read under other rules: each card's candidate distances judged by the
 // program's own resolver, as the scan would judge them (a card alone, duplicates not counted).
@@ -92,28 +117,30 @@ int main(int argc, char** argv) {
     std::uint64_t firstSeed = raid::testing::kCalibrationSeedBase;
     bool misreads = false;
     auto variety = raid::testing::RosterPageVariety::gameDrawn;
-    try {
-        for (int i = 1; i < argc; ++i) {
-            const std::string arg = argv[i];
-            auto value = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-            if (arg == "--pages") pages = std::stoi(value());
-            else if (arg == "--first-seed") firstSeed = std::stoull(value());
-            else if (arg == "--threads") threads = std::max(1, std::stoi(value()));
-            else if (arg == "--references") referencesFile = value();
-            else if (arg == "--misreads") misreads = true;
-            else if (arg == "--write-pages") pagesFolder = value();
-            else if (arg == "--hold-out") holdOut = std::stoi(value());
-            else if (arg == "--varied") variety = raid::testing::RosterPageVariety::varied;
-            else if (data.empty() && !arg.starts_with("--")) data = arg;
-            else throw std::invalid_argument(arg);
+    if (const auto answered = raid::reader::answerHelp(output, argc, argv, kCalibrationUsage)) return *answered;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = nullptr;
+        if (arg == "--pages" || arg == "--first-seed" || arg == "--threads" || arg == "--hold-out" ||
+            arg == "--references" || arg == "--write-pages") {
+            if (i + 1 == argc) return calibrationUsageError(arg + " needs a value");
+            value = argv[++i];
         }
-    } catch (const std::logic_error&) {
-        data.clear();
+        std::optional<std::string> mistake;
+        if (arg == "--pages") mistake = readNumber(arg, value, 1, kMaxPages, pages);
+        else if (arg == "--first-seed") mistake = readNumber(arg, value, std::uint64_t{0}, UINT64_MAX, firstSeed);
+        else if (arg == "--threads") mistake = readNumber(arg, value, 1, kMaxThreads, threads);
+        else if (arg == "--hold-out") mistake = readNumber(arg, value, 0, kMaxPages, holdOut);
+        else if (arg == "--references") referencesFile = value;
+        else if (arg == "--misreads") misreads = true;
+        else if (arg == "--write-pages") pagesFolder = value;
+        else if (arg == "--varied") variety = raid::testing::RosterPageVariety::varied;
+        else if (arg.starts_with("-")) return calibrationUsageError("unknown option " + arg);
+        else if (data.empty()) data = arg;
+        else return calibrationUsageError("more than one data folder: " + arg);
+        if (mistake) return calibrationUsageError(*mistake);
     }
-    if (data.empty()) {
-        std::cerr << kCalibrationUsage;
-        return 2;
-    }
+    if (data.empty()) return calibrationUsageError("no data folder given");
     if (firstSeed < raid::testing::kCalibrationSeedBase)
         std::cerr << "warning: seeds below " << raid::testing::kCalibrationSeedBase << " are the tests' own\n";
     try {

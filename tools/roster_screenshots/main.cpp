@@ -32,17 +32,10 @@ int usageError(const std::string& sentence) {
 
 int main(int argc, char** argv) {
     raid::reader::StandardOutput output;
+    if (const auto answered = raid::reader::answerHelp(output, argc, argv, kUsage)) return *answered;
     std::optional<std::filesystem::path> folder, skipFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            if (const auto failure = output.finish()) {
-                std::cerr << *failure << '\n';
-                return 1;
-            }
-            return 0;
-        }
         if (arg == "--skip") {
             if (i + 1 >= argc) return usageError("--skip needs a file");
             skipFile = argv[++i];

@@ -1,7 +1,7 @@
 // validate_dataset [CATALOGUE_FILE]
 // Loads the champion catalogue through the library (the shipped resource when no file is
 // named), checks what the loader does not, and prints the coverage report. Exits 1 when the
-// catalogue cannot load or an invariant is broken.
+// catalogue cannot load or an invariant is broken. --help or -h prints the usage.
 #include <exception>
 #include <iostream>
 
@@ -10,6 +10,8 @@
 
 int main(int argc, char** argv) {
     raid::reader::StandardOutput output;
+    if (const auto answered = raid::reader::answerHelp(output, argc, argv, "usage: validate_dataset [CATALOGUE_FILE]\n"))
+        return *answered;
     if (argc > 2 || (argc == 2 && std::string_view(argv[1]).rfind("-", 0) == 0)) {
         std::cerr << "usage: validate_dataset [CATALOGUE_FILE]\n";
         return 2;

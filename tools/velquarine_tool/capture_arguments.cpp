@@ -11,13 +11,17 @@
 #include "account/account_coding.hpp"
 #include "common/user_facing_error.hpp"
 #include "json/json.hpp"
+#include "plain_text.hpp"
 #include "reader/common/regular_file.hpp"
+#include "store/stored_limits.hpp"
 
 namespace vqtool {
 
 double parseSeconds(const std::string& text) {
-    if (const auto seconds = numberIn<double>(text)) return *seconds;
-    throw UsageError{"--now takes seconds since 1970, not \"" + text + "\""};
+    if (const auto seconds = numberIn<double>(text, vq::kEarliestStoredDate, vq::kLatestStoredDate)) return *seconds;
+    // Written out whole: the stream would give the latest date as 2.53402e+11.
+    throw UsageError{"--now takes seconds since 1970 from " + json::write(json::Value(vq::kEarliestStoredDate)) + " to " +
+                     json::write(json::Value(vq::kLatestStoredDate)) + ", not \"" + text + "\""};
 }
 
 CaptureArguments parseCaptureArguments(const Args& args) {
@@ -66,10 +70,9 @@ std::vector<std::string> parseList(const std::string& option, const std::string&
     return items;
 }
 
-int refuse(std::string sentence) {
-    for (char& c : sentence)
-        if (c == '\n' || c == '\r') c = ' ';
-    std::cerr << sentence << '\n';
+int refuse(const std::string& sentence) {
+    // A sentence may quote a name or a file's text: one line, and nothing the terminal obeys.
+    std::cerr << visibleText(sentence) << '\n';
     return 1;
 }
 

@@ -2,17 +2,15 @@
 // within the size limit, reading every option's number and value list, and printing a refusal.
 #pragma once
 
-#include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "account/account_snapshot.hpp"
+#include "common/number_text.hpp"
 #include "common/raw_values.hpp"
 
 #include "commands.hpp"
@@ -24,32 +22,24 @@ struct CaptureArguments {
     std::optional<double> now;   // seconds since 1970; absent: the current time
 };
 
-// An option's number, read whole as a T: in T's own form (no sign on an unsigned type, no
-// fraction on a whole one), nothing before or after it, within T's range, finite for a real
-// number. Nothing otherwise: a number past the field's type is refused as "abc" is, never
-// brought to the nearest value the type holds. Each option says in its own words what it takes.
-template <class T>
-std::optional<T> numberIn(std::string_view text) {
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if constexpr (std::is_floating_point_v<T>)
-        if (!std::isfinite(value)) return std::nullopt;
-    return value;
-}
+// An option's number, read whole as a T (see raid::numberIn). Each option says in its own words
+// what it takes.
+using raid::numberIn;
 
 // An option's number from `low` to `high`, read as numberIn reads it. A value outside is a usage
 // error as "abc" is, naming the option, its range and the value given:
 // `--port takes a number from 0 to 65535, not "65536"`.
 template <class T>
 T numberFrom(const std::string& option, const std::string& text, T low, T high) {
-    if (const auto value = numberIn<T>(text); value && *value >= low && *value <= high) return *value;
+    if (const auto value = numberIn<T>(text, low, high)) return *value;
     std::ostringstream range;
     range << low << " to " << high;
     throw UsageError{option + " takes a number from " + range.str() + ", not \"" + text + "\""};
 }
 
-// The value of --now: seconds since 1970, finite. Throws UsageError otherwise.
+// The value of --now: seconds since 1970 within the dates the store is written with
+// (vq::kEarliestStoredDate ... vq::kLatestStoredDate). Throws UsageError otherwise, naming --now
+// and the value.
 double parseSeconds(const std::string& text);
 
 // Throws UsageError for a missing or second file, a bad --now or an unknown option.
@@ -77,7 +67,8 @@ E parseRaw(const raid::RawValues<E, N>& table, const std::string& option, const 
 // Ids separated by commas, none empty. Throws UsageError otherwise.
 std::vector<std::string> parseList(const std::string& option, const std::string& text);
 
-// Prints the sentence as one line on standard error and gives the refusal exit code.
-int refuse(std::string sentence);
+// Prints the sentence as one line on standard error, its control characters shown as
+// visibleText shows them, and gives the refusal exit code.
+int refuse(const std::string& sentence);
 
 }  // namespace vqtool

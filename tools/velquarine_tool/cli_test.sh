@@ -149,6 +149,15 @@ while IFS='|' read -r first option value; do
         compare) args=(rotation compare-presets "$work/none.json") ;;
         serve) args=(sync-serve) ;;
         check) args=(check-capture "$sample") ;;
+        stats) args=(equipped-stats "$sample") ;;
+        roster) args=(roster import "$sample" --data-dir "$work/clock-store") ;;
+        stability) args=(ranking-stability --capture "$sample") ;;
+        timed-setup) args=("${setup[@]}" --boss-turns 6) ;;
+        experiment) args=(rotation-experiment make --capture "$sample" --setup "$work/setup.json" --out "$work/written.json") ;;
+        benchmark) args=(benchmark make --capture "$sample" --observation "$work/none.json" --out "$work/written.json") ;;
+        report) args=(benchmark report "$work/none.json") ;;
+        study) args=(study make --capture "$sample" --out "$work/written.json" --affinity force --phase above_half --gnut) ;;
+        record) args=(study record "$work/none.json" --run "$work/none.json") ;;
     esac
     "$tool" "${args[@]}" "$option" "$value" >"$work/big.out" 2>"$work/big.err"
     code=$?
@@ -161,6 +170,11 @@ while IFS='|' read -r first option value; do
 done <<EOF_CASES
 setup|--boss-turns|$big
 setup|--boss-turns|-$big
+setup|--boss-turns|-1
+setup|--boss-turns|0
+setup|--boss-turns|201
+setup|--boss-turns|9223372036854775807
+setup|--boss-turns|6x
 compare|--boss-attacks|$big
 compare|--boss-attacks|13
 compare|--boss-attacks|2
@@ -178,6 +192,22 @@ recommend|--teams|$big
 recommend|--teams|101
 audit|--bonuses|raid-hero:1=1e999
 check|--now|1e999
+check|--now|$big
+check|--now|1e308
+stats|--now|253402300800
+roster|--now|1e308
+forecast|--now|-1
+shortlist|--now|1e308
+recommend|--now|1e308
+audit|--now|1e308
+stability|--now|nan
+timed-setup|--now|1e308
+experiment|--now|1e308
+compare|--now|1e308
+benchmark|--now|1e308
+report|--now|1e308
+study|--now|1e308
+record|--now|1e308
 serve|--port|$big
 serve|--port|65536
 serve|--port|+5
@@ -185,6 +215,8 @@ serve|--port|0x10
 serve|--port|
 EOF_CASES
 [ -e "$work/setup.json" ] && { echo "FAIL: a setup was written with an oversized number"; failures=$((failures + 1)); }
+[ -e "$work/written.json" ] && { echo "FAIL: a file was written at a clock no date holds"; failures=$((failures + 1)); }
+[ -e "$work/clock-store" ] && { echo "FAIL: a store was made at a clock no date holds"; failures=$((failures + 1)); }
 
 # --help and -h after every command and subcommand the program's own usage names, alone or after
 # other arguments: that command's usage on standard output, exit 0 and nothing else done (no file

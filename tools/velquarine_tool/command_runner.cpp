@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "plain_text.hpp"
+
 namespace vqtool {
 
 std::string failureSentence(const std::exception& e) {
@@ -18,11 +20,11 @@ int runCommand(const Command& command, const Args& args, std::ostream& out, std:
     try {
         return command.run(args);
     } catch (const UsageError& e) {
-        err << "velquarine-tool " << command.name << ": " << e.message << '\n'
+        err << "velquarine-tool " << command.name << ": " << visibleText(e.message) << '\n'
             << "usage: velquarine-tool " << command.usage << '\n';
         return 2;
     } catch (const std::exception& e) {
-        err << failureSentence(e) << '\n';
+        err << visibleText(failureSentence(e)) << '\n';
         return 1;
     }
 }

@@ -1,4 +1,5 @@
 #include "command_runner.hpp"
+#include "plain_text.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,6 +27,11 @@ TEST(CommandRunner, EachEndingGivesItsExitCodeAndText) {
          "There is not enough memory to finish this command.\n"},
         {"usage", [](const Args&) -> int { throw UsageError{"no file given"}; }, {}, 2, "",
          "velquarine-tool try: no file given\nusage: velquarine-tool try FILE\n"},
+        // A sentence or a value given may quote a name: shown, never obeyed by the terminal.
+        {"refused over a name", [](const Args&) -> int { throw std::runtime_error("No \"a\x1b[2J\nb\"."); }, {}, 1, "",
+         "No \"a\\x1b[2J\\nb\".\n"},
+        {"usage with a value", [](const Args&) -> int { throw UsageError{"--now takes seconds, not \"\x1b[31m\""}; }, {}, 2, "",
+         "velquarine-tool try: --now takes seconds, not \"\\x1b[31m\"\nusage: velquarine-tool try FILE\n"},
         // Asked for the usage, the command is not run at all: nothing it would do happens.
         {"help after the arguments", [](const Args&) -> int { throw std::runtime_error("ran"); },
          {"sub", "FILE", "--out", "-h"}, 0, "usage: velquarine-tool try FILE\n", ""},
@@ -36,6 +42,30 @@ TEST(CommandRunner, EachEndingGivesItsExitCodeAndText) {
         EXPECT_EQ(runCommand({"try", "try FILE", c.run}, c.args, out, err), c.code);
         EXPECT_EQ(out.str(), c.out);
         EXPECT_EQ(err.str(), c.err);
+    }
+}
+
+// Every character a terminal could act on is written out, so that nothing printed can be forged
+// from a name; any other text, in any script, prints as it is.
+TEST(VisibleText, WritesOutWhatATerminalWouldObey) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* shown;
+    } cases[] = {
+        {"letters of any script", "Élan ✓ 雷", "Élan ✓ 雷"},
+        {"an escape sequence", "a\x1b[31mb", "a\\x1b[31mb"},
+        {"line breaks and a tab", "a\nb\r\tc", "a\\nb\\r\\tc"},
+        {"NUL and DEL", std::string("a\0b\x7f", 4), "a\\x00b\\x7f"},
+        {"a backslash, so none of the above is forged", "a\\x1b", "a\\\\x1b"},
+        {"C1 controls", "a\u0085b\u009b", "a\\u0085b\\u009b"},
+        {"bytes that are no UTF-8", "a\xff\xc3", "a\\xff\\xc3"},
+        {"an overlong form", "\xc0\xaf", "\\xc0\\xaf"},
+        {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(visibleText(c.text), c.shown);
     }
 }
 

@@ -56,7 +56,7 @@ else
     echo "SKIP: start-fake-raid to a full disk: no /dev/full"
 fi
 
-"$launcher" --help >/dev/null 2>&1
+"$launcher" --bogus >/dev/null 2>&1
 [ $? = 2 ] || fail "an unknown option is no usage error"
 
 [ "$failures" = 0 ] && echo "ok: start-fake-raid runs the fake game for the reader and stops it"

@@ -9,19 +9,9 @@
 #include "capture_arguments.hpp"
 #include "catalogue_file.hpp"
 #include "commands.hpp"
+#include "plain_text.hpp"
 
 namespace vqtool {
-
-namespace {
-
-// One champion a line; a tab or line break inside a name must not split the line.
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    return text;
-}
-
-}  // namespace
 
 int findChampions(const Args& args) {
     std::optional<std::string> catalogue;
@@ -80,7 +70,8 @@ int findChampions(const Args& args) {
         for (const raid::ChampionFinderResult& r : raid::ChampionFinder::search(name ? named : dataset.champions, query))
             lines.emplace_back(r.champion->id, r.champion->name);
     }
-    for (const auto& [id, displayName] : lines) std::cout << oneLine(id) << '\t' << oneLine(displayName) << '\n';
+    // One champion a line: a tab or line break inside a name shows as \t or \n, never splits it.
+    for (const auto& [id, displayName] : lines) std::cout << visibleText(id) << '\t' << visibleText(displayName) << '\n';
     return 0;
 }
 

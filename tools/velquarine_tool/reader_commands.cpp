@@ -11,9 +11,11 @@
 #include "account/account_coding.hpp"
 #include "command_runner.hpp"
 #include "catalogue/champion_dataset.hpp"
+#include "capture_arguments.hpp"
 #include "catalogue_file.hpp"
 #include "commands.hpp"
 #include "file_output.hpp"
+#include "plain_text.hpp"
 #include "common/application_folder.hpp"
 #include "reader/live_reader.hpp"
 #include "reader/readers/skill_preset_capture.hpp"
@@ -79,11 +81,7 @@ int refusing(const std::function<int()>& body) {
     } catch (const UsageError&) {
         throw;
     } catch (const std::exception& e) {
-        std::string sentence = failureSentence(e);
-        for (char& c : sentence)
-            if (c == '\n' || c == '\r') c = ' ';
-        std::cerr << sentence << '\n';
-        return 1;
+        return refuse(failureSentence(e));
     }
 }
 
@@ -103,7 +101,7 @@ int captureGame(const Args& args) {
 int inspectGame(const Args& args) {
     const ReaderArguments a = parseReaderArguments(args, {"--probe"});
     return refusing([&] {
-        std::cout << readerFor(a).inspect(a.probe).summary() << '\n';
+        std::cout << visibleText(readerFor(a).inspect(a.probe).summary()) << '\n';
         return 0;
     });
 }
@@ -139,11 +137,11 @@ int statValidation(const Args& args) {
             readerFor(a).readDisplayedStats(a.scope.value_or(raid::StatCalculationScope::equipment));
         writeFileReplacing(record.encodeFile(), out.string());
         for (const auto& line : record.comparisons()) {
-            std::cout << line.stat << " shown " << line.displayed;
+            std::cout << visibleText(line.stat) << " shown " << line.displayed;
             if (line.calculated) std::cout << " calculated " << *line.calculated;
             std::cout << ' ' << line.status() << '\n';
         }
-        std::cout << record.instanceID << ' ' << record.overallStatus() << '\n' << out.string() << '\n';
+        std::cout << visibleText(record.instanceID) << ' ' << record.overallStatus() << '\n' << out.string() << '\n';
         return 0;
     });
 }

@@ -18,6 +18,7 @@
 #include "catalogue_file.hpp"
 #include "catalogue/champion_dataset.hpp"
 #include "commands.hpp"
+#include "plain_text.hpp"
 #include "json/json.hpp"
 #include "recommendation/captured_roster.hpp"
 #include "recommendation/reason_formatter.hpp"
@@ -145,20 +146,20 @@ std::string words(std::string_view raw) {
 void printTeam(std::ostream& out, const raid::TeamRecommendation& team) {
     out << "  Members:\n";
     for (const raid::TeamMember& m : team.members)
-        out << "    " << m.champion.name << " (" << m.champion.id << "): " << words(raid::rawValue(m.role))
+        out << "    " << visibleText(m.champion.name) << " (" << visibleText(m.champion.id) << "): " << words(raid::rawValue(m.role))
             << (m.isLeader ? ", leader" : "") << '\n';
     out << "  Turn order:\n";
     for (std::size_t i = 0; i < team.turnOrder.size(); ++i)
-        out << "    " << i + 1 << ". " << team.turnOrder[i].championName << ": "
+        out << "    " << i + 1 << ". " << visibleText(team.turnOrder[i].championName) << ": "
             << raid::ReasonFormatter::turnOrderPhrase(team.turnOrder[i].roleLabel) << '\n';
     const auto lines = raid::ReasonFormatter::groupedLines(team.reasons);
     if (!lines.empty()) {
         out << "  Why it works:\n";
-        for (const auto& line : lines) out << "    " << line.title << ": " << line.detail() << '\n';
+        for (const auto& line : lines) out << "    " << visibleText(line.title) << ": " << visibleText(line.detail()) << '\n';
     }
     if (!team.gaps.empty()) {
         out << "  Watch out:\n";
-        for (const raid::Reason& gap : team.gaps) out << "    " << raid::ReasonFormatter::sentence(gap) << '\n';
+        for (const raid::Reason& gap : team.gaps) out << "    " << visibleText(raid::ReasonFormatter::sentence(gap)) << '\n';
     }
 }
 
@@ -178,7 +179,7 @@ void printResult(std::ostream& out, const raid::RecommendationResult& result) {
     if (!result.rosterAdvice.empty()) {
         out << "Roster advice:\n";
         for (const raid::Reason& advice : result.rosterAdvice)
-            out << "  " << raid::ReasonFormatter::sentence(advice) << '\n';
+            out << "  " << visibleText(raid::ReasonFormatter::sentence(advice)) << '\n';
     }
 }
 

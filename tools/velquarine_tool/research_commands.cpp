@@ -56,6 +56,8 @@ struct Options {
                 throw UsageError{"unknown option " + option};
             }
         }
+        // Read with the command line, before any file is: a clock no date can hold is a usage error.
+        if (const auto clock = value("--now")) parseSeconds(*clock);
     }
     std::optional<std::string> value(const std::string& name) const {
         const auto found = values.find(name);

@@ -151,6 +151,45 @@ else
     echo "SKIP: the checks of another user's store need root to hand a folder to another user"
 fi
 
+# Names from a capture are printed, never obeyed by the terminal: an account name holding an
+# escape sequence and a line break shows them written out, on the line they belong to, in the
+# import's report and the listing; the store and the JSON listing keep the name as it is.
+evil='Evil\u001b[31mRED\u001b[0m\nimported revision FAKE'
+shown='Evil\x1b[31mRED\x1b[0m\nimported revision FAKE'
+sed "s/\"accountName\": \"Kelvar\"/\"accountName\": \"${evil//\\/\\\\}\"/" "$capture" >"$work/evil.json"
+mkdir "$work/evil"
+expect_exit 0 "a capture with control characters in its name passes the check" "$tool" check-capture "$work/evil.json" --now "$now"
+expect_output 0 "imported revision $revision of $shown ($account), now linked to this roster
+new champions: 2 (geomancer, lady_mikage)
+rows updated: 2
+copies: 2 added, 0 returned, 0 gone" "an import of a name with control characters" \
+    "$tool" roster import "$work/evil.json" --data-dir "$work/evil" --now "$now"
+expect_output 0 "last import: revision $revision of $shown ($account), captured at 1754000000.25, imported at $now
+2 champions
+geomancer: rank 5, level 50, 1 of 1 copies present, rated not_rated
+lady_mikage: rank 6, level 60, 1 of 1 copies present, rated unbuilt" "the listing of a name with control characters" \
+    "$tool" roster list --data-dir "$work/evil"
+case $("$tool" roster list --data-dir "$work/evil" --json) in
+    *"\"accountName\" : \"$evil\""*) ;;
+    *) echo "FAIL: the JSON listing does not keep the stored name"; failures=$((failures + 1)) ;;
+esac
+
+# A clock no stored date can hold is a usage error naming --now and the value, read before the
+# capture or the store: a store stays as it was, a folder without one is left without one.
+mkdir "$work/clock"
+cp "$store/roster.store" "$work/store.before"
+for clock in 1e308 99999999999999999999999 253402300800 -1 nan inf 6x ""; do
+    for folder in "$store" "$work/clock"; do
+        expect_output 2 "velquarine-tool roster: --now takes seconds since 1970 from 0 to 253402300799, not \"$clock\"
+usage: $("$tool" roster --help | sed 's/^usage: //')" "import at --now \"$clock\"" \
+            "$tool" roster import "$capture" --data-dir "$folder" --now "$clock"
+    done
+done
+cmp -s "$store/roster.store" "$work/store.before" || { echo "FAIL: a refused clock changed the store"; failures=$((failures + 1)); }
+[ -z "$(ls -A "$work/clock")" ] || { echo "FAIL: a refused clock left files:" "$(ls -A "$work/clock")"; failures=$((failures + 1)); }
+# The last second of the year 9999 is a date the store holds.
+expect_exit 0 "import at the latest clock" "$tool" roster import "$capture" --data-dir "$work/clock" --now 253402300799
+
 expect_exit 2 "no roster command" "$tool" roster
 expect_exit 2 "unknown roster command" "$tool" roster forget
 expect_exit 2 "import without a file" "$tool" roster import --data-dir "$store"

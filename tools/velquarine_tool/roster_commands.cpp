@@ -15,6 +15,7 @@
 #include "capture_arguments.hpp"
 #include "catalogue/champion_dataset.hpp"
 #include "commands.hpp"
+#include "plain_text.hpp"
 #include "common/application_folder.hpp"
 #include "common/uuid.hpp"
 #include "json/json.hpp"
@@ -167,13 +168,14 @@ int importRoster(const Args& args) {
         }
         const vq::ImportChanges& changes = imported->changes;
         if (!imported->applied) {
-            std::cout << "The roster already holds revision " << snapshot.revision << "; nothing changed.\n";
+            std::cout << "The roster already holds revision " << visibleText(snapshot.revision) << "; nothing changed.\n";
             return 0;
         }
-        std::cout << "imported revision " << snapshot.revision << " of " << snapshot.accountName << " ("
-                  << snapshot.accountID << ")" << (changes.linkedAccount ? ", now linked to this roster" : "") << '\n'
+        std::cout << "imported revision " << visibleText(snapshot.revision) << " of " << visibleText(snapshot.accountName)
+                  << " (" << visibleText(snapshot.accountID) << ")"
+                  << (changes.linkedAccount ? ", now linked to this roster" : "") << '\n'
                   << "new champions: " << changes.newChampions.size()
-                  << (changes.newChampions.empty() ? "" : " (" + joined(changes.newChampions, ", ") + ")") << '\n'
+                  << (changes.newChampions.empty() ? "" : " (" + visibleText(joined(changes.newChampions, ", ")) + ")") << '\n'
                   << "rows updated: " << changes.updatedRows << '\n'
                   << "copies: " << changes.copiesAdded << " added, " << changes.copiesReturned << " returned, "
                   << changes.copiesGone << " gone\n";
@@ -183,26 +185,6 @@ int importRoster(const Args& args) {
     } catch (const json::DecodeError& e) {
         return refuse(e.what());
     }
-}
-
-// The length of a valid UTF-8 sequence at the start of `text`, or 0.
-std::size_t utf8SequenceAt(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const auto within = [&](std::size_t i, unsigned low, unsigned high) {
-        return i < text.size() && byte(i) >= low && byte(i) <= high;
-    };
-    const unsigned lead = byte(0);
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return within(1, 0x80, 0xBF) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        const unsigned low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
-        return within(1, low, high) && within(2, 0x80, 0xBF) ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        const unsigned low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
-        return within(1, low, high) && within(2, 0x80, 0xBF) && within(3, 0x80, 0xBF) ? 4 : 0;
-    }
-    return 0;
 }
 
 // A stored text as JSON can carry it: each byte that is not part of valid UTF-8 becomes
@@ -319,8 +301,9 @@ int listRoster(const Args& args) {
     } else {
         const vq::MacSyncState& s = *states.front();
         const NotRead notRead{store->withheldValues(s)};
-        std::cout << "last import: revision " << notRead.or_("revision", s.revision) << " of "
-                  << notRead.or_("accountName", s.accountName) << " (" << notRead.or_("accountID", s.accountID)
+        std::cout << "last import: revision " << notRead.or_("revision", visibleText(s.revision)) << " of "
+                  << notRead.or_("accountName", visibleText(s.accountName)) << " ("
+                  << notRead.or_("accountID", visibleText(s.accountID))
                   << (notRead("isSample") ? ", sample: (not read)" : s.isSample ? ", sample" : "")
                   << "), captured at " << notRead.or_("capturedAt", seconds(s.capturedAt)) << ", imported at "
                   << notRead.or_("receivedAt", seconds(s.receivedAt)) << '\n';
@@ -335,7 +318,7 @@ int listRoster(const Args& args) {
             ratings.emplace_back(vq::rawValue(row->effectiveReadiness(i)));
         }
         const bool ratingsRead = !notRead("readinessRawValue") && !notRead("extraCopyReadinessRawValues");
-        std::cout << notRead.or_("championId", row->championId) << ": rank " << notRead.or_("rank", std::to_string(row->rank))
+        std::cout << notRead.or_("championId", visibleText(row->championId)) << ": rank " << notRead.or_("rank", std::to_string(row->rank))
                   << ", level " << notRead.or_("level", row->level ? std::to_string(*row->level) : "-") << ", "
                   << notRead.or_("syncedCopiesData", std::to_string(present)) << " of "
                   << notRead.or_("copyCount", std::to_string(row->effectiveCopyCount())) << " copies present, rated "
@@ -343,10 +326,10 @@ int listRoster(const Args& args) {
         if (notRead("isPreferred")) std::cout << ", preferred: " << kNotRead;
         else if (row->isPreferred) std::cout << ", preferred";
         if (notRead("lockedContentRawValues") || notRead("lockedCopyIndicesByContent")) std::cout << ", locks: " << kNotRead;
-        else if (!row->lockedContentRawValues.empty()) std::cout << ", locked for " << joined(row->lockedContentRawValues);
+        else if (!row->lockedContentRawValues.empty()) std::cout << ", locked for " << visibleText(joined(row->lockedContentRawValues));
         if (notRead("unavailableContentRawValues")) std::cout << ", unavailability: " << kNotRead;
         else if (!row->unavailableContentRawValues.empty())
-            std::cout << ", unavailable for " << joined(row->unavailableContentRawValues);
+            std::cout << ", unavailable for " << visibleText(joined(row->unavailableContentRawValues));
         if (notRead("syncAccountID")) std::cout << ", account link: " << kNotRead;
         else if (!row->syncAccountID) std::cout << ", entered by hand";
         std::cout << '\n';

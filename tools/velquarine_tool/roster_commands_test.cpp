@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -369,6 +370,44 @@ TEST(RosterListPlain, SaysNotReadWhereverAValueWasNotRead) {
         EXPECT_THAT(listed.out, HasSubstr(c.shows));
         EXPECT_THAT(listed.out, Not(HasSubstr("not read>")));
     }
+}
+
+// Texts hand-edited into the store are printed, never obeyed by the terminal: a line break, a NUL,
+// an escape sequence and a C1 control in a champion id, a content list or the account's name show
+// written out on the line they belong to, while accented letters stay as they are; the store and
+// the JSON listing keep each text as it is.
+TEST(RosterListPlain, ShowsControlCharactersOfStoredTextsWrittenOut) {
+    const SmallImportedStore fixture;
+    ASSERT_TRUE(fixture.ready);
+    sqlite::Connection::open(fixture.store / "roster.store", 1000)
+        .execute("UPDATE OwnedChampion SET championId = 'forged' || char(10) || 'hero: rank 6', "
+                 "unavailableContentRawValues = '[\"clan\\u001b[31mboss\"]' WHERE rowid = 1;"
+                 "UPDATE OwnedChampion SET championId = CAST(X'6E756C00' || 'l' || X'C29B' || '\\' AS TEXT) WHERE rowid = 2;"
+                 "UPDATE MacSyncState SET accountName = 'Élan' || char(27) || '[2J' || char(13) || char(9) || char(127);");
+
+    const raid::testing::ProcessRun plain = runTool(fixture.folder / "out", {"roster", "list", "--data-dir", fixture.store.string()});
+    ASSERT_EQ(plain.exit, 0) << plain.err;
+    EXPECT_THAT(plain.out, HasSubstr(" of Élan\\x1b[2J\\r\\t\\x7f (raid:roster-commands-test), captured at "));
+    EXPECT_THAT(plain.out, HasSubstr("\nforged\\nhero: rank 6: rank "));
+    EXPECT_THAT(plain.out, HasSubstr(", unavailable for clan\\x1b[31mboss"));
+    EXPECT_THAT(plain.out, HasSubstr("\nnul\\x00l\\u009b\\\\: rank "));
+    // Four lines, each ended by the one line break: the last import, the count and two champions.
+    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '\n'), 4);
+    EXPECT_FALSE(std::any_of(plain.out.begin(), plain.out.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\n') || byte == 0x7F || byte == 0x9B;
+    })) << plain.out;
+
+    const raid::testing::ProcessRun listed =
+        runTool(fixture.folder / "out", {"roster", "list", "--data-dir", fixture.store.string(), "--json"});
+    ASSERT_EQ(listed.exit, 0) << listed.err;
+    const json::Value document = json::parse(listed.out);
+    const json::Array& champions = json::requiredArray(json::asObject(document), "champions");
+    ASSERT_EQ(champions.size(), 2u);
+    EXPECT_EQ(json::requiredString(json::asObject(champions[0]), "championId"), "forged\nhero: rank 6");
+    EXPECT_EQ(json::requiredString(json::asObject(champions[1]), "championId"), std::string("nul\0l\u009B\\", 8));
+    EXPECT_EQ(json::requiredString(json::requiredObject(json::asObject(document), "lastImport"), "accountName"),
+              "Élan\x1b[2J\r\t\x7f");
 }
 
 // Captured copies at the value cap, 10,000,000 values in 20 MB, as more copies than a row has

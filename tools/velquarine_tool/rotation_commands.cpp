@@ -190,6 +190,8 @@ public:
             }
         }
         if (takesFile && !file_) throw UsageError{"no file given"};
+        // Read with the command line, before any file is: a clock no date can hold is a usage error.
+        if (const auto clock = value("--now")) parseSeconds(*clock);
     }
 
     const std::string& file() const { return *file_; }
@@ -225,11 +227,6 @@ std::vector<std::string> idList(const std::string& text) {
         start = comma + 1;
     }
     return ids;
-}
-
-std::int64_t wholeNumber(const std::string& option, const std::string& text) {
-    if (const auto n = numberIn<std::int64_t>(text)) return *n;
-    throw UsageError{option + " takes a whole number, not \"" + text + "\""};
 }
 
 raid::Affinity affinityOption(const std::string& text) {
@@ -269,7 +266,8 @@ int makeSetup(const Args& args) {
     raid::ClanBossRotationSetup::Choices c;
     c.memberInstanceIDs = idList(o.required("--members"));
     c.leaderInstanceID = o.required("--leader");
-    c.bossTurns = wholeNumber("--boss-turns", o.required("--boss-turns"));
+    c.bossTurns = numberFrom("--boss-turns", o.required("--boss-turns"), raid::ClanBossRotation::kMinBossTurns,
+                             raid::ClanBossRotation::kMaxBossTurns);
     c.affinity = affinityOption(o.required("--affinity"));
     c.stunTargetID = o.value("--stun-target");
     c.interceptTargetID = o.value("--intercept-target");
@@ -312,8 +310,9 @@ int makeExperiment(const Args& args) {
         }();
         const raid::ClanBossRotationExperiment experiment =
             raid::ClanBossRotationExperiment::make(std::move(snapshot), std::move(setup));
-        // Refused here rather than at its first run: the settings must fit the capture.
-        (void)experiment.setup.makeInput(experiment.snapshot, catalogueOption(o).champions, now);
+        // Refused here rather than at its first run: the settings must fit the capture, and make
+        // an input every run would take (a horizon edited into the file past 1 to 200 makes none).
+        experiment.setup.makeInput(experiment.snapshot, catalogueOption(o).champions, now).validate();
         writeFileReplacing(experiment.encoded(), out);
         std::cout << "Rotation experiment written to " << out << '\n';
         return 0;

@@ -33,6 +33,16 @@ expect_exit 1 "and refused when the experiment is made" "$tool" rotation-experim
     --setup "$work/stray.json" --out "$work/x.json"
 check "with its sentence" grep -qx "Rotation settings must name five exact copies and their original capture, with a selected leader." "$work/out"
 
+# A horizon edited into a setup file past what a rotation runs is refused when the experiment is
+# made, not at its first run.
+for turns in -1 0 201; do
+    sed "s/\"bossTurns\" : 6,/\"bossTurns\" : $turns,/" "$work/setup.json" >"$work/turns.json"
+    expect_exit 1 "a setup of $turns boss turns, made into an experiment" "$tool" rotation-experiment make \
+        --capture "$capture" --setup "$work/turns.json" --out "$work/x.json"
+    check "with its sentence" grep -qx "Invalid rotation team, horizon or encounter settings." "$work/out"
+    check "and nothing written" [ ! -e "$work/x.json" ]
+done
+
 expect_exit 0 "an experiment is made" "$tool" rotation-experiment make --capture "$capture" --setup "$work/setup.json" \
     --out "$work/experiment.json"
 check "the experiment file" grep -q '^{"format":"velquarine_clan_boss_rotation_experiment","schemaVersion":1,' "$work/experiment.json"

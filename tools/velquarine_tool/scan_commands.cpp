@@ -14,6 +14,7 @@
 #include "capture_arguments.hpp"
 #include "command_runner.hpp"
 #include "commands.hpp"
+#include "plain_text.hpp"
 #include "common/user_facing_error.hpp"
 #include "json/json_lists.hpp"
 #include "rosterscan/imaging/image_decoding.hpp"
@@ -77,9 +78,9 @@ std::string distanceText(double distance) {
 }
 
 void printCheck(std::size_t index, const Screenshot& shot) {
-    std::cout << "screenshot " << index + 1 << ": " << shot.file << '\n';
+    std::cout << "screenshot " << index + 1 << ": " << visibleText(shot.file) << '\n';
     if (shot.unreadable) {
-        std::cout << "  " << *shot.unreadable << '\n';
+        std::cout << "  " << visibleText(*shot.unreadable) << '\n';
         return;
     }
     const raid::RosterGridCheckTexts texts = raid::rosterGridCheckTexts(shot.checked->check);

@@ -22,6 +22,7 @@
 #include "account/account_coding.hpp"
 #include "capture_arguments.hpp"
 #include "commands.hpp"
+#include "plain_text.hpp"
 #include "file_output.hpp"
 #include "common/application_folder.hpp"
 #include "common/user_facing_error.hpp"
@@ -297,7 +298,7 @@ int syncFetch(const Args& args) {
     } else {
         std::cout << json << '\n';
     }
-    std::cerr << "sync-fetch: capture of " << snapshot.accountName << " with " << snapshot.champions.size()
+    std::cerr << "sync-fetch: capture of " << visibleText(snapshot.accountName) << " with " << snapshot.champions.size()
               << " champions" << (out ? " written to " + *out : "") << std::endl;
     return 0;
 }
