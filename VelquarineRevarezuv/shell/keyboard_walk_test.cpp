@@ -25,11 +25,13 @@
 #include "recommendations/results_list_view.hpp"
 #include "recommendations/swap/swap_sheet.hpp"
 #include "roster/roster_champion_detail_view.hpp"
+#include "shell/content_picker_view.hpp"
 #include "shell/root_view.hpp"
 #include "teams/arena_opponent_views.hpp"
 #include "teams/encounter_settings_view.hpp"
 #include "testing/recommendation_fixtures.hpp"
 #include "testing/store_environment.hpp"
+#include "ui/focus_order.hpp"
 #include "ui/navigation.hpp"
 #include "testing/widget_testing.hpp"
 
@@ -254,6 +256,121 @@ TEST(KeyboardWalk, ReturnConfirmsTheSheetOrPressesTheFocusedButton) {
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(saved, 0);
     EXPECT_TRUE(again.isVisible());
+}
+
+// Return on a button inside a card presses that button, as Space does; Return on the card
+// itself does the card's own action.
+TEST(KeyboardWalk, ReturnOnAButtonInsideAFindResultCardPressesTheButton) {
+    Roster r;
+    RootView root(r.h.env);
+    root.resize(1366, 768);
+    root.show();
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    root.setSection(RootSection::find);
+    auto* finder = static_cast<ChampionFinderView*>(root.page(RootSection::find));
+    finder->setScope(FinderScope::all);
+    finder->applyPreset(FinderPreset{QStringLiteral("Stun"), {}, "bolt.fill", Qt::yellow, {raid::EffectKind::stun}});
+    QAbstractButton* add = nullptr;
+    ASSERT_TRUE(testing::waitUntil([&] {
+        for (QAbstractButton* button : root.findChildren<QAbstractButton*>())
+            if (button->objectName().startsWith(QLatin1String("finderAdd-")) && button->isVisible()) add = button;
+        return add != nullptr;
+    }));
+    const QString id = add->objectName().sliced(qsizetype(sizeof "finderAdd-" - 1));
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(add, Qt::Key_Return);
+    EXPECT_EQ(finder->profile(), nullptr);
+    EXPECT_TRUE(testing::waitUntil([&] { return root.findChild<QWidget*>(QStringLiteral("finderOwned-") + id) != nullptr; }))
+        << "Return on Add added nothing";
+
+    QWidget* card = root.findChild<QWidget*>(QStringLiteral("finderResult-") + id);
+    ASSERT_NE(card, nullptr);
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Return);
+    ASSERT_NE(finder->profile(), nullptr);
+    finder->profile()->close();
+}
+
+// The sidebar is one stop for Tab, at the section shown; Up and Down there show the section
+// above or below and stop at the ends, wherever the focus came from.
+TEST(KeyboardWalk, TabIntoTheSidebarLandsOnTheSectionShownAndTheArrowsChooseTheNext) {
+    Roster r;
+    RootView root(r.h.env);
+    root.resize(1366, 768);
+    root.show();
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    const auto focusedName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    // The last control of the page: Tab goes round to the sidebar.
+    const auto tabIntoSidebar = [&] {
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        const std::vector<QWidget*> stops = screenTabOrder(&root);
+        ASSERT_FALSE(stops.empty());
+        stops.back()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(stops.back(), Qt::Key_Tab);
+    };
+    for (const RootSection section : {RootSection::roster, RootSection::account, RootSection::help}) {
+        const QString row = QStringLiteral("macSection-") + QString::fromStdString(std::string(title(section)));
+        SCOPED_TRACE(row.toStdString());
+        testing::find<QAbstractButton>(&root, row)->click();
+        tabIntoSidebar();
+        EXPECT_EQ(focusedName(), row);
+    }
+
+    // From Help, up to Build and no further, and back down, each arrow showing its section.
+    root.setSection(RootSection::help);
+    tabIntoSidebar();
+    const std::pair<Qt::Key, RootSection> steps[] = {
+        {Qt::Key_Up, RootSection::account}, {Qt::Key_Up, RootSection::find},  {Qt::Key_Up, RootSection::roster},
+        {Qt::Key_Up, RootSection::build},   {Qt::Key_Up, RootSection::build}, {Qt::Key_Down, RootSection::roster},
+    };
+    for (const auto& [key, expected] : steps) {
+        const QString row = QStringLiteral("macSection-") + QString::fromStdString(std::string(title(expected)));
+        SCOPED_TRACE(row.toStdString());
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(root.section(), expected);
+        EXPECT_EQ(focusedName(), row);
+    }
+}
+
+// Arrows on the Build grid go card to card and row to row, and stop at the grid's edges.
+TEST(KeyboardWalk, ArrowsOnTheBuildGridStayWithinTheCards) {
+    Roster r;
+    RootView root(r.h.env);
+    root.resize(1366, 768);
+    root.show();
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    testing::spin(30);
+    auto* picker = static_cast<ContentPickerView*>(root.page(RootSection::build));
+    const int columns = picker->columnCount();
+    ASSERT_GE(columns, 2);
+    const auto& contents = raid::kAllGameContents;
+    const int last = int(contents.size()) - 1;
+    const auto card = [&](int index) { return static_cast<QWidget*>(picker->card(contents[std::size_t(index)])); };
+    const struct {
+        const char* name;
+        int from;
+        Qt::Key key;
+        int to;
+    } moves[] = {
+        {"Right", 0, Qt::Key_Right, 1},
+        {"Down a row", 0, Qt::Key_Down, columns},
+        {"Up from the top row", 1, Qt::Key_Up, 1},
+        {"Left from the first card", 0, Qt::Key_Left, 0},
+        {"Up a row", columns, Qt::Key_Up, 0},
+        {"Down from the last card", last, Qt::Key_Down, last},
+        {"Right from the last card", last, Qt::Key_Right, last},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.name);
+        card(move.from)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(card(move.from), move.key);
+        EXPECT_EQ(QApplication::focusWidget(), card(move.to))
+            << "focus on " << (QApplication::focusWidget() ? describe(QApplication::focusWidget()) : "nothing");
+    }
 }
 
 // In the window: Return on a Build card opens its team page, whose controls Tab walks in the
