@@ -335,6 +335,45 @@ TEST(KeyboardWalk, TabIntoTheSidebarLandsOnTheSectionShownAndTheArrowsChooseTheN
     }
 }
 
+// Find's "Match all / Match any", set by a preset to its second segment: Tab rings the chosen
+// segment, whichever had the focus before, and the arrows choose the other one.
+TEST(KeyboardWalk, TabIntoASegmentedControlLandsOnTheChosenSegment) {
+    Roster r;
+    RootView root(r.h.env);
+    root.resize(1366, 768);
+    root.show();
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    root.setSection(RootSection::find);
+    auto* finder = static_cast<ChampionFinderView*>(root.page(RootSection::find));
+    FinderPreset preset{QStringLiteral("Control"), {}, "snowflake", Qt::blue, {raid::EffectKind::stun, raid::EffectKind::freeze}};
+    preset.matchMode = raid::ChampionFinderMatchMode::any;
+    auto* matchAll = testing::find<QAbstractButton>(&root, QStringLiteral("finderMatchAll"));
+    auto* matchAny = testing::find<QAbstractButton>(&root, QStringLiteral("finderMatchAny"));
+    finder->applyPreset(preset);
+    testing::spin(30);
+    ASSERT_TRUE(matchAny->isChecked());
+    ASSERT_TRUE(matchAny->isVisible());
+    matchAll->setFocus(Qt::TabFocusReason);   // the segment the focus was on last
+    const std::vector<QWidget*> stops = screenTabOrder(&root);
+    const auto at = std::find(stops.begin(), stops.end(), matchAny);
+    ASSERT_NE(at, stops.end()) << "Tab never reaches the chosen segment";
+    ASSERT_NE(at, stops.begin());
+    (*(at - 1))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(*(at - 1), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), matchAny);
+    EXPECT_EQ(std::find(stops.begin(), stops.end(), matchAll), stops.end()) << "both segments are Tab stops";
+
+    QTest::keyClick(matchAny, Qt::Key_Left);
+    EXPECT_EQ(finder->search().query.effectMatchMode, raid::ChampionFinderMatchMode::all);
+    EXPECT_EQ(QApplication::focusWidget(), matchAll);
+    QTest::keyClick(matchAll, Qt::Key_Left);   // the first segment: the choice stays
+    EXPECT_EQ(finder->search().query.effectMatchMode, raid::ChampionFinderMatchMode::all);
+    QTest::keyClick(matchAll, Qt::Key_Right);
+    EXPECT_EQ(finder->search().query.effectMatchMode, raid::ChampionFinderMatchMode::any);
+    EXPECT_EQ(QApplication::focusWidget(), matchAny);
+}
+
 // Arrows on the Build grid go card to card and row to row, and stop at the grid's edges.
 TEST(KeyboardWalk, ArrowsOnTheBuildGridStayWithinTheCards) {
     Roster r;

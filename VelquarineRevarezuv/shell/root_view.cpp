@@ -234,15 +234,9 @@ void RootView::setSection(std::optional<RootSection> section) {
     }
     const RootSection shown = section.value_or(RootSection::build);
     detail_->setCurrentWidget(stacks_.at(shown));
-    // The rows are one stop for Tab, at the section shown, as a list is; a focus on the sidebar
-    // goes with the choice.
-    QWidget* focused = QApplication::focusWidget();
-    bool sidebarFocused = false;
-    for (QAbstractButton* row : rows_->buttons()) {
-        sidebarFocused = sidebarFocused || row == focused;
-        row->setFocusPolicy(rows_->id(row) == int(shown) ? Qt::TabFocus : Qt::NoFocus);
-    }
-    if (sidebarFocused) rows_->button(int(shown))->setFocus(Qt::OtherFocusReason);
+    // The rows are one stop for Tab, at the section shown (focus_order.hpp); a focus on the
+    // sidebar goes with the choice.
+    if (rows_->buttons().contains(QApplication::focusWidget())) rows_->button(int(shown))->setFocus(Qt::OtherFocusReason);
 }
 
 void RootView::stepSection(int step) {
