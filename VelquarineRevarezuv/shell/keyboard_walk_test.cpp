@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -469,6 +471,31 @@ TEST(KeyboardWalk, TheClanBossPageAndItsSheetsByKeyboard) {
         EXPECT_LT(candidate, placeIn(walk, named("swapNotAvailable")));
         page->swapSheet()->close();
         ASSERT_TRUE(testing::waitUntil([&] { return page->swapSheet() == nullptr; }));
+    }
+
+    {
+        SCOPED_TRACE("Return on a team card's Options and Share");
+        MemberCell* cell = page->teamItems()[0]->card()->memberCells()[0];
+        cell->optionsButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(cell->optionsButton(), Qt::Key_Return);
+        EXPECT_TRUE(cell->optionsMenu()->isVisible());
+        cell->optionsMenu()->close();
+        QToolButton* share = nullptr;
+        for (QToolButton* button : root.findChildren<QToolButton*>(QStringLiteral("shareTeam")))
+            if (!share && button->isVisible()) share = button;
+        ASSERT_NE(share, nullptr);
+        bool shareMenuShown = false;
+        // The share menu runs its own loop while open.
+        QTimer::singleShot(200, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                shareMenuShown = true;
+                popup->close();
+            }
+        });
+        share->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(share, Qt::Key_Return);
+        testing::spin(300);
+        EXPECT_TRUE(shareMenuShown);
     }
 
     settings->setFocus();

@@ -243,9 +243,7 @@ void RootView::stepSection(int step) {
     const auto* at = std::find(kAllRootSections.begin(), kAllRootSections.end(), section_.value_or(RootSection::build));
     const auto index = (at - kAllRootSections.begin()) + step;
     if (index < 0 || index >= std::ssize(kAllRootSections)) return;
-    const RootSection next = kAllRootSections[std::size_t(index)];
-    rows_->button(int(next))->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-    setSection(next);
+    setSection(kAllRootSections[std::size_t(index)]);   // the focus goes with it
 }
 
 QWidget* RootView::currentPage() const {
