@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -13,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyleHints>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "champions/champion_row.hpp"
