@@ -270,7 +270,11 @@ void FinderResultCard::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void FinderResultCard::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && onOpen_) {
+    // A key the focused Add button passed on is not the card's: Return there presses that
+    // button (the window does it), as Space does.
+    const bool onCard = hasFocus();
+    if (onCard && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) &&
+        onOpen_) {
         onOpen_();
         return;
     }

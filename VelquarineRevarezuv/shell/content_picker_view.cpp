@@ -1,11 +1,14 @@
 #include "shell/content_picker_view.hpp"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -305,6 +308,7 @@ void ContentPickerView::refreshRoster() {
 
 bool ContentPickerView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == column_ && event->type() == QEvent::Resize) layOutGrid();
+    if (event->type() == QEvent::KeyPress && moveFocusInGrid(watched, *static_cast<QKeyEvent*>(event))) return true;
     switch (event->type()) {
         case QEvent::Resize:
             if (watched != column_) followPointerSoon();
@@ -340,6 +344,44 @@ void ContentPickerView::followPointerSoon() {
             isVisible() && (window()->underMouse() || QApplication::topLevelAt(pointer) == window());
         for (const auto& [c, card] : cards_) card->followPointer(pointer, overWindow);
     });
+}
+
+bool ContentPickerView::moveFocusInGrid(QObject* watched, const QKeyEvent& key) {
+    // Qt's buttons take the arrows for Tab, which goes on past the last card into the sidebar:
+    // in the grid they go a card across or a row up or down, and stop at its edges.
+    if (key.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) return false;
+    const int count = int(raid::kAllGameContents.size());
+    int index = 0;
+    while (index < count && cards_.at(raid::kAllGameContents[std::size_t(index)]) != watched) ++index;
+    if (index == count || columns_ < 1) return false;
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    int to = index;
+    switch (key.key()) {
+        case Qt::Key_Left:
+            to = rightToLeft ? index + 1 : index - 1;
+            break;
+        case Qt::Key_Right:
+            to = rightToLeft ? index - 1 : index + 1;
+            break;
+        case Qt::Key_Up:
+            to = index - columns_;
+            break;
+        case Qt::Key_Down:
+            // From a row above a shorter last row, to that row's last card.
+            to = index / columns_ < (count - 1) / columns_ ? std::min(index + columns_, count - 1) : index;
+            break;
+        default:
+            return false;
+    }
+    if (to < 0 || to >= count || to == index) return true;   // an edge: the focus stays
+    MacContentCard* next = cards_.at(raid::kAllGameContents[std::size_t(to)]);
+    next->setFocus(to > index ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    for (QWidget* holder = next->parentWidget(); holder; holder = holder->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(holder)) {
+            area->ensureWidgetVisible(next, 0, 0);
+            break;
+        }
+    return true;
 }
 
 void ContentPickerView::layOutGrid() {

@@ -16,6 +16,7 @@
 #include "ui/app_environment.hpp"
 
 class QGridLayout;
+class QKeyEvent;
 
 namespace vq {
 
@@ -77,6 +78,8 @@ protected:
 
 private:
     void layOutGrid();
+    // An arrow key on a card: the focus moves within the grid; false for any other key.
+    bool moveFocusInGrid(QObject* watched, const QKeyEvent& key);
     // Enter and leave come only when the pointer moves: a card that moves under a still pointer
     // (a new column count, the banner going, a scroll) asks where the pointer really is.
     void followPointerSoon();

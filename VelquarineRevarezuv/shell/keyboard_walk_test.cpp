@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -25,11 +27,13 @@
 #include "recommendations/results_list_view.hpp"
 #include "recommendations/swap/swap_sheet.hpp"
 #include "roster/roster_champion_detail_view.hpp"
+#include "shell/content_picker_view.hpp"
 #include "shell/root_view.hpp"
 #include "teams/arena_opponent_views.hpp"
 #include "teams/encounter_settings_view.hpp"
 #include "testing/recommendation_fixtures.hpp"
 #include "testing/store_environment.hpp"
+#include "ui/focus_order.hpp"
 #include "ui/navigation.hpp"
 #include "testing/widget_testing.hpp"
 
@@ -256,6 +260,160 @@ TEST(KeyboardWalk, ReturnConfirmsTheSheetOrPressesTheFocusedButton) {
     EXPECT_TRUE(again.isVisible());
 }
 
+// Return on a button inside a card presses that button, as Space does; Return on the card
+// itself does the card's own action.
+TEST(KeyboardWalk, ReturnOnAButtonInsideAFindResultCardPressesTheButton) {
+    Roster r;
+    RootView root(r.h.env);
+    root.resize(1366, 768);
+    root.show();
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    root.setSection(RootSection::find);
+    auto* finder = static_cast<ChampionFinderView*>(root.page(RootSection::find));
+    finder->setScope(FinderScope::all);
+    finder->applyPreset(FinderPreset{QStringLiteral("Stun"), {}, "bolt.fill", Qt::yellow, {raid::EffectKind::stun}});
+    QAbstractButton* add = nullptr;
+    ASSERT_TRUE(testing::waitUntil([&] {
+        for (QAbstractButton* button : root.findChildren<QAbstractButton*>())
+            if (button->objectName().startsWith(QLatin1String("finderAdd-")) && button->isVisible()) add = button;
+        return add != nullptr;
+    }));
+    const QString id = add->objectName().sliced(qsizetype(sizeof "finderAdd-" - 1));
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(add, Qt::Key_Return);
+    EXPECT_EQ(finder->profile(), nullptr);
+    EXPECT_TRUE(testing::waitUntil([&] { return root.findChild<QWidget*>(QStringLiteral("finderOwned-") + id) != nullptr; }))
+        << "Return on Add added nothing";
+
+    QWidget* card = root.findChild<QWidget*>(QStringLiteral("finderResult-") + id);
+    ASSERT_NE(card, nullptr);
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Return);
+    ASSERT_NE(finder->profile(), nullptr);
+    finder->profile()->close();
+}
+
+// The sidebar is one stop for Tab, at the section shown; Up and Down there show the section
+// above or below and stop at the ends, wherever the focus came from.
+TEST(KeyboardWalk, TabIntoTheSidebarLandsOnTheSectionShownAndTheArrowsChooseTheNext) {
+    Roster r;
+    RootView root(r.h.env);
+    root.resize(1366, 768);
+    root.show();
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    const auto focusedName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    // The last control of the page: Tab goes round to the sidebar.
+    const auto tabIntoSidebar = [&] {
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        const std::vector<QWidget*> stops = screenTabOrder(&root);
+        ASSERT_FALSE(stops.empty());
+        stops.back()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(stops.back(), Qt::Key_Tab);
+    };
+    for (const RootSection section : {RootSection::roster, RootSection::account, RootSection::help}) {
+        const QString row = QStringLiteral("macSection-") + QString::fromStdString(std::string(title(section)));
+        SCOPED_TRACE(row.toStdString());
+        testing::find<QAbstractButton>(&root, row)->click();
+        tabIntoSidebar();
+        EXPECT_EQ(focusedName(), row);
+    }
+
+    // From Help, up to Build and no further, and back down, each arrow showing its section.
+    root.setSection(RootSection::help);
+    tabIntoSidebar();
+    const std::pair<Qt::Key, RootSection> steps[] = {
+        {Qt::Key_Up, RootSection::account}, {Qt::Key_Up, RootSection::find},  {Qt::Key_Up, RootSection::roster},
+        {Qt::Key_Up, RootSection::build},   {Qt::Key_Up, RootSection::build}, {Qt::Key_Down, RootSection::roster},
+    };
+    for (const auto& [key, expected] : steps) {
+        const QString row = QStringLiteral("macSection-") + QString::fromStdString(std::string(title(expected)));
+        SCOPED_TRACE(row.toStdString());
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(root.section(), expected);
+        EXPECT_EQ(focusedName(), row);
+    }
+}
+
+// Find's "Match all / Match any", set by a preset to its second segment: Tab rings the chosen
+// segment, whichever had the focus before, and the arrows choose the other one.
+TEST(KeyboardWalk, TabIntoASegmentedControlLandsOnTheChosenSegment) {
+    Roster r;
+    RootView root(r.h.env);
+    root.resize(1366, 768);
+    root.show();
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    root.setSection(RootSection::find);
+    auto* finder = static_cast<ChampionFinderView*>(root.page(RootSection::find));
+    FinderPreset preset{QStringLiteral("Control"), {}, "snowflake", Qt::blue, {raid::EffectKind::stun, raid::EffectKind::freeze}};
+    preset.matchMode = raid::ChampionFinderMatchMode::any;
+    auto* matchAll = testing::find<QAbstractButton>(&root, QStringLiteral("finderMatchAll"));
+    auto* matchAny = testing::find<QAbstractButton>(&root, QStringLiteral("finderMatchAny"));
+    finder->applyPreset(preset);
+    testing::spin(30);
+    ASSERT_TRUE(matchAny->isChecked());
+    ASSERT_TRUE(matchAny->isVisible());
+    matchAll->setFocus(Qt::TabFocusReason);   // the segment the focus was on last
+    const std::vector<QWidget*> stops = screenTabOrder(&root);
+    const auto at = std::find(stops.begin(), stops.end(), matchAny);
+    ASSERT_NE(at, stops.end()) << "Tab never reaches the chosen segment";
+    ASSERT_NE(at, stops.begin());
+    (*(at - 1))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(*(at - 1), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), matchAny);
+    EXPECT_EQ(std::find(stops.begin(), stops.end(), matchAll), stops.end()) << "both segments are Tab stops";
+
+    QTest::keyClick(matchAny, Qt::Key_Left);
+    EXPECT_EQ(finder->search().query.effectMatchMode, raid::ChampionFinderMatchMode::all);
+    EXPECT_EQ(QApplication::focusWidget(), matchAll);
+    QTest::keyClick(matchAll, Qt::Key_Left);   // the first segment: the choice stays
+    EXPECT_EQ(finder->search().query.effectMatchMode, raid::ChampionFinderMatchMode::all);
+    QTest::keyClick(matchAll, Qt::Key_Right);
+    EXPECT_EQ(finder->search().query.effectMatchMode, raid::ChampionFinderMatchMode::any);
+    EXPECT_EQ(QApplication::focusWidget(), matchAny);
+}
+
+// Arrows on the Build grid go card to card and row to row, and stop at the grid's edges.
+TEST(KeyboardWalk, ArrowsOnTheBuildGridStayWithinTheCards) {
+    Roster r;
+    RootView root(r.h.env);
+    root.resize(1366, 768);
+    root.show();
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    testing::spin(30);
+    auto* picker = static_cast<ContentPickerView*>(root.page(RootSection::build));
+    const int columns = picker->columnCount();
+    ASSERT_GE(columns, 2);
+    const auto& contents = raid::kAllGameContents;
+    const int last = int(contents.size()) - 1;
+    const auto card = [&](int index) { return static_cast<QWidget*>(picker->card(contents[std::size_t(index)])); };
+    const struct {
+        const char* name;
+        int from;
+        Qt::Key key;
+        int to;
+    } moves[] = {
+        {"Right", 0, Qt::Key_Right, 1},
+        {"Down a row", 0, Qt::Key_Down, columns},
+        {"Up from the top row", 1, Qt::Key_Up, 1},
+        {"Left from the first card", 0, Qt::Key_Left, 0},
+        {"Up a row", columns, Qt::Key_Up, 0},
+        {"Down from the last card", last, Qt::Key_Down, last},
+        {"Right from the last card", last, Qt::Key_Right, last},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.name);
+        card(move.from)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(card(move.from), move.key);
+        EXPECT_EQ(QApplication::focusWidget(), card(move.to))
+            << "focus on " << (QApplication::focusWidget() ? describe(QApplication::focusWidget()) : "nothing");
+    }
+}
+
 // In the window: Return on a Build card opens its team page, whose controls Tab walks in the
 // screen's order, as it does the swap sheet of a member; Return on "Battle settings" opens its
 // sheet.
@@ -313,6 +471,31 @@ TEST(KeyboardWalk, TheClanBossPageAndItsSheetsByKeyboard) {
         EXPECT_LT(candidate, placeIn(walk, named("swapNotAvailable")));
         page->swapSheet()->close();
         ASSERT_TRUE(testing::waitUntil([&] { return page->swapSheet() == nullptr; }));
+    }
+
+    {
+        SCOPED_TRACE("Return on a team card's Options and Share");
+        MemberCell* cell = page->teamItems()[0]->card()->memberCells()[0];
+        cell->optionsButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(cell->optionsButton(), Qt::Key_Return);
+        EXPECT_TRUE(cell->optionsMenu()->isVisible());
+        cell->optionsMenu()->close();
+        QToolButton* share = nullptr;
+        for (QToolButton* button : root.findChildren<QToolButton*>(QStringLiteral("shareTeam")))
+            if (!share && button->isVisible()) share = button;
+        ASSERT_NE(share, nullptr);
+        bool shareMenuShown = false;
+        // The share menu runs its own loop while open.
+        QTimer::singleShot(200, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                shareMenuShown = true;
+                popup->close();
+            }
+        });
+        share->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(share, Qt::Key_Return);
+        testing::spin(300);
+        EXPECT_TRUE(shareMenuShown);
     }
 
     settings->setFocus();

@@ -1,8 +1,13 @@
 #include "shell/root_view.hpp"
 
+#include <algorithm>
+#include <functional>
+
+#include <QApplication>
 #include <QButtonGroup>
 #include <QHideEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -36,6 +41,27 @@
 namespace vq {
 
 namespace {
+
+// A sidebar row. Up and Down show the section above or below, the focus going with them, and
+// stop at the ends, wherever the focus came from (Qt's own arrows in a group move the focus
+// alone unless the row is the chosen one).
+class SectionRow : public QToolButton {
+public:
+    explicit SectionRow(std::function<void(int step)> step) : step_(std::move(step)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool plain = !(event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier));
+        if (plain && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+            step_(event->key() == Qt::Key_Up ? -1 : 1);
+            return;
+        }
+        QToolButton::keyPressEvent(event);
+    }
+
+private:
+    std::function<void(int step)> step_;
+};
 
 // A page for a section whose screen is not built yet: its title and nothing else.
 QWidget* titledEmptyPage(RootSection section) {
@@ -143,7 +169,7 @@ QWidget* RootView::makeSidebar() {
     rows_ = new QButtonGroup(this);
     rows_->setExclusive(true);
     for (const RootSection section : kAllRootSections) {
-        auto* row = new QToolButton;
+        auto* row = new SectionRow([this](int step) { stepSection(step); });
         const QString text = qtext(title(section));
         row->setObjectName(QStringLiteral("macSection-") + text);
         row->setAccessibleName(text);
@@ -206,7 +232,18 @@ void RootView::setSection(std::optional<RootSection> section) {
         checked->setChecked(false);
         rows_->setExclusive(true);
     }
-    detail_->setCurrentWidget(stacks_.at(section.value_or(RootSection::build)));
+    const RootSection shown = section.value_or(RootSection::build);
+    detail_->setCurrentWidget(stacks_.at(shown));
+    // The rows are one stop for Tab, at the section shown (focus_order.hpp); a focus on the
+    // sidebar goes with the choice.
+    if (rows_->buttons().contains(QApplication::focusWidget())) rows_->button(int(shown))->setFocus(Qt::OtherFocusReason);
+}
+
+void RootView::stepSection(int step) {
+    const auto* at = std::find(kAllRootSections.begin(), kAllRootSections.end(), section_.value_or(RootSection::build));
+    const auto index = (at - kAllRootSections.begin()) + step;
+    if (index < 0 || index >= std::ssize(kAllRootSections)) return;
+    setSection(kAllRootSections[std::size_t(index)]);   // the focus goes with it
 }
 
 QWidget* RootView::currentPage() const {

@@ -72,6 +72,8 @@ private:
     // Pushes the content's team builder page over the Build grid.
     void openTeamBuilder(raid::GameContent content);
     void setImportError(std::optional<std::string> error);
+    // Shows the section `step` rows below (above, when negative) the one shown, if any.
+    void stepSection(int step);
 
     const AppEnvironment& env_;
     std::optional<RootSection> section_ = RootSection::build;

@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyleHints>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "champions/champion_row.hpp"
@@ -118,7 +120,9 @@ ArenaOpponentPickerView::ArenaOpponentPickerView(QWidget* parent, std::shared_pt
 
 bool ArenaOpponentPickerView::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) choiceByKeys_ = true;
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        choiceByKeys_ = false;
         // The second press of a double click on a row: the first chose or removed a champion and
         // moved the rows, so this one lands on a row the player did not aim at. It chooses
         // nothing. Any other press acts on the row the player sees under the pointer.
@@ -135,11 +139,34 @@ bool ArenaOpponentPickerView::eventFilter(QObject* watched, QEvent* event) {
 
 void ArenaOpponentPickerView::toggle(const std::string& championID) {
     const bool wasSearching = !selection_.searchText.empty();
+    QWidget* focused = QApplication::focusWidget();
+    const bool rowHadFocus = focused && candidates_->isAncestorOf(focused);
     if (!selection_.toggle(championID)) return;
     // Emptied with its signal, so that the field also hides its clear button; the signal lists
     // the whole catalogue again.
-    if (wasSearching && selection_.searchText.empty()) search_->clear();
+    const bool searchEmptied = wasSearching && selection_.searchText.empty();
+    if (searchEmptied) search_->clear();
     showChosen();
+    if (rowHadFocus) {
+        if (searchEmptied) {
+            // The focused row went far down the whole list, out of view, and the focus with it to
+            // a row the player cannot see: it goes back to the search, where the next enemy is
+            // typed.
+            search_->setFocus(Qt::OtherFocusReason);
+        } else if (choiceByKeys_ && focused == QApplication::focusWidget()) {
+            // The Selected section grew or shrank above the row: once the sheet is laid out
+            // anew, the list brings the row back into view, so that the next key acts on the
+            // row the player sees. (A row clicked stays under the pointer.)
+            QTimer::singleShot(0, focused, [this, row = focused] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                for (QWidget* holder = candidates_->parentWidget(); holder; holder = holder->parentWidget())
+                    if (auto* area = qobject_cast<QScrollArea*>(holder)) {
+                        area->ensureWidgetVisible(row, 0, 0);
+                        break;
+                    }
+            });
+        }
+    }
     // Made by a click just now: a second press there is that click's double.
     if (lastPress_.time.isValid() && lastPress_.time.elapsed() < QApplication::doubleClickInterval()) movedBy_ = lastPress_;
     if (onChange_) onChange_(selection_.ids);

@@ -82,6 +82,8 @@ private:
     Press lastPress_;
     // The press that made the last choice or removal, which moved the rows.
     Press movedBy_;
+    // The last key or press on a row was a key: a choice from the keyboard.
+    bool choiceByKeys_ = false;
 };
 
 // Opens the picker window-modal over `parent` (not blocking) and returns it; it deletes itself

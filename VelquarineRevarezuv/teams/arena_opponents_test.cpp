@@ -249,6 +249,60 @@ TEST(ArenaOpponentPickerView, ARowClickedRightAfterTypingIsChosenAndTheEmptiedSe
     EXPECT_EQ(picker.selection().ids, (std::set<std::string>{"aox_the_rememberer", id, next}));
 }
 
+// Whether the player sees the whole control: shown, and not cut off by the list's edges.
+bool whollyInView(QWidget* control) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    return control && control->isVisible() && control->visibleRegion().boundingRect() == control->rect();
+}
+
+// The keyboard alone: after a choice the focus stays on a control the player sees, so that the
+// next key acts on it. A choice from a search leaves the focus in the emptied search; one from
+// the whole list keeps it on the row, brought back into view when the Selected section grows
+// above it.
+TEST(ArenaOpponentPickerView, AChoiceFromTheKeyboardLeavesTheFocusOnAControlInView) {
+    const auto& catalogue = testing::shippedCatalogue();
+    ArenaOpponentPickerView picker(nullptr, catalogue, {}, {});
+    picker.resize(600, 640);
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    QLineEdit* search = picker.searchField();
+    search->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(search, QStringLiteral("kael"));
+    ChampionRow* kael = listedRow(picker, "kael");
+    ASSERT_NE(kael, nullptr);
+    for (int press = 0; press < 6 && QApplication::focusWidget() != kael; ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), kael);
+    QTest::keyClick(kael, Qt::Key_Return);
+    EXPECT_EQ(picker.selection().ids, (std::set<std::string>{"kael"}));
+    EXPECT_EQ(QApplication::focusWidget(), search);
+    EXPECT_TRUE(whollyInView(QApplication::focusWidget()));
+    // Space there types; it chooses no champion out of view.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(picker.selection().ids, (std::set<std::string>{"kael"}));
+    picker.close();
+
+    // The lowest row wholly in view, chosen with Return: the new row above pushes it down.
+    ArenaOpponentPickerView whole(nullptr, catalogue, {"kael"}, {});
+    whole.resize(600, 640);
+    whole.show();
+    QApplication::setActiveWindow(&whole);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&whole));
+    ChampionRow* lowest = nullptr;
+    for (const auto& [index, made] : whole.candidateList()->madeRows())
+        if (whollyInView(made)) lowest = static_cast<ChampionRow*>(made);
+    ASSERT_NE(lowest, nullptr);
+    const QString lowestName = lowest->objectName();
+    lowest->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lowest, Qt::Key_Return);
+    EXPECT_EQ(whole.selection().ids.size(), 2u);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), lowestName);
+    EXPECT_TRUE(whollyInView(QApplication::focusWidget()));
+}
+
 TEST(ArenaOpponentCard, OffersToAddAnEmptyTeamAndToEditOrClearAChosenOne) {
     int edits = 0;
     int clears = 0;

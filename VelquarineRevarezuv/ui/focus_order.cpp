@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QRadioButton>
@@ -13,10 +14,35 @@ namespace vq {
 
 namespace {
 
+// The buttons that exclude each other with `button` (a group or auto-exclusive siblings); empty
+// when it stands alone.
+QList<QAbstractButton*> exclusiveGroupOf(const QAbstractButton* button) {
+    if (const QButtonGroup* group = button->group()) return group->exclusive() ? group->buttons() : QList<QAbstractButton*>{};
+    if (!button->autoExclusive() || !button->parentWidget()) return {};
+    QList<QAbstractButton*> siblings;
+    for (QAbstractButton* sibling : button->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        if (sibling->autoExclusive() && !sibling->group()) siblings.push_back(sibling);
+    return siblings;
+}
+
 // As Qt decides it: a control Tab stops at takes Tab focus, is enabled, and hands its focus to
-// no other widget.
+// no other widget. Buttons that exclude each other (a segmented picker, the sidebar's sections)
+// are one stop, at the chosen one (the first when none is), as a list is; Qt's own Tab stops at
+// whichever of them had the focus last, and rewrites their focus policies to that end.
 bool isTabStop(const QWidget* widget) {
-    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled() && !widget->focusProxy();
+    if (!widget->isEnabled() || widget->focusProxy()) return false;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && button->isCheckable()) {
+        const QList<QAbstractButton*> group = exclusiveGroupOf(button);
+        if (group.size() > 1) {
+            const QAbstractButton* stop = nullptr;
+            for (const QAbstractButton* member : group)
+                if (member->isChecked() && !member->isHidden() && member->isEnabled()) stop = member;
+            for (auto it = group.begin(); it != group.end() && !stop; ++it)
+                if (!(*it)->isHidden() && (*it)->isEnabled()) stop = *it;
+            return button == stop;
+        }
+    }
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
 }
 
 // The shown children of `parent` in reading order: rows from the top, a child whose top is

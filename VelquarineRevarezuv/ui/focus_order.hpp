@@ -14,7 +14,8 @@ class QWidget;
 
 namespace vq {
 
-// The controls under `root` that Tab stops at, in the screen's order: siblings row by row (a
+// The controls under `root` that Tab stops at, in the screen's order (buttons that exclude each
+// other are one stop, at the chosen one): siblings row by row (a
 // sibling whose top is below the bottom of every earlier one starts a new row), leading to
 // trailing in a row, each control before the controls inside it. `alsoIncluding` is placed
 // among them even when Tab would not stop at it (the widget focused now, say).

@@ -5,7 +5,9 @@
 #include <QFocusFrame>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -109,6 +111,41 @@ TEST(FocusRing, GoesWithAHiddenControlAndItsWindow) {
     Form next;
     next.tab();
     EXPECT_EQ(ringed(next.window), next.painted);
+}
+
+// The middle of a control's top edge, as the screen shows it.
+QColor topEdge(QWidget& control) {
+    const QImage picture = control.grab().toImage();
+    return picture.pixelColor(picture.width() / 2, 0);
+}
+
+// Multi-line text fields (goals, notes) show their focus as the one-line fields do: the gold
+// frame, with no ring besides, at every pixel ratio.
+TEST(FocusRing, AMultiLineFieldShowsItsFocusWithTheOneLineFieldsFrame) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(20, 20, 20, 20);
+    auto* line = new QLineEdit;
+    auto* plain = new QPlainTextEdit;
+    auto* rich = new QTextEdit;
+    for (QWidget* field : std::initializer_list<QWidget*>{line, plain, rich}) column->addWidget(field);
+    window.resize(300, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.setAttribute(Qt::WA_KeyboardFocusChange, true);
+    line->setFocus(Qt::TabFocusReason);
+    const QColor focusedFrame = topEdge(*line);
+    for (QWidget* field : std::initializer_list<QWidget*>{plain, rich}) {
+        SCOPED_TRACE(field->metaObject()->className());
+        const QColor unfocused = topEdge(*field);
+        field->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_EQ(topEdge(*field), focusedFrame);
+        EXPECT_NE(unfocused, focusedFrame);
+        EXPECT_EQ(ringed(window), nullptr);
+    }
+    window.setAttribute(Qt::WA_KeyboardFocusChange, false);
 }
 
 }  // namespace focus_ring_test

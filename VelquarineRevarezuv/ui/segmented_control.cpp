@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "ui/styles.hpp"
@@ -37,6 +38,27 @@ SegmentedControl::SegmentedControl(const QString& title, const QStringList& segm
     }
     if (!segments.isEmpty()) group_->button(0)->setChecked(true);
     connect(group_, &QButtonGroup::idClicked, this, &SegmentedControl::currentIndexChanged);
+    for (QAbstractButton* segment : group_->buttons()) segment->installEventFilter(this);
+}
+
+bool SegmentedControl::eventFilter(QObject* watched, QEvent* event) {
+    // An arrow key chooses the segment beside the focused one, which takes the focus first, and
+    // stops at the ends. (Qt's own arrows in a group find no segment once one has had the focus,
+    // having taken Tab from the others.)
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) return false;
+    int step = 0;
+    if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Up) step = -1;
+    if (key->key() == Qt::Key_Right || key->key() == Qt::Key_Down) step = 1;
+    if (isRightToLeft() && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) step = -step;
+    const int from = group_->id(qobject_cast<QAbstractButton*>(watched));
+    if (step == 0 || from < 0) return false;
+    if (QAbstractButton* next = group_->button(from + step)) {
+        next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        next->click();
+    }
+    return true;
 }
 
 int SegmentedControl::currentIndex() const { return group_->checkedId(); }

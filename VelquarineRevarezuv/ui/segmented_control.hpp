@@ -25,6 +25,9 @@ Q_SIGNALS:
     // The user chose another segment.
     void currentIndexChanged(int index);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QButtonGroup* group_;
 };

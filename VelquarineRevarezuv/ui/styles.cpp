@@ -6,10 +6,12 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
+#include <QTextEdit>
 #include <QWidget>
 
 #include "ui/focus_ring.hpp"
@@ -201,6 +203,12 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
         if (element == PE_FrameFocusRect && widget && !marksOwnFocus(widget)) return;
+        // A multi-line text field is framed as a one-line field is, so that it shows its focus
+        // with the same gold frame (Fusion frames it as a plain panel, focused or not).
+        if (element == PE_Frame && (qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget))) {
+            QProxyStyle::drawPrimitive(PE_FrameLineEdit, option, painter, widget);
+            return;
+        }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
