@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <QElapsedTimer>
-#include <QPointF>
 #include <QWidget>
 
 #include "champions/list_sheet.hpp"
@@ -23,6 +21,8 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace vq {
+
+class PressGuard;
 
 // The picker's catalogue rows, all of one height, made only while in view (LazyRowColumn): the
 // whole catalogue costs only the rows on screen, so a keystroke or a choice answers at once.
@@ -56,9 +56,6 @@ public:
     // The catalogue list under the search, its rows made only while in view.
     ArenaOpponentRowList* candidateList() const { return candidates_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void showCandidates();
     void showChosen();
@@ -74,14 +71,8 @@ private:
     // The champions listed under the search, in the order shown.
     std::vector<const raid::Champion*> listed_;
     int rowHeight_ = 0;
-    // A press on a row, where (global) and when it came.
-    struct Press {
-        QPointF at;
-        QElapsedTimer time;
-    };
-    Press lastPress_;
-    // The press that made the last choice or removal, which moved the rows.
-    Press movedBy_;
+    // A choice or removal moves the rows: the second press of its double click chooses nothing.
+    PressGuard* presses_ = nullptr;
 };
 
 // Opens the picker window-modal over `parent` (not blocking) and returns it; it deletes itself
