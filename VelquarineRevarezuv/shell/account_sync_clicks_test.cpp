@@ -233,6 +233,7 @@ TEST(AccountSyncClicks, OpeningThePairingCodeNearTheBottomShowsItWhole) {
     const int roomBelow = viewport.bottom() - window.inViewport(group).bottom();
     EXPECT_GE(roomBelow, 0);
     EXPECT_LE(roomBelow, style::kCardSpacing);
+    EXPECT_GT(window.offset(), before);
 }
 
 }  // namespace account_sync_clicks_test
