@@ -6,6 +6,7 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,9 +27,11 @@
 #include "store/roster_store.hpp"
 #include "ui/app_background.hpp"
 #include "ui/brand_panels.hpp"
+#include "ui/focus_in_view.hpp"
 #include "ui/focus_order.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/save_failure_alert.hpp"
+#include "ui/scroll_reveal.hpp"
 #include "ui/styles.hpp"
 
 namespace vq {
@@ -304,7 +307,11 @@ void RecommendationView::finishList() {
     std::optional<std::size_t> focusedRow;
     std::optional<FocusPlace> focusedPlace;
     std::optional<std::pair<std::size_t, std::size_t>> focusedCell;
+    QPointer<QWidget> leaving;
+    QRect leftFrom;
     if (QWidget* focused = window()->focusWidget(); focused && list_->widget()->isAncestorOf(focused)) {
+        leaving = focused;
+        leftFrom = QRect(focused->mapTo(focused->window(), QPoint(0, 0)), focused->size());
         for (std::size_t row = 0; row < shownRows_.size() && !focusedRow; ++row)
             if (shownRows_[row]->isAncestorOf(focused)) {
                 focusedRow = row;
@@ -340,6 +347,12 @@ void RecommendationView::finishList() {
         cells[std::min(focusedCell->second, cells.size() - 1)]->memberButton()->setFocus(Qt::OtherFocusReason);
     } else if (focusedRow && focusedPlace && *focusedRow < shownRows_.size()) {
         restoreFocusPlace(shownRows_[*focusedRow], *focusedPlace);
+    }
+    // A control made no more ("Undo swaps", "Clear locks"): its nearest neighbour in view takes
+    // the focus, rather than the whole list.
+    if (leaving && window()->focusWidget() == list_) {
+        layOutPendingWidgets();
+        if (QWidget* heir = nearestControlInView(leaving, leftFrom, list_)) heir->setFocus(Qt::OtherFocusReason);
     }
     showProgress();
 }

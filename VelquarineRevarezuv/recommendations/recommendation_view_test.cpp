@@ -29,6 +29,7 @@
 #include "testing/recommendation_fixtures.hpp"
 #include "testing/widget_testing.hpp"
 #include "ui/brand_panels.hpp"
+#include "ui/focus_in_view.hpp"
 #include "ui/user_defaults.hpp"
 
 namespace vq {
@@ -323,6 +324,28 @@ TEST(RecommendationView, MembersAreReachedByKeyboardAndActThroughTheirMenus) {
     }));
     ASSERT_TRUE(s.settle());
     EXPECT_EQ(view.list()->verticalScrollBar()->value(), scrolled);
+    // With no "Undo swaps" any more, the focus goes to a control the player sees near where it
+    // stood, not round the whole list. So too after "Clear locks".
+    const auto focusIsOnANeighbourInView = [&] {
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_NE(focused, nullptr);
+        if (!focused) return;
+        EXPECT_NE(focused, view.list());
+        EXPECT_TRUE(view.list()->widget()->isAncestorOf(focused)) << testing::describe(focused);
+        EXPECT_TRUE(isWhollyInView(focused)) << testing::describe(focused);
+    };
+    focusIsOnANeighbourInView();
+    auto* clear = shown<QAbstractButton>(view.list(), QStringLiteral("clearLocks"));
+    ASSERT_NE(clear, nullptr);
+    view.list()->ensureWidgetVisible(clear);
+    const int atClear = view.list()->verticalScrollBar()->value();
+    clear->setFocus(Qt::MouseFocusReason);
+    clear->click();
+    ASSERT_TRUE(testing::waitUntil([&] { return shown(view.list(), QStringLiteral("lockNote")) == nullptr; }));
+    ASSERT_TRUE(s.settle());
+    // Where it was, unless the list grew too short for that (the note was near its end).
+    EXPECT_EQ(view.list()->verticalScrollBar()->value(), std::min(atClear, view.list()->verticalScrollBar()->maximum()));
+    focusIsOnANeighbourInView();
 }
 
 QString focusedName() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -20,7 +19,9 @@
 #include "ui/date_text.hpp"
 #include "ui/disclosure_group.hpp"
 #include "ui/iphone_app_link.hpp"
+#include "ui/press_guard.hpp"
 #include "ui/qt_text.hpp"
+#include "ui/scroll_reveal.hpp"
 
 namespace vq {
 
@@ -177,6 +178,7 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
     phones_->setObjectName(QStringLiteral("connectedPhones"));
     auto* rows = new QWidget;
     phoneRows_ = columnIn(rows, 8);
+    phonePresses_ = new PressGuard(this);
     phones_->content()->addWidget(rows);
     phones_->content()->addWidget(makeText(QStringLiteral("Earlier app versions keep their existing connection. Replace "
                                                           "the connection code to revoke all phones."),
@@ -255,6 +257,13 @@ void IPhoneSyncSection::refresh() {
 }
 
 void IPhoneSyncSection::rebuildPhones() {
+    // A phone disconnected from the keyboard: the focus goes on to the row that takes its place,
+    // by way of the group's title while the rows are replaced.
+    std::optional<std::size_t> focusedRow;
+    if (QWidget* focused = window()->focusWidget())
+        for (int index = 0; index < phoneRows_->count(); ++index)
+            if (phoneRows_->itemAt(index)->widget()->isAncestorOf(focused)) focusedRow = std::size_t(index);
+    if (focusedRow) phones_->toggle()->setFocus(Qt::OtherFocusReason);
     // Later, not now: the list can change inside a row's own Disconnect click.
     while (QLayoutItem* item = phoneRows_->takeAt(0)) {
         item->widget()->hide();
@@ -272,9 +281,17 @@ void IPhoneSyncSection::rebuildPhones() {
                                  TextStyle::callout),
                         1);
         auto* disconnect = destructiveButton(QStringLiteral("Disconnect"), "disconnectPhone");
-        connect(disconnect, &QPushButton::clicked, this, [this, id = phone.id] { model_.disconnectPhone(id); });
+        phonePresses_->watch(disconnect);
+        connect(disconnect, &QPushButton::clicked, this, [this, id = phone.id] {
+            phonePresses_->rowsMoved();
+            model_.disconnectPhone(id);
+        });
         line->addWidget(disconnect);
         phoneRows_->addWidget(row);
+        if (focusedRow && std::size_t(phoneRows_->count()) == std::min(*focusedRow + 1, phones.size())) {
+            row->show();
+            disconnect->setFocus(Qt::OtherFocusReason);
+        }
     }
 }
 
@@ -297,7 +314,7 @@ void IPhoneSyncSection::keepPlaceDuring(const std::function<void(std::function<v
     if (placeHolds_++ == 0) {
         stateBlock_->setMinimumHeight(stateBlock_->height());
         codeWasAt_.reset();
-        if (QScrollArea* scroll = enclosingScrollArea(); scroll && running_->isVisible() && showPairing_)
+        if (QScrollArea* scroll = enclosingScrollArea(this); scroll && running_->isVisible() && showPairing_)
             codeWasAt_ = qrCode_->mapTo(scroll->viewport(), QPoint(0, 0)).y();
     }
     operation([self = QPointer<IPhoneSyncSection>(this)] {
@@ -307,17 +324,11 @@ void IPhoneSyncSection::keepPlaceDuring(const std::function<void(std::function<v
     });
 }
 
-QScrollArea* IPhoneSyncSection::enclosingScrollArea() const {
-    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
-        if (auto* scroll = qobject_cast<QScrollArea*>(up); scroll && scroll->widget()) return scroll;
-    return nullptr;
-}
-
 void IPhoneSyncSection::placeCode(std::optional<int> codeWasAt) {
-    QScrollArea* scroll = enclosingScrollArea();
+    QScrollArea* scroll = enclosingScrollArea(this);
     if (!scroll) return;
     // The blocks just swapped: lay the page out now, so positions and the scroll range are current.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    layOutPendingWidgets();
     const QWidget* page = scroll->widget();
     const int top = qrCode_->mapTo(page, QPoint(0, 0)).y();
     const int bottom = copy_->mapTo(page, QPoint(0, copy_->height())).y();

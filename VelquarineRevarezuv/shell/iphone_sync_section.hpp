@@ -16,12 +16,12 @@
 
 class QLabel;
 class QPushButton;
-class QScrollArea;
 class QVBoxLayout;
 
 namespace vq {
 
 class DisclosureGroup;
+class PressGuard;
 class MacRevarezuvModel;
 class PairingQRCodeView;
 class SymbolLabel;
@@ -62,7 +62,6 @@ private:
     // operation that ends with the code open shows the new QR where the old one stood, as far
     // as the page's length allows, with its copy button in view.
     void keepPlaceDuring(const std::function<void(std::function<void()> done)>& operation);
-    QScrollArea* enclosingScrollArea() const;
     // `codeWasAt`: the old QR's top in the scroll area's viewport.
     void placeCode(std::optional<int> codeWasAt);
 
@@ -96,6 +95,8 @@ private:
     QWidget* off_;
     DisclosureGroup* phones_;
     QVBoxLayout* phoneRows_;
+    // A Disconnect takes its row out from under the pointer: its double click disconnects one phone.
+    PressGuard* phonePresses_;
     QWidget* controls_;
     QPushButton* replaceSaved_;
     QPushButton* turnOff_;

@@ -13,6 +13,7 @@
 #include "shell/root_view.hpp"
 #include "roster/roster_champion_detail_view.hpp"
 #include "shell/update_views.hpp"
+#include "ui/focus_in_view.hpp"
 #include "ui/focus_order.hpp"
 #include "ui/open_link.hpp"
 #include "ui/store_links.hpp"
@@ -111,6 +112,8 @@ void MainWindow::setVisible(bool visible) {
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {
+    // Handed on in view, the focus needs no scroll area to scroll to it: false tells them so.
+    if (handOnFocusOfVanishedControl(this)) return false;
     return focusNextInScreenOrder(this, next) || QMainWindow::focusNextPrevChild(next);
 }
 

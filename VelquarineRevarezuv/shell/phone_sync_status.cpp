@@ -27,12 +27,6 @@ SyncControls syncControls(const PhoneSyncState& state) {
     };
 }
 
-int scrollRevealing(int scroll, int height, int top, int bottom) {
-    if (bottom - top > height || top < scroll) return top;
-    if (bottom > scroll + height) return bottom - height;
-    return scroll;
-}
-
 std::string approveLabel(bool isStarting) { return isStarting ? "Opening saved pairing\u2026" : "Approve saved pairing"; }
 std::string copyLabel(bool showCopied) { return showCopied ? "Connection code copied" : "Copy connection code"; }
 

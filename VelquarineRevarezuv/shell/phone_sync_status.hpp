@@ -37,11 +37,6 @@ struct SyncControls {
 };
 SyncControls syncControls(const PhoneSyncState& state);
 
-// The scroll position that brings the page rows from `top` to `bottom` into a viewport of
-// `height` now scrolled to `scroll`: unchanged when they are in view, else the least move; a
-// region taller than the viewport shows its top. Page coordinates, in pixels.
-int scrollRevealing(int scroll, int height, int top, int bottom);
-
 // "Approve saved pairing" or "Opening saved pairing…"; "Copy connection code" or
 // "Connection code copied".
 std::string approveLabel(bool isStarting);

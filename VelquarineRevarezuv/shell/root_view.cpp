@@ -33,6 +33,7 @@
 #include "ui/artwork.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/fieldable_copy_count.hpp"
+#include "ui/focus_in_view.hpp"
 #include "ui/focus_order.hpp"
 #include "ui/icons.hpp"
 #include "ui/navigation.hpp"
@@ -261,7 +262,11 @@ void RootView::refreshRoster() {
     copyCount_->setText(championCopiesText(count));
 }
 
-bool RootView::focusNextPrevChild(bool next) { return focusNextInScreenOrder(this, next) || QWidget::focusNextPrevChild(next); }
+bool RootView::focusNextPrevChild(bool next) {
+    // Handed on in view, the focus needs no scroll area to scroll to it: false tells them so.
+    if (handOnFocusOfVanishedControl(this)) return false;
+    return focusNextInScreenOrder(this, next) || QWidget::focusNextPrevChild(next);
+}
 
 void RootView::keyPressEvent(QKeyEvent* event) {
     if (pressFocusedButton(window(), event)) return;

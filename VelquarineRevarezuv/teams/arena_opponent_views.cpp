@@ -3,15 +3,11 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyleHints>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -19,6 +15,7 @@
 #include "champions/champion_tile.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/icons.hpp"
+#include "ui/press_guard.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
 
@@ -78,6 +75,7 @@ ArenaOpponentPickerView::ArenaOpponentPickerView(QWidget* parent, std::shared_pt
       selection_{std::move(selection), {}},
       onChange_(std::move(onChange)) {
     setObjectName(QStringLiteral("arenaOpponentPicker"));
+    presses_ = new PressGuard(this);
 
     search_ = new QLineEdit;
     search_->setObjectName(QStringLiteral("enemySearch"));
@@ -121,19 +119,7 @@ ArenaOpponentPickerView::ArenaOpponentPickerView(QWidget* parent, std::shared_pt
 bool ArenaOpponentPickerView::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) choiceByKeys_ = true;
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
-        choiceByKeys_ = false;
-        // The second press of a double click on a row: the first chose or removed a champion and
-        // moved the rows, so this one lands on a row the player did not aim at. It chooses
-        // nothing. Any other press acts on the row the player sees under the pointer.
-        const QPointF at = static_cast<QMouseEvent*>(event)->globalPosition();
-        const QPointF moved = at - movedBy_.at;
-        if (movedBy_.time.isValid() && movedBy_.time.elapsed() < QApplication::doubleClickInterval() &&
-            moved.manhattanLength() <= QGuiApplication::styleHints()->mouseDoubleClickDistance())
-            return true;
-        lastPress_ = {at, {}};
-        lastPress_.time.start();
-    }
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) choiceByKeys_ = false;
     return ListSheet::eventFilter(watched, event);
 }
 
@@ -167,8 +153,7 @@ void ArenaOpponentPickerView::toggle(const std::string& championID) {
             });
         }
     }
-    // Made by a click just now: a second press there is that click's double.
-    if (lastPress_.time.isValid() && lastPress_.time.elapsed() < QApplication::doubleClickInterval()) movedBy_ = lastPress_;
+    presses_->rowsMoved();
     if (onChange_) onChange_(selection_.ids);
 }
 
@@ -184,6 +169,7 @@ void ArenaOpponentPickerView::showCandidates() {
         auto* row = new ChampionRow(champion, selection_.ids.contains(id), false, false, 1, std::nullopt,
                                     [this, id] { toggle(id); });
         row->setEnabled(selection_.rowEnabled(id));
+        presses_->watch(row);
         row->installEventFilter(this);
         return row;
     }, std::move(keys));
@@ -202,6 +188,7 @@ void ArenaOpponentPickerView::showChosen() {
         for (const raid::Champion* champion : chosenArenaOpponents(*dataset_, selection_.ids)) {
             const std::string id = champion->id;
             QPushButton* row = chosenOpponentRow(*champion, [this, id] { toggle(id); });
+            presses_->watch(row);
             row->installEventFilter(this);
             chosenRows_->addWidget(row);
         }

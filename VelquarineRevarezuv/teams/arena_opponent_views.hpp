@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <QElapsedTimer>
-#include <QPointF>
 #include <QWidget>
 
 #include "champions/list_sheet.hpp"
@@ -23,6 +21,8 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace vq {
+
+class PressGuard;
 
 // The picker's catalogue rows, all of one height, made only while in view (LazyRowColumn): the
 // whole catalogue costs only the rows on screen, so a keystroke or a choice answers at once.
@@ -74,14 +74,8 @@ private:
     // The champions listed under the search, in the order shown.
     std::vector<const raid::Champion*> listed_;
     int rowHeight_ = 0;
-    // A press on a row, where (global) and when it came.
-    struct Press {
-        QPointF at;
-        QElapsedTimer time;
-    };
-    Press lastPress_;
-    // The press that made the last choice or removal, which moved the rows.
-    Press movedBy_;
+    // A choice or removal moves the rows: the second press of its double click chooses nothing.
+    PressGuard* presses_ = nullptr;
     // The last key or press on a row was a key: a choice from the keyboard.
     bool choiceByKeys_ = false;
 };

@@ -2,13 +2,17 @@
 
 #include <functional>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWindow>
+#include <QtTest/QTest>
 
 #include <gmock/gmock.h>
 
@@ -253,6 +257,48 @@ TEST(TeamBattleRecordView, TheWheelScrollsTheSheetPastItsPickers) {
     const auto saved = environment.store().fetch<TeamFeedback>();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0]->battleEvidence()->goalMet, false);
+}
+
+// Twenty lines pasted into "Presets" just above the sheet's bottom edge: the field grows to its
+// eight lines and the sheet follows it, so the caret and the field's end stay in view.
+TEST(GrowingTextField, PastedLinesKeepTheCaretInViewInTheBattleRecordSheet) {
+    testing::StoreEnvironment environment;
+    TeamBattleRecordView sheet(nullptr, environment.env, raid::testing::clanBossSetup());
+    sheet.resize(sheet.minimumSizeHint().width(), 600);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    auto* presets = testing::find<GrowingTextField>(&sheet, QStringLiteral("battlePresets"));
+    ASSERT_NE(presets, nullptr);
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = presets->parentWidget(); up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
+    ASSERT_NE(scroll, nullptr);
+    const QWidget* viewport = scroll->viewport();
+    const auto inViewport = [&](const QWidget* widget, const QRect& rect) {
+        return QRect(widget->mapTo(viewport, rect.topLeft()), rect.size());
+    };
+    QScrollBar* bar = scroll->verticalScrollBar();
+    bar->setValue(bar->value() + inViewport(presets, presets->rect()).bottom() + 20 - viewport->height());
+    ASSERT_EQ(inViewport(presets, presets->rect()).bottom() + 20, viewport->height());
+    const int oneLineHigh = presets->height();
+
+    QTest::mouseClick(presets->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(presets->hasFocus());
+    QStringList lines;
+    for (int line = 1; line <= 20; ++line) lines << QStringLiteral("Preset line %1").arg(line);
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    QTest::keyClick(presets, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(presets->text(), lines.join(QLatin1Char('\n')));
+    testing::spin(50);
+
+    EXPECT_GT(presets->height(), 5 * oneLineHigh);
+    // Top to bottom in the sheet's view (a narrow sheet may cut the field's side).
+    const auto inView = [&](const QRect& rect) { return rect.top() >= 0 && rect.bottom() < viewport->height(); };
+    const QRect caret = inViewport(presets->viewport(), presets->cursorRect());
+    EXPECT_TRUE(inView(caret)) << "caret at y = " << caret.y();
+    const QRect field = inViewport(presets, presets->rect());
+    EXPECT_TRUE(inView(field)) << "field from y = " << field.top() << " to " << field.bottom() << " in a view "
+                               << viewport->height() << " high";
 }
 
 }  // namespace battle_record_form_test

@@ -14,9 +14,11 @@
 #include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <QAbstractTextDocumentLayout>
 
 #include "ui/brand_panels.hpp"
+#include "ui/scroll_reveal.hpp"
 #include "ui/styles.hpp"
 #include "ui/toggle_row.hpp"
 
@@ -141,6 +143,7 @@ GrowingTextField::GrowingTextField(const QString& label, const QString& objectNa
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &GrowingTextField::fitToText);
     connect(this, &QPlainTextEdit::textChanged, this, &GrowingTextField::fitToText);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &GrowingTextField::keepCaretInView);
     fitToText();
 }
 
@@ -186,6 +189,23 @@ QSize GrowingTextField::minimumSizeHint() const { return {80, sizeHint().height(
 void GrowingTextField::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
     if (event->size().width() != event->oldSize().width()) fitToText();
+    if (event->size().height() != event->oldSize().height()) keepCaretInView();
+}
+
+void GrowingTextField::keepCaretInView() {
+    if (!hasFocus() || caretCheckPending_) return;
+    // Once the page has grown with the field: before, the scroll range cannot reach a caret that
+    // went past the page's old end. A paste's many changes make one check.
+    caretCheckPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        caretCheckPending_ = false;
+        if (!hasFocus()) return;
+        layOutPendingWidgets();
+        QRect caret(viewport()->mapTo(this, cursorRect().topLeft()), cursorRect().size());
+        // On the last line shown, the field's end shows with it.
+        if (height() - caret.bottom() < 2 * caret.height()) caret.setBottom(height() - 1);
+        revealInScrollAreas(this, caret, style::kCardSpacing / 2);
+    });
 }
 
 void GrowingTextField::fitToText() {

@@ -35,6 +35,8 @@ QLabel* makeFormCaption(const QString& text, const QColor& color);
 QLabel* makeFormCaption(const QString& text);
 
 // A plain-text field that grows with its lines (up to about eight) instead of scrolling at once.
+// While it has the focus, the page it scrolls in keeps its caret in view as it grows or the
+// caret moves.
 class GrowingTextField : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -52,6 +54,9 @@ protected:
 private:
     int fittingHeight() const;
     void fitToText();
+    void keepCaretInView();
+
+    bool caretCheckPending_ = false;
 };
 
 }  // namespace vq

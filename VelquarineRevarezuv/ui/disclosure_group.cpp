@@ -3,6 +3,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/scroll_reveal.hpp"
 #include "ui/styles.hpp"
 
 namespace vq {
@@ -30,6 +31,13 @@ DisclosureGroup::DisclosureGroup(const QString& title, QWidget* parent) : QWidge
         toggle_->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
         body_->setVisible(on);
         Q_EMIT expandedChanged(on);
+    });
+    // Opened by the player (a click, or Space on the title), the group comes into view whole:
+    // the page scrolls the least that shows it, its title first when it is taller than the view.
+    connect(toggle_, &QToolButton::clicked, this, [this](bool on) {
+        if (!on) return;
+        layOutPendingWidgets();
+        revealInScrollAreas(this, rect(), style::kCardSpacing);
     });
 }
 

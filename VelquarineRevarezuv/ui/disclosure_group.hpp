@@ -1,5 +1,5 @@
 // A titled group that shows its content when expanded, the disclosure arrow before the
-// title; collapsed when first shown.
+// title; collapsed when first shown. Opened by the player, it scrolls into view.
 #pragma once
 
 #include <QWidget>

@@ -1,5 +1,6 @@
 #include "ui/navigation.hpp"
 
+#include "ui/focus_in_view.hpp"
 #include "ui/focus_order.hpp"
 #include "ui/window_placement.hpp"
 
@@ -40,7 +41,11 @@ void Sheet::setVisible(bool visible) {
     QDialog::setVisible(visible);
 }
 
-bool Sheet::focusNextPrevChild(bool next) { return focusNextInScreenOrder(this, next) || QDialog::focusNextPrevChild(next); }
+bool Sheet::focusNextPrevChild(bool next) {
+    // Handed on in view, the focus needs no scroll area to scroll to it: false tells them so.
+    if (handOnFocusOfVanishedControl(this)) return false;
+    return focusNextInScreenOrder(this, next) || QDialog::focusNextPrevChild(next);
+}
 
 void Sheet::keyPressEvent(QKeyEvent* event) {
     if (pressFocusedButton(this, event)) return;

@@ -1,0 +1,240 @@
+// Clicks on the Account & Sync page in the main window, as a mouse user makes them: a button
+// that goes away after its click leaves the page where it is, a double click on Disconnect
+// disconnects one phone, and a group the player opens near the window's bottom comes into view.
+#include <functional>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QMouseEvent>
+#include <QScopeGuard>
+#include <QStyleHints>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include "shell/account_view.hpp"
+#include "shell/iphone_sync_section.hpp"
+#include "shell/root_view.hpp"
+#include "shell/stored_roster.hpp"
+#include "testing/catalogue_fixtures.hpp"
+#include "testing/fake_services.hpp"
+#include "testing/model_harness.hpp"
+#include "testing/widget_testing.hpp"
+#include "ui/disclosure_group.hpp"
+#include "ui/focus_in_view.hpp"
+#include "ui/styles.hpp"
+
+namespace vq {
+namespace account_sync_clicks_test {
+
+using namespace std::chrono_literals;
+
+bool waitFor(const std::function<bool()>& done) { return testing::waitUntil(done, 20000ms); }
+
+// The main window's content on the Account & Sync section, active, at a laptop's size.
+struct AccountWindow {
+    AccountWindow() {
+        env.services = fakes.services();
+        env.championDataset = std::make_shared<const raid::ChampionDataset>(testing::catalogueOf({"kael"}));
+        env.store = StoredRosterOpener().open(models.folder / "roster.store");
+        env.revarezuv = models.model.get();
+        env.accountSync = &models.accountSync;
+    }
+    void show() {
+        view = std::make_unique<RootView>(env);
+        view->resize(1180, 700);
+        view->setSection(RootSection::account);
+        view->show();
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        // Shown, the window resumes the sync that was left on.
+        ASSERT_TRUE(waitFor([&] { return !models.model->isStarting(); }));
+        scroll = page()->findChild<QScrollArea*>();
+        ASSERT_TRUE(scroll);
+    }
+    AccountView* page() const { return static_cast<AccountView*>(view->page(RootSection::account)); }
+    template <class T = QWidget>
+    T* find(const QString& name) const {
+        T* widget = testing::find<T>(view.get(), name);
+        EXPECT_TRUE(widget) << name.toStdString();
+        return widget;
+    }
+    int offset() const { return scroll->verticalScrollBar()->value(); }
+    QRect inViewport(const QWidget* widget) const {
+        return {widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size()};
+    }
+    // Scrolls the page so that the control's bottom stands `above` pixels over the window's bottom.
+    void placeNearTheBottom(const QWidget* control, int above) const {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QScrollBar* bar = scroll->verticalScrollBar();
+        bar->setValue(bar->value() + inViewport(control).bottom() + 1 + above - scroll->viewport()->height());
+        ASSERT_EQ(inViewport(control).bottom() + 1 + above, scroll->viewport()->height());
+        ASSERT_LT(bar->value(), bar->maximum()) << "the page must go on below";
+    }
+    std::vector<QAbstractButton*> disconnectButtons() const {
+        std::vector<QAbstractButton*> shown;
+        for (QAbstractButton* button : view->findChildren<QAbstractButton*>(QStringLiteral("disconnectPhone")))
+            if (button->isVisible()) shown.push_back(button);
+        std::sort(shown.begin(), shown.end(),
+                  [](const QWidget* a, const QWidget* b) { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
+        return shown;
+    }
+
+    testing::ModelHarness models;
+    testing::FakeServices fakes;
+    AppEnvironment env;
+    std::unique_ptr<RootView> view;
+    QScrollArea* scroll = nullptr;
+};
+
+std::vector<PairedPhone> phones(int count) {
+    std::vector<PairedPhone> made;
+    for (int index = 0; index < count; ++index) made.push_back({vqsync::Uuid::random(), 1753000000.0 + index * 3600});
+    return made;
+}
+
+// Disconnect, "Approve saved pairing" and "Retry connection" hide or disable themselves; the
+// focus the click gave them moves on, and the page stays where it was.
+TEST(AccountSyncClicks, AButtonThatGoesAwayLeavesThePageWhereItIs) {
+    const struct {
+        const char* name;
+        std::function<void(testing::ModelHarness&)> arrange;
+        std::function<QAbstractButton*(AccountWindow&)> button;
+        std::function<bool(AccountWindow&)> acted;
+        const char* focusGoesTo;
+    } cases[] = {
+        {"Disconnect in a long list of phones",
+         [](testing::ModelHarness& models) { models.phoneSync->phones = phones(5); },
+         [](AccountWindow& window) {
+             window.find<DisclosureGroup>(QStringLiteral("connectedPhones"))->setExpanded(true);
+             return window.disconnectButtons().at(2);
+         },
+         [](AccountWindow& window) { return window.disconnectButtons().size() == 4; },
+         "disconnectPhone"},   // the next phone's, come into the place of the one disconnected
+        {"Approve saved pairing while the keyring asks",
+         [](testing::ModelHarness& models) {
+             models.phoneSync->phones = phones(2);
+             models.phoneSync->needsApproval = true;
+         },
+         [](AccountWindow& window) {
+             window.models.phoneSync->identityGate.close();
+             return window.find<QAbstractButton>(QStringLiteral("approveSavedPairing"));
+         },
+         [](AccountWindow& window) { return window.models.phoneSync->identityGate.hasWaiter(); },
+         // "Connected phones" below it is out of view.
+         "QToolButton \"Scan to download on your iPhone\" in iphoneDownloadCode"},
+        {"Retry connection",
+         [](testing::ModelHarness& models) {
+             models.phoneSync->phones = phones(2);
+             models.phoneSync->pairingFailure = "The paired phones could not be read.";
+         },
+         [](AccountWindow& window) {
+             window.models.phoneSync->identityGate.close();
+             return window.find<QAbstractButton>(QStringLiteral("retrySyncConnection"));
+         },
+         [](AccountWindow& window) { return window.models.phoneSync->identityGate.hasWaiter(); },
+         "QToolButton \"Connection details\" in syncConnectionDetails"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountWindow window;
+        c.arrange(window.models);
+        window.models.enableSync();
+        window.show();
+        QAbstractButton* button = c.button(window);
+        ASSERT_TRUE(button);
+        window.placeNearTheBottom(button, 12);
+        const int before = window.offset();
+        const QRect place = window.inViewport(button);
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return c.acted(window); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(window.offset(), before);
+        // Wherever the focus went, the player can see it.
+        // The focus the click gave the button goes to its nearest neighbour, in view.
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        EXPECT_EQ(testing::describe(focused), c.focusGoesTo);
+        EXPECT_TRUE(isWhollyInView(focused));
+        if (focused->objectName() == QLatin1String("disconnectPhone")) EXPECT_EQ(window.inViewport(focused), place);
+        window.models.phoneSync->identityGate.open();
+    }
+}
+
+// A left click at a point of the window, as the window system sends it; `doubled`: a click
+// that the next press makes a double click.
+void clickWindowAt(QWidget& window, QPoint at, bool doubled = false) {
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at);
+    if (doubled) QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+}
+
+// The first click disconnects a phone and the next phone's row comes up under the pointer; the
+// second press of the double click lands on that row's Disconnect and disconnects nothing.
+TEST(AccountSyncClicks, ADoubleClickOnDisconnectDisconnectsOnePhone) {
+    AccountWindow window;
+    window.models.phoneSync->phones = phones(4);
+    window.models.enableSync();
+    window.show();
+    window.find<DisclosureGroup>(QStringLiteral("connectedPhones"))->setExpanded(true);
+    window.placeNearTheBottom(window.disconnectButtons().back(), 60);
+    // The rows move between the two presses as soon as the disconnect has run; a long double-click
+    // time keeps a slow run from ending the double click first.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(10000);
+    const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
+
+    QAbstractButton* aimed = window.disconnectButtons().at(1);
+    const QPoint spot = aimed->mapTo(window.view.get(), aimed->rect().center());
+    clickWindowAt(*window.view, spot, true);
+    ASSERT_TRUE(waitFor([&] { return window.disconnectButtons().size() == 3; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget* under = window.view->childAt(spot);
+    ASSERT_TRUE(under);
+    ASSERT_EQ(under->objectName(), QStringLiteral("disconnectPhone")) << "the next phone's row came up";
+    clickWindowAt(*window.view, spot);
+    testing::waitUntil([] { return false; }, 300ms);
+    EXPECT_EQ(window.models.model->pairedDevices().size(), 3u);
+    EXPECT_EQ(window.disconnectButtons().size(), 3u);
+
+    // Once the double click is over, a click there disconnects the phone the player sees there.
+    hints->setMouseDoubleClickInterval(1);
+    testing::waitUntil([] { return false; }, 20ms);
+    clickWindowAt(*window.view, spot);
+    ASSERT_TRUE(waitFor([&] { return window.models.model->pairedDevices().size() == 2; }));
+}
+
+// Opened near the window's bottom, "Show pairing QR code" scrolls the page the least that shows
+// the QR with its copy button.
+TEST(AccountSyncClicks, OpeningThePairingCodeNearTheBottomShowsItWhole) {
+    AccountWindow window;
+    window.models.phoneSync->phones = phones(2);
+    window.models.enableSync();
+    window.show();
+    auto* group = window.find<DisclosureGroup>(QStringLiteral("showPairingQRCode"));
+    ASSERT_TRUE(group);
+    ASSERT_FALSE(group->isExpanded());
+    window.placeNearTheBottom(group->toggle(), 40);
+    const int before = window.offset();
+
+    QTest::mouseClick(group->toggle(), Qt::LeftButton);
+    ASSERT_TRUE(group->isExpanded());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect viewport = window.scroll->viewport()->rect();
+    EXPECT_TRUE(viewport.contains(window.inViewport(window.find(QStringLiteral("pairingQRCode")))));
+    EXPECT_TRUE(viewport.contains(window.inViewport(window.find(QStringLiteral("copyConnectionCode")))));
+    // The least: the group ends just above the window's bottom, and its title stays in view.
+    EXPECT_TRUE(viewport.contains(window.inViewport(group->toggle())));
+    const int roomBelow = viewport.bottom() - window.inViewport(group).bottom();
+    EXPECT_GE(roomBelow, 0);
+    EXPECT_LE(roomBelow, style::kCardSpacing);
+    EXPECT_GT(window.offset(), before);
+}
+
+}  // namespace account_sync_clicks_test
+}  // namespace vq

@@ -1,0 +1,28 @@
+// Showing what the player just opened (a disclosure's content, the caret of a field that grew):
+// the scroll areas it sits in move the least that brings it into view, and not at all when it
+// is in view already.
+#pragma once
+
+class QRect;
+class QScrollArea;
+class QWidget;
+
+namespace vq {
+
+// The scroll position that brings the page rows from `top` to `bottom` into a viewport of
+// `height` now scrolled to `scroll`: unchanged when they are in view, else the least move; a
+// region taller than the viewport shows its top. Page coordinates, in pixels.
+int scrollRevealing(int scroll, int height, int top, int bottom);
+
+// The innermost scroll area whose page holds `widget`, or null.
+QScrollArea* enclosingScrollArea(const QWidget* widget);
+
+// Lays out now what is waiting to be laid out (a group just opened, a field just grown), so that
+// positions and scroll ranges are those of the page as it now stands.
+void layOutPendingWidgets();
+
+// Scrolls every scroll area `widget` sits in, innermost first, the least that shows `region`
+// (in the widget's coordinates) with `margin` above and below it.
+void revealInScrollAreas(const QWidget* widget, const QRect& region, int margin);
+
+}  // namespace vq
