@@ -9,6 +9,8 @@
 #include <QFocusFrame>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -174,6 +176,7 @@ struct Window {
 
     // The window back in front once a sheet over it has closed, as the desktop brings it.
     void activate() {
+        root->activateWindow();
         QApplication::setActiveWindow(root.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(root.get()));
         testing::spin(30);
@@ -257,6 +260,52 @@ TEST(KeyboardPlace, ClosingASheetGivesTheFocusBackToItsOpenerOrItsReplacement) {
             EXPECT_EQ(w.focused(), check) << (answerFirst ? "answered first: " : "answered after: ") << focusName(w.root.get());
         }
     }
+}
+
+// A saved attempt starts a new run, which disables every card's record button until it ends and
+// then makes the cards anew: the focus comes back to the record button of the same card, not to
+// the next card's controls.
+TEST(KeyboardPlace, ASavedBattleAttemptGivesTheFocusBackToTheRecordButtonItCameFrom) {
+    Window w(40);
+    Window::press(static_cast<ContentPickerView*>(w.root->page(RootSection::build))->card(raid::GameContent::clanBoss));
+    auto* page = w.root->findChild<RecommendationView*>();
+    ASSERT_NE(page, nullptr);
+    const auto settled = [page] {
+        return page->state().run().result && !page->state().isCalculating() && !page->isListPending() &&
+               !page->teamItems().empty();
+    };
+    ASSERT_TRUE(testing::waitUntil(settled, std::chrono::minutes(2)));
+    testing::spin(30);
+    QWidget* record = testing::find(page->teamItems()[0]->card(), QStringLiteral("recordBattleResult"));
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(record->isEnabled());
+    auto* list = testing::find<QScrollArea>(page, QStringLiteral("recommendationList"));
+    ASSERT_NE(list, nullptr);
+    list->ensureWidgetVisible(record);   // as Tab brings it into view
+    testing::spin(30);
+    Window::press(record);
+    const int scrolled = list->verticalScrollBar()->value();
+    QPointer<QDialog> sheet = w.root->findChild<QDialog*>(QStringLiteral("battleRecord"));
+    ASSERT_FALSE(sheet.isNull());
+    bringToFront(sheet);
+    QTest::keyClicks(sheet->focusWidget(), QStringLiteral("most damage"));
+    QTest::keyClicks(testing::find(sheet.data(), QStringLiteral("battleDamage")), QStringLiteral("31.5"));
+    int runs = 0;
+    int farthest = scrolled;
+    QObject::connect(&page->state(), &RecommendationScreenState::calculatingChanged, page, [&] { runs += page->state().isCalculating(); });
+    QObject::connect(list->verticalScrollBar(), &QScrollBar::valueChanged, page, [&](int value) { farthest = std::max(farthest, value); });
+    Window::press(testing::find(sheet.data(), QStringLiteral("saveBattleAttempt")));
+    ASSERT_TRUE(testing::waitUntil([&] { return sheet.isNull(); }, std::chrono::seconds(5)));
+    w.activate();
+    ASSERT_TRUE(testing::waitUntil([&] { return runs > 0; }, std::chrono::seconds(10))) << "the saved attempt started no run";
+    ASSERT_TRUE(testing::waitUntil(settled, std::chrono::minutes(2)));
+    testing::spin(50);
+    QWidget* focused = w.focused();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(describe(focused), "recordBattleResult");
+    EXPECT_TRUE(page->teamItems()[0]->card()->isAncestorOf(focused)) << "focus in the wrong card";
+    EXPECT_EQ(list->verticalScrollBar()->value(), scrolled) << "the list moved";
+    EXPECT_TRUE(showsFocus(w.root.get()));
 }
 
 }  // namespace keyboard_place_test
