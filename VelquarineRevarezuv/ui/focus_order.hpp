@@ -46,8 +46,8 @@ struct ControlTrail {
     FocusPlace place;
 };
 std::optional<ControlTrail> controlTrail(QWidget* root, QWidget* control);
-// The control at `trail` under `root`, or its replacement; else, when `nearest` is given, there
-// the named holder deepest along the trail that is still shown. Null when neither is found.
+// The control at `trail` under `root`, or its replacement; null when there is none. `nearest`,
+// when given, receives the deepest named holder along the trail that is still shown.
 QWidget* findByTrail(QWidget* root, const ControlTrail& trail, QWidget** nearest = nullptr);
 
 // Whether the control can hold the focus now: shown, enabled and taking it.
