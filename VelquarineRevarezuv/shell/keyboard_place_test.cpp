@@ -121,6 +121,16 @@ TEST(KeyboardPlace, ASheetOpenedFromTheKeysShowsItsFocusAtOnceWhereReturnDoesWha
          "encounterBossSpeed", "applyEncounterSettings"},
         {"Battle records", [&](QWidget* w) { return new TeamBattleRecordView(w, h.env, raid::testing::clanBossSetup()); },
          "battleGoal", nullptr},
+        {"Battle records, attempts saved above the form (the form's fields below the fold)",
+         [&](QWidget* w) {
+             for (int attempt = 0; attempt < 4; ++attempt) {
+                 TeamBattleRecordView earlier(nullptr, h.env, raid::testing::clanBossSetup());
+                 testing::find<GrowingTextField>(&earlier, QStringLiteral("battleGoal"))->setText(QStringLiteral("most damage"));
+                 testing::find<QPushButton>(&earlier, QStringLiteral("saveBattleAttempt"))->click();
+             }
+             return new TeamBattleRecordView(w, h.env, raid::testing::clanBossSetup());
+         },
+         "saveBattleAttempt", "saveBattleAttempt"},
         {"Enemy team",
          [&](QWidget* w) { return new ArenaOpponentPickerView(w, h.env.championDataset, {}, [](std::set<std::string>) {}); },
          "enemySearch", "done"},
@@ -140,6 +150,7 @@ TEST(KeyboardPlace, ASheetOpenedFromTheKeysShowsItsFocusAtOnceWhereReturnDoesWha
         bringToFront(sheet);
         EXPECT_EQ(focusName(sheet), c.focus);
         EXPECT_TRUE(showsFocus(sheet)) << "no focus shown on " << focusName(sheet);
+        EXPECT_TRUE(sheet->focusWidget() && !sheet->focusWidget()->visibleRegion().isEmpty()) << "the focus is out of view";
 
         std::vector<std::string> pressed;
         for (QAbstractButton* button : sheet->findChildren<QAbstractButton*>())

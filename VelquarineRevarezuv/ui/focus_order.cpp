@@ -212,8 +212,10 @@ QWidget* firstControlInView(QWidget* holder) {
 }
 
 QWidget* openingControl(QWidget* window) {
+    // A field below the fold is left for Tab to reach: opening there would scroll away what
+    // the sheet shows first (the attempts already saved above a battle record's form).
     for (QWidget* control : screenTabOrder(window))
-        if (isFieldToFill(control) && canTakeFocus(control)) return control;
+        if (isFieldToFill(control) && canTakeFocus(control) && !control->visibleRegion().isEmpty()) return control;
     for (QPushButton* button : window->findChildren<QPushButton*>())
         if (button->isDefault() && canTakeFocus(button) && button->window() == window) return button;
     return nullptr;

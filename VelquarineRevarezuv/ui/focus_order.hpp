@@ -58,8 +58,8 @@ void focusInView(QWidget* control, Qt::FocusReason reason);
 // view in its window; null when there is none.
 QWidget* firstControlInView(QWidget* holder);
 
-// The control a window that has just opened starts on: its first empty text field, for the
-// player to fill, or else its default button, the one that Return presses; null when it has
+// The control a window that has just opened starts on: its first empty text field in view, for
+// the player to fill, or else its default button, the one that Return presses; null when it has
 // neither.
 QWidget* openingControl(QWidget* window);
 
