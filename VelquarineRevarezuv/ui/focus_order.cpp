@@ -152,16 +152,23 @@ bool focusNextInScreenOrder(QWidget* root, bool forward) {
         const auto index = std::size_t(at - stops.begin());
         next = stops[forward ? (index + 1) % stops.size() : (index + stops.size() - 1) % stops.size()];
     }
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     // Every list the control scrolls in shows it, however the focus came in.
-    focusInView(next, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    for (QWidget* holder = next->parentWidget(); holder && holder != root->window(); holder = holder->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(holder); area && area->widget() && area->widget()->isAncestorOf(next))
+            area->ensureWidgetVisible(next);
     return true;
 }
 
 void focusInView(QWidget* control, Qt::FocusReason reason) {
     control->setFocus(reason);
-    for (QWidget* holder = control->parentWidget(); holder && !holder->isWindow(); holder = holder->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(holder); area && area->widget() && area->widget()->isAncestorOf(control))
-            area->ensureWidgetVisible(control);
+    // A list moves only as far as needed, and not at all for a control wholly in view already.
+    for (QWidget* holder = control->parentWidget(); holder && !holder->isWindow(); holder = holder->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(holder);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(control)) continue;
+        const QRect place(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+        if (!area->viewport()->rect().contains(place)) area->ensureWidgetVisible(control, 0, 0);
+    }
 }
 
 std::optional<FocusPlace> focusPlaceIn(QWidget* root) {
