@@ -58,6 +58,9 @@ QPushButton* makeDoneButton(std::function<void()> action) {
 }
 
 void styleListRowButton(QPushButton* button, const QColor& color, std::string_view symbol) {
+    // A row of a list is never the sheet's default button, even where the sheet has none of its
+    // own: a dialog would make its first such button the default when shown.
+    button->setAutoDefault(false);
     if (!symbol.empty()) button->setIcon(symbolIcon(symbol, color));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -73,8 +76,6 @@ void styleListRowButton(QPushButton* button, const QColor& color, std::string_vi
 
 QPushButton* makeListRowButton(const QString& title, const QColor& color, std::string_view symbol) {
     auto* button = new QPushButton(title);
-    // A row of a list is never the sheet's default button: Return in a field must not press it.
-    button->setAutoDefault(false);
     styleListRowButton(button, color, symbol);
     return button;
 }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include "champions/champion_profile_view.hpp"
 #include "champions/refinement_sheet.hpp"
@@ -58,10 +59,8 @@ void saveWindowWithProfile(const SaveScreen& save, AppServices services) {
     finder->applyPreset(galleryPreset("Crowd control"));
     FinderResultCard* first = nullptr;
     testing::waitUntil([&] { return (first = finder->findChild<FinderResultCard*>()) != nullptr; });
-    if (first != nullptr) {
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(first, &enter);
-    }
+    // Clicked, as the picture shows it: a sheet opened from the keys would show its focus ring.
+    if (first != nullptr) QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(4, 4));
     ChampionProfileView* profile = finder->profile();
     if (profile == nullptr) return save(app.mainWindow(), name, {1180, 820});
     window.saveWithSheet(save, name, *profile, {620, 760});

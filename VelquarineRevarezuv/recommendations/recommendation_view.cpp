@@ -100,7 +100,23 @@ RecommendationView::RecommendationView(raid::GameContent content, const AppEnvir
     });
     connect(state_.get(), &RecommendationScreenState::calculatingChanged, this, [this] {
         showProgress();
+        // A run disables the cards' record buttons: a focused one would hand the focus down the
+        // list, which scrolls to the next card's Share. The list holds the focus meanwhile, and
+        // gives it back to that button, or to the one in its place, once the run has ended.
+        QWidget* focused = window()->focusWidget();
+        std::optional<std::pair<std::size_t, FocusPlace>> held;
+        if (focused && list_->widget()->isAncestorOf(focused))
+            for (std::size_t row = 0; row < shownRows_.size() && !held; ++row)
+                if (shownRows_[row]->isAncestorOf(focused))
+                    if (const auto place = focusPlaceIn(shownRows_[row])) held = {{row, *place}};
+        if (held) list_->setFocus(Qt::OtherFocusReason);
         for (TeamResultItem* item : items_) item->setCalculating(state_->isCalculating());
+        if (held && focused->isEnabled()) {
+            focused->setFocus(Qt::OtherFocusReason);
+        } else if (held) {
+            heldFocus_ = held;
+        }
+        giveHeldFocusBack();
     });
     connect(state_.get(), &RecommendationScreenState::persistenceErrorChanged, this,
             &RecommendationView::showPersistenceError);
@@ -348,6 +364,7 @@ void RecommendationView::finishList() {
     } else if (focusedRow && focusedPlace && *focusedRow < shownRows_.size()) {
         restoreFocusPlace(shownRows_[*focusedRow], *focusedPlace);
     }
+    giveHeldFocusBack();
     // A control made no more ("Undo swaps", "Clear locks"): its nearest neighbour in view takes
     // the focus, rather than the whole list.
     if (leaving && window()->focusWidget() == list_) {
@@ -355,6 +372,17 @@ void RecommendationView::finishList() {
         if (QWidget* heir = nearestControlInView(leaving, leftFrom, list_)) heir->setFocus(Qt::OtherFocusReason);
     }
     showProgress();
+}
+
+void RecommendationView::giveHeldFocusBack() {
+    if (!heldFocus_) return;
+    // The player took the focus elsewhere meanwhile: theirs stays.
+    if (window()->focusWidget() != list_) {
+        heldFocus_.reset();
+        return;
+    }
+    const auto& [row, place] = *heldFocus_;
+    if (!listPending_ && row < shownRows_.size() && restoreFocusPlace(shownRows_[row], place)) heldFocus_.reset();
 }
 
 MemberCell* RecommendationView::swappedMemberCell() const {

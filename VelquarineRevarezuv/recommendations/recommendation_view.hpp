@@ -22,6 +22,7 @@
 #include "recommendations/cards/member_cell.hpp"
 #include "recommendations/recommendation_screen_state.hpp"
 #include "recommendations/team_sheets.hpp"
+#include "ui/focus_order.hpp"
 
 class QMessageBox;
 class QScrollArea;
@@ -120,6 +121,10 @@ private:
         std::string replacementID;
     };
     std::optional<AppliedSwap> appliedSwap_;
+    // The row and place of the control that a run disabled while it held the focus; the list
+    // holds the focus until that control, or the one in its place, is enabled again.
+    std::optional<std::pair<std::size_t, FocusPlace>> heldFocus_;
+    void giveHeldFocusBack();
     // The sheets open now.
     QPointer<TeamSwapSheet> swapSheet_;
     QPointer<QWidget> profileSheet_;

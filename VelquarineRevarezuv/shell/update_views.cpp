@@ -126,15 +126,16 @@ void UpdateResultView::refresh() {
     adjustSize();
 }
 
-UpdateResultSheet::UpdateResultSheet(QWidget* window, MacUpdateModel& model, AppServices services) : QDialog(window) {
+UpdateResultSheet::UpdateResultSheet(QWidget* window, MacUpdateModel& model, AppServices services)
+    : Sheet(window, QSize(0, 0), QSize(0, 0)) {
     setObjectName(QStringLiteral("macUpdateResultSheet"));
     setWindowTitle(QStringLiteral("Velquarine Updates"));
-    setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);   // 440 wide, as tall as the content
     view_ = new UpdateResultView(model, services);
     layout->addWidget(view_);
+    setOpeningSize(sizeHint(), sizeHint());
     connect(view_->doneButton(), &QPushButton::clicked, this, &QDialog::accept);
     connect(this, &QDialog::finished, &model, [&model] { model.setShowsResult(false); });
 }

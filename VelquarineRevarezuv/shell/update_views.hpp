@@ -9,6 +9,7 @@
 
 #include "core/mac_update_release.hpp"
 #include "ui/app_environment.hpp"
+#include "ui/navigation.hpp"
 #include "ui/styles.hpp"
 
 class QAction;
@@ -52,9 +53,9 @@ private:
     QPushButton* done_;
 };
 
-// The window-modal sheet around the result view; Return presses Done. However it closes, the
-// model's `showsResult` reads false afterwards.
-class UpdateResultSheet : public QDialog {
+// The window-modal sheet around the result view; it opens on Done, which Return presses.
+// However it closes, the model's `showsResult` reads false afterwards.
+class UpdateResultSheet : public Sheet {
     Q_OBJECT
 public:
     UpdateResultSheet(QWidget* window, MacUpdateModel& model, AppServices services);

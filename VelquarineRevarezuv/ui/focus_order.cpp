@@ -5,8 +5,13 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTextEdit>
 #include <QScrollArea>
 #include <QWidget>
 
@@ -104,6 +109,53 @@ bool isPutAway(const QWidget* widget, const QWidget* root) {
     return false;
 }
 
+// The latest made widget of that name under `root` that is not put away: a replaced control is
+// hidden and stays a child until it is deleted.
+QWidget* latestNamed(QWidget* root, const QString& name) {
+    if (root->objectName() == name) return root;
+    const QList<QWidget*> found = root->findChildren<QWidget*>(name);
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        if (!isPutAway(*it, root)) return *it;
+    return nullptr;
+}
+
+QWidget* controlAt(QWidget* root, const FocusPlace& place) {
+    QWidget* named = latestNamed(root, place.name);
+    if (!named || place.control < 0) return named;
+    std::vector<QWidget*> controls;
+    collectInMadeOrder(named, controls);
+    return std::size_t(place.control) < controls.size() ? controls[std::size_t(place.control)] : nullptr;
+}
+
+std::optional<FocusPlace> placeOf(QWidget* root, QWidget* control) {
+    if (hasOwnName(control)) return FocusPlace{control->objectName(), -1};
+    for (QWidget* named = control->parentWidget(); named; named = named->parentWidget()) {
+        if (!hasOwnName(named)) {
+            if (named == root) break;
+            continue;
+        }
+        std::vector<QWidget*> controls;
+        collectInMadeOrder(named, controls);
+        const auto at = std::find(controls.begin(), controls.end(), control);
+        if (at == controls.end()) return std::nullopt;
+        return FocusPlace{named->objectName(), int(at - controls.begin())};
+    }
+    return std::nullopt;
+}
+
+// A text field the player has yet to fill: editable and empty. A spin box's or a picker's own
+// line is part of that control, never a field of its own.
+bool isFieldToFill(const QWidget* widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget)) {
+        const QWidget* holder = line->parentWidget();
+        return !line->isReadOnly() && line->text().isEmpty() && !qobject_cast<const QAbstractSpinBox*>(holder) &&
+               !qobject_cast<const QComboBox*>(holder);
+    }
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget)) return !text->isReadOnly() && text->document()->isEmpty();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget)) return !text->isReadOnly() && text->document()->isEmpty();
+    return false;
+}
+
 }  // namespace
 
 std::vector<QWidget*> screenTabOrder(QWidget* root, QWidget* alsoIncluding) {
@@ -134,44 +186,72 @@ bool focusNextInScreenOrder(QWidget* root, bool forward) {
     return true;
 }
 
+void focusInView(QWidget* control, Qt::FocusReason reason) {
+    control->setFocus(reason);
+    // A list moves only as far as needed, and not at all for a control wholly in view already.
+    for (QWidget* holder = control->parentWidget(); holder && !holder->isWindow(); holder = holder->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(holder);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(control)) continue;
+        const QRect place(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+        if (!area->viewport()->rect().contains(place)) area->ensureWidgetVisible(control, 0, 0);
+    }
+}
+
 std::optional<FocusPlace> focusPlaceIn(QWidget* root) {
     QWidget* focused = root->window()->focusWidget();
     if (!focused || (focused != root && !root->isAncestorOf(focused))) return std::nullopt;
-    if (hasOwnName(focused)) return FocusPlace{focused->objectName(), -1};
-    for (QWidget* named = focused->parentWidget(); named; named = named->parentWidget()) {
-        if (!hasOwnName(named)) {
-            if (named == root) break;
-            continue;
-        }
-        std::vector<QWidget*> controls;
-        collectInMadeOrder(named, controls);
-        const auto at = std::find(controls.begin(), controls.end(), focused);
-        if (at == controls.end()) return std::nullopt;
-        return FocusPlace{named->objectName(), int(at - controls.begin())};
-    }
-    return std::nullopt;
+    return placeOf(root, focused);
 }
 
 bool restoreFocusPlace(QWidget* root, const FocusPlace& place) {
-    // The replacement is the latest made of that name that is not put away: a replaced control
-    // is hidden and stays a child until it is deleted.
-    QWidget* named = root->objectName() == place.name ? root : nullptr;
-    if (!named) {
-        const QList<QWidget*> found = root->findChildren<QWidget*>(place.name);
-        for (auto it = found.rbegin(); it != found.rend() && !named; ++it)
-            if (!isPutAway(*it, root)) named = *it;
-    }
-    if (!named) return false;
-    QWidget* target = named;
-    if (place.control >= 0) {
-        std::vector<QWidget*> controls;
-        collectInMadeOrder(named, controls);
-        if (std::size_t(place.control) >= controls.size()) return false;
-        target = controls[std::size_t(place.control)];
-    }
-    if (!target->isEnabled() || target->focusPolicy() == Qt::NoFocus) return false;
+    QWidget* target = controlAt(root, place);
+    if (!target || !target->isEnabled() || target->focusPolicy() == Qt::NoFocus) return false;
     target->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+std::optional<ControlTrail> controlTrail(QWidget* root, QWidget* control) {
+    if (!control || (control != root && !root->isAncestorOf(control))) return std::nullopt;
+    const std::optional<FocusPlace> place = placeOf(root, control);
+    if (!place) return std::nullopt;
+    ControlTrail trail{{}, *place};
+    // The named holders above the place's own widget, from the root down.
+    QWidget* placed = place->control < 0 ? control : control->parentWidget();
+    while (placed && placed->objectName() != place->name) placed = placed->parentWidget();
+    for (QWidget* holder = placed ? placed->parentWidget() : nullptr; holder && holder != root; holder = holder->parentWidget())
+        if (hasOwnName(holder)) trail.names.insert(trail.names.begin(), holder->objectName());
+    return trail;
+}
+
+QWidget* findByTrail(QWidget* root, const ControlTrail& trail, QWidget** nearest) {
+    QWidget* holder = root;
+    if (nearest) *nearest = root->isVisible() ? root : nullptr;
+    for (const QString& name : trail.names) {
+        holder = latestNamed(holder, name);
+        if (!holder) return nullptr;
+        if (nearest && holder->isVisible()) *nearest = holder;
+    }
+    return controlAt(holder, trail.place);
+}
+
+bool canTakeFocus(const QWidget* control) {
+    return control && control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
+}
+
+QWidget* firstControlInView(QWidget* holder) {
+    for (QWidget* control : screenTabOrder(holder))
+        if (canTakeFocus(control) && !control->visibleRegion().isEmpty()) return control;
+    return nullptr;
+}
+
+QWidget* openingControl(QWidget* window) {
+    // A field below the fold is left for Tab to reach: opening there would scroll away what
+    // the sheet shows first (the attempts already saved above a battle record's form).
+    for (QWidget* control : screenTabOrder(window))
+        if (isFieldToFill(control) && canTakeFocus(control) && !control->visibleRegion().isEmpty()) return control;
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->isDefault() && canTakeFocus(button) && button->window() == window) return button;
+    return nullptr;
 }
 
 bool pressFocusedButton(QWidget* window, const QKeyEvent* event) {

@@ -38,6 +38,32 @@ std::optional<FocusPlace> focusPlaceIn(QWidget* root);
 // it); false when there is none.
 bool restoreFocusPlace(QWidget* root, const FocusPlace& place);
 
+// Where a control stands in its window, kept to find it again, or its replacement once the
+// screen has made it anew: the object names of its named ancestors from `root` down, and its
+// own place under the nearest of them. A row's buttons share their names with every other
+// row's; the row's own name tells them apart.
+struct ControlTrail {
+    std::vector<QString> names;
+    FocusPlace place;
+};
+std::optional<ControlTrail> controlTrail(QWidget* root, QWidget* control);
+// The control at `trail` under `root`, or its replacement; null when there is none. `nearest`,
+// when given, receives the deepest named holder along the trail that is still shown.
+QWidget* findByTrail(QWidget* root, const ControlTrail& trail, QWidget** nearest = nullptr);
+
+// Whether the control can hold the focus now: shown, enabled and taking it.
+bool canTakeFocus(const QWidget* control);
+// Gives the focus to `control` and scrolls every list it is in to show it.
+void focusInView(QWidget* control, Qt::FocusReason reason);
+// The first control under `holder` in the screen's order that can take the focus and is in
+// view in its window; null when there is none.
+QWidget* firstControlInView(QWidget* holder);
+
+// The control a window that has just opened starts on: its first empty text field in view, for
+// the player to fill, or else its default button, the one that Return presses; null when it has
+// neither.
+QWidget* openingControl(QWidget* window);
+
 // Return or Enter on a focused button, chip or row (anything that presses, but not a check box
 // or radio button of a form) presses it; true when it did.
 bool pressFocusedButton(QWidget* window, const QKeyEvent* event);

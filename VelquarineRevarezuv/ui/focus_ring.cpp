@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFocusFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -85,6 +86,20 @@ FocusRingTracker::~FocusRingTracker() {
 
 bool FocusRingTracker::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide) && !event->spontaneous()) {
+        // A sheet or alert is worked as the window it opened over was: opened from the keys, it
+        // shows its focus at once, before any key is pressed in it; closed, it hands the window
+        // back as it was worked last.
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow() || !dialog->parentWidget()) return false;
+        QWidget* under = dialog->parentWidget()->window();
+        QWidget* to = type == QEvent::Show ? static_cast<QWidget*>(dialog) : under;
+        to->setAttribute(Qt::WA_KeyboardFocusChange,
+                         (type == QEvent::Show ? under : static_cast<QWidget*>(dialog))->testAttribute(Qt::WA_KeyboardFocusChange));
+        if (QWidget* focus = to->focusWidget()) focus->update();
+        follow();
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);

@@ -33,7 +33,8 @@ void paintFocusFrame(QPainter& painter, const QRect& rect, const QFocusFrame* fr
 
 // Follows the application's focus with one QFocusFrame (drawn by the style). The ring shows while
 // the focus widget's window is worked with the keys: a key press turns that on, a click off
-// (Qt's WA_KeyboardFocusChange, which the desktop style's own focus marks read too).
+// (Qt's WA_KeyboardFocusChange, which the desktop style's own focus marks read too). A sheet
+// or alert takes that from the window it opens over, and gives it back when it closes.
 class FocusRingTracker : public QObject {
 public:
     explicit FocusRingTracker(QObject* parent = nullptr);

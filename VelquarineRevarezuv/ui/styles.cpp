@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "ui/focus_ring.hpp"
+#include "ui/focus_return.hpp"
 #include "ui/wheel_scrolls_page.hpp"
 
 namespace vq::style {
@@ -239,6 +240,7 @@ void applyApplicationStyle(QApplication& app) {
     p.setColor(QPalette::Disabled, QPalette::Text, disabledText());
     app.setPalette(p);
     letTheWheelScrollPages(app);
+    returnFocusToOpeners(app);
 }
 
 void setTextColor(QWidget* widget, const QColor& color) {

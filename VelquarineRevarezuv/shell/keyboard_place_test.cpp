@@ -1,0 +1,323 @@
+// The player's place with the keyboard: a sheet opened from the keys shows its focus at once, on
+// the control where Return does what the sheet shows it will; and when a sheet or page goes
+// away, the focus goes back to the control that opened it, or to that control made anew.
+#include <functional>
+#include <memory>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusFrame>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include "champions/champion_profile_view.hpp"
+#include "champions/list_sheet.hpp"
+#include "core/mac_update_model.hpp"
+#include "recommendations/cards/team_card.hpp"
+#include "recommendations/recommendation_view.hpp"
+#include "recommendations/results_list_view.hpp"
+#include "roster/roster_champion_detail_view.hpp"
+#include "shell/content_picker_view.hpp"
+#include "shell/root_view.hpp"
+#include "shell/update_views.hpp"
+#include "store/roster_store.hpp"
+#include "teams/arena_opponent_views.hpp"
+#include "teams/battle_record_view.hpp"
+#include "teams/encounter_settings_view.hpp"
+#include "teams/form_rows.hpp"
+#include "testing/battle_fixtures.hpp"
+#include "testing/recommendation_fixtures.hpp"
+#include "testing/store_environment.hpp"
+#include "testing/update_harness.hpp"
+#include "testing/widget_testing.hpp"
+#include "ui/focus_ring.hpp"
+
+namespace vq {
+namespace keyboard_place_test {
+
+using testing::describe;
+
+std::string focusName(const QWidget* window) {
+    const QWidget* focused = window->focusWidget();
+    return focused ? describe(focused) : std::string("nothing");
+}
+
+// The control the ring is drawn around in the window, or null while none shows.
+const QWidget* ringed(const QWidget* window) {
+    for (auto* frame : window->findChildren<QFocusFrame*>())
+        if (frame->isVisible()) return frame->widget();
+    return nullptr;
+}
+
+// Whether the window shows where its focus is: worked from the keys, with the ring round the
+// focused control unless that control draws its own focus (a text field's frame).
+bool showsFocus(const QWidget* window) {
+    const QWidget* focused = window->focusWidget();
+    if (!focused || !window->testAttribute(Qt::WA_KeyboardFocusChange)) return false;
+    return style::marksOwnFocus(focused) || ringed(window) == focused;
+}
+
+// Brings the window to the front, as the desktop does with a window that opens.
+void bringToFront(QWidget* window) {
+    QApplication::setActiveWindow(window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+// Presses the key where the window's focus is (on the window itself when it has none).
+void keyIn(QWidget* window, Qt::Key key) {
+    QWidget* focused = window->focusWidget();
+    QTest::keyClick(focused ? focused : window, key);
+}
+
+// A window with one button that the keyboard presses to open a sheet.
+struct Opener {
+    QWidget window;
+    QPushButton* button = new QPushButton(QStringLiteral("Open"), &window);
+    QPointer<QDialog> sheet;
+
+    explicit Opener(std::function<QDialog*(QWidget*)> make) {
+        window.resize(1366, 768);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        QObject::connect(button, &QPushButton::clicked, &window, [this, make] {
+            sheet = make(&window);
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            sheet->open();
+        });
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    }
+    ~Opener() {
+        if (sheet) delete sheet.data();
+        window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    }
+};
+
+TEST(KeyboardPlace, ASheetOpenedFromTheKeysShowsItsFocusAtOnceWhereReturnDoesWhatItShows) {
+    testing::StoreEnvironment h;
+    const std::shared_ptr<OwnedChampion> kael = h.addRow("kael");
+    const raid::Champion& champion = *h.env.championDataset->champion("kael");
+    testing::UpdateHarness updates;
+    const struct {
+        const char* name;
+        std::function<QDialog*(QWidget*)> make;
+        const char* focus;
+        const char* returnPresses;   // null: no button (a new line in a multi-line field)
+    } sheets[] = {
+        {"Champion profile", [&](QWidget* w) { return new ChampionProfileView(champion, std::nullopt, h.env, w); }, "done", "done"},
+        {"Champion details (no field to fill)",
+         [&](QWidget* w) { return new RosterChampionDetailView(champion, kael, h.env, w); }, "save", "save"},
+        {"Battle settings",
+         [&](QWidget* w) {
+             return new EncounterSettingsView(w, raid::GameContent::clanBoss, {champion}, raid::EncounterContext{},
+                                              [](const raid::EncounterContext&) {});
+         },
+         "encounterBossSpeed", "applyEncounterSettings"},
+        {"Battle records", [&](QWidget* w) { return new TeamBattleRecordView(w, h.env, raid::testing::clanBossSetup()); },
+         "battleGoal", nullptr},
+        {"Battle records, attempts saved above the form (the form's fields below the fold)",
+         [&](QWidget* w) {
+             for (int attempt = 0; attempt < 4; ++attempt) {
+                 TeamBattleRecordView earlier(nullptr, h.env, raid::testing::clanBossSetup());
+                 testing::find<GrowingTextField>(&earlier, QStringLiteral("battleGoal"))->setText(QStringLiteral("most damage"));
+                 testing::find<QPushButton>(&earlier, QStringLiteral("saveBattleAttempt"))->click();
+             }
+             return new TeamBattleRecordView(w, h.env, raid::testing::clanBossSetup());
+         },
+         "saveBattleAttempt", "saveBattleAttempt"},
+        {"Enemy team",
+         [&](QWidget* w) { return new ArenaOpponentPickerView(w, h.env.championDataset, {}, [](std::set<std::string>) {}); },
+         "enemySearch", "done"},
+        {"Updates",
+         [&](QWidget* w) {
+             updates.model.check(true);
+             updates.updates.answer(std::optional<MacUpdateRelease>());
+             return new UpdateResultSheet(w, updates.model, h.env.services);
+         },
+         "macUpdateDone", "macUpdateDone"},
+    };
+    for (const auto& c : sheets) {
+        SCOPED_TRACE(c.name);
+        Opener opener(c.make);
+        ASSERT_TRUE(opener.sheet);
+        QDialog* sheet = opener.sheet;
+        bringToFront(sheet);
+        EXPECT_EQ(focusName(sheet), c.focus);
+        EXPECT_TRUE(showsFocus(sheet)) << "no focus shown on " << focusName(sheet);
+        EXPECT_TRUE(sheet->focusWidget() && !sheet->focusWidget()->visibleRegion().isEmpty()) << "the focus is out of view";
+
+        std::vector<std::string> pressed;
+        for (QAbstractButton* button : sheet->findChildren<QAbstractButton*>())
+            QObject::connect(button, &QAbstractButton::clicked, sheet, [&pressed, button] { pressed.push_back(describe(button)); });
+        keyIn(sheet, Qt::Key_Return);
+        EXPECT_EQ(pressed, c.returnPresses ? std::vector<std::string>{c.returnPresses} : std::vector<std::string>{});
+    }
+
+    // A click that opens a sheet leaves it as the mouse works it, without the ring.
+    Opener clicked([&](QWidget* w) { return new ChampionProfileView(champion, std::nullopt, h.env, w); });
+    clicked.sheet->close();
+    clicked.window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    QTest::mouseClick(clicked.button, Qt::LeftButton);
+    ASSERT_TRUE(clicked.sheet);
+    bringToFront(clicked.sheet);
+    EXPECT_EQ(ringed(clicked.sheet), nullptr);
+}
+
+// The program's window on a synced roster, at the laptop screen's size, worked from the keys.
+struct Window {
+    testing::StoreEnvironment h;
+    std::unique_ptr<RootView> root;
+
+    explicit Window(std::size_t copies, MacUpdateModel* updates = nullptr) {
+        if (copies > 0) testing::importCatalogueCapture(h.store(), *h.env.championDataset, copies);
+        h.env.updates = updates;
+        root = std::make_unique<RootView>(h.env);
+        root->resize(1366, 768);
+        root->show();
+        QApplication::setActiveWindow(root.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(root.get()));
+    }
+    ~Window() { root->setAttribute(Qt::WA_KeyboardFocusChange, false); }
+
+    // The window back in front once a sheet over it has closed, as the desktop brings it.
+    void activate() {
+        root->activateWindow();
+        QApplication::setActiveWindow(root.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(root.get()));
+        testing::spin(30);
+    }
+
+    // Gives the focus to the control and presses the key on it.
+    static void press(QWidget* control, Qt::Key key = Qt::Key_Return) {
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control, key);
+    }
+    QWidget* shown(const QString& name) const {
+        for (QWidget* widget : root->findChildren<QWidget*>(name))
+            if (widget->isVisible()) return widget;
+        return nullptr;
+    }
+    QWidget* focused() const { return root->focusWidget(); }
+};
+
+TEST(KeyboardPlace, BackFromAContentPageReturnsToTheCardItCameFrom) {
+    Window w(40);
+    auto* picker = static_cast<ContentPickerView*>(w.root->page(RootSection::build));
+    QWidget* card = picker->card(raid::GameContent::clanBoss);
+    Window::press(card);
+    ASSERT_EQ(w.root->navigation(RootSection::build)->depth(), 2);
+    QWidget* back = w.shown(QStringLiteral("navigationBack"));
+    ASSERT_NE(back, nullptr);
+    Window::press(back);
+    ASSERT_EQ(w.root->navigation(RootSection::build)->depth(), 1);
+    EXPECT_EQ(w.focused(), picker->card(raid::GameContent::clanBoss)) << describe(w.focused());
+    EXPECT_TRUE(showsFocus(w.root.get()));
+}
+
+TEST(KeyboardPlace, ClosingASheetGivesTheFocusBackToItsOpenerOrItsReplacement) {
+    {
+        SCOPED_TRACE("the profile, after a roster change saved while it was open");
+        Window w(0);
+        for (const char* id : {"kael", "acrizia", "apothecary"}) w.h.addRow(id);
+        w.root->setSection(RootSection::roster);
+        testing::spin(30);
+        QWidget* row = w.shown(QStringLiteral("championRow-kael"));
+        ASSERT_NE(row, nullptr);
+        Window::press(row);
+        auto* profile = w.root->findChild<ChampionProfileView*>();
+        ASSERT_NE(profile, nullptr);
+        bringToFront(profile);
+        keyIn(profile, Qt::Key_Tab);   // the player works the profile
+        ASSERT_TRUE(profile->isAncestorOf(QApplication::focusWidget()));
+        for (const auto& kael : w.h.store().fetch<OwnedChampion>())
+            if (kael->championId == "kael") {
+                kael->setCopyCount(3, BuildReadiness::elite);
+                kael->setFirstCopyReadiness(BuildReadiness::elite);
+            }
+        w.h.store().save();
+        testing::spin(30);
+        QPointer<QWidget> open = profile;
+        keyIn(profile, Qt::Key_Escape);
+        ASSERT_TRUE(testing::waitUntil([&] { return open.isNull(); }, std::chrono::seconds(5)));
+        w.activate();
+        ASSERT_NE(w.focused(), nullptr);
+        EXPECT_EQ(describe(w.focused()), "championRow-kael");
+        EXPECT_TRUE(showsFocus(w.root.get()));
+    }
+    {
+        SCOPED_TRACE("the Updates sheet, the check done or still running when it closes");
+        for (const bool answerFirst : {true, false}) {
+            testing::UpdateHarness updates;
+            Window w(0, &updates.model);
+            UpdateResultPresenter presenter(w.root.get(), updates.model, w.h.env.services);
+            QWidget* check = w.shown(QStringLiteral("checkMacUpdates"));
+            ASSERT_NE(check, nullptr);
+            Window::press(check);
+            ASSERT_NE(presenter.sheet(), nullptr);
+            QPointer<UpdateResultSheet> sheet = presenter.sheet();
+            bringToFront(sheet);
+            if (answerFirst) updates.updates.answer(std::optional<MacUpdateRelease>());
+            keyIn(sheet, Qt::Key_Escape);
+            ASSERT_TRUE(testing::waitUntil([&] { return sheet.isNull(); }, std::chrono::seconds(5)));
+            w.activate();
+            if (!answerFirst) updates.updates.answer(std::optional<MacUpdateRelease>());
+            testing::spin(30);
+            EXPECT_EQ(w.focused(), check) << (answerFirst ? "answered first: " : "answered after: ") << focusName(w.root.get());
+        }
+    }
+}
+
+// A saved attempt starts a new run, which disables every card's record button until it ends and
+// then makes the cards anew: the focus comes back to the record button of the same card, not to
+// the next card's controls.
+TEST(KeyboardPlace, ASavedBattleAttemptGivesTheFocusBackToTheRecordButtonItCameFrom) {
+    Window w(40);
+    Window::press(static_cast<ContentPickerView*>(w.root->page(RootSection::build))->card(raid::GameContent::clanBoss));
+    auto* page = w.root->findChild<RecommendationView*>();
+    ASSERT_NE(page, nullptr);
+    const auto settled = [page] {
+        return page->state().run().result && !page->state().isCalculating() && !page->isListPending() &&
+               !page->teamItems().empty();
+    };
+    ASSERT_TRUE(testing::waitUntil(settled, std::chrono::minutes(2)));
+    testing::spin(30);
+    QWidget* record = testing::find(page->teamItems()[0]->card(), QStringLiteral("recordBattleResult"));
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(record->isEnabled());
+    auto* list = testing::find<QScrollArea>(page, QStringLiteral("recommendationList"));
+    ASSERT_NE(list, nullptr);
+    list->ensureWidgetVisible(record);   // as Tab brings it into view
+    testing::spin(30);
+    Window::press(record);
+    const int scrolled = list->verticalScrollBar()->value();
+    QPointer<QDialog> sheet = w.root->findChild<QDialog*>(QStringLiteral("battleRecord"));
+    ASSERT_FALSE(sheet.isNull());
+    bringToFront(sheet);
+    QTest::keyClicks(sheet->focusWidget(), QStringLiteral("most damage"));
+    QTest::keyClicks(testing::find(sheet.data(), QStringLiteral("battleDamage")), QStringLiteral("31.5"));
+    int runs = 0;
+    int farthest = scrolled;
+    QObject::connect(&page->state(), &RecommendationScreenState::calculatingChanged, page, [&] { runs += page->state().isCalculating(); });
+    QObject::connect(list->verticalScrollBar(), &QScrollBar::valueChanged, page, [&](int value) { farthest = std::max(farthest, value); });
+    Window::press(testing::find(sheet.data(), QStringLiteral("saveBattleAttempt")));
+    ASSERT_TRUE(testing::waitUntil([&] { return sheet.isNull(); }, std::chrono::seconds(5)));
+    w.activate();
+    ASSERT_TRUE(testing::waitUntil([&] { return runs > 0; }, std::chrono::seconds(10))) << "the saved attempt started no run";
+    ASSERT_TRUE(testing::waitUntil(settled, std::chrono::minutes(2)));
+    testing::spin(50);
+    QWidget* focused = w.focused();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(describe(focused), "recordBattleResult");
+    EXPECT_TRUE(page->teamItems()[0]->card()->isAncestorOf(focused)) << "focus in the wrong card";
+    EXPECT_EQ(list->verticalScrollBar()->value(), scrolled) << "the list moved";
+    EXPECT_TRUE(showsFocus(w.root.get()));
+}
+
+}  // namespace keyboard_place_test
+}  // namespace vq
