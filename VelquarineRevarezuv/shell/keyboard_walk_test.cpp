@@ -72,6 +72,14 @@ std::vector<std::string> walkNames(const std::vector<QWidget*>& walk) {
     return names;
 }
 
+// The main window at a laptop's size, active, so that the keys reach it.
+bool shownActive(RootView& root) {
+    root.resize(1366, 768);
+    root.show();
+    root.activateWindow();
+    return QTest::qWaitForWindowActive(&root);
+}
+
 // Every section and sheet, walked with Tab at the window's size: one step goes up, from the
 // bottom back to the top, and every control that takes the focus is reached.
 TEST(KeyboardWalk, TabGoesTopToBottomAndLeadingToTrailingInEverySectionAndSheet) {
@@ -172,10 +180,7 @@ TEST(KeyboardWalk, TabGoesTopToBottomAndLeadingToTrailingInEverySectionAndSheet)
 TEST(KeyboardWalk, TabWithNoFocusedControlStartsAtTheTop) {
     Roster r;
     RootView root(r.h.env);
-    root.resize(1366, 768);
-    root.show();
-    root.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    ASSERT_TRUE(shownActive(root));
     if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
     ASSERT_EQ(root.focusWidget(), nullptr);
     QTest::keyClick(&root, Qt::Key_Tab);
@@ -265,10 +270,7 @@ TEST(KeyboardWalk, ReturnConfirmsTheSheetOrPressesTheFocusedButton) {
 TEST(KeyboardWalk, ReturnOnAButtonInsideAFindResultCardPressesTheButton) {
     Roster r;
     RootView root(r.h.env);
-    root.resize(1366, 768);
-    root.show();
-    root.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    ASSERT_TRUE(shownActive(root));
     root.setSection(RootSection::find);
     auto* finder = static_cast<ChampionFinderView*>(root.page(RootSection::find));
     finder->setScope(FinderScope::all);
@@ -299,10 +301,7 @@ TEST(KeyboardWalk, ReturnOnAButtonInsideAFindResultCardPressesTheButton) {
 TEST(KeyboardWalk, TabIntoTheSidebarLandsOnTheSectionShownAndTheArrowsChooseTheNext) {
     Roster r;
     RootView root(r.h.env);
-    root.resize(1366, 768);
-    root.show();
-    root.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    ASSERT_TRUE(shownActive(root));
     const auto focusedName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
     // The last control of the page: Tab goes round to the sidebar.
     const auto tabIntoSidebar = [&] {
@@ -342,10 +341,7 @@ TEST(KeyboardWalk, TabIntoTheSidebarLandsOnTheSectionShownAndTheArrowsChooseTheN
 TEST(KeyboardWalk, TabIntoASegmentedControlLandsOnTheChosenSegment) {
     Roster r;
     RootView root(r.h.env);
-    root.resize(1366, 768);
-    root.show();
-    root.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    ASSERT_TRUE(shownActive(root));
     root.setSection(RootSection::find);
     auto* finder = static_cast<ChampionFinderView*>(root.page(RootSection::find));
     FinderPreset preset{QStringLiteral("Control"), {}, "snowflake", Qt::blue, {raid::EffectKind::stun, raid::EffectKind::freeze}};
@@ -380,10 +376,7 @@ TEST(KeyboardWalk, TabIntoASegmentedControlLandsOnTheChosenSegment) {
 TEST(KeyboardWalk, ArrowsOnTheBuildGridStayWithinTheCards) {
     Roster r;
     RootView root(r.h.env);
-    root.resize(1366, 768);
-    root.show();
-    root.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    ASSERT_TRUE(shownActive(root));
     testing::spin(30);
     auto* picker = static_cast<ContentPickerView*>(root.page(RootSection::build));
     const int columns = picker->columnCount();
@@ -421,10 +414,7 @@ TEST(KeyboardWalk, TheClanBossPageAndItsSheetsByKeyboard) {
     testing::StoreEnvironment h;
     testing::importCatalogueCapture(h.store(), *h.env.championDataset, 40);
     RootView root(h.env);
-    root.resize(1366, 768);
-    root.show();
-    root.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    ASSERT_TRUE(shownActive(root));
     QAbstractButton* card = nullptr;
     for (QAbstractButton* button : root.findChildren<QAbstractButton*>())
         if (button->objectName().startsWith(QLatin1String("contentCard-")) && button->accessibleName() == QStringLiteral("Clan Boss"))
