@@ -431,14 +431,19 @@ TEST(RosterBrowserView, AnAdditionFromTheSearchShowsTheRosterFromItsHead) {
         }
         ASSERT_FALSE(inView("athel")) << "Athel is not among the results in view";
         std::string added = c.added;
-        if (added.empty()) {
-            for (auto made = b.page->list()->madeRows().rbegin(); made != b.page->list()->madeRows().rend(); ++made)
-                if (!b.page->rows()[made->first].isOwned) {
-                    added = b.page->rows()[made->first].champion->id;
-                    break;
-                }
-        }
-        ASSERT_TRUE(inView(added));
+        // Waited for, not taken after one settle: on a busy machine the rows of the scrolled-to
+        // end may be made only after it.
+        ASSERT_TRUE(testing::waitUntil([&] {
+            if (!c.added[0]) {
+                added.clear();
+                for (auto made = b.page->list()->madeRows().rbegin(); made != b.page->list()->madeRows().rend(); ++made)
+                    if (!b.page->rows()[made->first].isOwned) {
+                        added = b.page->rows()[made->first].champion->id;
+                        break;
+                    }
+            }
+            return !added.empty() && inView(added);
+        }, std::chrono::seconds(10)));
         ASSERT_FALSE(b.row(added)->isOwned());
         b.h.fakes.clock.current += std::chrono::minutes(1);
         QTest::mouseClick(b.row(added), Qt::LeftButton);
@@ -448,8 +453,8 @@ TEST(RosterBrowserView, AnAdditionFromTheSearchShowsTheRosterFromItsHead) {
         ASSERT_FALSE(b.page->rows().empty());
         EXPECT_EQ(b.page->rows().front().champion->id, added) << "the new champion heads the list";
         EXPECT_EQ(b.page->rows().size(), b.h.store().fetch<OwnedChampion>().size()) << "only the roster is listed";
-        EXPECT_TRUE(inView(added));
-        EXPECT_TRUE(inView("athel")) << "the roster, not the search results, is on screen";
+        EXPECT_TRUE(testing::waitUntil([&] { return inView(added) && inView("athel"); }, std::chrono::seconds(10)))
+            << "the new champion and the roster, not the search results, are on screen";
     }
 }
 
