@@ -112,9 +112,8 @@ void MainWindow::setVisible(bool visible) {
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {
-    // Handed on in view, the focus needs no scroll area to scroll to it: false tells them so.
-    if (handOnFocusOfVanishedControl(this)) return false;
-    return focusNextInScreenOrder(this, next) || QMainWindow::focusNextPrevChild(next);
+    if (const std::optional<bool> moved = focusNextPrevInWindow(this, next)) return *moved;
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

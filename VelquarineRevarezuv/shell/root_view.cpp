@@ -263,9 +263,8 @@ void RootView::refreshRoster() {
 }
 
 bool RootView::focusNextPrevChild(bool next) {
-    // Handed on in view, the focus needs no scroll area to scroll to it: false tells them so.
-    if (handOnFocusOfVanishedControl(this)) return false;
-    return focusNextInScreenOrder(this, next) || QWidget::focusNextPrevChild(next);
+    if (const std::optional<bool> moved = focusNextPrevInWindow(this, next)) return *moved;
+    return QWidget::focusNextPrevChild(next);
 }
 
 void RootView::keyPressEvent(QKeyEvent* event) {

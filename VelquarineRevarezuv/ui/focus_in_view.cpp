@@ -69,4 +69,10 @@ bool handOnFocusOfVanishedControl(QWidget* root) {
     return true;
 }
 
+std::optional<bool> focusNextPrevInWindow(QWidget* window, bool next) {
+    if (handOnFocusOfVanishedControl(window)) return false;
+    if (focusNextInScreenOrder(window, next)) return true;
+    return std::nullopt;
+}
+
 }  // namespace vq

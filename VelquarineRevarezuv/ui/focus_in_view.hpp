@@ -5,6 +5,8 @@
 // scrolls: a page scrolls to the focus only when the keyboard moved it there.
 #pragma once
 
+#include <optional>
+
 #include <QRect>
 
 class QWidget;
@@ -28,5 +30,10 @@ QWidget* nearestControlInView(const QWidget* leaving, const QRect& place, QWidge
 // page scrolls. True when it did; the caller then returns false, so that the scroll areas Qt
 // asked through leave the page where it is.
 bool handOnFocusOfVanishedControl(QWidget* root);
+
+// A window's focusNextPrevChild: a vanished control's focus handed on in view (false, so that
+// no scroll area scrolls), else the next control in the screen's order (true); nothing when
+// neither applies, for the window to leave it to Qt.
+std::optional<bool> focusNextPrevInWindow(QWidget* window, bool next);
 
 }  // namespace vq

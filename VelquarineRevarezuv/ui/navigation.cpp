@@ -75,9 +75,8 @@ void Sheet::setOpeningSize(QSize minimum, QSize ideal) {
 }
 
 bool Sheet::focusNextPrevChild(bool next) {
-    // Handed on in view, the focus needs no scroll area to scroll to it: false tells them so.
-    if (handOnFocusOfVanishedControl(this)) return false;
-    return focusNextInScreenOrder(this, next) || QDialog::focusNextPrevChild(next);
+    if (const std::optional<bool> moved = focusNextPrevInWindow(this, next)) return *moved;
+    return QDialog::focusNextPrevChild(next);
 }
 
 void Sheet::keyPressEvent(QKeyEvent* event) {
