@@ -13,7 +13,7 @@
 namespace raid::reader::AccountCaptureFile {
 
 // Encodes the snapshot (validated as of `now`; AccountSnapshotError passes through and
-// nothing is written) and writes it with writeAtomically().
+// nothing is written), checks it with readableDocument() and writes it with writeAtomically().
 void write(const AccountSnapshot& snapshot, const std::filesystem::path& destination,
            double now = currentCaptureTime());
 
@@ -23,6 +23,14 @@ void writeValidation(const EquippedStatsValidation& validation, const std::files
 
 // The preset capture in its file form (at most 16 MiB).
 void writeSkillPresets(const RaidSkillPresetCapture& capture, const std::filesystem::path& destination);
+
+// The document as it may be written: one that holds a byte that is no part of valid UTF-8 (a
+// text the game gave that way, its version say) would be refused by every reader of the file,
+// the program's own check included, so it fails here with ReaderError::runtime("a text read
+// from the game is not valid UTF-8") and nothing is written. write, writeValidation and
+// writeSkillPresets check their documents with it; so does any other writer of a document made
+// from the game.
+std::string_view readableDocument(std::string_view bytes);
 
 // writeFileAtomically() with the capture's temporary name ".capture-<uuid>.json".
 void writeAtomically(std::string_view bytes, const std::filesystem::path& destination);

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "account/account_snapshot_error.hpp"
+#include "reader/reader_error.hpp"
 #include "reader/readers/atomic_file_writer.hpp"
 #include "testing/capture_fixtures.hpp"
 #include "testing/testing.hpp"
@@ -64,6 +65,26 @@ TEST(AccountCaptureFile, AnInvalidCaptureWritesNothing) {
     EXPECT_THROW(AccountCaptureFile::write(snapshot, temporary / "account.json", raid::testing::kCaptureNow),
                  AccountSnapshotError);
     EXPECT_TRUE(entries(temporary.path()).empty());
+}
+
+// A text the game gave as bytes that are no UTF-8 (its version, in the capture's source): the
+// file would be refused by every reader, so it is not written and the old one stays.
+TEST(AccountCaptureFile, ACaptureNoReaderWouldTakeWritesNothing) {
+    raid::testing::TemporaryDirectory temporary;
+    const fs::path destination = temporary / "account.json";
+    AccountCaptureFile::write(raid::testing::smallCapture(), destination, raid::testing::kCaptureNow);
+    const std::string before = raid::testing::readFile(destination);
+    AccountSnapshot snapshot = raid::testing::smallCapture();
+    snapshot.source = "Velquarine / RAID 9.40\xFF / metadata v39";
+    try {
+        AccountCaptureFile::write(snapshot, destination, raid::testing::kCaptureNow);
+        ADD_FAILURE() << "written";
+    } catch (const ReaderError& e) {
+        EXPECT_EQ(e, ReaderError::runtime("a text read from the game is not valid UTF-8"));
+        EXPECT_STREQ(e.what(), "RAID reader: a text read from the game is not valid UTF-8. Keeping the last successful capture.");
+    }
+    EXPECT_EQ(raid::testing::readFile(destination), before);
+    EXPECT_EQ(entries(temporary.path()), std::vector<std::string>{"account.json"});
 }
 
 TEST(AccountCaptureFile, FailuresLeaveTheOldFileAndNoTemporaryBehind) {

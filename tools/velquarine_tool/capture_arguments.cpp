@@ -59,7 +59,17 @@ raid::AccountSnapshot decodeCaptureFile(const std::string& path, double now) {
 }
 
 
+const std::string& textOption(const std::string& option, const std::string& text) {
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t length = utf8SequenceAt(rest);
+        if (length == 0) throw UsageError{option + " takes UTF-8 text, not \"" + text + "\""};
+        rest.remove_prefix(length);
+    }
+    return text;
+}
+
 std::vector<std::string> parseList(const std::string& option, const std::string& text) {
+    textOption(option, text);
     std::vector<std::string> items;
     std::stringstream in(text);
     for (std::string item; std::getline(in, item, ',');) {

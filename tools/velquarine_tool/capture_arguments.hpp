@@ -64,7 +64,13 @@ E parseRaw(const raid::RawValues<E, N>& table, const std::string& option, const 
     throw UsageError{option + " takes one of " + known + ", not \"" + text + "\""};
 }
 
-// Ids separated by commas, none empty. Throws UsageError otherwise.
+// An option's text that goes into a file or a result as text (an id, a name, evidence): UTF-8,
+// as every document the tool writes and reads is. Anything else is a usage error naming the
+// option and the value: `--evidence takes UTF-8 text, not "ev\xff\xfe"`. A file's path is no
+// such text and is taken as given.
+const std::string& textOption(const std::string& option, const std::string& text);
+
+// Ids separated by commas, none empty, as textOption takes text. Throws UsageError otherwise.
 std::vector<std::string> parseList(const std::string& option, const std::string& text);
 
 // Prints the sentence as one line on standard error, its control characters shown as

@@ -57,7 +57,7 @@ ClanBossArguments parseArguments(const Args& args, bool shortlist) {
         if (option == "--experiment") a.experiment = value;
         else if (option == "--capture") a.capture = value;
         else if (option == "--members") a.members = parseList(option, value);
-        else if (option == "--leader") a.leader = value;
+        else if (option == "--leader") a.leader = textOption(option, value);
         else if (option == "--presets") a.presets = value;
         else if (option == "--proven" && shortlist) {
             const std::vector<std::string> ids = parseList(option, value);

@@ -29,7 +29,7 @@ int findChampions(const Args& args) {
             catalogue = value();
         } else if (option == "--name") {
             if (name) throw UsageError{"--name given twice"};
-            name = value();
+            name = textOption(option, value());
         } else if (option == "--match") {
             if (mode) throw UsageError{"--match given twice"};
             mode = parseRaw(raid::kChampionFinderMatchModeRaw, option, value());

@@ -4,6 +4,7 @@
 #include "command_runner.hpp"
 #include "commands.hpp"
 #include "file_output.hpp"
+#include "plain_text.hpp"
 #include "reader/common/standard_output.hpp"
 
 namespace {
@@ -88,7 +89,7 @@ int run(int argc, char** argv) {
     for (const auto& command : kCommands)
         if (command.name == name)
             return vqtool::runCommand(command, vqtool::Args(argv + 2, argv + argc), std::cout, std::cerr);
-    std::cerr << "velquarine-tool: unknown command \"" << name << "\"\n";
+    std::cerr << "velquarine-tool: unknown command \"" << vqtool::visibleText(name) << "\"\n";
     printUsage(std::cerr);
     return 2;
 }

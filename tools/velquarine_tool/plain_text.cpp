@@ -30,7 +30,29 @@ void appendHex(std::string& out, const char* prefix, unsigned value, int digits)
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xF];
 }
 
+// A line or paragraph separator (U+2028, U+2029), which some terminals and viewers take as a
+// line break, or a bidirectional control (U+202A ... U+202E, U+2066 ... U+2069), which turns the
+// text after it around on screen so that a name reads as another: its code point, else 0.
+unsigned reorderingOrBreak(std::string_view sequence) {
+    if (sequence.size() != 3 || static_cast<unsigned char>(sequence[0]) != 0xE2) return 0;
+    const unsigned code = 0x2000u | ((static_cast<unsigned char>(sequence[1]) & 0x3Fu) << 6) |
+                          (static_cast<unsigned char>(sequence[2]) & 0x3Fu);
+    const bool shown = (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+    return shown ? code : 0;
+}
+
 }  // namespace
+
+std::string utf8Text(std::string_view text) {
+    std::string valid;
+    valid.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t length = utf8SequenceAt(text);
+        valid += length ? text.substr(0, length) : std::string_view("\xEF\xBF\xBD");
+        text.remove_prefix(length ? length : 1);
+    }
+    return valid;
+}
 
 std::string visibleText(std::string_view text) {
     std::string shown;
@@ -56,6 +78,8 @@ std::string visibleText(std::string_view text) {
         } else if (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[1]) <= 0x9F) {
             // U+0080 ... U+009F: some terminals take U+009B as the start of a control sequence.
             appendHex(shown, "\\u", static_cast<unsigned char>(text[1]), 4);
+        } else if (const unsigned code = reorderingOrBreak(text.substr(0, length))) {
+            appendHex(shown, "\\u", code, 4);
         } else {
             shown += text.substr(0, length);
         }

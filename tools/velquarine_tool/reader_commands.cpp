@@ -1,6 +1,7 @@
 // velquarine-tool's game reader commands: capture the running game's account, inspect the
 // game, export its static definitions, capture its saved presets and the stats it shows.
-// A refusal prints its sentence on standard error and exits 1.
+// A refusal prints its sentence on standard error and exits 1; a document that no reader would
+// take (a text of the game that is no UTF-8) is refused as the application's writer refuses it.
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "plain_text.hpp"
 #include "common/application_folder.hpp"
 #include "reader/live_reader.hpp"
+#include "reader/readers/account_capture_file.hpp"
 #include "reader/readers/skill_preset_capture.hpp"
 
 namespace vqtool {
@@ -49,7 +51,7 @@ ReaderArguments parseReaderArguments(const Args& args, const std::set<std::strin
         } else if (arg == "--catalogue" && !a.catalogue) {
             a.catalogue = value();
         } else if (arg == "--copy") {
-            a.copies.insert(value());
+            a.copies.insert(textOption(arg, value()));
         } else if (arg == "--scope" && !a.scope) {
             const auto scope = raid::kStatCalculationScopeRaw.parse(value());
             if (!scope) throw UsageError{"--scope takes equipment or clanBoss"};
@@ -92,8 +94,8 @@ int captureGame(const Args& args) {
     return refusing([&] {
         const raid::AccountSnapshot snapshot = readerFor(a).captureAccount();
         const std::filesystem::path out = a.out ? *a.out : raid::ensureApplicationFolder() / "account.json";
-        writeFileReplacing(raid::AccountCoding::encode(snapshot), out.string());
-        std::cout << "captured " << snapshot.champions.size() << " champions\n" << out.string() << '\n';
+        writeFileReplacing(reader::AccountCaptureFile::readableDocument(raid::AccountCoding::encode(snapshot)), out.string());
+        std::cout << "captured " << snapshot.champions.size() << " champions\n" << visibleText(out.string()) << '\n';
         return 0;
     });
 }
@@ -111,8 +113,8 @@ int exportDefinitions(const Args& args) {
     const std::filesystem::path out = requiredOut(a);
     return refusing([&] {
         const std::string document = readerFor(a).exportStaticDefinitions();
-        writeFileReplacing(document, out.string());
-        std::cout << "exported " << document.size() << " bytes\n" << out.string() << '\n';
+        writeFileReplacing(reader::AccountCaptureFile::readableDocument(document), out.string());
+        std::cout << "exported " << document.size() << " bytes\n" << visibleText(out.string()) << '\n';
         return 0;
     });
 }
@@ -123,8 +125,8 @@ int capturePresets(const Args& args) {
     return refusing([&] {
         const auto copies = a.copies.empty() ? std::nullopt : std::optional<std::set<std::string>>(a.copies);
         const reader::RaidSkillPresetCapture capture = readerFor(a).captureSkillPresets(copies);
-        writeFileReplacing(reader::encodeSkillPresetFile(capture), out.string());
-        std::cout << "captured " << capture.presets.size() << " presets\n" << out.string() << '\n';
+        writeFileReplacing(reader::AccountCaptureFile::readableDocument(reader::encodeSkillPresetFile(capture)), out.string());
+        std::cout << "captured " << capture.presets.size() << " presets\n" << visibleText(out.string()) << '\n';
         return 0;
     });
 }
@@ -135,13 +137,13 @@ int statValidation(const Args& args) {
     return refusing([&] {
         const raid::EquippedStatsValidation record =
             readerFor(a).readDisplayedStats(a.scope.value_or(raid::StatCalculationScope::equipment));
-        writeFileReplacing(record.encodeFile(), out.string());
+        writeFileReplacing(reader::AccountCaptureFile::readableDocument(record.encodeFile()), out.string());
         for (const auto& line : record.comparisons()) {
             std::cout << visibleText(line.stat) << " shown " << line.displayed;
             if (line.calculated) std::cout << " calculated " << *line.calculated;
             std::cout << ' ' << line.status() << '\n';
         }
-        std::cout << visibleText(record.instanceID) << ' ' << record.overallStatus() << '\n' << out.string() << '\n';
+        std::cout << visibleText(record.instanceID) << ' ' << record.overallStatus() << '\n' << visibleText(out.string()) << '\n';
         return 0;
     });
 }

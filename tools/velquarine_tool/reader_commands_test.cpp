@@ -165,6 +165,48 @@ TEST(RunningGameCommands, HostileMemoryEndsTheCaptureWithItsSentence) {
     }
 }
 
+// A game whose version text holds a byte that is no UTF-8: every document that carries it would
+// be refused by its reader (check-capture included), so none is written and the command ends
+// with the reader's sentence.
+TEST(RunningGameCommands, ADocumentNoReaderWouldTakeIsNotWritten) {
+    raid::testing::TemporaryDirectory folder;
+    fake::SampleGame game;
+    FakeRaidProcess fakeRaid(game.image, folder.path(), FakeRaidProcess::Layout::macBundle, "9.40.0\xFF");
+    const fs::path out = folder.path() / "document.json";
+    for (const char* command : {"capture-game", "capture-presets", "export-definitions"}) {
+        SCOPED_TRACE(command);
+        const ToolRun run = runTool(folder.path(), {command, "--out", out.string()});
+        EXPECT_EQ(run.exit, 1);
+        EXPECT_EQ(run.err, std::string(ReaderError::runtime("a text read from the game is not valid UTF-8").what()) + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+// The file a command wrote, named on its last line, written out as every plain line writes
+// outside text: ESC, a line break, bidirectional controls, separators and bytes that are no UTF-8.
+TEST(RunningGameCommands, TheWrittenFileIsNamedWrittenOut) {
+    raid::testing::TemporaryDirectory folder;
+    fake::SampleGame game;
+    FakeRaidProcess fakeRaid(game.image, folder.path());
+    const std::string odd = "odd\x1b[31m\nrtl\u202Eiso\u2066ls\u2028ps\u2029raw\xFF";
+    const std::string shown = (folder.path() / "odd\\x1b[31m\\nrtl\\u202eiso\\u2066ls\\u2028ps\\u2029raw\\xff").string();
+    const struct {
+        const char* command;
+        const char* first;
+    } cases[] = {{"capture-game", "captured 3 champions\n"}, {"export-definitions", "exported "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const fs::path out = folder.path() / (odd + c.command);
+        const ToolRun run = runTool(folder.path(), {c.command, "--out", out.string()});
+        ASSERT_EQ(run.exit, 0) << run.err;
+        EXPECT_TRUE(fs::exists(out));
+        EXPECT_EQ(run.out.rfind(c.first, 0), 0u) << run.out;
+        EXPECT_TRUE(run.out.ends_with("\n" + shown + c.command + "\n")) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
+    }
+}
+
 TEST(RunningGameCommands, TheOtherCommandsWriteTheirFiles) {
     raid::testing::TemporaryDirectory folder;
     fake::SampleGame game;

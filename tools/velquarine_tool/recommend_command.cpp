@@ -20,6 +20,7 @@
 #include "commands.hpp"
 #include "plain_text.hpp"
 #include "json/json.hpp"
+#include "json_output.hpp"
 #include "recommendation/captured_roster.hpp"
 #include "recommendation/reason_formatter.hpp"
 #include "recommendation/reason_lines.hpp"
@@ -222,7 +223,7 @@ int recommend(const Args& args) {
             roster, a.content, a.bossAffinity, a.teams, plan.preferredInstanceIDs, plan.lockedInstanceIDs, opponents,
             plan.readinessBonuses, std::nullopt);
         if (a.json)
-            std::cout << json::write(raid::encode(result), {.sortKeys = true, .pretty = true}) << '\n';
+            std::cout << jsonOutput(raid::encode(result)) << '\n';
         else
             printResult(std::cout, result);
         return 0;

@@ -56,8 +56,11 @@ struct Options {
                 throw UsageError{"unknown option " + option};
             }
         }
-        // Read with the command line, before any file is: a clock no date can hold is a usage error.
+        // Read with the command line, before any file is: a clock no date can hold is a usage error,
+        // and so is an id that no document could hold.
         if (const auto clock = value("--now")) parseSeconds(*clock);
+        for (const char* id : {"--gnut-copy", "--team"})
+            if (const auto text = value(id)) textOption(id, *text);
     }
     std::optional<std::string> value(const std::string& name) const {
         const auto found = values.find(name);

@@ -19,6 +19,7 @@
 #include "common/application_folder.hpp"
 #include "common/uuid.hpp"
 #include "json/json.hpp"
+#include "json_output.hpp"
 #include "json/json_lists.hpp"
 #include "store/capture_importer.hpp"
 #include "store/roster_store.hpp"
@@ -187,18 +188,8 @@ int importRoster(const Args& args) {
     }
 }
 
-// A stored text as JSON can carry it: each byte that is not part of valid UTF-8 becomes
-// U+FFFD. The store keeps whatever bytes a text was given; a JSON document holds only UTF-8.
-std::string jsonText(std::string_view text) {
-    std::string valid;
-    valid.reserve(text.size());
-    while (!text.empty()) {
-        const std::size_t length = utf8SequenceAt(text);
-        valid += length ? text.substr(0, length) : std::string_view("\xEF\xBF\xBD");
-        text.remove_prefix(length ? length : 1);
-    }
-    return valid;
-}
+// A stored text as JSON can carry it: the store keeps whatever bytes a text was given.
+std::string jsonText(std::string_view text) { return utf8Text(text); }
 
 std::optional<std::string> optionalJsonText(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
@@ -292,7 +283,7 @@ int listRoster(const Args& args) {
         json::Array champions;
         for (const auto& row : rows) champions.push_back(rowJson(*row, store->withheldValues(*row)));
         root.add("champions", std::move(champions));
-        std::cout << json::write(root, {.sortKeys = true, .pretty = true}) << '\n';
+        std::cout << jsonOutput(std::move(root)) << '\n';
         return 0;
     }
 

@@ -13,6 +13,7 @@
 
 #include "catalogue_file.hpp"
 #include "file_output.hpp"
+#include "plain_text.hpp"
 #include "rotation_files.hpp"
 #include "account/account_coding.hpp"
 #include "capture_arguments.hpp"
@@ -263,6 +264,9 @@ int makeSetup(const Args& args) {
                     {"--capture", "--members", "--leader", "--boss-turns", "--affinity", "--stun-target",
                      "--intercept-target", "--spirit-slow", "--presets", "--outcomes", "--evidence", "--out", "--now"},
                     {"--hold-opening-extensions"}, false);
+    // Each goes into the settings file as text, which must read back.
+    for (const char* text : {"--members", "--leader", "--stun-target", "--intercept-target", "--spirit-slow", "--evidence"})
+        if (const auto value = o.value(text)) textOption(text, *value);
     raid::ClanBossRotationSetup::Choices c;
     c.memberInstanceIDs = idList(o.required("--members"));
     c.leaderInstanceID = o.required("--leader");
@@ -283,7 +287,7 @@ int makeSetup(const Args& args) {
         if (const auto outcomes = o.value("--outcomes")) readOutcomes(*outcomes, c);
         const raid::ClanBossRotationSetup setup = raid::ClanBossRotationSetup::make(snapshot, std::move(c), now);
         writeFileReplacing(setup.encoded(), out);
-        std::cout << "Rotation settings for capture " << setup.snapshotSHA256 << " written to " << out << '\n';
+        std::cout << "Rotation settings for capture " << setup.snapshotSHA256 << " written to " << visibleText(out) << '\n';
         return 0;
     } catch (const raid::UserFacingError& e) {
         return refuse(e.what());
@@ -314,7 +318,7 @@ int makeExperiment(const Args& args) {
         // an input every run would take (a horizon edited into the file past 1 to 200 makes none).
         experiment.setup.makeInput(experiment.snapshot, catalogueOption(o).champions, now).validate();
         writeFileReplacing(experiment.encoded(), out);
-        std::cout << "Rotation experiment written to " << out << '\n';
+        std::cout << "Rotation experiment written to " << visibleText(out) << '\n';
         return 0;
     } catch (const raid::UserFacingError& e) {
         return refuse(e.what());

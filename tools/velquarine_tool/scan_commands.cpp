@@ -17,6 +17,7 @@
 #include "plain_text.hpp"
 #include "common/user_facing_error.hpp"
 #include "json/json_lists.hpp"
+#include "json_output.hpp"
 #include "rosterscan/imaging/image_decoding.hpp"
 #include "rosterscan/roster_grid_check_texts.hpp"
 #include "rosterscan/roster_import_scan.hpp"
@@ -202,7 +203,7 @@ int scanRoster(const Args& args) {
         if (!asJson) return refuse(sentence);
         json::Object document;
         document.add("error", sentence);
-        std::cout << json::write(document, {.sortKeys = true, .pretty = true}) << '\n';
+        std::cout << jsonOutput(std::move(document)) << '\n';
         return 1;
     }
 
@@ -240,7 +241,7 @@ int scanRoster(const Args& args) {
         for (const auto& shot : shots) checks.push_back(checkJson(shot));
         document.add("screenshots", std::move(checks));
         if (failure) document.add("error", *failure);
-        std::cout << json::write(document, {.sortKeys = true, .pretty = true}) << '\n';
+        std::cout << jsonOutput(std::move(document)) << '\n';
     } else {
         for (std::size_t i = 0; i < shots.size(); ++i) printCheck(i, shots[i]);
         if (data) printScan(*data);

@@ -153,7 +153,7 @@ int syncServe(const Args& args) {
         server.stop();
         return 1;
     }
-    std::cerr << "sync-serve: listening on port " << bound << (captureFile ? ", serving " + *captureFile : ", no capture published")
+    std::cerr << "sync-serve: listening on port " << bound << (captureFile ? ", serving " + visibleText(*captureFile) : ", no capture published")
               << "; the code pairs phones for 10 minutes. Stop with Ctrl-C." << std::endl;
 
     int received = 0;
@@ -253,7 +253,7 @@ int syncFetch(const Args& args) {
         // A pairing kept from an earlier run: no new phone is registered.
         auto stored = readCredential(*credential);
         if (const auto* refusal = std::get_if<std::string>(&stored)) return refuse(*refusal);
-        if (code) std::cerr << "sync-fetch: using the pairing kept in " << *credential << std::endl;
+        if (code) std::cerr << "sync-fetch: using the pairing kept in " << visibleText(*credential) << std::endl;
         reply = exchangeOrSentence(std::get<vqsync::MacConnection>(stored), std::nullopt, sentence);
         // The Mac closes a revoked pairing's request without a word.
         if (sentence && *sentence == vqsync::SyncError::invalidMessage().what())
@@ -277,7 +277,7 @@ int syncFetch(const Args& args) {
                 } catch (const std::exception&) {
                     return refuse("The pairing could not be kept in " + *credential + ".");
                 }
-                std::cerr << "sync-fetch: pairing kept in " << *credential << std::endl;
+                std::cerr << "sync-fetch: pairing kept in " << visibleText(*credential) << std::endl;
             }
             reply = exchangeOrSentence(connection, std::nullopt, sentence);
         }
@@ -299,7 +299,7 @@ int syncFetch(const Args& args) {
         std::cout << json << '\n';
     }
     std::cerr << "sync-fetch: capture of " << visibleText(snapshot.accountName) << " with " << snapshot.champions.size()
-              << " champions" << (out ? " written to " + *out : "") << std::endl;
+              << " champions" << (out ? " written to " + visibleText(*out) : "") << std::endl;
     return 0;
 }
 
