@@ -102,6 +102,31 @@ refusal sync-fetch --credential "$cred"
 [ "$status" = 1 ] || fail "a stopped Mac answered the kept pairing"
 case "$out" in "The computer could not be reached at "*" port "*". Check that phone sync is on in Velquarine"*) ;; *) fail "unreachable Mac said: $out" ;; esac
 
+# File names in the lines both commands print, written out as every plain line writes outside
+# text: ESC, a line break, a right-to-left override, an isolate, the line and paragraph
+# separators and bytes that are no UTF-8, each line whole.
+odd=$'odd\e[31m\nrtl\xe2\x80\xaeiso\xe2\x81\xa6ls\xe2\x80\xa8ps\xe2\x80\xa9raw\xff'
+shown='odd\x1b[31m\nrtl\u202eiso\u2066ls\u2028ps\u2029raw\xff'
+mkdir "$work/odd" && cp "$capture" "$work/odd/$odd.json"
+serve odd --capture "$work/odd/$odd.json" --port 0 || exit 1
+odd_pid=$pid
+"$tool" sync-fetch "$code" --credential "$work/odd/$odd.cred" --out "$work/odd/$odd.out" 2>"$work/odd1.err" \
+    || fail "fetch under odd names: $(cat "$work/odd1.err")"
+"$tool" sync-fetch "$code" --credential "$work/odd/$odd.cred" --out "$work/odd/$odd.out" 2>"$work/odd2.err" \
+    || fail "fetch with a kept pairing under an odd name: $(cat "$work/odd2.err")"
+stop INT "$odd_pid"
+while IFS='|' read -r file line; do
+    grep -qxF -- "$line" "$work/$file" || fail "$file lacks the line \"$line\": $(cat "$work/$file")"
+done <<EOF_LINES
+odd.err|sync-serve: listening on port $(sed -n 's/.*&port=\([0-9]*\)&.*/\1/p' <<<"$code"), serving $work/odd/$shown.json; the code pairs phones for 10 minutes. Stop with Ctrl-C.
+odd1.err|sync-fetch: pairing kept in $work/odd/$shown.cred
+odd1.err|sync-fetch: capture of Kelvar with 2 champions written to $work/odd/$shown.out
+odd2.err|sync-fetch: using the pairing kept in $work/odd/$shown.cred
+EOF_LINES
+for file in odd.err odd1.err odd2.err; do
+    LC_ALL=C grep -q $'[\e\xff]\|\xe2\x80[\xa8-\xae]\|\xe2\x81[\xa6-\xa9]' "$work/$file" && fail "$file holds a raw character: $(cat -v "$work/$file")"
+done
+
 # Refusals and usage errors.
 refusal sync-fetch "velquarine-sync://connect?v=3"
 [ "$status" = 1 ] && [ "$out" = "That connection code is invalid. Copy a new code from Velquarine." ] || fail "bad code: $out"
