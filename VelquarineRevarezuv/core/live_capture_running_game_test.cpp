@@ -100,6 +100,26 @@ TEST_F(LiveCaptureRunningGame, TheRunningGameIsCapturedWrittenPublishedAndImport
     EXPECT_EQ(model->snapshot(), captured);
 }
 
+// A game whose version text holds a byte that is no UTF-8 gives a capture that no reader of the
+// file would take: nothing is written, published or imported, the earlier file stays, and the
+// reader's sentence is the capture's error.
+TEST_F(LiveCaptureRunningGame, ACaptureNoReaderWouldTakeIsNeitherWrittenNorApplied) {
+    FakeRaidProcess raid(game.image, folder / "game", FakeRaidProcess::Layout::macBundle, "9.40.0\xFF");
+    std::filesystem::create_directories(folder / "app");
+    std::ofstream(folder / "app" / "account.json") << "earlier";
+    const auto model = makeModel();
+    const auto store = RosterStore::openInFolder(folder.path());
+    CaptureImportLink link(*model, *store, std::make_shared<const raid::ChampionDataset>(raid::ChampionDataset::load()));
+
+    captureOnce(*model);
+    EXPECT_EQ(model->captureError(),
+              raid::reader::ReaderError::runtime("a text read from the game is not valid UTF-8").what());
+    EXPECT_FALSE(model->snapshot());
+    EXPECT_EQ(readText(folder / "app" / "account.json"), "earlier");
+    EXPECT_FALSE(model->mailbox()->currentReply().snapshot);
+    EXPECT_TRUE(store->fetch<OwnedChampion>().empty());
+}
+
 TEST_F(LiveCaptureRunningGame, PausingDuringTheReadStopsItAndAppliesNothing) {
     FakeRaidProcess raid(game.image, folder / "game");
     const auto model = makeModel();
