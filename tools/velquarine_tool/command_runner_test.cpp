@@ -62,6 +62,11 @@ TEST(VisibleText, WritesOutWhatATerminalWouldObey) {
         {"bytes that are no UTF-8", "a\xff\xc3", "a\\xff\\xc3"},
         {"an overlong form", "\xc0\xaf", "\\xc0\\xaf"},
         {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"the line and paragraph separators", "a\u2028b\u2029c", "a\\u2028b\\u2029c"},
+        {"the embeddings and overrides", "\u202A\u202B\u202C\u202D\u202E", "\\u202a\\u202b\\u202c\\u202d\\u202e"},
+        {"the isolates", "\u2066\u2067\u2068\u2069", "\\u2066\\u2067\\u2068\\u2069"},
+        // The hyphenation point and the narrow no-break space beside them only print.
+        {"the characters beside them", "\u2027\u202F", "\u2027\u202F"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
