@@ -57,10 +57,10 @@ struct Options {
             }
         }
         // Read with the command line, before any file is: a clock no date can hold is a usage error,
-        // and so is an id that no document could hold.
+        // and so are ids that no document could hold.
         if (const auto clock = value("--now")) parseSeconds(*clock);
-        for (const char* id : {"--gnut-copy", "--team"})
-            if (const auto text = value(id)) textOption(id, *text);
+        for (const char* ids : {"--gnut-copy", "--team", "--current", "--locked", "--bonuses"})
+            if (const auto text = value(ids)) textOption(ids, *text);
     }
     std::optional<std::string> value(const std::string& name) const {
         const auto found = values.find(name);
