@@ -152,6 +152,8 @@ while IFS='|' read -r first option value; do
         stats) args=(equipped-stats "$sample") ;;
         roster) args=(roster import "$sample" --data-dir "$work/clock-store") ;;
         stability) args=(ranking-stability --capture "$sample") ;;
+        unread-audit) args=(search-audit --capture "$work/none.json") ;;
+        unread-stability) args=(ranking-stability --capture "$work/none.json") ;;
         timed-setup) args=("${setup[@]}" --boss-turns 6) ;;
         experiment) args=(rotation-experiment make --capture "$sample" --setup "$work/setup.json" --out "$work/written.json") ;;
         benchmark) args=(benchmark make --capture "$sample" --observation "$work/none.json" --out "$work/written.json") ;;
@@ -191,6 +193,14 @@ forecast|--error|1e999
 recommend|--teams|$big
 recommend|--teams|101
 audit|--bonuses|raid-hero:1=1e999
+audit|--bonuses|raid-hero:1=1e308
+audit|--bonuses|raid-hero:1=-1e308
+audit|--bonuses|raid-hero:1=1000000.5
+stability|--bonuses|raid-hero:1=1e23
+stability|--bonuses|raid-hero:1=-1000001
+stability|--bonuses|raid-hero:1=nan
+unread-audit|--bonuses|copy-1=1e23
+unread-stability|--bonuses|copy-1=abc
 check|--now|1e999
 check|--now|$big
 check|--now|1e308

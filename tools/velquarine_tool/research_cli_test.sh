@@ -134,6 +134,18 @@ expect_output 1 "an empty case list" \
     "Stability review needs complete distinct builds, valid copy locks/bonuses and 1–64 diagnostic cases." \
     "$tool" ranking-stability --capture "$work/small.json" --cases "$work/no_cases.json" --now "$now"
 expect_exit 2 "an unknown difficulty" "$tool" ranking-stability --capture "$work/small.json" --difficulty hard
+# The bonus at either end of its range, on every copy: the reviews agree with the search they check,
+# and the team's nudge is the five bonuses summed.
+rotation=$VQ_SOURCE_DIR/samples/rotation_capture.json
+for limit in 1000000 -1000000; do
+    bonuses=copy-1=$limit,copy-2=$limit,copy-3=$limit,copy-4=$limit,copy-5=$limit,copy-6=$limit
+    for review in search-audit ranking-stability; do
+        "$tool" "$review" --capture "$rotation" --bonuses "$bonuses" >"$work/$review.json" 2>"$work/bonus.err"
+        check "$review with every bonus $limit runs" test $? = 0 -a ! -s "$work/bonus.err"
+    done
+    check "every bonus $limit nudges the production team by five of them" \
+        grep -q "\"readinessNudge\" : $((5 * limit))," "$work/search-audit.json"
+done
 
 if [ "$failures" != 0 ]; then echo "$failures research CLI checks failed"; exit 1; fi
 echo "research CLI checks passed"

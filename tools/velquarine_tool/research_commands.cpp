@@ -35,6 +35,30 @@ namespace {
 // Observations, runs, arm lists and case lists are a few records each.
 constexpr std::size_t kSmallFileLimit = 262144;
 
+// A readiness bonus is added to a team's ranking index in the index's own points; the roster
+// planner grants 5 or 8. A million either way outweighs any score the model gives, so a bonus can
+// still force or bar a copy, and five of them with the score stay where a double steps by about
+// 1e-9, a thousandth of the 0.000001 to which the reviews compare indices. Past it the score is
+// rounded away (wholly from about 1e16) and near 1e308 the sum overflows, which the reviews would
+// report as a disagreement of their own.
+constexpr double kBonusLimit = 1000000;
+
+std::map<std::string, double> parseBonuses(const std::string& text) {
+    std::map<std::string, double> bonuses;
+    for (const std::string& item : parseList("--bonuses", text)) {
+        const auto equals = item.rfind('=');
+        if (equals == std::string::npos || equals == 0)
+            throw UsageError{"--bonuses takes ID=NUMBER pairs, not \"" + item + "\""};
+        const std::string number = item.substr(equals + 1);
+        const auto value = numberIn<double>(number, -kBonusLimit, kBonusLimit);
+        if (!value)
+            throw UsageError{"--bonuses takes ID=N with N a number from " + json::write(json::Value(-kBonusLimit)) +
+                             " to " + json::write(json::Value(kBonusLimit)) + ", not \"" + number + "\""};
+        bonuses[item.substr(0, equals)] = *value;
+    }
+    return bonuses;
+}
+
 // Options of the form --name VALUE, each at most once, plus flags and positional arguments.
 struct Options {
     std::map<std::string, std::string> values;
@@ -57,10 +81,11 @@ struct Options {
             }
         }
         // Read with the command line, before any file is: a clock no date can hold is a usage error,
-        // and so are ids that no document could hold.
+        // and so are ids that no document could hold and bonuses outside their range.
         if (const auto clock = value("--now")) parseSeconds(*clock);
         for (const char* ids : {"--gnut-copy", "--team", "--current", "--locked", "--bonuses"})
             if (const auto text = value(ids)) textOption(ids, *text);
+        if (const auto text = value("--bonuses")) parseBonuses(*text);
     }
     std::optional<std::string> value(const std::string& name) const {
         const auto found = values.find(name);
@@ -94,22 +119,6 @@ json::Value readSmallJSON(const std::string& path, const std::string& what) {
 
 std::string pretty(const json::Value& value) {
     return json::write(value, {.sortKeys = true, .pretty = true, .escapeSlash = false});
-}
-
-std::map<std::string, double> parseBonuses(const Options& o) {
-    std::map<std::string, double> bonuses;
-    const auto text = o.value("--bonuses");
-    if (!text) return bonuses;
-    for (const std::string& item : parseList("--bonuses", *text)) {
-        const auto equals = item.rfind('=');
-        if (equals == std::string::npos || equals == 0)
-            throw UsageError{"--bonuses takes ID=NUMBER pairs, not \"" + item + "\""};
-        const std::string number = item.substr(equals + 1);
-        const auto value = numberIn<double>(number);
-        if (!value) throw UsageError{"--bonuses: \"" + number + "\" is not a number"};
-        bonuses[item.substr(0, equals)] = *value;
-    }
-    return bonuses;
 }
 
 // --- benchmark ---
@@ -159,7 +168,7 @@ ReviewInputs reviewInputs(const Options& o) {
     if (auto text = o.value("--boss-affinity")) in.affinity = parseRaw(raid::kAffinityRaw, "--boss-affinity", *text);
     if (auto text = o.value("--locked"))
         for (const std::string& id : parseList("--locked", *text)) in.locked.insert(id);
-    in.bonuses = parseBonuses(o);
+    if (auto text = o.value("--bonuses")) in.bonuses = parseBonuses(*text);
     return in;
 }
 
