@@ -1,0 +1,131 @@
+#include "ui/scroll_anchor.hpp"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QFocusFrame>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace vq {
+
+namespace {
+
+// The widgets a widget of the page holds, where they stand on the page.
+std::vector<AnchorCandidate<QWidget*>> anchorCandidatesIn(const QWidget* page, const QWidget* holder) {
+    std::vector<AnchorCandidate<QWidget*>> candidates;
+    for (QObject* object : holder->children()) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        // The focus ring follows the focus around the page; it is nobody's place.
+        if (!widget || widget->isWindow() || widget->isHidden() || qobject_cast<QFocusFrame*>(widget)) continue;
+        const int top = widget->mapTo(page, QPoint(0, 0)).y();
+        candidates.push_back({widget, top, top + widget->height(), !qobject_cast<QAbstractScrollArea*>(widget)});
+    }
+    return candidates;
+}
+
+}  // namespace
+
+int scrollKeepingAnchor(int scrollWas, int anchorWasAt, int anchorIsAt, int minimum, int maximum) {
+    if (scrollWas <= minimum) return minimum;
+    return std::clamp(scrollWas + anchorIsAt - anchorWasAt, minimum, std::max(minimum, maximum));
+}
+
+ScrollAnchor::ScrollAnchor(QScrollArea* area) : QObject(area), area_(area) {
+    QScrollBar* bar = area->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this] {
+        if (keeping_) return;
+        if (clamping_) {
+            // Not the player's scroll: the page got shorter under the view. The block is kept
+            // as it was until the page has settled.
+            clamping_ = false;
+            chooseOnceSettled();
+            return;
+        }
+        choose();
+    });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int minimum, int maximum) {
+        // Emitted before the bar takes its value into the new range.
+        keep();
+        clamping_ = bar->value() < minimum || bar->value() > maximum;
+    });
+    connect(bar, &QScrollBar::sliderReleased, this, [this] { choose(); });
+}
+
+bool ScrollAnchor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Hide || event->type() == QEvent::Show) keep();
+    return QObject::eventFilter(watched, event);
+}
+
+void ScrollAnchor::watchChain(bool watch) {
+    for (const Held& held : chain_)
+        if (QWidget* widget = held.widget.data()) {
+            if (watch) {
+                widget->installEventFilter(this);
+            } else {
+                widget->removeEventFilter(this);
+            }
+        }
+}
+
+void ScrollAnchor::choose() {
+    watchChain(false);
+    chain_.clear();
+    QScrollBar* bar = area_->verticalScrollBar();
+    scrollWas_ = bar->value();
+    QWidget* page = area_->widget();
+    if (!page || scrollWas_ <= bar->minimum()) return;   // at the top, the page simply grows
+    // Page rows: the page stands at minus the scroll value.
+    const int viewTop = scrollWas_;
+    const int viewBottom = viewTop + area_->viewport()->height();
+    for (QWidget* widget : scrollAnchorChain(static_cast<QWidget*>(page), viewTop, viewBottom,
+                                             [page](const QWidget* holder) { return anchorCandidatesIn(page, holder); }))
+        chain_.push_back({widget, widget->mapTo(page, QPoint(0, 0)).y()});
+    watchChain(true);
+}
+
+std::optional<int> ScrollAnchor::heldOffset() const {
+    const QWidget* page = area_->widget();
+    if (!page) return std::nullopt;
+    // The block, or, when it went, the nearest of its holders still on the page.
+    for (const Held& held : chain_) {
+        const QWidget* widget = held.widget.data();
+        if (widget && page->isAncestorOf(widget) && widget->isVisibleTo(page))
+            return widget->mapTo(page, QPoint(0, 0)).y() - held.top;
+    }
+    return std::nullopt;
+}
+
+void ScrollAnchor::keep() {
+    if (keeping_ || chain_.empty()) return;
+    QScrollBar* bar = area_->verticalScrollBar();
+    if (bar->isSliderDown()) return;   // the player is moving the page
+    const std::optional<int> moved = heldOffset();
+    if (!moved) return;
+    const int target = scrollKeepingAnchor(scrollWas_, 0, *moved, bar->minimum(), bar->maximum());
+    if (target != bar->value()) {
+        keeping_ = true;
+        bar->setValue(target);
+        keeping_ = false;
+    }
+    chooseOnceSettled();
+}
+
+void ScrollAnchor::chooseOnceSettled() {
+    if (settling_) return;
+    settling_ = true;
+    QTimer::singleShot(0, this, [this] {
+        settling_ = false;
+        if (!area_->isVisible() || area_->verticalScrollBar()->isSliderDown()) return;
+        // Kept where it was, the block stays the one held; where the page could not keep it
+        // (it ended above the block's place), the page is where the player now sees it.
+        const std::optional<int> moved = heldOffset();
+        if (!moved || area_->verticalScrollBar()->value() != scrollWas_ + *moved) choose();
+    });
+}
+
+void keepAnchorInView(QScrollArea* area) {
+    if (!area->findChild<ScrollAnchor*>(QString(), Qt::FindDirectChildrenOnly)) new ScrollAnchor(area);
+}
+
+}  // namespace vq
