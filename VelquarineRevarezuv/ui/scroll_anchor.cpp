@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "ui/lazy_row_column.hpp"
+
 namespace vq {
 
 namespace {
@@ -19,7 +21,10 @@ std::vector<AnchorCandidate<QWidget*>> anchorCandidatesIn(const QWidget* page, c
         // The focus ring follows the focus around the page; it is nobody's place.
         if (!widget || widget->isWindow() || widget->isHidden() || qobject_cast<QFocusFrame*>(widget)) continue;
         const int top = widget->mapTo(page, QPoint(0, 0)).y();
-        candidates.push_back({widget, top, top + widget->height(), !qobject_cast<QAbstractScrollArea*>(widget)});
+        // A list places its own rows, and a row may move far when the list is sorted or
+        // filtered anew: the page keeps the list, not a row that would take the view with it.
+        const bool placesItsOwn = qobject_cast<QAbstractScrollArea*>(widget) || qobject_cast<LazyRowColumn*>(widget);
+        candidates.push_back({widget, top, top + widget->height(), !placesItsOwn});
     }
     return candidates;
 }

@@ -25,7 +25,7 @@ struct AnchorCandidate {
     Box box;
     int top = 0;
     int bottom = 0;          // one past its last row
-    bool holdsBoxes = true;  // false: chosen as a whole (a list that scrolls by itself)
+    bool holdsBoxes = true;  // false: chosen as a whole (a list that places its own rows)
 };
 
 // The block a page scrolled to show page rows [viewTop, viewBottom) keeps in place: the one
