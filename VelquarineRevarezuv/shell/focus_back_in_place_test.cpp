@@ -110,6 +110,49 @@ TEST(FocusBackInPlace, ARosterRowCutByTheWindowsEdgeTakesTheFocusBackFromItsProf
     }
 }
 
+// Find's results: a card cut by the window's bottom edge opens its profile with a click, and
+// Done closes it; the results stay where the player left them.
+TEST(FocusBackInPlace, AFindResultCutByTheWindowsEdgeOpensAndClosesItsProfileInPlace) {
+    Window w;
+    w.root->setSection(RootSection::find);
+    QWidget* preset = testing::find(w.root.get(), QStringLiteral("finderPreset-Poison damage"));
+    ASSERT_NE(preset, nullptr);
+    QTest::mouseClick(preset, Qt::LeftButton);
+    QScrollArea* results = testing::find<QScrollArea>(w.root.get(), QStringLiteral("finderScroll"));
+    ASSERT_NE(results, nullptr);
+    const auto topOf = [&](const QWidget* widget) { return widget->mapTo(results->viewport(), QPoint()).y(); };
+    QWidget* card = nullptr;
+    ASSERT_TRUE(testing::waitUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            card = nullptr;
+            for (QWidget* made : results->widget()->findChildren<QWidget*>())
+                if (made->objectName().startsWith(QLatin1String("finderResult-")) && made->isVisible() &&
+                    topOf(made) + made->height() > results->viewport()->height() && (!card || topOf(made) < topOf(card)))
+                    card = made;
+            return card != nullptr;
+        },
+        10s));
+    const QString cardName = card->objectName();
+    Window::cutAtTheBottom(results, card, card->height() / 3);
+    ASSERT_FALSE(isWhollyInView(card));
+    const int scrolled = results->verticalScrollBar()->value();
+
+    QTest::mouseClick(card, Qt::LeftButton);
+    QPointer<ChampionProfileView> profile = w.root->findChild<ChampionProfileView*>();
+    ASSERT_FALSE(profile.isNull());
+    QApplication::setActiveWindow(profile);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(profile));
+    EXPECT_EQ(results->verticalScrollBar()->value(), scrolled) << "the results moved as the profile opened";
+    QTest::mouseClick(testing::find(profile.data(), QStringLiteral("done")), Qt::LeftButton);
+    ASSERT_TRUE(testing::waitUntil([&] { return profile.isNull() || !profile->isVisible(); }, 5s));
+    w.activate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(results->verticalScrollBar()->value(), scrolled) << "the results moved as the profile closed";
+    ASSERT_NE(w.root->focusWidget(), nullptr);
+    EXPECT_EQ(w.root->focusWidget()->objectName(), cardName);
+}
+
 TEST(FocusBackInPlace, BackFromABuildPageLeavesTheGridAsThePlayerLeftIt) {
     for (const bool byKeys : {false, true}) {
         SCOPED_TRACE(byKeys ? "worked from the keys" : "worked with the mouse");

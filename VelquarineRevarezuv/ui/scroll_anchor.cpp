@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "ui/lazy_row_column.hpp"
+#include "ui/scroll_reveal.hpp"
 
 namespace vq {
 
@@ -122,6 +123,9 @@ void ScrollAnchor::chooseOnceSettled() {
     QTimer::singleShot(0, this, [this] {
         settling_ = false;
         if (!area_->isVisible() || area_->verticalScrollBar()->isSliderDown()) return;
+        // The page laid out to its end first: the window system's events may have come between
+        // the blocks' moves and the new scroll range, which would keep the block by itself.
+        layOutPendingWidgets();
         // Kept where it was, the block stays the one held; where the page could not keep it
         // (it ended above the block's place), the page is where the player now sees it.
         const std::optional<int> moved = heldOffset();
