@@ -246,9 +246,10 @@ TEST(AccountSyncClicks, OpeningThePairingCodeNearTheBottomShowsItWhole) {
 }
 
 // The game starting or stopping shows or hides "RAID isn't running" at the page's top, and a
-// phone's first sync adds "Last phone connection" above the QR toggle: scrolled down, the page
-// keeps the controls in view where they stood; at its top, the page simply grows.
-TEST(AccountSyncClicks, ABlockAboveTheViewLeavesWhatIsInViewInPlace) {
+// phone's first sync adds "Last phone connection" above the QR toggle, with no click: scrolled
+// down, the page keeps the controls in view where they stood, whether the block is above the view
+// or inside it, above them; at its top, the page simply grows.
+TEST(AccountSyncClicks, ABlockAppearingOrGoingAboveTheControlsInViewLeavesThemInPlace) {
     const struct {
         const char* name;
         bool gameRunning;
@@ -261,23 +262,33 @@ TEST(AccountSyncClicks, ABlockAboveTheViewLeavesWhatIsInViewInPlace) {
         {"a phone's first sync", true, [](testing::ModelHarness& models) { models.phoneSync->transfer(); }, "lastPhoneConnection",
          true},
     };
-    for (const bool atTheTop : {false, true}) {
+    enum class Page { scrolledPastTheBlock, atItsEnd, atItsTop };
+    for (const Page page : {Page::scrolledPastTheBlock, Page::atItsEnd, Page::atItsTop}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (atTheTop ? ", the page at its top" : ", the page scrolled down"));
+            SCOPED_TRACE(std::string(c.name) + (page == Page::scrolledPastTheBlock ? ", the page scrolled past the block"
+                                                : page == Page::atItsEnd           ? ", the page at its end"
+                                                                                   : ", the page at its top"));
             AccountWindow window;
-            window.models.phoneSync->phones = phones(8);
+            window.models.phoneSync->phones = phones(page == Page::scrolledPastTheBlock ? 8 : 2);
             window.models.setGameRunning(c.gameRunning);
             window.models.enableSync();
-            // Short, with the phones listed, so that the QR toggle can stand at the window's top.
-            window.show(QSize(1180, 560));
-            window.find<DisclosureGroup>(QStringLiteral("connectedPhones"))->setExpanded(true);
+            if (page == Page::scrolledPastTheBlock) {
+                // Short, with the phones listed, so that the QR toggle can stand at the window's top.
+                window.show(QSize(1180, 560));
+                window.find<DisclosureGroup>(QStringLiteral("connectedPhones"))->setExpanded(true);
+            } else {
+                window.show();
+            }
             const auto shown = [&] {
                 const QWidget* block = window.find(QString::fromLatin1(c.block));
                 return block && block->isVisibleTo(window.view.get());
             };
             ASSERT_TRUE(waitFor([&] { return shown() != c.appears; }));
             QWidget* toggle = window.find<DisclosureGroup>(QStringLiteral("showPairingQRCode"))->toggle();
-            if (!atTheTop) window.placeNearTheTop(toggle, 6);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QScrollBar* bar = window.scroll->verticalScrollBar();
+            if (page == Page::scrolledPastTheBlock) window.placeNearTheTop(toggle, 6);
+            if (page == Page::atItsEnd) bar->setValue(bar->maximum());
             const int before = window.offset();
             const int toggleAt = window.inViewport(toggle).top();
 
@@ -285,15 +296,17 @@ TEST(AccountSyncClicks, ABlockAboveTheViewLeavesWhatIsInViewInPlace) {
             ASSERT_TRUE(waitFor([&] { return shown() == c.appears; }));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
-            if (atTheTop) {
+            if (page == Page::atItsTop) {
                 EXPECT_EQ(window.offset(), 0);
                 if (c.appears) EXPECT_GT(window.inViewport(toggle).top(), toggleAt) << "the page grows below the block";
                 continue;
             }
             EXPECT_NEAR(window.inViewport(toggle).top(), toggleAt, 1);
-            EXPECT_NE(window.offset(), before) << "the block changed nothing above the view";
             const QWidget* block = window.find(QString::fromLatin1(c.block));
-            if (c.appears) EXPECT_LT(window.inViewport(block).bottom(), 0) << "the block appeared in view";
+            if (page == Page::scrolledPastTheBlock) {
+                EXPECT_NE(window.offset(), before) << "the block changed nothing above the view";
+                if (c.appears) EXPECT_LT(window.inViewport(block).bottom(), 0) << "the block appeared in view";
+            }
         }
     }
 }

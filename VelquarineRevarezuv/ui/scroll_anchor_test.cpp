@@ -1,5 +1,6 @@
 #include "ui/scroll_anchor.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,14 @@ struct Box {
     bool scrollsItself = false;
 };
 
-std::vector<std::string> chainIn(const Box& page, int viewTop, int viewBottom) {
+std::vector<std::string> chainIn(const Box& page, int viewTop, int viewBottom, bool wholly = false) {
     const auto boxesIn = [](const Box* holder) {
         std::vector<AnchorCandidate<const Box*>> candidates;
         for (const Box& box : holder->inside) candidates.push_back({&box, box.top, box.bottom, !box.scrollsItself});
         return candidates;
     };
     std::vector<std::string> names;
-    for (const Box* box : scrollAnchorChain(&page, viewTop, viewBottom, boxesIn)) names.push_back(box->name);
+    for (const Box* box : scrollAnchorChain(&page, viewTop, viewBottom, boxesIn, wholly)) names.push_back(box->name);
     return names;
 }
 
@@ -60,6 +61,21 @@ TEST(ScrollAnchor, TheBlockKeptIsTheHighestThatStartsInViewInsideWhatTheViewsTop
         SCOPED_TRACE(c.name);
         EXPECT_EQ(chainIn(kPage, c.viewTop, c.viewBottom), c.chain);
     }
+}
+
+// Seen upside down, and whole, the same rule finds the last block wholly in view.
+TEST(ScrollAnchor, UpsideDownTheBlockKeptIsTheLowestThatEndsInView) {
+    const std::function<Box(const Box&)> flip = [&flip](const Box& box) {
+        Box flipped{box.name, -box.bottom, -box.top, {}, box.scrollsItself};
+        for (const Box& inside : box.inside) flipped.inside.push_back(flip(inside));
+        return flipped;
+    };
+    const Box upsideDown = flip(kPage);
+    // The view from 200 to 980: the running block's bottom (1000) is below it, its toggle is not.
+    EXPECT_EQ(chainIn(upsideDown, -980, -200, true),
+              (std::vector<std::string>{"showPairingQRCode", "syncRunningBlock", "iphoneCard"}));
+    // The view from 200 to 710: the account card ends in it, but starts above it.
+    EXPECT_EQ(chainIn(upsideDown, -710, -200, true), (std::vector<std::string>{"accountStatusLine", "raidAccountCard"}));
 }
 
 TEST(ScrollAnchor, TheScrollKeepsTheBlockWhereItStoodAndAPageAtItsTopGrows) {
