@@ -1,6 +1,8 @@
 // Clicks on the Account & Sync page in the main window, as a mouse user makes them: a button
 // that goes away after its click leaves the page where it is, a double click on Disconnect
 // disconnects one phone, and a group the player opens near the window's bottom comes into view.
+// With no click at all, a block that appears or goes above the view leaves in place what the
+// player sees.
 #include <functional>
 
 #include <QAbstractButton>
@@ -43,9 +45,9 @@ struct AccountWindow {
         env.revarezuv = models.model.get();
         env.accountSync = &models.accountSync;
     }
-    void show() {
+    void show(QSize size = QSize(1180, 700)) {
         view = std::make_unique<RootView>(env);
-        view->resize(1180, 700);
+        view->resize(size);
         view->setSection(RootSection::account);
         view->show();
         view->activateWindow();
@@ -73,6 +75,13 @@ struct AccountWindow {
         bar->setValue(bar->value() + inViewport(control).bottom() + 1 + above - scroll->viewport()->height());
         ASSERT_EQ(inViewport(control).bottom() + 1 + above, scroll->viewport()->height());
         ASSERT_LT(bar->value(), bar->maximum()) << "the page must go on below";
+    }
+    // Scrolls the page so that the control's top stands `below` pixels under the window's top.
+    void placeNearTheTop(const QWidget* control, int below) const {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QScrollBar* bar = scroll->verticalScrollBar();
+        bar->setValue(bar->value() + inViewport(control).top() - below);
+        ASSERT_EQ(inViewport(control).top(), below);
     }
     std::vector<QAbstractButton*> disconnectButtons() const {
         std::vector<QAbstractButton*> shown;
@@ -234,6 +243,72 @@ TEST(AccountSyncClicks, OpeningThePairingCodeNearTheBottomShowsItWhole) {
     EXPECT_GE(roomBelow, 0);
     EXPECT_LE(roomBelow, style::kCardSpacing);
     EXPECT_GT(window.offset(), before);
+}
+
+// The game starting or stopping shows or hides "RAID isn't running" at the page's top, and a
+// phone's first sync adds "Last phone connection" above the QR toggle, with no click: scrolled
+// down, the page keeps the controls in view where they stood, whether the block is above the view
+// or inside it, above them; at its top, the page simply grows.
+TEST(AccountSyncClicks, ABlockAppearingOrGoingAboveTheControlsInViewLeavesThemInPlace) {
+    const struct {
+        const char* name;
+        bool gameRunning;
+        std::function<void(testing::ModelHarness&)> change;
+        const char* block;   // the block that appears or goes
+        bool appears;
+    } cases[] = {
+        {"the game stops", true, [](testing::ModelHarness& models) { models.setGameRunning(false); }, "raidNotRunningCard", true},
+        {"the game starts", false, [](testing::ModelHarness& models) { models.setGameRunning(true); }, "raidNotRunningCard", false},
+        {"a phone's first sync", true, [](testing::ModelHarness& models) { models.phoneSync->transfer(); }, "lastPhoneConnection",
+         true},
+    };
+    enum class Page { scrolledPastTheBlock, atItsEnd, atItsTop };
+    for (const Page page : {Page::scrolledPastTheBlock, Page::atItsEnd, Page::atItsTop}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (page == Page::scrolledPastTheBlock ? ", the page scrolled past the block"
+                                                : page == Page::atItsEnd           ? ", the page at its end"
+                                                                                   : ", the page at its top"));
+            AccountWindow window;
+            window.models.phoneSync->phones = phones(page == Page::scrolledPastTheBlock ? 8 : 2);
+            window.models.setGameRunning(c.gameRunning);
+            window.models.enableSync();
+            if (page == Page::scrolledPastTheBlock) {
+                // Short, with the phones listed, so that the QR toggle can stand at the window's top.
+                window.show(QSize(1180, 560));
+                window.find<DisclosureGroup>(QStringLiteral("connectedPhones"))->setExpanded(true);
+            } else {
+                window.show();
+            }
+            const auto shown = [&] {
+                const QWidget* block = window.find(QString::fromLatin1(c.block));
+                return block && block->isVisibleTo(window.view.get());
+            };
+            ASSERT_TRUE(waitFor([&] { return shown() != c.appears; }));
+            QWidget* toggle = window.find<DisclosureGroup>(QStringLiteral("showPairingQRCode"))->toggle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QScrollBar* bar = window.scroll->verticalScrollBar();
+            if (page == Page::scrolledPastTheBlock) window.placeNearTheTop(toggle, 6);
+            if (page == Page::atItsEnd) bar->setValue(bar->maximum());
+            const int before = window.offset();
+            const int toggleAt = window.inViewport(toggle).top();
+
+            c.change(window.models);
+            ASSERT_TRUE(waitFor([&] { return shown() == c.appears; }));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            if (page == Page::atItsTop) {
+                EXPECT_EQ(window.offset(), 0);
+                if (c.appears) EXPECT_GT(window.inViewport(toggle).top(), toggleAt) << "the page grows below the block";
+                continue;
+            }
+            EXPECT_NEAR(window.inViewport(toggle).top(), toggleAt, 1);
+            const QWidget* block = window.find(QString::fromLatin1(c.block));
+            if (page == Page::scrolledPastTheBlock) {
+                EXPECT_NE(window.offset(), before) << "the block changed nothing above the view";
+                if (c.appears) EXPECT_LT(window.inViewport(block).bottom(), 0) << "the block appeared in view";
+            }
+        }
+    }
 }
 
 }  // namespace account_sync_clicks_test

@@ -16,6 +16,7 @@
 #include "ui/focus_in_view.hpp"
 #include "ui/focus_order.hpp"
 #include "ui/open_link.hpp"
+#include "ui/scroll_anchor.hpp"
 #include "ui/store_links.hpp"
 #include "ui/window_placement.hpp"
 
@@ -47,6 +48,7 @@ MainWindow::MainWindow(StartupController& startup, AppServices services, std::fu
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(stack_);
+    keepAnchorInView(scroll);
     setCentralWidget(scroll);
     installMenus(openHelp);
     connect(&startup_, &StartupController::changed, this, &MainWindow::refresh);

@@ -9,6 +9,7 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
+#include "ui/scroll_anchor.hpp"
 #include "ui/styles.hpp"
 
 namespace vq {
@@ -96,6 +97,7 @@ QScrollArea* backdropScrollArea(QWidget* content) {
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
     content->setAutoFillBackground(false);   // setWidget turns it on; the backdrop shows through
+    keepAnchorInView(scroll);
     return scroll;
 }
 

@@ -27,7 +27,8 @@ private:
 };
 
 // A frameless, vertically scrolling area through which the backdrop shows, holding `content`
-// (which takes the area's width).
+// (which takes the area's width). What is in view stays put when the content above it changes
+// (ui/scroll_anchor.hpp).
 QScrollArea* backdropScrollArea(QWidget* content);
 
 // A scroll page over the backdrop whose content is one left-aligned column, sections 22

@@ -81,9 +81,11 @@ void FocusReturn::closed(QWidget* sheet) {
     opened_.erase(at);
     QWidget* window = opened.window;
     if (!window || !window->isVisible()) return;
+    // As the sheet was worked last: it hands that on to the window only after this.
+    const bool byKeys = workedWithKeys(sheet);
     if (QWidget* opener = opened.opener; opener && opener->isVisible()) {
         if (canTakeFocus(opener)) {
-            focusInView(opener, Qt::OtherFocusReason);
+            giveFocusBack(opener, byKeys);
         } else {
             // Disabled while the work it started runs (a check): it takes the focus back once
             // enabled, unless something else took it meanwhile.
@@ -97,7 +99,7 @@ void FocusReturn::closed(QWidget* sheet) {
     QWidget* nearest = nullptr;
     QWidget* replacement = opened.trail ? findByTrail(window, *opened.trail, &nearest) : nullptr;
     if (canTakeFocus(replacement)) {
-        focusInView(replacement, Qt::OtherFocusReason);
+        giveFocusBack(replacement, byKeys);
         return;
     }
     QWidget* focused = window->focusWidget();
@@ -116,7 +118,17 @@ void FocusReturn::enabled(QWidget* widget) {
     const Waiting waiting = *at;
     waiting_.erase(at);
     if (waiting.window && waiting.window->focusWidget() == waiting.heldBy.data() && canTakeFocus(widget))
-        focusInView(widget, Qt::OtherFocusReason);
+        giveFocusBack(widget, workedWithKeys(waiting.window));
+}
+
+bool workedWithKeys(const QWidget* widget) { return widget && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange); }
+
+void giveFocusBack(QWidget* control, bool byKeys) {
+    if (byKeys) {
+        focusInView(control, Qt::OtherFocusReason);
+    } else {
+        control->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void returnFocusToOpeners(QApplication& app) {

@@ -2,6 +2,7 @@
 // back to the control that opened it, to that control made anew while the sheet was open, or,
 // when neither is there, to the nearest control in view; an opener disabled for the moment (a
 // check that runs) takes it back once it is enabled again, unless the focus moved meanwhile.
+// The page scrolls to it only when the sheet was worked with the keys.
 #pragma once
 
 #include <optional>
@@ -49,6 +50,14 @@ private:
     std::vector<Opened> opened_;
     std::vector<Waiting> waiting_;
 };
+
+// Gives the focus back to `control` where it stands. Only while the player works the window with
+// the keys (`byKeys`: the focus ring shows) does every list it is in scroll to show it; after a
+// click the page stays where the mouse left it, a control cut by the window's edge included.
+void giveFocusBack(QWidget* control, bool byKeys);
+
+// Whether `widget`'s window is worked with the keys now, as its focus ring shows it.
+bool workedWithKeys(const QWidget* widget);
 
 // Installs one FocusReturn for the application.
 void returnFocusToOpeners(QApplication& app);

@@ -2,6 +2,7 @@
 
 #include "ui/focus_in_view.hpp"
 #include "ui/focus_order.hpp"
+#include "ui/focus_return.hpp"
 #include "ui/window_placement.hpp"
 
 namespace vq {
@@ -38,7 +39,9 @@ void NavigationStack::pop() {
     QWidget* target = opener.control && page->isAncestorOf(opener.control) ? opener.control.data() : nullptr;
     if (!canTakeFocus(target) && opener.trail) target = findByTrail(page, *opener.trail);
     if (!canTakeFocus(target)) target = firstControlInView(page);
-    if (target) focusInView(target, Qt::OtherFocusReason);
+    // The list under it scrolls to it only for the keys; after a click the page comes back as
+    // the player left it.
+    if (target) giveFocusBack(target, workedWithKeys(this));
 }
 
 void NavigationStack::popToRoot() {

@@ -20,7 +20,7 @@ public:
     // Shows the page on top; the stack owns it.
     void push(QWidget* page);
     // Back one page; the root page stays. The popped page is deleted; the focus it held goes
-    // back to the control that opened it.
+    // back to the control that opened it, scrolled to only while the keys work the window.
     void pop();
     // Back to the root page.
     void popToRoot();

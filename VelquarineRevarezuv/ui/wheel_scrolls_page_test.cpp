@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
