@@ -357,7 +357,12 @@ void RecommendationView::finishList() {
     MemberCell* swapped = swappedMemberCell();
     appliedSwap_.reset();
     if (swapped && (focusedCell || !window()->focusWidget() || window()->focusWidget() == list_)) {
-        swapped->memberButton()->setFocus(Qt::OtherFocusReason);
+        // Chosen from the keys, the new member is shown whole, portrait and name: the sheet gave
+        // the focus back to its Options button, below them.
+        if (window()->testAttribute(Qt::WA_KeyboardFocusChange))
+            focusInView(swapped->memberButton(), Qt::OtherFocusReason);
+        else
+            swapped->memberButton()->setFocus(Qt::OtherFocusReason);
     } else if (focusedCell && focusedCell->first < cellRows_.size() && !cellRows_[focusedCell->first].empty()) {
         const auto& cells = cellRows_[focusedCell->first];
         cells[std::min(focusedCell->second, cells.size() - 1)]->memberButton()->setFocus(Qt::OtherFocusReason);

@@ -415,14 +415,20 @@ TEST(RecommendationView, ASegmentChosenByKeyboardKeepsTheFocusOnItsReplacement) 
 }
 
 // A swap chosen with Space (or Return) on a candidate: the member who took the slot has the
-// focus once the sheet has closed.
+// focus once the sheet has closed, shown whole, though the list stood with the slot's portrait
+// cut at the top (as Shift+Tab up to its Options button leaves it).
 TEST(RecommendationView, ASwapChosenByKeyboardLeavesTheFocusOnTheNewMember) {
     ShownScreen s(raid::GameContent::clanBoss, 160);
     RecommendationView& view = s.activated();
+    view.resize(950, 560);   // a laptop's window: the cards go on below the fold
     for (const auto key : {Qt::Key_Return, Qt::Key_Space}) {
         SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Return");
+        testing::spin(30);
         MemberCell* cell = view.teamItems()[0]->card()->memberCells()[2];
-        cell->memberButton()->setFocus();
+        QScrollBar* bar = view.list()->verticalScrollBar();
+        bar->setValue(bar->value() + cell->memberButton()->mapTo(view.list()->viewport(), QPoint(0, 0)).y() + 40);
+        ASSERT_LT(cell->memberButton()->mapTo(view.list()->viewport(), QPoint(0, 0)).y(), 0) << "the portrait is not cut";
+        cell->optionsButton()->setFocus();   // the sheet gives the focus back there, below the portrait
         cell->optionsMenu()->findChild<QAction*>(QStringLiteral("memberSwap"))->trigger();
         ASSERT_TRUE(testing::waitUntil([&] { return view.swapSheet() && view.swapSheet()->options(); }, std::chrono::minutes(2)));
         ASSERT_FALSE(view.swapSheet()->options()->empty());
@@ -440,8 +446,9 @@ TEST(RecommendationView, ASwapChosenByKeyboardLeavesTheFocusOnTheNewMember) {
         }));
         ASSERT_NE(view.focusWidget(), nullptr);
         EXPECT_EQ(view.focusWidget()->objectName().toStdString(), "teamMember-" + replacement);
-        EXPECT_TRUE(view.focusWidget()->isVisible());
+        EXPECT_TRUE(isWhollyInView(view.focusWidget())) << "the new member is cut";
     }
+    view.setAttribute(Qt::WA_KeyboardFocusChange, false);
 }
 
 }  // namespace recommendation_view_test

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusFrame>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,7 +15,9 @@
 #include "testing/fake_services.hpp"
 #include "testing/recommendation_fixtures.hpp"
 #include "testing/widget_testing.hpp"
+#include "ui/focus_in_view.hpp"
 #include "ui/focus_ring.hpp"
+#include "ui/lazy_row_column.hpp"
 
 namespace vq {
 namespace focus_visible_test {
@@ -213,6 +217,57 @@ TEST(FocusVisible, DownAndUpMoveTheFocusedRosterRowInView) {
     QTest::keyClick(row, Qt::Key_Up);
     EXPECT_NE(QApplication::focusWidget(), row);
     EXPECT_LT(QApplication::focusWidget()->y(), row->y());
+}
+
+// Page Down, Page Up, Home and End on a roster row move the current row as a list does, by a page
+// or to the list's ends, each time to a row shown whole with its ring: the row Return opens is
+// the one the player sees.
+TEST(FocusVisible, PageKeysMoveTheCurrentRosterRowByAPageInView) {
+    Window window(120);
+    window.root->setSection(RootSection::roster);
+    settle();
+    auto* list = testing::find<QScrollArea>(window.root.get(), QStringLiteral("rosterList"));
+    auto* rows = testing::find<LazyRowColumn>(window.root.get(), QStringLiteral("rosterRowList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(rows, nullptr);
+    list->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(list, Qt::Key_Tab);
+    ASSERT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->objectName().startsWith(QStringLiteral("championRow-")));
+    for (int press = 0; press < 8; ++press) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    const auto place = [&]() -> long {
+        for (const auto& [index, row] : rows->madeRows())
+            if (row == QApplication::focusWidget()) return long(index);
+        return -1;
+    };
+    const long last = long(rows->rowCount()) - 1;
+    const long shownAtOnce = list->viewport()->height() / 58;   // rows 56 high, 2 apart
+    ASSERT_EQ(place(), 8);
+    const struct {
+        const char* name;
+        Qt::Key key;
+        std::function<bool(long from, long to)> moved;
+    } steps[] = {
+        {"Page Down: a page further", Qt::Key_PageDown, [&](long from, long to) { return to >= from + shownAtOnce - 1; }},
+        {"Page Down again", Qt::Key_PageDown, [&](long from, long to) { return to >= from + shownAtOnce - 1; }},
+        {"Page Up: a page back", Qt::Key_PageUp, [&](long from, long to) { return to <= from - (shownAtOnce - 1); }},
+        {"End: the last row", Qt::Key_End, [&](long, long to) { return to == last; }},
+        {"Page Down on the last row: stays", Qt::Key_PageDown, [&](long from, long to) { return to == from; }},
+        {"Home: the first row", Qt::Key_Home, [](long, long to) { return to == 0; }},
+        {"Page Up on the first row: stays", Qt::Key_PageUp, [](long from, long to) { return to == from; }},
+        {"Page Down from the top", Qt::Key_PageDown, [&](long from, long to) { return to >= from + shownAtOnce - 1; }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const long from = place();
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        settle();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(focused->objectName().startsWith(QStringLiteral("championRow-"))) << describe(focused);
+        EXPECT_TRUE(step.moved(from, place())) << "from row " << from << " to row " << place();
+        EXPECT_TRUE(isWhollyInView(focused)) << describe(focused) << " is not shown whole";
+        EXPECT_TRUE(ringedIsVisibleAround(*focused)) << describe(focused) << " shows no ring";
+    }
 }
 
 }  // namespace focus_visible_test

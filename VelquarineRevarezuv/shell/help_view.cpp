@@ -1,12 +1,16 @@
 #include "shell/help_view.hpp"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "shell/account_sync_status.hpp"
 #include "ui/app_version.hpp"
 #include "ui/brand_panels.hpp"
+#include "ui/focus_in_view.hpp"
+#include "ui/focus_order.hpp"
 #include "ui/iphone_app_link.hpp"
 #include "ui/open_link.hpp"
 #include "ui/store_links.hpp"
@@ -92,6 +96,32 @@ HelpView::HelpView(AppServices services, QWidget* parent) : ScrollPage(true, par
     version->setObjectName(QStringLiteral("helpVersionLine"));
     data->content()->addWidget(version);
     page->addWidget(data);
+}
+
+HelpWindow::HelpWindow(AppServices services, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("help"));
+    setWindowTitle(QStringLiteral("Velquarine Help"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // Outside the main window's root view: only the services, the empty catalogue.
+    layout->addWidget(new HelpView(services));
+    // The desktop's close-window key, as every window of the Mac edition has one.
+    auto* close = new QShortcut(QKeySequence::Close, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+}
+
+bool HelpWindow::focusNextPrevChild(bool next) {
+    if (const std::optional<bool> moved = focusNextPrevInWindow(this, next)) return *moved;
+    return QWidget::focusNextPrevChild(next);
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))) {
+        close();
+        return;
+    }
+    if (pressFocusedButton(this, event)) return;
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace vq

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -35,7 +36,14 @@
 #include "testing/store_environment.hpp"
 #include "testing/update_harness.hpp"
 #include "testing/widget_testing.hpp"
+#include "shell/help_view.hpp"
+#include "shell/main_window.hpp"
+#include "shell/velquarine_app.hpp"
+#include "testing/catalogue_fixtures.hpp"
+#include "testing/fake_services.hpp"
+#include "ui/focus_in_view.hpp"
 #include "ui/focus_ring.hpp"
+#include "ui/memory_roster_store.hpp"
 
 namespace vq {
 namespace keyboard_place_test {
@@ -121,7 +129,7 @@ TEST(KeyboardPlace, ASheetOpenedFromTheKeysShowsItsFocusAtOnceWhereReturnDoesWha
          "encounterBossSpeed", "applyEncounterSettings"},
         {"Battle records", [&](QWidget* w) { return new TeamBattleRecordView(w, h.env, raid::testing::clanBossSetup()); },
          "battleGoal", nullptr},
-        {"Battle records, attempts saved above the form (the form's fields below the fold)",
+        {"Battle records, attempts saved above the form (its Goal below the fold, scrolled whole into view)",
          [&](QWidget* w) {
              for (int attempt = 0; attempt < 4; ++attempt) {
                  TeamBattleRecordView earlier(nullptr, h.env, raid::testing::clanBossSetup());
@@ -130,7 +138,7 @@ TEST(KeyboardPlace, ASheetOpenedFromTheKeysShowsItsFocusAtOnceWhereReturnDoesWha
              }
              return new TeamBattleRecordView(w, h.env, raid::testing::clanBossSetup());
          },
-         "saveBattleAttempt", "saveBattleAttempt"},
+         "battleGoal", nullptr},
         {"Enemy team",
          [&](QWidget* w) { return new ArenaOpponentPickerView(w, h.env.championDataset, {}, [](std::set<std::string>) {}); },
          "enemySearch", "done"},
@@ -150,7 +158,7 @@ TEST(KeyboardPlace, ASheetOpenedFromTheKeysShowsItsFocusAtOnceWhereReturnDoesWha
         bringToFront(sheet);
         EXPECT_EQ(focusName(sheet), c.focus);
         EXPECT_TRUE(showsFocus(sheet)) << "no focus shown on " << focusName(sheet);
-        EXPECT_TRUE(sheet->focusWidget() && !sheet->focusWidget()->visibleRegion().isEmpty()) << "the focus is out of view";
+        EXPECT_TRUE(sheet->focusWidget() && isWhollyInView(sheet->focusWidget())) << "the focus is not shown whole";
 
         std::vector<std::string> pressed;
         for (QAbstractButton* button : sheet->findChildren<QAbstractButton*>())
@@ -317,6 +325,144 @@ TEST(KeyboardPlace, ASavedBattleAttemptGivesTheFocusBackToTheRecordButtonItCameF
     EXPECT_TRUE(page->teamItems()[0]->card()->isAncestorOf(focused)) << "focus in the wrong card";
     EXPECT_EQ(list->verticalScrollBar()->value(), scrolled) << "the list moved";
     EXPECT_TRUE(showsFocus(w.root.get()));
+}
+
+// Tab through a form sheet on a screen too short for it: every control the focus reaches is
+// shown whole, a text field with its frame and not only its caret, and so is the field a sheet
+// opens on below the attempts saved above its form.
+TEST(KeyboardPlace, EveryControlTheFocusReachesInAFormSheetIsShownWhole) {
+    testing::StoreEnvironment h;
+    const raid::Champion& champion = *h.env.championDataset->champion("kael");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TeamBattleRecordView earlier(nullptr, h.env, raid::testing::clanBossSetup());
+        testing::find<GrowingTextField>(&earlier, QStringLiteral("battleGoal"))->setText(QStringLiteral("most damage"));
+        testing::find<QPushButton>(&earlier, QStringLiteral("saveBattleAttempt"))->click();
+    }
+    const struct {
+        const char* name;
+        std::function<QDialog*(QWidget*)> make;
+    } sheets[] = {
+        {"Battle records, two attempts saved",
+         [&](QWidget* w) { return new TeamBattleRecordView(w, h.env, raid::testing::clanBossSetup()); }},
+        {"Battle settings",
+         [&](QWidget* w) {
+             return new EncounterSettingsView(w, raid::GameContent::clanBoss, {champion}, raid::EncounterContext{},
+                                              [](const raid::EncounterContext&) {});
+         }},
+    };
+    for (const auto& c : sheets) {
+        SCOPED_TRACE(c.name);
+        Opener opener([&](QWidget* w) {
+            QDialog* sheet = c.make(w);
+            // Shorter than a laptop's screen leaves a sheet at twice the scale.
+            if (auto* fitted = qobject_cast<Sheet*>(sheet)) fitted->setOpeningSize(QSize(560, 300), QSize(640, 330));
+            return sheet;
+        });
+        ASSERT_TRUE(opener.sheet);
+        QDialog* sheet = opener.sheet;
+        bringToFront(sheet);
+        ASSERT_NE(sheet->focusWidget(), nullptr);
+        EXPECT_TRUE(isWhollyInView(sheet->focusWidget())) << "opened on " << focusName(sheet) << ", cut";
+        for (int press = 1; press <= 40; ++press) {
+            keyIn(sheet, Qt::Key_Tab);
+            QWidget* focused = sheet->focusWidget();
+            ASSERT_NE(focused, nullptr);
+            EXPECT_TRUE(isWhollyInView(focused)) << "Tab " << press << " to " << describe(focused) << ": cut";
+        }
+    }
+}
+
+// A page with a bar laid over the top of its list (a later sibling overlapping the viewport):
+// the control the focus reaches is shown below it.
+TEST(KeyboardPlace, AControlTheFocusReachesIsShownBelowABarOverThePage) {
+    QWidget window;
+    window.resize(400, 300);
+    auto* area = new QScrollArea(&window);
+    area->setGeometry(0, 0, 400, 300);
+    area->setWidgetResizable(true);
+    auto* content = new QWidget;
+    content->setMinimumHeight(1200);
+    std::vector<QPushButton*> buttons;
+    for (int i = 0; i < 20; ++i) {
+        buttons.push_back(new QPushButton(QStringLiteral("Control %1").arg(i), content));
+        buttons.back()->setGeometry(20, 20 + i * 58, 200, 40);
+    }
+    area->setWidget(content);
+    auto* bar = new QWidget(&window);   // made after the area: drawn over it
+    bar->setGeometry(0, 0, 400, 44);
+    auto* notice = new QWidget(&window);
+    notice->setGeometry(40, 250, 320, 50);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto clearOfCovers = [&](QWidget* control) {
+        const QRect place(control->mapTo(&window, QPoint(0, 0)), control->size());
+        return isWhollyInView(control) && place.top() >= bar->geometry().bottom() + 1 &&
+               place.bottom() < notice->geometry().top();
+    };
+    const struct {
+        const char* name;
+        int scrolledTo;
+        int control;
+    } cases[] = {
+        {"above the view, under the bar once scrolled the least", 600, 8},
+        {"just under the bar", 40, 1},
+        {"under the notice at the bottom", 0, 4},
+        {"far below", 0, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        area->verticalScrollBar()->setValue(c.scrolledTo);
+        focusInView(buttons[std::size_t(c.control)], Qt::OtherFocusReason);
+        EXPECT_TRUE(clearOfCovers(buttons[std::size_t(c.control)]))
+            << "at " << buttons[std::size_t(c.control)]->mapTo(&window, QPoint(0, 0)).y();
+    }
+}
+
+// The Help window (F1) opened from the keys shows its focus at once with the ring, Tab moves it,
+// and Escape closes the window; opened with a click, it shows no ring until a key is pressed.
+TEST(KeyboardPlace, TheHelpWindowOpenedFromTheKeysShowsItsFocusAndEscapeClosesIt) {
+    struct Opener : RosterStoreOpener {
+        std::shared_ptr<RosterStoreContext> open(const std::filesystem::path&) override {
+            return std::make_shared<MemoryRosterStore>();
+        }
+    } store;
+    testing::FakeServices fakes;
+    StartupController::Dependencies deps;
+    deps.applicationFolder = [] { return std::filesystem::path("/nowhere"); };
+    deps.storeOpener = &store;
+    deps.loadCatalogue = [] { return raid::ChampionDataset::parse(raid::testing::syntheticCatalogueJson(12)); };
+    deps.versionLine = [] { return std::string("Velquarine 0.1.0 (Build 1) \u00B7 Linux Test"); };
+    VelquarineApp app(std::move(deps), fakes.services());
+    QWidget& main = app.mainWindow();
+    main.show();
+    bringToFront(&main);
+    ASSERT_TRUE(testing::waitUntil([&] { return !screenTabOrder(&main).empty(); }));
+    screenTabOrder(&main).front()->setFocus(Qt::MouseFocusReason);   // the window worked with the mouse so far
+    keyIn(&main, Qt::Key_F1);
+    QWidget* help = app.helpWindow();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
+    bringToFront(help);
+    testing::spin(30);
+    EXPECT_TRUE(showsFocus(help)) << "no focus shown on " << focusName(help);
+    keyIn(help, Qt::Key_Tab);
+    EXPECT_TRUE(showsFocus(help)) << "no focus shown on " << focusName(help);
+    EXPECT_NE(ringed(help), nullptr);
+    keyIn(help, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible()) << "Escape left Help open";
+
+    // Opened with the mouse: no ring until the keys are used.
+    main.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    app.openHelp();
+    bringToFront(help);
+    testing::spin(30);
+    EXPECT_EQ(ringed(help), nullptr);
+    keyIn(help, Qt::Key_Tab);
+    testing::spin(30);
+    EXPECT_TRUE(showsFocus(help)) << "no focus shown on " << focusName(help);
+    help->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    help->close();
 }
 
 }  // namespace keyboard_place_test

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -29,10 +31,15 @@
 #include "roster/roster_champion_detail_view.hpp"
 #include "shell/content_picker_view.hpp"
 #include "shell/root_view.hpp"
+#include "shell/stored_roster.hpp"
 #include "teams/arena_opponent_views.hpp"
 #include "teams/encounter_settings_view.hpp"
+#include "testing/catalogue_fixtures.hpp"
+#include "testing/fake_services.hpp"
+#include "testing/model_harness.hpp"
 #include "testing/recommendation_fixtures.hpp"
 #include "testing/store_environment.hpp"
+#include "ui/focus_in_view.hpp"
 #include "ui/focus_order.hpp"
 #include "ui/navigation.hpp"
 #include "testing/widget_testing.hpp"
@@ -494,6 +501,133 @@ TEST(KeyboardWalk, TheClanBossPageAndItsSheetsByKeyboard) {
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isVisible());
     sheet->close();
+}
+
+// The main window with the Account & Sync page of the real model, as the program shows it.
+struct ModelWindow {
+    testing::FakeServices fakes;
+    testing::ModelHarness models;
+    AppEnvironment env;
+    std::unique_ptr<RootView> root;
+
+    explicit ModelWindow(QSize size = {1366, 768}) {
+        env.services = fakes.services();
+        env.championDataset = std::make_shared<const raid::ChampionDataset>(testing::catalogueOf({"kael"}));
+        env.store = StoredRosterOpener().open(models.folder / "roster.store");
+        env.revarezuv = models.model.get();
+        env.accountSync = &models.accountSync;
+        root = std::make_unique<RootView>(env);
+        root->resize(size);
+        root->show();
+        root->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(root.get()));
+        testing::waitUntil([&] { return !models.model->isStarting(); });
+    }
+    ~ModelWindow() { root->setAttribute(Qt::WA_KeyboardFocusChange, false); }
+    QWidget* focused() const { return QApplication::focusWidget(); }
+};
+
+std::string focusedName() { return QApplication::focusWidget() ? describe(QApplication::focusWidget()) : "nothing"; }
+
+// Up and Down walk the controls of the page they are pressed in and stop at its ends: from the
+// last control of Help or of Account & Sync, Down leaves the focus there and the section shown.
+// Tab from there still crosses into the sidebar, on the section shown.
+TEST(KeyboardWalk, UpAndDownStayInThePageWhileTabCrossesIntoTheSidebar) {
+    ModelWindow w;
+    for (const RootSection section : {RootSection::help, RootSection::account}) {
+        const QString row = QStringLiteral("macSection-") + QString::fromStdString(std::string(title(section)));
+        SCOPED_TRACE(row.toStdString());
+        w.root->setSection(section);
+        testing::spin(30);
+        QWidget* page = w.root->page(section);
+        std::vector<QAbstractButton*> buttons;
+        for (QWidget* stop : screenTabOrder(page))
+            if (auto* button = qobject_cast<QAbstractButton*>(stop)) buttons.push_back(button);
+        ASSERT_GE(buttons.size(), 2u);
+        const struct {
+            const char* name;
+            QWidget* from;
+            Qt::Key key;
+            std::function<bool(const QWidget*)> expected;
+        } steps[] = {
+            {"Down on the last control: stays", buttons.back(), Qt::Key_Down,
+             [&](const QWidget* to) { return to == buttons.back(); }},
+            {"Down again: stays", buttons.back(), Qt::Key_Down, [&](const QWidget* to) { return to == buttons.back(); }},
+            {"Up on the last control: the one above, in the page", buttons.back(), Qt::Key_Up,
+             [&](const QWidget* to) { return to != buttons.back() && page->isAncestorOf(to); }},
+            {"Up on the first button: stays in the page", buttons.front(), Qt::Key_Up,
+             [&](const QWidget* to) { return to && (to == page || page->isAncestorOf(to)); }},
+            {"Down on the first button: the next control of the page", buttons.front(), Qt::Key_Down,
+             [&](const QWidget* to) { return to != buttons.front() && page->isAncestorOf(to); }},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.from->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(step.from, step.key);
+            EXPECT_TRUE(step.expected(w.focused())) << "focus on " << focusedName();
+            EXPECT_EQ(w.root->section(), section);
+            if (w.focused()) EXPECT_TRUE(isWhollyInView(w.focused())) << focusedName() << " is cut";
+        }
+        buttons.back()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(buttons.back(), Qt::Key_Tab);
+        EXPECT_EQ(w.focused() ? w.focused()->objectName() : QString(), row);
+    }
+
+    // A sheet's arrows stop at its ends too, rather than going round.
+    Roster r;
+    auto* profile = new ChampionProfileView(r.champion("kael"), std::nullopt, r.h.env, w.root.get());
+    profile->setAttribute(Qt::WA_DeleteOnClose);
+    profile->open();
+    QApplication::setActiveWindow(profile);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(profile));
+    const std::vector<QWidget*> stops = screenTabOrder(profile);
+    ASSERT_GE(stops.size(), 2u);
+    stops.back()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(stops.back(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), stops.back()) << "focus on " << focusedName();
+    profile->close();
+}
+
+// Page Down and Page Up on a page that is no list scroll it, and the focus goes with the view:
+// after each press the focused control is wholly in view, the first one in view when the page
+// went down, the last when it went up, so that Return never acts on a control out of view.
+TEST(KeyboardWalk, PageKeysScrollAPageAndTheFocusStaysOnAControlInView) {
+    ModelWindow w({1180, 560});
+    for (const RootSection section : {RootSection::help, RootSection::account}) {
+        SCOPED_TRACE(std::string(title(section)));
+        w.root->setSection(section);
+        testing::spin(30);
+        QWidget* page = w.root->page(section);
+        auto* area = page->findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        QScrollBar* bar = area->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << "the page must scroll";
+        bar->setValue(0);
+        QWidget* first = firstControlInView(area->widget());
+        ASSERT_NE(first, nullptr);
+        first->setFocus(Qt::TabFocusReason);
+        const struct {
+            Qt::Key key;
+            int presses;
+        } moves[] = {{Qt::Key_PageDown, 8}, {Qt::Key_PageUp, 8}};
+        for (const auto& move : moves) {
+            int scrolled = 0;
+            for (int press = 1; press <= move.presses; ++press) {
+                SCOPED_TRACE((move.key == Qt::Key_PageDown ? "Page Down " : "Page Up ") + std::to_string(press));
+                const int before = bar->value();
+                QWidget* from = w.focused();
+                ASSERT_NE(from, nullptr);
+                QTest::keyClick(from, move.key);
+                QWidget* to = w.focused();
+                ASSERT_NE(to, nullptr);
+                EXPECT_TRUE(to == area || isWhollyInView(to)) << focusedName() << " is out of view";
+                EXPECT_TRUE(to == area || page->isAncestorOf(to)) << focusedName() << " left the page";
+                scrolled += bar->value() != before;
+            }
+            EXPECT_GT(scrolled, 0) << "the page never scrolled";
+            EXPECT_EQ(bar->value(), move.key == Qt::Key_PageDown ? bar->maximum() : 0);
+        }
+    }
 }
 
 }  // namespace keyboard_walk_test

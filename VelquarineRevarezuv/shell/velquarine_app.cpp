@@ -1,8 +1,6 @@
 #include "shell/velquarine_app.hpp"
 
 #include <QCoreApplication>
-#include <QShortcut>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include "common/application_folder.hpp"
@@ -42,20 +40,15 @@ void VelquarineApp::setModels(AppModels* models) {
 
 void VelquarineApp::openHelp() {
     if (!help_) {
-        help_ = std::make_unique<QWidget>();
-        help_->setObjectName(QStringLiteral("help"));
-        help_->setWindowTitle(QStringLiteral("Velquarine Help"));
+        help_ = std::make_unique<HelpWindow>(services_);
         // Centred on the main window's screen, fitted to it.
         placeWindow(*help_, QSize(720, 740), QSize(560, 540), main_.get(), false);
-        auto* layout = new QVBoxLayout(help_.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        // Outside the main window's root view: only the services, the empty catalogue.
-        layout->addWidget(new HelpView(services_));
-        // The desktop's close-window key, as every window of the Mac edition has one.
-        auto* close = new QShortcut(QKeySequence::Close, help_.get());
-        connect(close, &QShortcut::activated, help_.get(), &QWidget::close);
     }
+    const bool byKeys = main_->testAttribute(Qt::WA_KeyboardFocusChange);
     help_->show();
+    // Opened from the keys (F1, or the menu worked with them), it shows its focus at once, as a
+    // sheet does; opened with a click, it is worked with the mouse. (Showing a window clears it.)
+    help_->setAttribute(Qt::WA_KeyboardFocusChange, byKeys);
     help_->raise();
     help_->activateWindow();
 }

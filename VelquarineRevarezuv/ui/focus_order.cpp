@@ -15,6 +15,9 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include "ui/page_keys.hpp"
+#include "ui/scroll_reveal.hpp"
+
 namespace vq {
 
 namespace {
@@ -165,6 +168,7 @@ std::vector<QWidget*> screenTabOrder(QWidget* root, QWidget* alsoIncluding) {
 }
 
 bool focusNextInScreenOrder(QWidget* root, bool forward) {
+    if (const std::optional<bool> stepped = arrowStepInPage(root, forward)) return *stepped;
     QWidget* current = root->window()->focusWidget();
     if (current && !root->isAncestorOf(current)) return false;
     const std::vector<QWidget*> stops = screenTabOrder(root, current);
@@ -179,22 +183,18 @@ bool focusNextInScreenOrder(QWidget* root, bool forward) {
         next = stops[forward ? (index + 1) % stops.size() : (index + stops.size() - 1) % stops.size()];
     }
     next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    // Every list the control scrolls in shows it, however the focus came in.
-    for (QWidget* holder = next->parentWidget(); holder && holder != root->window(); holder = holder->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(holder); area && area->widget() && area->widget()->isAncestorOf(next))
-            area->ensureWidgetVisible(next);
+    // Every list the control scrolls in shows it whole, however the focus came in (Qt's own
+    // scroll area shows a text field's caret alone).
+    revealInScrollAreas(next, next->rect(), 50);
     return true;
 }
 
 void focusInView(QWidget* control, Qt::FocusReason reason) {
     control->setFocus(reason);
-    // A list moves only as far as needed, and not at all for a control wholly in view already.
-    for (QWidget* holder = control->parentWidget(); holder && !holder->isWindow(); holder = holder->parentWidget()) {
-        auto* area = qobject_cast<QScrollArea*>(holder);
-        if (!area || !area->widget() || !area->widget()->isAncestorOf(control)) continue;
-        const QRect place(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
-        if (!area->viewport()->rect().contains(place)) area->ensureWidgetVisible(control, 0, 0);
-    }
+    // A list moves only as far as needed, and not at all for a control wholly in view already;
+    // where the control stands once the page is laid out (a sheet just shown).
+    layOutPendingWidgets();
+    revealInScrollAreas(control, control->rect(), 0);
 }
 
 std::optional<FocusPlace> focusPlaceIn(QWidget* root) {
@@ -245,10 +245,10 @@ QWidget* firstControlInView(QWidget* holder) {
 }
 
 QWidget* openingControl(QWidget* window) {
-    // A field below the fold is left for Tab to reach: opening there would scroll away what
-    // the sheet shows first (the attempts already saved above a battle record's form).
+    // A field below the fold too (a battle record's form under its saved attempts): the sheet
+    // scrolls the least that shows it whole.
     for (QWidget* control : screenTabOrder(window))
-        if (isFieldToFill(control) && canTakeFocus(control) && !control->visibleRegion().isEmpty()) return control;
+        if (isFieldToFill(control) && canTakeFocus(control)) return control;
     for (QPushButton* button : window->findChildren<QPushButton*>())
         if (button->isDefault() && canTakeFocus(button) && button->window() == window) return button;
     return nullptr;

@@ -53,14 +53,14 @@ QWidget* findByTrail(QWidget* root, const ControlTrail& trail, QWidget** nearest
 
 // Whether the control can hold the focus now: shown, enabled and taking it.
 bool canTakeFocus(const QWidget* control);
-// Gives the focus to `control` and scrolls every list it is in to show it.
+// Gives the focus to `control` and scrolls every list it is in the least that shows it whole.
 void focusInView(QWidget* control, Qt::FocusReason reason);
 // The first control under `holder` in the screen's order that can take the focus and is in
 // view in its window; null when there is none.
 QWidget* firstControlInView(QWidget* holder);
 
-// The control a window that has just opened starts on: its first empty text field in view, for
-// the player to fill, or else its default button, the one that Return presses; null when it has
+// The control a window that has just opened starts on: its first empty text field, for the
+// player to fill (in view or not: focusInView shows it), or else its default button, the one that Return presses; null when it has
 // neither.
 QWidget* openingControl(QWidget* window);
 

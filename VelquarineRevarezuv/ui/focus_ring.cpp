@@ -100,11 +100,14 @@ bool FocusRingTracker::eventFilter(QObject* watched, QEvent* event) {
         follow();
         return false;
     }
-    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
+    // A key that is a shortcut (F1 for Help) reaches the focused control as ShortcutOverride
+    // alone: it is the keyboard at work all the same.
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::MouseButtonPress &&
+        type != QEvent::MouseButtonDblClick)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget) return false;
-    const bool byKeys = type == QEvent::KeyPress;
+    const bool byKeys = type == QEvent::KeyPress || type == QEvent::ShortcutOverride;
     if (byKeys && isModifierKey(static_cast<QKeyEvent*>(event)->key())) return false;
     QWidget* window = widget->window();
     if (window->testAttribute(Qt::WA_KeyboardFocusChange) == byKeys) return false;

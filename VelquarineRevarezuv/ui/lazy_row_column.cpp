@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "ui/scroll_reveal.hpp"
+
 namespace vq {
 
 LazyRowColumn::LazyRowColumn(QWidget* parent) : QWidget(parent) {
@@ -153,26 +155,55 @@ void LazyRowColumn::showEvent(QShowEvent* event) {
     updateRows();
 }
 
+std::optional<std::size_t> LazyRowColumn::rowAfterKey(std::size_t from, int key) const {
+    const std::size_t count = rowCount();
+    const auto rowBottom = [&](std::size_t i) { return i + 1 < count ? tops_[i + 1] - spacing_ : tops_.back(); };
+    // A page is what the list shows at once: Page Down goes to the last row wholly in view were
+    // the current row at the top, and that row then stands at the bottom; Page Up mirrors it.
+    const int page = viewport_ ? viewport_->height() : height();
+    switch (key) {
+        case Qt::Key_Up: return from > 0 ? std::optional(from - 1) : std::nullopt;
+        case Qt::Key_Down: return from + 1 < count ? std::optional(from + 1) : std::nullopt;
+        case Qt::Key_Home: return std::size_t(0);
+        case Qt::Key_End: return count - 1;
+        case Qt::Key_PageDown: {
+            std::size_t to = from;
+            while (to + 1 < count && rowBottom(to + 1) <= tops_[from] + page) ++to;
+            return std::max(to, std::min(from + 1, count - 1));
+        }
+        case Qt::Key_PageUp: {
+            std::size_t to = from;
+            while (to > 0 && tops_[to - 1] >= rowBottom(from) - page) --to;
+            return from > 0 ? std::min(to, from - 1) : 0;
+        }
+        default: return std::nullopt;
+    }
+}
+
 bool LazyRowColumn::moveFocus(QWidget* row, const QKeyEvent& key) {
     // Qt's buttons take Up and Down for the focus chain, whose order is the order rows were made
-    // in as the list scrolled, not the list's.
-    if ((key.key() != Qt::Key_Up && key.key() != Qt::Key_Down) || (key.modifiers() & ~Qt::KeypadModifier)) return false;
-    const auto from = std::find_if(rows_.begin(), rows_.end(), [row](const auto& made) { return made.second == row; });
-    if (from == rows_.end()) return false;
-    const bool up = key.key() == Qt::Key_Up;
-    if (up ? from->first == 0 : from->first + 1 >= rowCount()) return true;   // the list's end: the focus stays
-    const std::size_t to = up ? from->first - 1 : from->first + 1;
+    // in as the list scrolled, not the list's; Page Up, Page Down, Home and End would scroll the
+    // list and leave the focus on a row out of view.
+    static constexpr int kListKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+    if (std::find(std::begin(kListKeys), std::end(kListKeys), key.key()) == std::end(kListKeys) ||
+        (key.modifiers() & ~Qt::KeypadModifier))
+        return false;
+    const auto made = std::find_if(rows_.begin(), rows_.end(), [row](const auto& made) { return made.second == row; });
+    if (made == rows_.end()) return false;
+    const std::size_t from = made->first;   // the rows are made anew as the list scrolls
+    const std::optional<std::size_t> to = rowAfterKey(from, key.key());
+    if (!to || *to == from) return true;   // the list's end: the focus stays
     // Rows a screen either side of the view are made, so the next one is unless the focused row
-    // was scrolled far away: then the view goes to it first.
-    if (!rows_.contains(to) && scroll_ && scroll_->widget()) {
-        const QPoint place = mapTo(scroll_->widget(), QPoint(0, tops_[to]));
+    // was scrolled far away or the key goes further (Home, End): then the view goes to it first.
+    if (!rows_.contains(*to) && scroll_ && scroll_->widget()) {
+        const QPoint place = mapTo(scroll_->widget(), QPoint(0, tops_[*to]));
         scroll_->ensureVisible(place.x(), place.y());
         updateRows();
     }
-    const auto next = rows_.find(to);
+    const auto next = rows_.find(*to);
     if (next == rows_.end()) return true;
-    next->second->setFocus(up ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-    if (scroll_) scroll_->ensureWidgetVisible(next->second, 0, 0);
+    next->second->setFocus(*to < from ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    revealInScrollAreas(next->second, next->second->rect(), 0);
     return true;
 }
 

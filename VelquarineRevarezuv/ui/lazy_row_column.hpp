@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,11 @@ private:
     // Hides and deletes rows, keyed by the position whose row (if made) takes a focused one's focus.
     void retireRows(std::map<std::size_t, QWidget*> rows);
     // Up and Down on a row: the focus goes to the row above or below, as in a list, in view;
-    // false when the key is not one of them.
+    // Page Up and Page Down move it by a page, Home and End to the first and last row; false
+    // when the key is not one of them.
     bool moveFocus(QWidget* row, const QKeyEvent& key);
+    // The row those keys go to from row `from`; none past the list's ends.
+    std::optional<std::size_t> rowAfterKey(std::size_t from, int key) const;
 
     std::vector<int> tops_;   // each row's top; one more entry: the column's height
     int spacing_ = 0;

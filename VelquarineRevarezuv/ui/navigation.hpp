@@ -36,7 +36,7 @@ private:
 
 // A window-modal dialog: at least `minimum`, opening at `ideal`, both made to fit the screen of
 // its parent when it is first shown (ui/window_placement.hpp). It opens on its first empty text
-// field in view, or else on its default button, unless it gave the focus to a control of its own before.
+// field, shown whole, or else on its default button, unless it gave the focus to a control of its own before.
 // Escape closes it; Return presses the focused button, or else the default one. Tab follows the
 // screen's order (ui/focus_order.hpp).
 class Sheet : public QDialog {

@@ -23,18 +23,54 @@ QScrollArea* enclosingScrollArea(const QWidget* widget) {
 
 void layOutPendingWidgets() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
 
+// The part of `area`'s viewport, in its coordinates, that the player sees: inside the widgets it
+// sits in up to the scroll area around it (or the window, for the outermost), and clear of a bar
+// stacked over the page's top or bottom (a widget made later than the area, or than a widget it
+// sits in, that overlaps it: a toolbar or notice laid over the page). A cover taller than half
+// of it (an overlay over the whole page while it updates) hides nothing that scrolling shows.
+QRect seenPartOfViewport(const QScrollArea* area) {
+    const QWidget* viewport = area->viewport();
+    const QWidget* window = viewport->window();
+    const QScrollArea* outer = enclosingScrollArea(area);
+    const QWidget* stop = outer ? outer->widget() : window;
+    const auto inWindow = [window](const QWidget* widget) { return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()); };
+    QRect seen = inWindow(viewport);
+    for (const QWidget* holder = viewport->parentWidget(); holder && holder != stop && !holder->isWindow();
+         holder = holder->parentWidget())
+        seen &= inWindow(holder);
+    if (!outer) seen &= window->rect();
+    for (const QWidget* below = area; below && below != stop && !below->isWindow(); below = below->parentWidget()) {
+        const QObjectList& siblings = below->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(below)) + 1; i < siblings.size(); ++i) {
+            const auto* over = qobject_cast<const QWidget*>(siblings[i]);
+            if (!over || over->isWindow() || !over->isVisible()) continue;
+            const QRect cover = inWindow(over) & seen;
+            if (cover.isEmpty() || cover.height() * 2 > seen.height()) continue;
+            if (cover.center().y() < seen.center().y())
+                seen.setTop(cover.bottom() + 1);
+            else
+                seen.setBottom(cover.top() - 1);
+        }
+    }
+    return seen.translated(-viewport->mapTo(window, QPoint(0, 0)));
+}
+
 void revealInScrollAreas(const QWidget* widget, const QRect& region, int margin) {
     const QWidget* from = widget;
     QRect shown = region;
     for (QScrollArea* area = enclosingScrollArea(widget); area; area = enclosingScrollArea(area)) {
         const QWidget* page = area->widget();
         const QRect onPage(from->mapTo(page, shown.topLeft()), shown.size());
-        QScrollBar* bar = area->verticalScrollBar();
-        bar->setValue(scrollRevealing(bar->value(), area->viewport()->height(), onPage.top() - margin,
-                                      onPage.bottom() + 1 + margin));
-        // What the outer areas are to show is the part this one shows.
         const QWidget* viewport = area->viewport();
-        shown = QRect(page->mapTo(viewport, onPage.topLeft()), onPage.size()) & viewport->rect();
+        QRect seen = seenPartOfViewport(area);
+        if (seen.isEmpty()) seen = viewport->rect();
+        // The page's rows the seen part starts at, now and once scrolled.
+        QScrollBar* bar = area->verticalScrollBar();
+        const int seenFrom = bar->value() + seen.top();
+        bar->setValue(scrollRevealing(seenFrom, seen.height(), onPage.top() - margin, onPage.bottom() + 1 + margin) -
+                      seen.top());
+        // What the outer areas are to show is the part this one shows.
+        shown = QRect(page->mapTo(viewport, onPage.topLeft()), onPage.size()) & seen;
         if (shown.isEmpty()) return;
         from = viewport;
     }

@@ -21,8 +21,14 @@ QScrollArea* enclosingScrollArea(const QWidget* widget);
 // positions and scroll ranges are those of the page as it now stands.
 void layOutPendingWidgets();
 
+// The part of the scroll area's viewport, in its coordinates, that the player sees: clipped by
+// the widgets it sits in (the window's edge, for a page the window is too small for), and below
+// or above a bar laid over the page's top or bottom edge.
+QRect seenPartOfViewport(const QScrollArea* area);
+
 // Scrolls every scroll area `widget` sits in, innermost first, the least that shows `region`
-// (in the widget's coordinates) with `margin` above and below it.
+// (in the widget's coordinates) with `margin` above and below it, inside the part of each
+// viewport that is seen.
 void revealInScrollAreas(const QWidget* widget, const QRect& region, int margin);
 
 }  // namespace vq
