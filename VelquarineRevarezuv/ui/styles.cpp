@@ -16,6 +16,7 @@
 
 #include "ui/focus_ring.hpp"
 #include "ui/focus_return.hpp"
+#include "ui/press_guard.hpp"
 #include "ui/wheel_scrolls_page.hpp"
 
 namespace vq::style {
@@ -241,6 +242,7 @@ void applyApplicationStyle(QApplication& app) {
     app.setPalette(p);
     letTheWheelScrollPages(app);
     returnFocusToOpeners(app);
+    actOnlyWhereThePressAimed(app);
 }
 
 void setTextColor(QWidget* widget, const QColor& color) {
