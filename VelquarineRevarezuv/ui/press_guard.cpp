@@ -1,7 +1,6 @@
 #include "ui/press_guard.hpp"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyleHints>
@@ -71,8 +70,7 @@ private:
         QRect place;   // the control's, global
         QPointF at;    // global
         Qt::MouseButton button = Qt::NoButton;
-        quint64 timestamp = 0;
-        QElapsedTimer clock;
+        quint64 timestamp = 0;   // none: no press yet
         quint64 windowChanges = 0;
         bool answered = false;   // a second press was let through: the next press starts anew
     };
@@ -98,15 +96,12 @@ private:
         return widget && open_.control && (widget == open_.control || widget->isAncestorOf(open_.control));
     }
 
+    // Timed by the presses' own times, when the player made them: a second press that waited
+    // while the first click was at work is judged by when it was made, not when it came.
     bool withinDoubleClick(const QMouseEvent& event) const {
-        if (!first_.clock.isValid() || event.button() != first_.button) return false;
-        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        // A press the program made itself carries no time of its own: it is timed by when it came.
-        if (first_.timestamp == 0 || event.timestamp() == 0) {
-            if (first_.clock.elapsed() >= interval) return false;
-        } else if (event.timestamp() < first_.timestamp || event.timestamp() - first_.timestamp >= quint64(interval)) {
+        if (first_.timestamp == 0 || event.button() != first_.button || event.timestamp() < first_.timestamp ||
+            event.timestamp() - first_.timestamp >= quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()))
             return false;
-        }
         const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
         const QPointF moved = event.globalPosition() - first_.at;
         return qAbs(moved.x()) <= distance && qAbs(moved.y()) <= distance;
@@ -114,6 +109,8 @@ private:
 
     // Whether the press does nothing.
     bool pressed(QObject* watched, const QMouseEvent& event) {
+        // A press made by the program itself carries no time: no player's hand made it.
+        if (event.timestamp() == 0) return false;
         if (partOfOpenPress(watched, event)) return swallowing_;
         QWidget* control = nullptr;
         if (auto* window = qobject_cast<QWindow*>(watched))
@@ -134,8 +131,7 @@ private:
             return false;
         }
         first_ = {control, control->window(), globalPlaceOf(control), event.globalPosition(), event.button(),
-                  event.timestamp(), {}, windowChanges_, false};
-        first_.clock.start();
+                  event.timestamp(), windowChanges_, false};
         return false;
     }
 
