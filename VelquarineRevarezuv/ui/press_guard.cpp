@@ -75,13 +75,13 @@ private:
         bool answered = false;   // a second press was let through: the next press starts anew
     };
     // The press on its way now: the window gets it first, then the control, then the control's
-    // parents while none takes it, and Qt may follow it with a double-click event before its
-    // release. All of them share the verdict the first of them got.
+    // parents while none takes it (or the control under a popup that the press closed), and Qt
+    // may follow it with a double-click event before its release. All of them share the verdict
+    // the first of them got.
     struct Open {
         bool active = false;
         quint64 timestamp = 0;
         QPointF at;
-        QPointer<QWidget> control;
     };
 
     static bool swallow(QEvent* event, bool swallowed) {
@@ -89,11 +89,8 @@ private:
         return swallowed;
     }
 
-    bool partOfOpenPress(QObject* watched, const QMouseEvent& event) const {
-        if (!open_.active || event.timestamp() != open_.timestamp || event.globalPosition() != open_.at) return false;
-        if (qobject_cast<QWindow*>(watched)) return event.type() == QEvent::MouseButtonDblClick;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        return widget && open_.control && (widget == open_.control || widget->isAncestorOf(open_.control));
+    bool partOfOpenPress(const QMouseEvent& event) const {
+        return open_.active && event.timestamp() == open_.timestamp && event.globalPosition() == open_.at;
     }
 
     // Timed by the presses' own times, when the player made them: a second press that waited
@@ -111,14 +108,14 @@ private:
     bool pressed(QObject* watched, const QMouseEvent& event) {
         // A press made by the program itself carries no time: no player's hand made it.
         if (event.timestamp() == 0) return false;
-        if (partOfOpenPress(watched, event)) return swallowing_;
+        if (partOfOpenPress(event)) return swallowing_;
         QWidget* control = nullptr;
         if (auto* window = qobject_cast<QWindow*>(watched))
             control = controlPressedIn(window, event.globalPosition());
         else
             control = qobject_cast<QWidget*>(watched);
         if (!control) return false;
-        open_ = {true, event.timestamp(), event.globalPosition(), control};
+        open_ = {true, event.timestamp(), event.globalPosition()};
         swallowing_ = false;
         if (withinDoubleClick(event) && !first_.answered) {
             const bool aimedWhereItActs = first_.control == control && control->window() == first_.window &&
