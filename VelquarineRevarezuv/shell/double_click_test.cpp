@@ -23,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include "champions/champion_profile_view.hpp"
-#include "finder/champion_finder_view.hpp"
 #include "finder/finder_effect_picker.hpp"
 #include "recommendations/recommendation_view.hpp"
 #include "roster/roster_champion_detail_view.hpp"
