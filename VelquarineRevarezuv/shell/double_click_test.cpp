@@ -194,6 +194,7 @@ struct Window {
     testing::UpdateHarness updates;
     std::unique_ptr<RootView> root;
     std::unique_ptr<UpdateResultPresenter> presenter;
+    std::string picked;   // a champion the case adds
 
     Window() {
         testing::importCatalogueCapture(h.store(), *h.env.championDataset, 40);
@@ -323,6 +324,24 @@ TEST(DoubleClick, ASecondPressOnWhatTheFirstClickBroughtUnderThePointerDoesNothi
          [](Window& w) { return w.storedCopies("abbess") == 1; },
          [](Window& w) {
              EXPECT_EQ(w.storedCopies("abbess"), 1u);
+             EXPECT_EQ(w.open<ChampionProfileView>(), nullptr) << "the profile opened";
+         }},
+        {"Roster's search: a result",
+         [](Window& w) -> QWidget* {
+             w.root->setSection(RootSection::roster);
+             for (const auto& champion : w.h.env.championDataset->champions)
+                 if (w.storedCopies(champion.id) == 0) {
+                     w.picked = champion.id;
+                     w.shown<QLineEdit>(QStringLiteral("rosterSearch"))->setText(QString::fromStdString(champion.name));
+                     break;
+                 }
+             const QString row = QStringLiteral("championRow-") + QString::fromStdString(w.picked);
+             EXPECT_TRUE(testing::waitUntil([&] { return w.shown(row); }, 10s));
+             return Window::inView(w.shown(row));
+         },
+         [](Window& w) { return w.storedCopies(w.picked) == 1; },
+         [](Window& w) {
+             EXPECT_EQ(w.storedCopies(w.picked), 1u);
              EXPECT_EQ(w.open<ChampionProfileView>(), nullptr) << "the profile opened";
          }},
     };
