@@ -16,7 +16,6 @@
 #include "champions/finder_surface.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/icons.hpp"
-#include "ui/press_guard.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/segmented_control.hpp"
 #include "ui/styles.hpp"
@@ -232,10 +231,7 @@ void FinderAbilitiesSection::showChips(const std::vector<raid::EffectKind>& orde
         QPushButton*& chip = chips_[kind];
         if (!chip) {
             chip = abilityChip(kind);
-            if (!chipPresses_) chipPresses_ = new PressGuard(this);
-            chipPresses_->watch(chip);
             connect(chip, &QPushButton::clicked, this, [this, kind] {
-                chipPresses_->rowsMoved();
                 search_.removeEffect(kind);
                 Q_EMIT searchChanged();
             });

@@ -21,7 +21,6 @@ class QToolButton;
 
 namespace vq {
 
-class PressGuard;
 class SegmentedControl;
 
 class FinderAbilitiesSection : public QWidget {
@@ -57,8 +56,6 @@ private:
     QHBoxLayout* chipRow_ = nullptr;
     QPushButton* addAbility_ = nullptr;
     std::map<raid::EffectKind, QPushButton*> chips_;
-    // A chip's click takes it out from under the pointer: its double click removes one.
-    PressGuard* chipPresses_ = nullptr;
     std::vector<raid::EffectKind> chipOrder_;
     SegmentedControl* matchMode_ = nullptr;
     QToolButton* targetMenu_ = nullptr;

@@ -32,7 +32,6 @@
 #include "ui/brand_panels.hpp"
 #include "ui/busy_indicator.hpp"
 #include "ui/icons.hpp"
-#include "ui/press_guard.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/raised_gold_button.hpp"
 #include "ui/styles.hpp"
@@ -194,7 +193,6 @@ struct RosterImportView::ScanWork {
 RosterImportView::RosterImportView(const AppEnvironment& env, QWidget* parent)
     : Sheet(parent, QSize(560, 540), QSize(620, 720)), env_(env), loadingMessage_(kCheckingScreenshots) {
     setObjectName(QStringLiteral("rosterImportView"));
-    deletePresses_ = new PressGuard(this);
     setWindowTitle(QStringLiteral("Import roster (Beta)"));
     setAcceptDrops(true);
     auto* background = new AppBackground(false);
@@ -504,10 +502,8 @@ void RosterImportView::refresh() {
     }
     for (int i = 0; i < held; ++i) {
         auto* row = new CaptureRow(captures_[std::size_t(i)], i, [this, i] {
-            deletePresses_->rowsMoved();
             removeCapture(i);
         });
-        deletePresses_->watch(row->findChild<QToolButton*>(QStringLiteral("captureDelete-%1").arg(i)));
         row->setEnabled(!isLoading_);
         rows_->addWidget(row);
     }

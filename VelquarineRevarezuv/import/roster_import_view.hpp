@@ -24,7 +24,6 @@ class QVBoxLayout;
 
 namespace vq {
 
-class PressGuard;
 class RaisedGoldButton;
 
 class RosterImportView : public Sheet {
@@ -88,8 +87,6 @@ private:
     QWidget* emptyState_;
     QWidget* rowsHolder_;
     QVBoxLayout* rows_;
-    // A Delete takes its screenshot's row out from under the pointer: its double click deletes one.
-    PressGuard* deletePresses_;
     QPushButton* addMore_;
     QLabel* orderNote_;
     RaisedGoldButton* pickButton_;

@@ -218,6 +218,64 @@ TEST(AccountSyncClicks, ADoubleClickOnDisconnectDisconnectsOnePhone) {
     ASSERT_TRUE(waitFor([&] { return window.models.model->pairedDevices().size() == 2; }));
 }
 
+// The presses and releases that reach any control of the application while it lives.
+struct ReachedControls : QObject {
+    ReachedControls() {
+        for (QWidget* widget : QApplication::allWidgets()) widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease)
+            names.push_back(testing::describe(static_cast<QWidget*>(watched)));
+        return false;
+    }
+    std::vector<std::string> names;
+};
+
+// A double click on a button whose click changes the page above or around it: the second press
+// does nothing, whatever came under the pointer (at 2x, "Copy connection code" under "Enable
+// iPhone sync"; "Connected phones" under "Retry connection").
+TEST(AccountSyncClicks, ADoubleClickOnAButtonThatChangesThePageActsOnce) {
+    const struct {
+        const char* name;
+        std::function<void(testing::ModelHarness&)> arrange;
+        const char* button;
+        std::function<bool(AccountWindow&)> acted;
+    } cases[] = {
+        {"Enable iPhone sync", [](testing::ModelHarness&) {}, "enableIPhoneSync",
+         [](AccountWindow& window) { return !window.find(QStringLiteral("syncOffBlock"))->isVisible(); }},
+        {"Retry connection",
+         [](testing::ModelHarness& models) {
+             models.phoneSync->phones = phones(2);
+             models.phoneSync->pairingFailure = "The paired phones could not be read.";
+             models.enableSync();
+         },
+         "retrySyncConnection", [](AccountWindow& window) { return !window.find(QStringLiteral("syncFailedBlock"))->isVisible(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountWindow window;
+        c.arrange(window.models);
+        window.show();
+        window.models.phoneSync->pairingFailure.reset();   // the next try succeeds
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* button = window.find<QAbstractButton>(QString::fromLatin1(c.button));
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(button->isVisible());
+        window.scroll->ensureWidgetVisible(button, 0, 100);
+        const QPoint spot = button->mapTo(window.view.get(), button->rect().center());
+        ASSERT_TRUE(window.view->rect().contains(spot));
+        clickWindowAt(*window.view, spot, true);
+        ASSERT_TRUE(waitFor([&] { return c.acted(window); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QWidget* under = window.view->childAt(spot);
+        ASSERT_TRUE(under);
+        ReachedControls reached;
+        clickWindowAt(*window.view, spot);
+        EXPECT_EQ(reached.names, std::vector<std::string>{}) << "under the pointer: " << testing::describe(under);
+    }
+}
+
 // Opened near the window's bottom, "Show pairing QR code" scrolls the page the least that shows
 // the QR with its copy button.
 TEST(AccountSyncClicks, OpeningThePairingCodeNearTheBottomShowsItWhole) {

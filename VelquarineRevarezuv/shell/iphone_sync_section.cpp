@@ -19,7 +19,6 @@
 #include "ui/date_text.hpp"
 #include "ui/disclosure_group.hpp"
 #include "ui/iphone_app_link.hpp"
-#include "ui/press_guard.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/scroll_reveal.hpp"
 
@@ -178,7 +177,6 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
     phones_->setObjectName(QStringLiteral("connectedPhones"));
     auto* rows = new QWidget;
     phoneRows_ = columnIn(rows, 8);
-    phonePresses_ = new PressGuard(this);
     phones_->content()->addWidget(rows);
     phones_->content()->addWidget(makeText(QStringLiteral("Earlier app versions keep their existing connection. Replace "
                                                           "the connection code to revoke all phones."),
@@ -281,9 +279,7 @@ void IPhoneSyncSection::rebuildPhones() {
                                  TextStyle::callout),
                         1);
         auto* disconnect = destructiveButton(QStringLiteral("Disconnect"), "disconnectPhone");
-        phonePresses_->watch(disconnect);
         connect(disconnect, &QPushButton::clicked, this, [this, id = phone.id] {
-            phonePresses_->rowsMoved();
             model_.disconnectPhone(id);
         });
         line->addWidget(disconnect);

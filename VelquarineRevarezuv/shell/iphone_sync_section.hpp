@@ -21,7 +21,6 @@ class QVBoxLayout;
 namespace vq {
 
 class DisclosureGroup;
-class PressGuard;
 class MacRevarezuvModel;
 class PairingQRCodeView;
 class SymbolLabel;
@@ -95,8 +94,6 @@ private:
     QWidget* off_;
     DisclosureGroup* phones_;
     QVBoxLayout* phoneRows_;
-    // A Disconnect takes its row out from under the pointer: its double click disconnects one phone.
-    PressGuard* phonePresses_;
     QWidget* controls_;
     QPushButton* replaceSaved_;
     QPushButton* turnOff_;

@@ -15,7 +15,6 @@
 #include "champions/champion_tile.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/icons.hpp"
-#include "ui/press_guard.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
 
@@ -75,7 +74,6 @@ ArenaOpponentPickerView::ArenaOpponentPickerView(QWidget* parent, std::shared_pt
       selection_{std::move(selection), {}},
       onChange_(std::move(onChange)) {
     setObjectName(QStringLiteral("arenaOpponentPicker"));
-    presses_ = new PressGuard(this);
 
     search_ = new QLineEdit;
     search_->setObjectName(QStringLiteral("enemySearch"));
@@ -153,7 +151,6 @@ void ArenaOpponentPickerView::toggle(const std::string& championID) {
             });
         }
     }
-    presses_->rowsMoved();
     if (onChange_) onChange_(selection_.ids);
 }
 
@@ -169,7 +166,6 @@ void ArenaOpponentPickerView::showCandidates() {
         auto* row = new ChampionRow(champion, selection_.ids.contains(id), false, false, 1, std::nullopt,
                                     [this, id] { toggle(id); });
         row->setEnabled(selection_.rowEnabled(id));
-        presses_->watch(row);
         row->installEventFilter(this);
         return row;
     }, std::move(keys));
@@ -188,7 +184,6 @@ void ArenaOpponentPickerView::showChosen() {
         for (const raid::Champion* champion : chosenArenaOpponents(*dataset_, selection_.ids)) {
             const std::string id = champion->id;
             QPushButton* row = chosenOpponentRow(*champion, [this, id] { toggle(id); });
-            presses_->watch(row);
             row->installEventFilter(this);
             chosenRows_->addWidget(row);
         }

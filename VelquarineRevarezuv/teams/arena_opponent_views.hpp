@@ -22,7 +22,6 @@ class QVBoxLayout;
 
 namespace vq {
 
-class PressGuard;
 
 // The picker's catalogue rows, all of one height, made only while in view (LazyRowColumn): the
 // whole catalogue costs only the rows on screen, so a keystroke or a choice answers at once.
@@ -74,8 +73,6 @@ private:
     // The champions listed under the search, in the order shown.
     std::vector<const raid::Champion*> listed_;
     int rowHeight_ = 0;
-    // A choice or removal moves the rows: the second press of its double click chooses nothing.
-    PressGuard* presses_ = nullptr;
     // The last key or press on a row was a key: a choice from the keyboard.
     bool choiceByKeys_ = false;
 };

@@ -1,7 +1,8 @@
 #include "teams/arena_opponents.hpp"
 
+#include <algorithm>
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -113,12 +114,20 @@ TEST(ArenaOpponentPickerView, EditsTheChosenSetRowByRow) {
 
 // A left click at a point of the picker's window, routed as the window system's are: to the
 // widget under the point when the window takes it. Queued, it lands once the picker's work ends.
-// `press` is MouseButtonDblClick for the second press of a double click.
-void clickWindowAt(QWidget& window, QPoint at, bool queued = false, QEvent::Type press = QEvent::MouseButtonPress) {
+// `press` is MouseButtonDblClick for the second press of a double click. Made `gap` milliseconds
+// after the last click, on the test library's clock of events (which it moves on by its
+// double-click time after each release): the window system stamps each click with when the
+// player made it.
+void clickWindowAt(QWidget& window, QPoint at, bool queued = false, QEvent::Type press = QEvent::MouseButtonPress,
+                   int gap = 80) {
     QWindow* handle = window.windowHandle();
+    // (Time 0 is no time: that of an event the program makes itself.)
+    const int made = QTest::lastMouseTimestamp = std::max(1, QTest::lastMouseTimestamp + gap - QTest::mouseDoubleClickInterval);
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;   // a click the picker's work makes comes after
     for (const auto type : {press, QEvent::MouseButtonRelease}) {
         auto* event = new QMouseEvent(type, QPointF(at), QPointF(window.mapToGlobal(at)), Qt::LeftButton,
                                       type == press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        event->setTimestamp(quint64(made));
         if (queued) {
             QCoreApplication::postEvent(handle, event);
         } else {
@@ -128,12 +137,9 @@ void clickWindowAt(QWidget& window, QPoint at, bool queued = false, QEvent::Type
     }
 }
 
-// Waits out the time in which a press is taken for one aimed at the rows before they moved.
-void letTheRowsSettle() {
-    QElapsedTimer waited;
-    waited.start();
-    testing::waitUntil([&] { return waited.elapsed() > QApplication::doubleClickInterval() + 50; });
-}
+// The player waits out the time in which a press is taken for one aimed at the rows before they
+// moved.
+void letTheRowsSettle() { QTest::lastMouseTimestamp += QApplication::doubleClickInterval(); }
 
 // The whole shipped catalogue, as the player meets it: a search, a choice from it by a click,
 // and clicks that land while the rows move under the pointer.
@@ -166,7 +172,7 @@ TEST(ArenaOpponentPickerView, ListsTheWholeCatalogueByMakingOnlyTheRowsInView) {
     // Clicked as soon as it shows, the row is chosen. Neither the click queued during the work
     // nor one right after it (a double click) chooses the champion whose row has moved under
     // the pointer.
-    clickWindowAt(picker, kaelSpot);
+    clickWindowAt(picker, kaelSpot, false, QEvent::MouseButtonPress, QTest::mouseDoubleClickInterval);
     QApplication::processEvents();
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(picker.selection().ids, (std::set<std::string>{"kael"}));

@@ -2,38 +2,147 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyleHints>
 #include <QWidget>
+#include <QWindow>
 
 namespace vq {
 
 namespace {
 
-bool withinDoubleClick(const QElapsedTimer& time) {
-    return time.isValid() && time.elapsed() < QApplication::doubleClickInterval();
+QRect globalPlaceOf(const QWidget* control) { return {control->mapToGlobal(QPoint(0, 0)), control->size()}; }
+
+// The control a press at `at` on the window reaches, found as Qt finds it: in the open popup,
+// which takes every press while it is open, else in the window's widget.
+QWidget* controlPressedIn(const QWindow* window, QPointF at) {
+    QWidget* top = QApplication::activePopupWidget();
+    if (!top)
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->windowHandle() == window) {
+                top = widget;
+                break;
+            }
+    if (!top) return nullptr;
+    QWidget* child = top->childAt(top->mapFromGlobal(at.toPoint()));
+    return child ? child : top;
 }
+
+class SecondPressGuard : public QObject {
+public:
+    explicit SecondPressGuard(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+    ~SecondPressGuard() override {
+        if (qApp) qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Hide:
+                // Tooltips come and go with the pointer, not with clicks.
+                if (auto* widget = qobject_cast<QWidget*>(watched);
+                    widget && widget->isWindow() && widget->windowType() != Qt::ToolTip && !event->spontaneous())
+                    ++windowChanges_;
+                return false;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                return swallow(event, pressed(watched, *static_cast<QMouseEvent*>(event)));
+            case QEvent::MouseButtonRelease: {
+                open_.active = false;
+                if (!swallowing_) return false;
+                swallowing_ = static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
+                return swallow(event, true);
+            }
+            case QEvent::MouseMove:
+                // No drag starts from a press that did nothing.
+                return swallowing_ && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton && swallow(event, true);
+            default:
+                return false;
+        }
+    }
+
+private:
+    // A press the guard let through, as the first of a possible double click.
+    struct First {
+        QPointer<QWidget> control;
+        QPointer<QWidget> window;
+        QRect place;   // the control's, global
+        QPointF at;    // global
+        Qt::MouseButton button = Qt::NoButton;
+        quint64 timestamp = 0;   // none: no press yet
+        quint64 windowChanges = 0;
+        bool answered = false;   // a second press was let through: the next press starts anew
+    };
+    // The press on its way now: the window gets it first, then the control, then the control's
+    // parents while none takes it (or the control under a popup that the press closed), and Qt
+    // may follow it with a double-click event before its release. All of them share the verdict
+    // the first of them got.
+    struct Open {
+        bool active = false;
+        quint64 timestamp = 0;
+        QPointF at;
+    };
+
+    static bool swallow(QEvent* event, bool swallowed) {
+        if (swallowed) event->accept();
+        return swallowed;
+    }
+
+    bool partOfOpenPress(const QMouseEvent& event) const {
+        return open_.active && event.timestamp() == open_.timestamp && event.globalPosition() == open_.at;
+    }
+
+    // Timed by the presses' own times, when the player made them: a second press that waited
+    // while the first click was at work is judged by when it was made, not when it came.
+    bool withinDoubleClick(const QMouseEvent& event) const {
+        if (first_.timestamp == 0 || event.button() != first_.button || event.timestamp() < first_.timestamp ||
+            event.timestamp() - first_.timestamp >= quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()))
+            return false;
+        const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+        const QPointF moved = event.globalPosition() - first_.at;
+        return qAbs(moved.x()) <= distance && qAbs(moved.y()) <= distance;
+    }
+
+    // Whether the press does nothing.
+    bool pressed(QObject* watched, const QMouseEvent& event) {
+        // A press made by the program itself carries no time: no player's hand made it.
+        if (event.timestamp() == 0) return false;
+        if (partOfOpenPress(event)) return swallowing_;
+        QWidget* control = nullptr;
+        if (auto* window = qobject_cast<QWindow*>(watched))
+            control = controlPressedIn(window, event.globalPosition());
+        else
+            control = qobject_cast<QWidget*>(watched);
+        if (!control) return false;
+        open_ = {true, event.timestamp(), event.globalPosition()};
+        swallowing_ = false;
+        if (withinDoubleClick(event) && !first_.answered) {
+            const bool aimedWhereItActs = first_.control == control && control->window() == first_.window &&
+                                          windowChanges_ == first_.windowChanges && globalPlaceOf(control) == first_.place;
+            if (!aimedWhereItActs) {
+                swallowing_ = true;
+                return true;
+            }
+            first_.answered = true;
+            return false;
+        }
+        first_ = {control, control->window(), globalPlaceOf(control), event.globalPosition(), event.button(),
+                  event.timestamp(), windowChanges_, false};
+        return false;
+    }
+
+    First first_;
+    Open open_;
+    bool swallowing_ = false;   // a press did nothing: so do its moves and release
+    quint64 windowChanges_ = 0;
+};
 
 }  // namespace
 
-PressGuard::PressGuard(QObject* parent) : QObject(parent) {}
-
-void PressGuard::watch(QWidget* control) { control->installEventFilter(this); }
-
-void PressGuard::rowsMoved() {
-    if (withinDoubleClick(lastPress_.time)) movedBy_ = lastPress_;
-}
-
-bool PressGuard::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
-        const QPointF at = static_cast<QMouseEvent*>(event)->globalPosition();
-        if (withinDoubleClick(movedBy_.time) &&
-            (at - movedBy_.at).manhattanLength() <= QGuiApplication::styleHints()->mouseDoubleClickDistance())
-            return true;
-        lastPress_ = {at, {}};
-        lastPress_.time.start();
-    }
-    return QObject::eventFilter(watched, event);
+void actOnlyWhereThePressAimed(QApplication& app) {
+    static QPointer<SecondPressGuard> installed;
+    if (!installed) installed = new SecondPressGuard(&app);
 }
 
 }  // namespace vq

@@ -1,40 +1,20 @@
-// One click acts once. A click that takes a row out of a list, or adds one above (a phone
-// disconnected, an enemy chosen), brings another row under the pointer; the second press of a
-// double click, or a click that waited while the first was at work, would then act on a row the
-// player never aimed at. The guard watches the presses on a list's controls and lets such a
-// press do nothing: one within the double-click time and distance of the press whose click
-// moved the rows.
+// One click acts once, where the player aimed it. Many players double-click buttons; the second
+// press of a double click comes before they have seen what the first click did, so it must not
+// act on whatever that click brought under the pointer: the sheet it opened, the window under
+// the sheet it closed, a new page, or the row that moved into the place of the one it took away.
+// One rule for every window and sheet: the second press of a double click (the same button,
+// within the double-click time and distance of the first) acts only when it lands on the very
+// control the first one pressed, still in the same place, with no window or sheet opened or
+// closed in between; otherwise that press, its double-click event and its release do nothing.
+// A control that stays under the pointer keeps its double click (a word chosen in a text field, a
+// row that opens on one) and a toggle there toggles twice, as a check box does.
 #pragma once
 
-#include <QElapsedTimer>
-#include <QObject>
-#include <QPointF>
-
-class QWidget;
+class QApplication;
 
 namespace vq {
 
-class PressGuard : public QObject {
-public:
-    explicit PressGuard(QObject* parent = nullptr);
-    // Presses on `control` go through the guard.
-    void watch(QWidget* control);
-    // The rows under the pointer are moving because of the latest press's click: call it from
-    // the action the click runs. (An action a key ran long after any press moves nothing the
-    // pointer aims at, and arms nothing.)
-    void rowsMoved();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    // A press on a watched control: where (global) and when it came.
-    struct Press {
-        QPointF at;
-        QElapsedTimer time;
-    };
-    Press lastPress_;
-    Press movedBy_;
-};
+// Installs the rule once for the whole application, the windows made later included.
+void actOnlyWhereThePressAimed(QApplication& app);
 
 }  // namespace vq

@@ -17,6 +17,7 @@
 #include "ui/focus_ring.hpp"
 #include "ui/focus_return.hpp"
 #include "ui/page_keys.hpp"
+#include "ui/press_guard.hpp"
 #include "ui/wheel_scrolls_page.hpp"
 
 namespace vq::style {
@@ -243,6 +244,7 @@ void applyApplicationStyle(QApplication& app) {
     letTheWheelScrollPages(app);
     returnFocusToOpeners(app);
     keepKeysInPages(app);
+    actOnlyWhereThePressAimed(app);
 }
 
 void setTextColor(QWidget* widget, const QColor& color) {

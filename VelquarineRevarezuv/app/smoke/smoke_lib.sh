@@ -374,7 +374,28 @@ smoke_click() {
     read -r x y w h < <(smoke_widget_in_snapshot "$1" "${2:-}")
     window=${2:-$(awk -v name="$(smoke_encode "$1")" '$1 == "widget" && $2 == name { print $3; exit }' "$smoke_work/snapshot")}
     read -r xid _ < <(smoke_window_in_snapshot "$window")
-    xdotool mousemove --window "$xid" $(((x + w / 2) * SMOKE_SCALE)) $(((y + h / 2) * SMOKE_SCALE)) click 1
+    xdotool mousemove --window "$xid" $(((x + w / 2) * SMOKE_SCALE)) $(((y + h / 2) * SMOKE_SCALE))
+    smoke_click_apart
+    xdotool click 1
+}
+
+# A click where the last one landed comes after the double-click time, as a player's does who
+# clicks again once the first click has shown its work: sooner, the two are a double click,
+# whose second press does nothing when the first changed what is under the pointer.
+smoke_last_click=
+smoke_click_apart() {
+    local at now last_x last_y last_time x y
+    at=$(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p')
+    now=$(date +%s%N)
+    if [ -n "$smoke_last_click" ]; then
+        read -r last_x last_y last_time <<<"$smoke_last_click"
+        read -r x y <<<"$at"
+        if [ $((x - last_x)) -le 5 ] && [ $((last_x - x)) -le 5 ] && [ $((y - last_y)) -le 5 ] && [ $((last_y - y)) -le 5 ] &&
+            [ $((now - last_time)) -lt 600000000 ]; then
+            sleep 0.6
+        fi
+    fi
+    smoke_last_click="$at $(date +%s%N)"
 }
 
 # Gives the window the keyboard focus and types keys into it: smoke_key WINDOW KEY...
