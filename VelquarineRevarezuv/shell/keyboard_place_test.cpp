@@ -3,6 +3,7 @@
 // away, the focus goes back to the control that opened it, or to that control made anew.
 #include <functional>
 #include <memory>
+#include <set>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,6 +12,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSemaphore>
+#include <QThread>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -21,6 +25,7 @@
 #include "recommendations/cards/team_card.hpp"
 #include "recommendations/recommendation_view.hpp"
 #include "recommendations/results_list_view.hpp"
+#include "recommendations/team_sheets.hpp"
 #include "roster/roster_champion_detail_view.hpp"
 #include "shell/content_picker_view.hpp"
 #include "shell/root_view.hpp"
@@ -317,6 +322,81 @@ TEST(KeyboardPlace, ASavedBattleAttemptGivesTheFocusBackToTheRecordButtonItCameF
     EXPECT_TRUE(page->teamItems()[0]->card()->isAncestorOf(focused)) << "focus in the wrong card";
     EXPECT_EQ(list->verticalScrollBar()->value(), scrolled) << "the list moved";
     EXPECT_TRUE(showsFocus(w.root.get()));
+}
+
+// Holds every run of the screen at its start until the test lets it go, as a long run does.
+struct HeldRuns {
+    QSemaphore permits;
+    std::atomic<int> waiting{0};
+    RecommendationRunner runner() {
+        return [this](const RecommendationRequest& request, const CatalogueIndex& catalogue,
+                      std::optional<raid::Affinity> affinity, const std::set<std::string>& opponents) {
+            ++waiting;
+            permits.acquire();
+            --waiting;
+            return runRecommendation(request, catalogue, affinity, opponents);
+        };
+    }
+    ~HeldRuns() {
+        permits.release(100);
+        while (waiting > 0) QThread::msleep(1);
+    }
+};
+
+// The teams run again after a saved attempt, for seconds on a real machine, and the cards are
+// made anew meanwhile: all that while the window shows where its focus is, and it ends on the
+// same card's new "Battle records" button, in view, with the ring round it.
+TEST(KeyboardPlace, TheRingStaysWhileTheTeamsRunAgainAfterASavedAttempt) {
+    testing::StoreEnvironment h;
+    testing::importCatalogueCapture(h.store(), *h.env.championDataset, 40);
+    HeldRuns held;
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* page = new RecommendationView(raid::GameContent::clanBoss, h.env, nullptr, held.runner(), sectionSheetMakers(h.env));
+    column->addWidget(page);
+    window.resize(1366, 768);
+    window.show();
+    bringToFront(&window);
+    const auto settled = [page] {
+        return page->state().run().result && !page->state().isCalculating() && !page->isListPending() &&
+               !page->teamItems().empty();
+    };
+    held.permits.release(1);
+    ASSERT_TRUE(testing::waitUntil(settled, std::chrono::minutes(2)));
+    testing::spin(30);
+    QWidget* record = testing::find(page->teamItems()[0]->card(), QStringLiteral("recordBattleResult"));
+    ASSERT_NE(record, nullptr);
+    page->list()->ensureWidgetVisible(record);
+    Window::press(record, Qt::Key_Space);
+    QPointer<QDialog> sheet;
+    ASSERT_TRUE(testing::waitUntil([&] { return !(sheet = window.findChild<QDialog*>(QStringLiteral("battleRecord"))).isNull(); },
+                                   std::chrono::seconds(10)));
+    bringToFront(sheet);
+    QTest::keyClicks(sheet->focusWidget(), QStringLiteral("most damage"));
+    Window::press(testing::find(sheet.data(), QStringLiteral("saveBattleAttempt")));
+    ASSERT_TRUE(testing::waitUntil([&] { return sheet.isNull(); }, std::chrono::seconds(5)));
+    window.activateWindow();
+    bringToFront(&window);
+    // Every state the window passes through, as the player would see it.
+    std::set<std::string> unmarked;
+    const auto look = [&] {
+        QWidget* focused = window.focusWidget();
+        if (!focused) unmarked.insert("no focus");
+        else if (focused != page->list() && !showsFocus(&window)) unmarked.insert(describe(focused));
+    };
+    ASSERT_TRUE(page->state().isCalculating());
+    testing::waitUntil([&] { look(); return false; }, std::chrono::milliseconds(500));   // the run held
+    held.permits.release(1);
+    ASSERT_TRUE(testing::waitUntil([&] { look(); return settled(); }, std::chrono::minutes(2)));
+    testing::waitUntil([&] { look(); return false; }, std::chrono::milliseconds(200));
+    EXPECT_TRUE(unmarked.empty()) << "focus not shown on: " << *unmarked.begin();
+    auto* focused = qobject_cast<QAbstractButton*>(window.focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName(), QStringLiteral("recordBattleResult"));
+    EXPECT_EQ(focused->text(), QStringLiteral("Battle records \u00b7 1 attempt for this setup"));
+    EXPECT_TRUE(page->teamItems()[0]->card()->isAncestorOf(focused)) << "focus in the wrong card";
+    EXPECT_FALSE(focused->visibleRegion().isEmpty());
+    EXPECT_TRUE(showsFocus(&window));
 }
 
 }  // namespace keyboard_place_test
