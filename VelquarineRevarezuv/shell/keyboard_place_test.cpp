@@ -21,6 +21,7 @@
 
 #include "champions/champion_profile_view.hpp"
 #include "champions/list_sheet.hpp"
+#include "champions/refinement_sheet.hpp"
 #include "core/mac_update_model.hpp"
 #include "recommendations/cards/team_card.hpp"
 #include "recommendations/recommendation_view.hpp"
@@ -36,11 +37,14 @@
 #include "teams/encounter_settings_view.hpp"
 #include "teams/form_rows.hpp"
 #include "testing/battle_fixtures.hpp"
+#include "testing/model_harness.hpp"
 #include "testing/recommendation_fixtures.hpp"
 #include "testing/store_environment.hpp"
 #include "testing/update_harness.hpp"
 #include "testing/widget_testing.hpp"
+#include "ui/focus_order.hpp"
 #include "ui/focus_ring.hpp"
+#include "ui/navigation.hpp"
 
 namespace vq {
 namespace keyboard_place_test {
@@ -109,6 +113,7 @@ TEST(KeyboardPlace, ASheetOpenedFromTheKeysShowsItsFocusAtOnceWhereReturnDoesWha
     const std::shared_ptr<OwnedChampion> kael = h.addRow("kael");
     const raid::Champion& champion = *h.env.championDataset->champion("kael");
     testing::UpdateHarness updates;
+    raid::ChampionFinderQuery query;
     const struct {
         const char* name;
         std::function<QDialog*(QWidget*)> make;
@@ -139,6 +144,8 @@ TEST(KeyboardPlace, ASheetOpenedFromTheKeysShowsItsFocusAtOnceWhereReturnDoesWha
         {"Enemy team",
          [&](QWidget* w) { return new ArenaOpponentPickerView(w, h.env.championDataset, {}, [](std::set<std::string>) {}); },
          "enemySearch", "done"},
+        // Not on its first filter row, where Return would change the filter.
+        {"Refine results", [&](QWidget* w) { return new FinderRefinementView(query, w); }, "done", "done"},
         {"Updates",
          [&](QWidget* w) {
              updates.model.check(true);
@@ -172,6 +179,71 @@ TEST(KeyboardPlace, ASheetOpenedFromTheKeysShowsItsFocusAtOnceWhereReturnDoesWha
     ASSERT_TRUE(clicked.sheet);
     bringToFront(clicked.sheet);
     EXPECT_EQ(ringed(clicked.sheet), nullptr);
+}
+
+// The Account sheet, opened from the Roster's toolbar while RAID is not running, shows "Open
+// Plarium Play" first; it opens on Done, so that a Return at once closes it rather than
+// starting the launcher. Sheets never open on a button that starts something outside them.
+TEST(KeyboardPlace, TheAccountSheetOpensOnDoneNotOnTheLauncher) {
+    testing::StoreEnvironment h;
+    testing::ModelHarness models;
+    h.env.revarezuv = models.model.get();
+    h.env.accountSync = &models.accountSync;
+    testing::importCatalogueCapture(h.store(), *h.env.championDataset, 10);
+    RootView root(h.env);
+    root.resize(1366, 768);
+    root.show();
+    bringToFront(&root);
+    root.setSection(RootSection::roster);
+    testing::spin(30);
+    QWidget* open = nullptr;
+    for (QWidget* button : root.findChildren<QWidget*>(QStringLiteral("macSyncOpen")))
+        if (button->isVisible()) open = button;
+    ASSERT_NE(open, nullptr);
+    open->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(open, Qt::Key_Return);
+    QPointer<QDialog> sheet = root.findChild<QDialog*>(QStringLiteral("accountSheet"));
+    ASSERT_FALSE(sheet.isNull());
+    bringToFront(sheet);
+    auto* launcher = testing::find(sheet.data(), QStringLiteral("openPlariumPlay"));
+    ASSERT_NE(launcher, nullptr);
+    ASSERT_TRUE(launcher->isVisible()) << "RAID is running: the launcher is not shown";
+    EXPECT_EQ(focusName(sheet), "accountSheetDone");
+    EXPECT_TRUE(showsFocus(sheet));
+    keyIn(sheet, Qt::Key_Return);
+    EXPECT_TRUE(testing::waitUntil([&] { return sheet.isNull() || !sheet->isVisible(); }, std::chrono::seconds(5)));
+    testing::spin(30);
+    EXPECT_EQ(models.launcher->opens, 0) << "Return started the launcher";
+    EXPECT_FALSE(models.model->isOpeningPlariumPlay());
+    root.setAttribute(Qt::WA_KeyboardFocusChange, false);
+}
+
+// A sheet whose first button, or even its default one, starts something outside it opens on a
+// harmless control instead, and Return there starts nothing.
+TEST(KeyboardPlace, ASheetNeverOpensOnAButtonThatStartsSomethingOutsideIt) {
+    for (const bool launcherIsDefault : {false, true}) {
+        SCOPED_TRACE(launcherIsDefault ? "the launcher made the default button" : "the launcher first");
+        bool launched = false;
+        Opener opener([&](QWidget* w) {
+            auto* sheet = new Sheet(w, QSize(300, 200), QSize(300, 200));
+            auto* column = new QVBoxLayout(sheet);
+            auto* launch = new QPushButton(QStringLiteral("Open Plarium Play"));
+            launch->setObjectName(QStringLiteral("launch"));
+            markStartsOutsideWindow(launch);
+            if (launcherIsDefault) launch->setDefault(true);
+            QObject::connect(launch, &QPushButton::clicked, [&launched] { launched = true; });
+            auto* copy = new QPushButton(QStringLiteral("Copy"));
+            copy->setObjectName(QStringLiteral("copy"));
+            column->addWidget(launch);
+            column->addWidget(copy);
+            return sheet;
+        });
+        ASSERT_TRUE(opener.sheet);
+        bringToFront(opener.sheet);
+        EXPECT_EQ(focusName(opener.sheet), "copy");
+        keyIn(opener.sheet, Qt::Key_Return);
+        EXPECT_FALSE(launched) << "Return started the launcher";
+    }
 }
 
 // The program's window on a synced roster, at the laptop screen's size, worked from the keys.
