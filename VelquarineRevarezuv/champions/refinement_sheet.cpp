@@ -23,6 +23,9 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFlat(true);
         setAccessibleName(name);
+        // Never the sheet's default button: shown, a dialog would make its first row the default
+        // in place of Done, and open on it, where Return at once changes the filter.
+        setAutoDefault(false);
         setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; text-align: left; }"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);

@@ -323,6 +323,7 @@ void RecommendationView::finishList() {
     std::optional<std::size_t> focusedRow;
     std::optional<FocusPlace> focusedPlace;
     std::optional<std::pair<std::size_t, std::size_t>> focusedCell;
+    std::string focusedMember;
     QPointer<QWidget> leaving;
     QRect leftFrom;
     if (QWidget* focused = window()->focusWidget(); focused && list_->widget()->isAncestorOf(focused)) {
@@ -335,7 +336,10 @@ void RecommendationView::finishList() {
             }
         for (std::size_t row = 0; row < cellRows_.size(); ++row)
             for (std::size_t column = 0; column < cellRows_[row].size(); ++column)
-                if (cellRows_[row][column]->isAncestorOf(focused)) focusedCell = {row, column};
+                if (cellRows_[row][column]->isAncestorOf(focused)) {
+                    focusedCell = {row, column};
+                    focusedMember = cellRows_[row][column]->member().champion.id;
+                }
         list_->setFocus(Qt::OtherFocusReason);
     }
     const int scrolled = list_->verticalScrollBar()->value();
@@ -364,8 +368,13 @@ void RecommendationView::finishList() {
         else
             swapped->memberButton()->setFocus(Qt::OtherFocusReason);
     } else if (focusedCell && focusedCell->first < cellRows_.size() && !cellRows_[focusedCell->first].empty()) {
+        // The champion the player was on, wherever the new team places it ("Build around" moves
+        // it to the first slot); else the champion now in its slot.
         const auto& cells = cellRows_[focusedCell->first];
-        cells[std::min(focusedCell->second, cells.size() - 1)]->memberButton()->setFocus(Qt::OtherFocusReason);
+        const auto same = std::find_if(cells.begin(), cells.end(),
+                                       [&](MemberCell* cell) { return cell->member().champion.id == focusedMember; });
+        MemberCell* heir = same != cells.end() ? *same : cells[std::min(focusedCell->second, cells.size() - 1)];
+        heir->memberButton()->setFocus(Qt::OtherFocusReason);
     } else if (focusedRow && focusedPlace && *focusedRow < shownRows_.size()) {
         restoreFocusPlace(shownRows_[*focusedRow], *focusedPlace);
     }

@@ -263,6 +263,30 @@ void pressKey(QWidget* widget, int key) {
     QApplication::sendEvent(widget, &press);
 }
 
+// "Build around" chosen from the keys moves the champion to the first slot; the focus goes with
+// it, rather than staying on the slot and the champion that has moved into it.
+TEST(RecommendationView, TheFocusGoesWithTheChampionThatBuildAroundMoves) {
+    for (const std::size_t slot : {std::size_t(2), std::size_t(4)}) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        ShownScreen s(raid::GameContent::clanBoss, 160);
+        RecommendationView& view = s.activated();
+        const auto cells = [&] { return view.teamItems()[0]->card()->memberCells(); };
+        ASSERT_GT(cells().size(), slot);
+        const std::string anchor = cells()[slot]->member().champion.id;
+        QAbstractButton* member = cells()[slot]->memberButton();
+        member->setFocus(Qt::TabFocusReason);
+        QAction* lock = cells()[slot]->optionsMenu()->findChild<QAction*>(QStringLiteral("memberLock"));
+        ASSERT_NE(lock, nullptr);
+        lock->trigger();   // as Return on the menu's item does
+        ASSERT_TRUE(testing::waitUntil([&] { return shown(view.list(), QStringLiteral("lockNote")) != nullptr; }));
+        ASSERT_TRUE(s.settle());
+        ASSERT_EQ(cells().front()->member().champion.id, anchor) << "the champion built around is not first";
+        auto* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused, cells().front()->memberButton()) << testing::describe(focused);
+    }
+}
+
 TEST(RecommendationView, MembersAreReachedByKeyboardAndActThroughTheirMenus) {
     ShownScreen s(raid::GameContent::clanBoss, 160);
     RecommendationView& view = *s.view;

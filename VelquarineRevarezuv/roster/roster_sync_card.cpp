@@ -10,6 +10,7 @@
 #include "ui/brand_panels.hpp"
 #include "ui/busy_indicator.hpp"
 #include "ui/date_text.hpp"
+#include "ui/focus_order.hpp"
 #include "ui/icons.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/raised_gold_button.hpp"
@@ -114,6 +115,7 @@ MacRosterSyncView::MacRosterSyncView(const AppEnvironment& env, QWidget* parent)
                              1);
     launcher_ = new QPushButton;
     launcher_->setObjectName(QStringLiteral("rosterOpenPlariumPlay"));
+    markStartsOutsideWindow(launcher_);
     style::makeBordered(launcher_);
     connect(launcher_, &QPushButton::clicked, this, [this] {
         if (env_.revarezuv) env_.revarezuv->openPlariumPlay();

@@ -1,8 +1,8 @@
-// Clicks on the Account & Sync page in the main window, as a mouse user makes them: a button
+// Clicks and keys on the Account & Sync page in the main window: a button
 // that goes away after its click leaves the page where it is, a double click on Disconnect
-// disconnects one phone, and a group the player opens near the window's bottom comes into view.
-// With no click at all, a block that appears or goes above the view leaves in place what the
-// player sees.
+// disconnects one phone, a group the player opens near the window's bottom comes into view, and
+// the focus of a button that starts the sync ends where that button stood. With no click at all,
+// a block that appears or goes above the view leaves in place what the player sees.
 #include <functional>
 
 #include <QAbstractButton>
@@ -171,6 +171,85 @@ TEST(AccountSyncClicks, AButtonThatGoesAwayLeavesThePageWhereItIs) {
         EXPECT_TRUE(isWhollyInView(focused));
         if (focused->objectName() == QLatin1String("disconnectPhone")) EXPECT_EQ(window.inViewport(focused), place);
         window.models.phoneSync->identityGate.open();
+    }
+}
+
+// From the keys, a button that starts or restarts iPhone sync is hidden or disabled while the
+// sync starts, and the page shows other blocks meanwhile. Once the sync runs, the focus stands
+// where the button stood: on the control now in its place, not on the first control of the
+// section far above it; after a revoke, on "Replace connection code…" again.
+TEST(AccountSyncClicks, FromTheKeysTheFocusEndsWhereTheButtonStood) {
+    const struct {
+        const char* name;
+        std::function<void(testing::ModelHarness&)> arrange;
+        const char* button;
+        std::function<void(AccountWindow&)> before;   // once the page shows
+        const char* focusEndsOn;
+    } cases[] = {
+        {"Retry connection",
+         [](testing::ModelHarness& models) {
+             models.phoneSync->phones = phones(2);
+             models.phoneSync->pairingFailure = "The paired phones could not be read.";
+             models.enableSync();
+         },
+         "retrySyncConnection", [](AccountWindow& window) { window.models.phoneSync->pairingFailure.reset(); },
+         "QToolButton \"Show pairing QR code\" in showPairingQRCode"},
+        {"Approve saved pairing",
+         [](testing::ModelHarness& models) {
+             models.phoneSync->phones = phones(2);
+             models.phoneSync->needsApproval = true;
+             models.enableSync();
+         },
+         "approveSavedPairing", nullptr, "QToolButton \"Show pairing QR code\" in showPairingQRCode"},
+        // The new code opens where the button stood, its Copy button nearest.
+        {"Enable iPhone sync", [](testing::ModelHarness&) {}, "enableIPhoneSync", nullptr, "copyConnectionCode"},
+        {"Revoke and create new code",
+         [](testing::ModelHarness& models) {
+             models.phoneSync->phones = phones(2);
+             models.enableSync();
+         },
+         "replaceConnectionCode",
+         [](AccountWindow& window) { window.find<DisclosureGroup>(QStringLiteral("showPairingQRCode"))->setExpanded(true); },
+         "replaceConnectionCode"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountWindow window;
+        c.arrange(window.models);
+        window.show();
+        if (c.before) c.before(window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* button = window.find<QAbstractButton>(QString::fromLatin1(c.button));
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(button->isVisible());
+        window.scroll->ensureWidgetVisible(button);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect stood(button->mapTo(window.view.get(), QPoint(0, 0)), button->size());
+        const auto codeBefore = window.models.model->connectionCode();
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        if (std::string(c.button) == "replaceConnectionCode") {
+            QAbstractButton* revoke = nullptr;
+            ASSERT_TRUE(waitFor([&] {
+                revoke = window.view->findChild<QAbstractButton*>(QStringLiteral("revokeAndCreateNewCode"));
+                return revoke && revoke->isVisible();
+            }));
+            revoke->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(revoke, Qt::Key_Space);
+        }
+        ASSERT_TRUE(waitFor([&] {
+            const auto& code = window.models.model->connectionCode();
+            return !window.models.model->isStarting() && code && code != codeBefore;
+        }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+        QWidget* focused = window.view->focusWidget();
+        ASSERT_TRUE(focused);
+        EXPECT_EQ(testing::describe(focused), c.focusEndsOn);
+        EXPECT_TRUE(isWhollyInView(focused));
+        const QRect now(focused->mapTo(window.view.get(), QPoint(0, 0)), focused->size());
+        EXPECT_LT(std::abs(now.center().y() - stood.center().y()), 120)
+            << "stood at y " << stood.y() << ", the focus is at y " << now.y();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "ui/busy_indicator.hpp"
 #include "ui/date_text.hpp"
 #include "ui/disclosure_group.hpp"
+#include "ui/focus_order.hpp"
 #include "ui/icons.hpp"
 #include "ui/open_link.hpp"
 #include "ui/raised_gold_button.hpp"
@@ -125,6 +126,7 @@ QWidget* AccountView::makeCaptureCard() {
     openPlarium_ = new RaisedGoldButton(QStringLiteral("Open Plarium Play"), "arrow.up.forward.app");
     openPlarium_->setObjectName(QStringLiteral("openPlariumPlay"));
     openPlarium_->setMaximumWidth(370);
+    markStartsOutsideWindow(openPlarium_);
     connect(openPlarium_, &QPushButton::clicked, this, [this] { model_.openPlariumPlay(); });
     notRunning->addWidget(openPlarium_);
     launchFailure_ = new QWidget;
@@ -140,6 +142,7 @@ QWidget* AccountView::makeCaptureCard() {
     notRunning->addWidget(launchFailure_);
     auto* install = new QPushButton(QStringLiteral("Install Plarium Play"));
     install->setObjectName(QStringLiteral("installPlariumPlay"));
+    markStartsOutsideWindow(install);
     style::makeLink(install, TextStyle::callout);
     connect(install, &QPushButton::clicked, this, [this] {
         openLink(QUrl(QString::fromUtf8(kPlariumPlayDownloadURL.data(), qsizetype(kPlariumPlayDownloadURL.size()))),

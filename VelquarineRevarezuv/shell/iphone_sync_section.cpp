@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +20,8 @@
 #include "ui/busy_indicator.hpp"
 #include "ui/date_text.hpp"
 #include "ui/disclosure_group.hpp"
+#include "ui/focus_in_view.hpp"
+#include "ui/focus_order.hpp"
 #include "ui/iphone_app_link.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/scroll_reveal.hpp"
@@ -223,11 +227,17 @@ IPhoneSyncSection::IPhoneSyncSection(MacRevarezuvModel& model, AppServices servi
 void IPhoneSyncSection::refresh() {
     const PhoneSyncState state = phoneSyncStateOf(model_);
     const PhoneSyncBlock block = phoneSyncBlock(state);
-    approval_->setVisible(block == PhoneSyncBlock::approvalNeeded);
-    failed_->setVisible(block == PhoneSyncBlock::failed);
-    running_->setVisible(block == PhoneSyncBlock::running);
-    starting_->setVisible(block == PhoneSyncBlock::starting);
-    off_->setVisible(block == PhoneSyncBlock::off);
+    // The new block stands before the old one goes: a focused button that goes with it hands
+    // its focus to the nearest control of the page as it now is, the new block's among them.
+    const std::pair<QWidget*, PhoneSyncBlock> blocks[] = {{approval_, PhoneSyncBlock::approvalNeeded},
+                                                          {failed_, PhoneSyncBlock::failed},
+                                                          {running_, PhoneSyncBlock::running},
+                                                          {starting_, PhoneSyncBlock::starting},
+                                                          {off_, PhoneSyncBlock::off}};
+    for (const auto& [widget, shownFor] : blocks)
+        if (shownFor == block) widget->setVisible(true);
+    for (const auto& [widget, shownFor] : blocks)
+        if (shownFor != block) widget->setVisible(false);
 
     approve_->setText(qtext(approveLabel(state.isStarting)));
     approve_->setEnabled(!state.isStarting);
@@ -312,12 +322,48 @@ void IPhoneSyncSection::keepPlaceDuring(const std::function<void(std::function<v
         codeWasAt_.reset();
         if (QScrollArea* scroll = enclosingScrollArea(this); scroll && running_->isVisible() && showPairing_)
             codeWasAt_ = qrCode_->mapTo(scroll->viewport(), QPoint(0, 0)).y();
+        // The pressed button hides or is disabled while the operation runs, and Qt hands its
+        // focus on to whatever stands near then; once the blocks are settled, the focus comes
+        // back to it, or to the control nearest to where it stood.
+        forgetFocusPlace();
+        if (QWidget* focused = window()->focusWidget(); focused && isAncestorOf(focused)) {
+            focusWas_ = focused;
+            focusStood_ = QRect(focused->mapTo(window(), QPoint(0, 0)), focused->size());
+            qApp->installEventFilter(this);
+        }
     }
     operation([self = QPointer<IPhoneSyncSection>(this)] {
         if (!self || --self->placeHolds_ > 0) return;
         self->stateBlock_->setMinimumHeight(0);
         if (self->running_->isVisible() && self->showPairing_) self->placeCode(self->codeWasAt_);
+        self->settleFocus();
     });
+}
+
+void IPhoneSyncSection::forgetFocusPlace() {
+    if (!focusWas_) return;
+    focusWas_ = nullptr;
+    qApp->removeEventFilter(this);
+}
+
+bool IPhoneSyncSection::eventFilter(QObject* watched, QEvent* event) {
+    // The player works the window meanwhile: the focus is theirs, wherever it went.
+    const QEvent::Type type = event->type();
+    if (focusWas_ && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress)) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == window()) forgetFocusPlace();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void IPhoneSyncSection::settleFocus() {
+    QPointer<QWidget> was = focusWas_;
+    const QRect stood = focusStood_;
+    forgetFocusPlace();
+    if (!was || !isVisible()) return;
+    layOutPendingWidgets();
+    QWidget* heir = canTakeFocus(was) && isWhollyInView(was) ? was.data() : nearestControlInView(was, stood, window());
+    if (heir && heir != window()->focusWidget()) heir->setFocus(Qt::OtherFocusReason);
 }
 
 void IPhoneSyncSection::placeCode(std::optional<int> codeWasAt) {
@@ -345,6 +391,7 @@ void IPhoneSyncSection::setActive(bool active) {
     if (active == active_) return;
     active_ = active;
     if (!active) {
+        forgetFocusPlace();
         copyTimer_.stop();
         showCopied_ = false;
         showPairing_ = false;

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include <QPointer>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 
@@ -51,6 +53,9 @@ Q_SIGNALS:
     // "Replace connection code…" or "Replace saved pairing…": the screen asks for confirmation.
     void replaceRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
     void rebuildPhones();
@@ -74,6 +79,12 @@ private:
     QTimer copyTimer_;
     int placeHolds_ = 0;
     std::optional<int> codeWasAt_;
+    // The control of this section that held the focus when the operation started, and where it
+    // stood in the window; forgotten once the player works the window meanwhile.
+    QPointer<QWidget> focusWas_;
+    QRect focusStood_;
+    void forgetFocusPlace();
+    void settleFocus();
 
     QWidget* stateBlock_;
     QWidget* approval_;

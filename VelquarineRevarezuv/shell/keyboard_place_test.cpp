@@ -3,6 +3,7 @@
 // away, the focus goes back to the control that opened it, or to that control made anew.
 #include <functional>
 #include <memory>
+#include <set>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,16 +13,21 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSemaphore>
+#include <QThread>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include "champions/champion_profile_view.hpp"
 #include "champions/list_sheet.hpp"
+#include "champions/refinement_sheet.hpp"
 #include "core/mac_update_model.hpp"
 #include "recommendations/cards/team_card.hpp"
 #include "recommendations/recommendation_view.hpp"
 #include "recommendations/results_list_view.hpp"
+#include "recommendations/team_sheets.hpp"
 #include "roster/roster_champion_detail_view.hpp"
 #include "shell/content_picker_view.hpp"
 #include "shell/root_view.hpp"
@@ -32,6 +38,7 @@
 #include "teams/encounter_settings_view.hpp"
 #include "teams/form_rows.hpp"
 #include "testing/battle_fixtures.hpp"
+#include "testing/model_harness.hpp"
 #include "testing/recommendation_fixtures.hpp"
 #include "testing/store_environment.hpp"
 #include "testing/update_harness.hpp"
@@ -44,6 +51,8 @@
 #include "ui/focus_in_view.hpp"
 #include "ui/focus_ring.hpp"
 #include "ui/memory_roster_store.hpp"
+#include "ui/focus_order.hpp"
+#include "ui/navigation.hpp"
 
 namespace vq {
 namespace keyboard_place_test {
@@ -112,6 +121,7 @@ TEST(KeyboardPlace, ASheetOpenedFromTheKeysShowsItsFocusAtOnceWhereReturnDoesWha
     const std::shared_ptr<OwnedChampion> kael = h.addRow("kael");
     const raid::Champion& champion = *h.env.championDataset->champion("kael");
     testing::UpdateHarness updates;
+    raid::ChampionFinderQuery query;
     const struct {
         const char* name;
         std::function<QDialog*(QWidget*)> make;
@@ -142,6 +152,8 @@ TEST(KeyboardPlace, ASheetOpenedFromTheKeysShowsItsFocusAtOnceWhereReturnDoesWha
         {"Enemy team",
          [&](QWidget* w) { return new ArenaOpponentPickerView(w, h.env.championDataset, {}, [](std::set<std::string>) {}); },
          "enemySearch", "done"},
+        // Not on its first filter row, where Return would change the filter.
+        {"Refine results", [&](QWidget* w) { return new FinderRefinementView(query, w); }, "done", "done"},
         {"Updates",
          [&](QWidget* w) {
              updates.model.check(true);
@@ -175,6 +187,71 @@ TEST(KeyboardPlace, ASheetOpenedFromTheKeysShowsItsFocusAtOnceWhereReturnDoesWha
     ASSERT_TRUE(clicked.sheet);
     bringToFront(clicked.sheet);
     EXPECT_EQ(ringed(clicked.sheet), nullptr);
+}
+
+// The Account sheet, opened from the Roster's toolbar while RAID is not running, shows "Open
+// Plarium Play" first; it opens on Done, so that a Return at once closes it rather than
+// starting the launcher. Sheets never open on a button that starts something outside them.
+TEST(KeyboardPlace, TheAccountSheetOpensOnDoneNotOnTheLauncher) {
+    testing::StoreEnvironment h;
+    testing::ModelHarness models;
+    h.env.revarezuv = models.model.get();
+    h.env.accountSync = &models.accountSync;
+    testing::importCatalogueCapture(h.store(), *h.env.championDataset, 10);
+    RootView root(h.env);
+    root.resize(1366, 768);
+    root.show();
+    bringToFront(&root);
+    root.setSection(RootSection::roster);
+    testing::spin(30);
+    QWidget* open = nullptr;
+    for (QWidget* button : root.findChildren<QWidget*>(QStringLiteral("macSyncOpen")))
+        if (button->isVisible()) open = button;
+    ASSERT_NE(open, nullptr);
+    open->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(open, Qt::Key_Return);
+    QPointer<QDialog> sheet = root.findChild<QDialog*>(QStringLiteral("accountSheet"));
+    ASSERT_FALSE(sheet.isNull());
+    bringToFront(sheet);
+    auto* launcher = testing::find(sheet.data(), QStringLiteral("openPlariumPlay"));
+    ASSERT_NE(launcher, nullptr);
+    ASSERT_TRUE(launcher->isVisible()) << "RAID is running: the launcher is not shown";
+    EXPECT_EQ(focusName(sheet), "accountSheetDone");
+    EXPECT_TRUE(showsFocus(sheet));
+    keyIn(sheet, Qt::Key_Return);
+    EXPECT_TRUE(testing::waitUntil([&] { return sheet.isNull() || !sheet->isVisible(); }, std::chrono::seconds(5)));
+    testing::spin(30);
+    EXPECT_EQ(models.launcher->opens, 0) << "Return started the launcher";
+    EXPECT_FALSE(models.model->isOpeningPlariumPlay());
+    root.setAttribute(Qt::WA_KeyboardFocusChange, false);
+}
+
+// A sheet whose first button, or even its default one, starts something outside it opens on a
+// harmless control instead, and Return there starts nothing.
+TEST(KeyboardPlace, ASheetNeverOpensOnAButtonThatStartsSomethingOutsideIt) {
+    for (const bool launcherIsDefault : {false, true}) {
+        SCOPED_TRACE(launcherIsDefault ? "the launcher made the default button" : "the launcher first");
+        bool launched = false;
+        Opener opener([&](QWidget* w) {
+            auto* sheet = new Sheet(w, QSize(300, 200), QSize(300, 200));
+            auto* column = new QVBoxLayout(sheet);
+            auto* launch = new QPushButton(QStringLiteral("Open Plarium Play"));
+            launch->setObjectName(QStringLiteral("launch"));
+            markStartsOutsideWindow(launch);
+            if (launcherIsDefault) launch->setDefault(true);
+            QObject::connect(launch, &QPushButton::clicked, [&launched] { launched = true; });
+            auto* copy = new QPushButton(QStringLiteral("Copy"));
+            copy->setObjectName(QStringLiteral("copy"));
+            column->addWidget(launch);
+            column->addWidget(copy);
+            return sheet;
+        });
+        ASSERT_TRUE(opener.sheet);
+        bringToFront(opener.sheet);
+        EXPECT_EQ(focusName(opener.sheet), "copy");
+        keyIn(opener.sheet, Qt::Key_Return);
+        EXPECT_FALSE(launched) << "Return started the launcher";
+    }
 }
 
 // The program's window on a synced roster, at the laptop screen's size, worked from the keys.
@@ -463,6 +540,79 @@ TEST(KeyboardPlace, TheHelpWindowOpenedFromTheKeysShowsItsFocusAndEscapeClosesIt
     EXPECT_TRUE(showsFocus(help)) << "no focus shown on " << focusName(help);
     help->setAttribute(Qt::WA_KeyboardFocusChange, false);
     help->close();
+// Holds every run of the screen at its start until the test lets it go, as a long run does.
+struct HeldRuns {
+    QSemaphore permits;
+    std::atomic<int> waiting{0};
+    RecommendationRunner runner() {
+        return [this](const RecommendationRequest& request, const CatalogueIndex& catalogue,
+                      std::optional<raid::Affinity> affinity, const std::set<std::string>& opponents) {
+            ++waiting;
+            permits.acquire();
+            --waiting;
+            return runRecommendation(request, catalogue, affinity, opponents);
+        };
+    }
+    ~HeldRuns() {
+        permits.release(100);
+        while (waiting > 0) QThread::msleep(1);
+    }
+};
+
+// The teams run again after a saved attempt, for seconds on a real machine, and the cards are
+// made anew meanwhile: all that while the window shows where its focus is, and it ends on the
+// same card's new "Battle records" button, in view, with the ring round it.
+TEST(KeyboardPlace, TheRingStaysWhileTheTeamsRunAgainAfterASavedAttempt) {
+    testing::StoreEnvironment h;
+    testing::importCatalogueCapture(h.store(), *h.env.championDataset, 40);
+    HeldRuns held;
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* page = new RecommendationView(raid::GameContent::clanBoss, h.env, nullptr, held.runner(), sectionSheetMakers(h.env));
+    column->addWidget(page);
+    window.resize(1366, 768);
+    window.show();
+    bringToFront(&window);
+    const auto settled = [page] {
+        return page->state().run().result && !page->state().isCalculating() && !page->isListPending() &&
+               !page->teamItems().empty();
+    };
+    held.permits.release(1);
+    ASSERT_TRUE(testing::waitUntil(settled, std::chrono::minutes(2)));
+    testing::spin(30);
+    QWidget* record = testing::find(page->teamItems()[0]->card(), QStringLiteral("recordBattleResult"));
+    ASSERT_NE(record, nullptr);
+    page->list()->ensureWidgetVisible(record);
+    Window::press(record, Qt::Key_Space);
+    QPointer<QDialog> sheet;
+    ASSERT_TRUE(testing::waitUntil([&] { return !(sheet = window.findChild<QDialog*>(QStringLiteral("battleRecord"))).isNull(); },
+                                   std::chrono::seconds(10)));
+    bringToFront(sheet);
+    QTest::keyClicks(sheet->focusWidget(), QStringLiteral("most damage"));
+    Window::press(testing::find(sheet.data(), QStringLiteral("saveBattleAttempt")));
+    ASSERT_TRUE(testing::waitUntil([&] { return sheet.isNull(); }, std::chrono::seconds(5)));
+    window.activateWindow();
+    bringToFront(&window);
+    // Every state the window passes through, as the player would see it.
+    std::set<std::string> unmarked;
+    const auto look = [&] {
+        QWidget* focused = window.focusWidget();
+        if (!focused) unmarked.insert("no focus");
+        else if (focused != page->list() && !showsFocus(&window)) unmarked.insert(describe(focused));
+    };
+    ASSERT_TRUE(page->state().isCalculating());
+    testing::waitUntil([&] { look(); return false; }, std::chrono::milliseconds(500));   // the run held
+    held.permits.release(1);
+    ASSERT_TRUE(testing::waitUntil([&] { look(); return settled(); }, std::chrono::minutes(2)));
+    testing::waitUntil([&] { look(); return false; }, std::chrono::milliseconds(200));
+    EXPECT_TRUE(unmarked.empty()) << "focus not shown on: " << *unmarked.begin();
+    auto* focused = qobject_cast<QAbstractButton*>(window.focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName(), QStringLiteral("recordBattleResult"));
+    EXPECT_EQ(focused->text(), QStringLiteral("Battle records \u00b7 1 attempt for this setup"));
+    EXPECT_TRUE(page->teamItems()[0]->card()->isAncestorOf(focused)) << "focus in the wrong card";
+    EXPECT_FALSE(focused->visibleRegion().isEmpty());
+    EXPECT_TRUE(showsFocus(&window));
 }
 
 }  // namespace keyboard_place_test

@@ -344,7 +344,9 @@ void RootView::updateAccountSheet() {
     column->setSpacing(0);
     auto* done = new QPushButton(QStringLiteral("Done"));
     done->setObjectName(QStringLiteral("accountSheetDone"));
-    done->setAutoDefault(false);
+    // The sheet opens on Done, where Return closes it, rather than on the first button Qt
+    // finds (Open Plarium Play, which starts the launcher).
+    done->setDefault(true);
     style::makeBordered(done);
     // Escape closes the dialog as "Done" does.
     connect(done, &QPushButton::clicked, accountSheet_, &QDialog::reject);

@@ -12,6 +12,7 @@
 #include "ui/app_version.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/date_text.hpp"
+#include "ui/focus_order.hpp"
 #include "ui/icons.hpp"
 #include "ui/open_link.hpp"
 #include "ui/store_links.hpp"
@@ -29,6 +30,7 @@ SidebarStatusCard::SidebarStatusCard(const AppEnvironment& environment, std::fun
 
     auto* phone = new QPushButton(symbolIcon("iphone", style::accentGold()), QStringLiteral("Get the iPhone app"));
     phone->setObjectName(QStringLiteral("sidebarIPhoneApp"));
+    markStartsOutsideWindow(phone);
     style::makeLink(phone, style::TextStyle::caption);
     connect(phone, &QPushButton::clicked, this, [this] {
         openLink(QUrl(QString::fromStdString(appStoreURL("mac-sidebar"))), env_.services, this);

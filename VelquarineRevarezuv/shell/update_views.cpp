@@ -12,6 +12,7 @@
 #include "shell/sidebar_status.hpp"
 #include "ui/app_version.hpp"
 #include "ui/brand_panels.hpp"
+#include "ui/focus_order.hpp"
 #include "ui/open_link.hpp"
 #include "ui/store_links.hpp"
 #include "ui/qt_text.hpp"
@@ -39,6 +40,7 @@ UpdateNotice::UpdateNotice(const MacUpdateRelease& release, AppServices services
     column->addWidget(line);
     auto* download = new QPushButton(QStringLiteral("Download update"));
     download->setObjectName(QStringLiteral("downloadMacUpdate"));
+    markStartsOutsideWindow(download);
     style::makeLink(download, linkStyle);
     connect(download, &QPushButton::clicked, this, [this, services] {
         openLink(QUrl(QString::fromUtf8(kDownloadPageURL.data(), qsizetype(kDownloadPageURL.size()))), services, this);

@@ -125,12 +125,15 @@ void ArenaOpponentPickerView::toggle(const std::string& championID) {
     const bool wasSearching = !selection_.searchText.empty();
     QWidget* focused = QApplication::focusWidget();
     const bool rowHadFocus = focused && candidates_->isAncestorOf(focused);
+    const bool chosenRowHadFocus = focused && chosen_->isAncestorOf(focused);
+    const std::optional<std::string> heir =
+        chosenRowHadFocus ? opponentAfterRemoval(chosenArenaOpponents(*dataset_, selection_.ids), championID) : std::nullopt;
     if (!selection_.toggle(championID)) return;
     // Emptied with its signal, so that the field also hides its clear button; the signal lists
     // the whole catalogue again.
     const bool searchEmptied = wasSearching && selection_.searchText.empty();
     if (searchEmptied) search_->clear();
-    showChosen();
+    showChosen(heir, chosenRowHadFocus);
     if (rowHadFocus) {
         if (searchEmptied) {
             // The focused row went far down the whole list, out of view, and the focus with it to
@@ -171,10 +174,13 @@ void ArenaOpponentPickerView::showCandidates() {
     }, std::move(keys));
 }
 
-void ArenaOpponentPickerView::showChosen() {
+void ArenaOpponentPickerView::showChosen(std::optional<std::string> focusOn, bool removedRowHadFocus) {
     chosenSection_->header()->setText(qtext(selectedOpponentsHeader(selection_.ids.size())));
+    // The old rows go once the new ones stand: a focused row hidden first would hand its focus
+    // to whatever Qt finds next, and the removal from the keys would leave no control focused.
+    std::vector<QWidget*> old;
     while (QLayoutItem* item = chosenRows_->takeAt(0)) {
-        if (QWidget* row = item->widget()) row->deleteLater();
+        if (QWidget* row = item->widget()) old.push_back(row);
         delete item;
     }
     if (selection_.ids.empty()) {
@@ -186,7 +192,17 @@ void ArenaOpponentPickerView::showChosen() {
             QPushButton* row = chosenOpponentRow(*champion, [this, id] { toggle(id); });
             row->installEventFilter(this);
             chosenRows_->addWidget(row);
+            if (focusOn == id) {
+                row->show();
+                row->setFocus(Qt::OtherFocusReason);
+            }
         }
+    }
+    // The last one removed: the search takes the focus, where the next enemy is typed.
+    if (removedRowHadFocus && !focusOn) search_->setFocus(Qt::OtherFocusReason);
+    for (QWidget* row : old) {
+        row->hide();
+        row->deleteLater();
     }
     // Rows not made yet take the marks as they are made.
     for (const auto& [index, made] : candidates_->madeRows()) {

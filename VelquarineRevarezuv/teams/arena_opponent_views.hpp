@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,7 +61,9 @@ protected:
 
 private:
     void showCandidates();
-    void showChosen();
+    // `focusOn`: a chosen row that takes the focus from the removed row that had it (empty: the
+    // search field does).
+    void showChosen(std::optional<std::string> focusOn = std::nullopt, bool removedRowHadFocus = false);
 
     std::shared_ptr<const raid::ChampionDataset> dataset_;
     ArenaOpponentSelection selection_;

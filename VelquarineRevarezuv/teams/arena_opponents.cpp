@@ -1,6 +1,7 @@
 #include "teams/arena_opponents.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "catalogue/champion_search.hpp"
 
@@ -32,6 +33,16 @@ std::vector<const raid::Champion*> chosenArenaOpponents(const raid::ChampionData
         if (ids.contains(champion.id)) chosen.push_back(&champion);
     sortOpponentsByName(chosen);
     return chosen;
+}
+
+std::optional<std::string> opponentAfterRemoval(const std::vector<const raid::Champion*>& chosen,
+                                                const std::string& removed) {
+    const auto at = std::find_if(chosen.begin(), chosen.end(),
+                                 [&removed](const raid::Champion* champion) { return champion->id == removed; });
+    if (at == chosen.end()) return std::nullopt;
+    if (std::next(at) != chosen.end()) return (*std::next(at))->id;
+    if (at != chosen.begin()) return (*std::prev(at))->id;
+    return std::nullopt;
 }
 
 bool ArenaOpponentSelection::toggle(const std::string& id) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,6 +36,12 @@ struct ArenaOpponentSelection {
     // A catalogue row can be tapped unless four are chosen and it is not one of them.
     bool rowEnabled(const std::string& id) const;
 };
+
+// The chosen champion whose row takes the focus when the focused row of `removed` leaves the
+// Selected section (`chosen` as listed before): the next one, which moves up into its place,
+// else the previous one; none when it was the only one listed.
+std::optional<std::string> opponentAfterRemoval(const std::vector<const raid::Champion*>& chosen,
+                                                const std::string& removed);
 
 // "Selected (2/4)"
 std::string selectedOpponentsHeader(std::size_t count);

@@ -70,6 +70,18 @@ TEST(ArenaOpponents, AtMostFourAreChosenAndChoosingClearsTheSearch) {
     EXPECT_EQ(selectedOpponentsHeader(unknown.ids.size()), "Selected (4/4)");
 }
 
+TEST(ArenaOpponents, ARemovedChosenRowHandsItsFocusToTheNextElseThePrevious) {
+    const auto catalogue = smallCatalogue();
+    // Listed as Athel, Athel (twin), Galek, Kael.
+    const auto chosen = chosenArenaOpponents(*catalogue, {"kael", "athel", "twin", "galek"});
+    const struct {
+        const char* removed;
+        std::optional<std::string> heir;
+    } cases[] = {{"athel", "twin"}, {"twin", "galek"}, {"kael", "galek"}, {"unknown", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(opponentAfterRemoval(chosen, c.removed), c.heir) << c.removed;
+    EXPECT_EQ(opponentAfterRemoval(chosenArenaOpponents(*catalogue, {"kael"}), "kael"), std::nullopt);
+}
+
 // The catalogue row of that champion now listed; rows the list has let go of are hidden until
 // they are deleted.
 ChampionRow* listedRow(const QWidget& picker, const std::string& id) {
@@ -110,6 +122,47 @@ TEST(ArenaOpponentPickerView, EditsTheChosenSetRowByRow) {
     picker.searchField()->clear();
     ASSERT_NE(row("kael"), nullptr);
     EXPECT_FALSE(row("kael")->isOwned());
+}
+
+// Return or Space on a chosen row removes its champion and keeps the focus in the Selected
+// section: on the next row, else the previous one, else the search field; the next Tab goes on
+// from there rather than starting over at Done.
+TEST(ArenaOpponentPickerView, ARemovalFromTheKeysKeepsTheFocusInTheSelectedSection) {
+    const struct {
+        const char* name;
+        std::set<std::string> chosen;
+        const char* removed;
+        Qt::Key key;
+        const char* focus;
+        const char* afterTab;
+    } cases[] = {
+        {"the first of three", {"elhain", "galek", "kael"}, "elhain", Qt::Key_Return, "selectedEnemy-galek", "selectedEnemy-kael"},
+        {"the middle one", {"elhain", "galek", "kael"}, "galek", Qt::Key_Space, "selectedEnemy-kael", "championRow-athel"},
+        {"the last one", {"elhain", "galek", "kael"}, "kael", Qt::Key_Return, "selectedEnemy-galek", "championRow-athel"},
+        {"the only one", {"kael"}, "kael", Qt::Key_Space, "enemySearch", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArenaOpponentPickerView picker(nullptr, smallCatalogue(), c.chosen, [](const std::set<std::string>&) {});
+        picker.resize(600, 640);
+        picker.show();
+        QApplication::setActiveWindow(&picker);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+        auto* row = testing::find<QPushButton>(&picker, QStringLiteral("selectedEnemy-") + QString::fromLatin1(c.removed));
+        ASSERT_NE(row, nullptr);
+        row->setFocus(Qt::BacktabFocusReason);
+        QTest::keyClick(row, c.key);
+        QApplication::processEvents();
+        EXPECT_FALSE(picker.selection().ids.contains(c.removed));
+        QWidget* focused = picker.focusWidget();
+        ASSERT_NE(focused, nullptr) << "no control holds the focus";
+        EXPECT_EQ(testing::describe(focused), c.focus);
+        EXPECT_TRUE(focused->isVisible());
+        if (!c.afterTab) continue;
+        QTest::keyClick(focused, Qt::Key_Tab);
+        ASSERT_NE(picker.focusWidget(), nullptr);
+        EXPECT_EQ(testing::describe(picker.focusWidget()), c.afterTab);
+    }
 }
 
 // A left click at a point of the picker's window, routed as the window system's are: to the

@@ -146,6 +146,8 @@ std::optional<FocusPlace> placeOf(QWidget* root, QWidget* control) {
     return std::nullopt;
 }
 
+constexpr char kStartsOutsideProperty[] = "vqStartsOutsideWindow";
+
 // A text field the player has yet to fill: editable and empty. A spin box's or a picker's own
 // line is part of that control, never a field of its own.
 bool isFieldToFill(const QWidget* widget) {
@@ -244,13 +246,25 @@ QWidget* firstControlInView(QWidget* holder) {
     return nullptr;
 }
 
+void markStartsOutsideWindow(QWidget* control) {
+    control->setProperty(kStartsOutsideProperty, true);
+    if (auto* button = qobject_cast<QPushButton*>(control)) button->setAutoDefault(false);
+}
+
+bool startsOutsideWindow(const QWidget* control) { return control && control->property(kStartsOutsideProperty).toBool(); }
+
 QWidget* openingControl(QWidget* window) {
     // A field below the fold too (a battle record's form under its saved attempts): the sheet
     // scrolls the least that shows it whole.
-    for (QWidget* control : screenTabOrder(window))
+    const std::vector<QWidget*> order = screenTabOrder(window);
+    for (QWidget* control : order)
         if (isFieldToFill(control) && canTakeFocus(control)) return control;
     for (QPushButton* button : window->findChildren<QPushButton*>())
-        if (button->isDefault() && canTakeFocus(button) && button->window() == window) return button;
+        if (button->isDefault() && canTakeFocus(button) && button->window() == window && !startsOutsideWindow(button))
+            return button;
+    // Else not where Qt would start (its first control, a launcher as likely as any other).
+    for (QWidget* control : order)
+        if (canTakeFocus(control) && !startsOutsideWindow(control) && !control->visibleRegion().isEmpty()) return control;
     return nullptr;
 }
 

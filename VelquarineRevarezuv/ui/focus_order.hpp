@@ -59,9 +59,15 @@ void focusInView(QWidget* control, Qt::FocusReason reason);
 // view in its window; null when there is none.
 QWidget* firstControlInView(QWidget* holder);
 
-// The control a window that has just opened starts on: its first empty text field, for the
-// player to fill (in view or not: focusInView shows it), or else its default button, the one that Return presses; null when it has
-// neither.
+// A control that starts something outside the window: a launcher, a link to a web page. A
+// window never opens on it, and a dialog never makes it the button Return presses unfocused.
+void markStartsOutsideWindow(QWidget* control);
+bool startsOutsideWindow(const QWidget* control);
+
+// The control a window that has just opened starts on, where Return is harmless: its first
+// empty text field, for the player to fill (in view or not: focusInView shows it), or else its
+// default button, the one that Return presses, or else its first control in view; never one
+// that starts something outside the window. Null when it has none.
 QWidget* openingControl(QWidget* window);
 
 // Return or Enter on a focused button, chip or row (anything that presses, but not a check box

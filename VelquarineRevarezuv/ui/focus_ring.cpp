@@ -91,13 +91,20 @@ bool FocusRingTracker::eventFilter(QObject* watched, QEvent* event) {
         // shows its focus at once, before any key is pressed in it; closed, it hands the window
         // back as it was worked last.
         auto* dialog = qobject_cast<QDialog*>(watched);
-        if (!dialog || !dialog->isWindow() || !dialog->parentWidget()) return false;
+        if (!dialog || !dialog->isWindow() || !dialog->parentWidget()) {
+            if (type == QEvent::Show) reshowAround(watched);
+            return false;
+        }
         QWidget* under = dialog->parentWidget()->window();
         QWidget* to = type == QEvent::Show ? static_cast<QWidget*>(dialog) : under;
         to->setAttribute(Qt::WA_KeyboardFocusChange,
                          (type == QEvent::Show ? under : static_cast<QWidget*>(dialog))->testAttribute(Qt::WA_KeyboardFocusChange));
         if (QWidget* focus = to->focusWidget()) focus->update();
         follow();
+        return false;
+    }
+    if (type == QEvent::Move || type == QEvent::Resize) {
+        reshowAround(watched);
         return false;
     }
     // A key that is a shortcut (F1 for Help) reaches the focused control as ShortcutOverride
@@ -116,6 +123,21 @@ bool FocusRingTracker::eventFilter(QObject* watched, QEvent* event) {
     if (QWidget* focus = window->focusWidget()) focus->update();
     follow();
     return false;
+}
+
+void FocusRingTracker::reshowAround(QObject* moved) {
+    // Qt's frame hides itself around a control out of view (or not laid out yet: a row made
+    // anew, its replacement given the focus before the list has placed it) and stays hidden as
+    // the control comes into view. The control or a holder of it moved or grew: the ring shows
+    // again where it can be seen.
+    if (!frame_ || frame_->isVisible() || reshowing_) return;
+    QWidget* control = frame_->widget();
+    auto* widget = qobject_cast<QWidget*>(moved);
+    if (!control || !widget || (widget != control && !widget->isAncestorOf(control)) || !control->isVisible()) return;
+    reshowing_ = true;
+    frame_->setWidget(nullptr);
+    frame_->setWidget(control);
+    reshowing_ = false;
 }
 
 void FocusRingTracker::follow() {

@@ -45,8 +45,10 @@ protected:
 
 private:
     void follow();
+    void reshowAround(QObject* moved);
 
     QPointer<QFocusFrame> frame_;   // lives in the focused control's window, so may go with it
+    bool reshowing_ = false;
 };
 
 }  // namespace vq::style

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -111,6 +113,55 @@ TEST(FocusRing, GoesWithAHiddenControlAndItsWindow) {
     Form next;
     next.tab();
     EXPECT_EQ(ringed(next.window), next.painted);
+}
+
+// A list made anew gives the focus to a control before the list has placed it, or to one out of
+// view that the page then brings in: the ring shows once the control can be seen, without
+// waiting for the focus to move again.
+TEST(FocusRing, ShowsAroundAFocusedControlThatComesIntoViewLater) {
+    for (const bool madeAnew : {false, true}) {
+        SCOPED_TRACE(madeAnew ? "a row made anew, focused before the list placed it" : "a control scrolled into view");
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* list = new QScrollArea;
+        list->setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* rows = new QVBoxLayout(content);
+        auto* top = new PaintedButton;
+        auto* gap = new QWidget;
+        gap->setFixedHeight(1000);
+        auto* far = new PaintedButton;
+        for (QWidget* w : std::initializer_list<QWidget*>{top, gap, far}) rows->addWidget(w);
+        list->setWidget(content);
+        column->addWidget(list);
+        window.resize(300, 300);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        top->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(top, Qt::Key_A);   // worked from the keys
+        ASSERT_EQ(ringed(window), top);
+        QWidget* focused = far;
+        if (madeAnew) {
+            // Added above the rows, at the top of the list, as a rebuilt list places a card anew.
+            auto* row = new PaintedButton;
+            rows->insertWidget(0, row);
+            row->move(0, 2000);   // where a hidden row stood before the list laid it out
+            row->show();
+            row->setFocus(Qt::OtherFocusReason);
+            focused = row;
+        } else {
+            far->setFocus(Qt::OtherFocusReason);
+        }
+        QApplication::processEvents();
+        if (!madeAnew) {
+            EXPECT_EQ(ringed(window), nullptr) << "a ring out of view";
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(ringed(window), focused);
+        window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    }
 }
 
 // The middle of a control's top edge, as the screen shows it.

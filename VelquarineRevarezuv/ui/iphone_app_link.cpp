@@ -7,6 +7,7 @@
 
 #include "ui/brand_panels.hpp"
 #include "ui/disclosure_group.hpp"
+#include "ui/focus_order.hpp"
 #include "ui/icons.hpp"
 #include "ui/open_link.hpp"
 #include "ui/qr_code.hpp"
@@ -21,6 +22,7 @@ IPhoneAppLink::IPhoneAppLink(const std::string& campaign, bool showsDownloadCode
     column->setSpacing(12);
     auto* link = new QPushButton(QStringLiteral("Get Velquarine for iPhone"));
     link->setObjectName(QStringLiteral("getIPhoneApp"));
+    markStartsOutsideWindow(link);
     link->setToolTip(QStringLiteral("Open Velquarine on the App Store"));
     link->setAccessibleName(QStringLiteral("Open Velquarine on the App Store"));
     style::makeBordered(link);
