@@ -540,6 +540,8 @@ TEST(KeyboardPlace, TheHelpWindowOpenedFromTheKeysShowsItsFocusAndEscapeClosesIt
     EXPECT_TRUE(showsFocus(help)) << "no focus shown on " << focusName(help);
     help->setAttribute(Qt::WA_KeyboardFocusChange, false);
     help->close();
+}
+
 // Holds every run of the screen at its start until the test lets it go, as a long run does.
 struct HeldRuns {
     QSemaphore permits;

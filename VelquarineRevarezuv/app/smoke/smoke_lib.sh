@@ -347,15 +347,18 @@ smoke_wholly_inside() {
 # empty) and halfway down, until COMMAND... holds for the last snapshot, and fails saying "WHAT"
 # when it never does: smoke_scroll_until "WHAT" WINDOW X COMMAND... A sheet's list is wheeled at
 # its left margin, where no control (a rating menu) takes the wheel for itself.
-smoke_scroll_until() {
-    local what=$1 window=$2 x=$3 xid width height tries=0
-    shift 3
+smoke_scroll_until() { smoke_wheel_until 5 "$@"; }
+# The same with the wheel turned up, towards the page's top.
+smoke_scroll_up_until() { smoke_wheel_until 4 "$@"; }
+smoke_wheel_until() {
+    local button=$1 what=$2 window=$3 x=$4 xid width height tries=0
+    shift 4
     smoke_wait_window "$window"
     read -r xid width height _ < <(smoke_window_in_snapshot "$window")
     until "$@" >/dev/null; do
         tries=$((tries + 1))
         [ $tries -gt 40 ] && smoke_fail "$what as \"$window\" scrolled"
-        xdotool mousemove --window "$xid" $((${x:-$((width / 2))} * SMOKE_SCALE)) $((height / 2 * SMOKE_SCALE)) click --repeat 3 5
+        xdotool mousemove --window "$xid" $((${x:-$((width / 2))} * SMOKE_SCALE)) $((height / 2 * SMOKE_SCALE)) click --repeat 3 "$button"
         sleep 0.2
         smoke_snapshot
     done

@@ -4,7 +4,14 @@
 # running.
 smoke_plarium_marker=$smoke_work/plarium-play-started
 smoke_open_plarium_play() {
+    local width
     smoke_click "macSection-Account & Sync" main
+    smoke_wait_widget "sectionStack-Account & Sync" main
+    # The page is where the earlier steps left it, low down: "RAID isn't running" appeared above
+    # the view when the game ended, and the page kept what was in view in its place.
+    read -r _ width _ < <(smoke_window_in_snapshot main)
+    smoke_scroll_up_until "\"openPlariumPlay\" did not come wholly into view" main $((width - 40)) \
+        smoke_wholly_inside openPlariumPlay main
     smoke_click openPlariumPlay main
     smoke_wait_until "Plarium Play's program was not started" test -e "$smoke_plarium_marker"
 }
