@@ -601,6 +601,8 @@ TEST(KeyboardWalk, PageKeysScrollAPageAndTheFocusStaysOnAControlInView) {
         auto* area = page->findChild<QScrollArea*>();
         ASSERT_NE(area, nullptr);
         QScrollBar* bar = area->verticalScrollBar();
+        // A busy machine lays the page out later than the few milliseconds spun above.
+        testing::waitUntil([&] { return bar->maximum() > 0; }, std::chrono::seconds(10));
         ASSERT_GT(bar->maximum(), 0) << "the page must scroll";
         bar->setValue(0);
         QWidget* first = firstControlInView(area->widget());
