@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QScrollArea>
-#include <QSemaphore>
 #include <QThreadPool>
 
 #include <gmock/gmock.h>
@@ -14,6 +13,7 @@
 #include "recommendations/recommendation_settings.hpp"
 #include "recommendations/recommendation_view.hpp"
 #include "store/testing/store_fixtures.hpp"
+#include "testing/held_runs.hpp"
 #include "testing/fake_services.hpp"
 #include "testing/recommendation_fixtures.hpp"
 #include "testing/widget_testing.hpp"
@@ -107,25 +107,7 @@ TEST(RecommendationScreenState, LockedPreferredAndOpponentChampionsComeFromTheRo
     EXPECT_LE(opponents[0].name, opponents[1].name);
 }
 
-// Holds every run at its start until the test lets it go.
-struct HeldRuns {
-    QSemaphore permits;
-    std::atomic<int> waiting{0};
-    RecommendationRunner runner() {
-        return [this](const RecommendationRequest& request, const CatalogueIndex& catalogue,
-                      std::optional<raid::Affinity> affinity, const std::set<std::string>& opponents) {
-            ++waiting;
-            permits.acquire();
-            --waiting;
-            return runRecommendation(request, catalogue, affinity, opponents);
-        };
-    }
-    ~HeldRuns() {
-        // No worker may stay blocked once the test has ended.
-        permits.release(100);
-        while (waiting > 0) QThread::msleep(1);
-    }
-};
+using testing::HeldRuns;
 
 // The run works on the program's own pool: Qt's global pool is the one its painting waits on.
 TEST(RecommendationView, TheRunWorksOnTheProgramsOwnPool) {

@@ -13,8 +13,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QSemaphore>
-#include <QThread>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
@@ -37,6 +35,7 @@
 #include "teams/battle_record_view.hpp"
 #include "teams/encounter_settings_view.hpp"
 #include "teams/form_rows.hpp"
+#include "testing/held_runs.hpp"
 #include "testing/battle_fixtures.hpp"
 #include "testing/model_harness.hpp"
 #include "testing/recommendation_fixtures.hpp"
@@ -542,24 +541,7 @@ TEST(KeyboardPlace, TheHelpWindowOpenedFromTheKeysShowsItsFocusAndEscapeClosesIt
     help->close();
 }
 
-// Holds every run of the screen at its start until the test lets it go, as a long run does.
-struct HeldRuns {
-    QSemaphore permits;
-    std::atomic<int> waiting{0};
-    RecommendationRunner runner() {
-        return [this](const RecommendationRequest& request, const CatalogueIndex& catalogue,
-                      std::optional<raid::Affinity> affinity, const std::set<std::string>& opponents) {
-            ++waiting;
-            permits.acquire();
-            --waiting;
-            return runRecommendation(request, catalogue, affinity, opponents);
-        };
-    }
-    ~HeldRuns() {
-        permits.release(100);
-        while (waiting > 0) QThread::msleep(1);
-    }
-};
+using testing::HeldRuns;
 
 // The teams run again after a saved attempt, for seconds on a real machine, and the cards are
 // made anew meanwhile: all that while the window shows where its focus is, and it ends on the
