@@ -13,6 +13,7 @@
 #include "testing/widget_testing.hpp"
 #include "ui/fonts.hpp"
 #include "ui/memory_roster_store.hpp"
+#include "ui/interaction_rules.hpp"
 #include "ui/styles.hpp"
 
 #include "bench_runs.hpp"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     vq::style::applyApplicationStyle(app);
+    vq::installInteractionRules(app);
     vq::registerDisplayFonts();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -17,6 +17,7 @@
 #include "ui/desktop_motion.hpp"
 #include "ui/desktop_services.hpp"
 #include "ui/fonts.hpp"
+#include "ui/interaction_rules.hpp"
 #include "ui/styles.hpp"
 #include "ui/ui_trace.hpp"
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral(VQ_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon/" VQ_APP_ID ".svg")));
     vq::style::applyApplicationStyle(application);
+    vq::installInteractionRules(application);
     vq::registerDisplayFonts();
     const auto motion = vq::followDesktopMotionSetting();   // the desktop's wish for less motion
     vq::installUiTraceFromEnvironment();   // only for the real-window smoke test

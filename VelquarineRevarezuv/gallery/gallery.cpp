@@ -32,6 +32,7 @@
 #include "ui/iphone_app_link.hpp"
 #include "ui/memory_roster_store.hpp"
 #include "ui/raised_gold_button.hpp"
+#include "ui/interaction_rules.hpp"
 #include "ui/styles.hpp"
 
 namespace {
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     gOut = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(gOut);
     vq::style::applyApplicationStyle(app);
+    vq::installInteractionRules(app);
     vq::registerDisplayFonts();
     vq::testing::FakeServices fakes;
     const vq::gallery::SaveScreen saveScreen = [](QWidget& widget, const QString& name, QSize size) {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
@@ -35,6 +36,7 @@
 #include "testing/update_harness.hpp"
 #include "testing/widget_testing.hpp"
 #include "ui/navigation.hpp"
+#include "ui/toggle_row.hpp"
 
 namespace vq {
 namespace double_click_test {
@@ -73,92 +75,140 @@ struct PressProbe : QObject {
     std::vector<std::string> reached;
 };
 
+// The odd device pixels of the scales a desktop offers, as points: where a press lands between
+// two points of the window (half a point over at 2x). At 1x it is a whole point.
+struct OddPixel {
+    const char* scale;
+    double offset;   // points past a whole point
+};
+constexpr OddPixel kOddPixels[] = {{"1x", 1.0},      {"1.25x", 1 / 1.25}, {"1.5x", 1 / 1.5},
+                                   {"1.75x", 1 / 1.75}, {"2x", 1 / 2.0},     {"3x", 1 / 3.0}};
+
 // A left press and release at a point of the screen, sent to the window on top there as the
-// window system sends them; `gap`: milliseconds since the last click, by the events' clock.
-void clickScreenAt(QPoint global, int gap = 80) {
-    QWidget* top = windowOnTopAt(global);
+// window system sends them, between whole points where a scaled screen puts it; `gap`:
+// milliseconds since the last click, by the events' clock.
+void clickScreenAt(QPointF global, int gap = 80) {
+    QWidget* top = windowOnTopAt(global.toPoint());
     ASSERT_NE(top, nullptr) << "no window at the point";
     QWindow* handle = top->windowHandle();
     ASSERT_NE(handle, nullptr);
     // The last release moved the clock on by the test library's double-click time.
-    QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval - gap;
-    QTest::mousePress(handle, Qt::LeftButton, {}, handle->mapFromGlobal(global));
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(global));
+    int& clock = QTest::lastMouseTimestamp;
+    clock += gap - QTest::mouseDoubleClickInterval;
+    const QPointF local = handle->mapFromGlobal(global);
+    qt_handleMouseEvent(handle, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, ++clock);
+    qt_handleMouseEvent(handle, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {}, ++clock);
+    clock += QTest::mouseDoubleClickInterval;
 }
 
-// Double-clicks the control (at `at` in it; its middle by default): the first click, then, once
-// `acted` says the click has done its work, the second 80 ms later at the same point. What the
-// second click's events reached.
-std::vector<std::string> doubleClick(QWidget* control, const std::function<bool()>& acted, std::optional<QPoint> at = {}) {
-    const QPoint global = control->mapToGlobal(at.value_or(control->rect().center()));
+// Double-clicks the control (at `at` in it, its middle by default, moved on by `nudge` points):
+// the first click, then, once `acted` says the click has done its work, the second `gap` ms
+// later at the same point. What the second click's events reached.
+std::vector<std::string> doubleClick(QWidget* control, const std::function<bool()>& acted, std::optional<QPoint> at = {},
+                                     double nudge = 0, int gap = 80) {
+    // Clicked where the player sees it: once the window has laid it out there.
+    QPointF global;
+    const auto shownThere = [&] {
+        global = QPointF(control->mapToGlobal(at.value_or(control->rect().center()))) + QPointF(nudge, nudge);
+        QWidget* top = windowOnTopAt(global.toPoint());
+        QWidget* hit = top ? top->childAt(top->mapFromGlobal(global.toPoint())) : nullptr;
+        return hit && (hit == control || control->isAncestorOf(hit));
+    };
+    EXPECT_TRUE(testing::waitUntil(shownThere, 10s)) << "the control is not where the window shows it";
     clickScreenAt(global, QTest::mouseDoubleClickInterval);
     EXPECT_TRUE(testing::waitUntil(acted, 10s)) << "the first click did not act";
-    QWidget* top = windowOnTopAt(global);
-    EXPECT_TRUE(top && top->childAt(top->mapFromGlobal(global))) << "no control under the pointer";
+    // The player's second click comes some 80 ms later, with the page laid out anew meanwhile.
+    testing::spin(80);
+    // A menu the click opened takes the next press wherever it lands.
+    QWidget* top = windowOnTopAt(global.toPoint());
+    EXPECT_TRUE(QApplication::activePopupWidget() || (top && top->childAt(top->mapFromGlobal(global.toPoint()))))
+        << "no control under the pointer";
     PressProbe probe;
-    clickScreenAt(global);
+    clickScreenAt(global, gap);
     QApplication::processEvents();
     return probe.reached;
 }
 
-// The rule's own cases, on plain controls: what stays under the pointer takes both presses.
+// The rule's own cases, on plain controls, at every scale's odd device pixel: what stays under
+// the pointer where the first press found it takes both presses, whatever its size does.
 TEST(DoubleClick, ASecondPressActsOnlyOnTheControlTheFirstPressedInItsPlace) {
-    QWidget window;
-    window.resize(400, 300);
-    auto* column = new QVBoxLayout(&window);
-    auto* banner = new QLabel(QStringLiteral("A line above the button"));
-    column->addWidget(banner);
-    auto* moving = new QPushButton(QStringLiteral("Hide the line"));
-    auto* opening = new QPushButton(QStringLiteral("Open a window"));
-    auto* box = new QCheckBox(QStringLiteral("A toggle"));
-    auto* field = new QLineEdit(QStringLiteral("alpha beta"));
-    for (QWidget* control : std::initializer_list<QWidget*>{moving, opening, box, field}) column->addWidget(control);
-    column->addStretch(1);
-    int movingClicks = 0;
-    int openingClicks = 0;
-    int toggles = 0;
-    QObject::connect(moving, &QPushButton::clicked, &window, [&] {
-        ++movingClicks;
-        banner->setVisible(!banner->isVisible());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    });
-    QWidget elsewhere;   // a window away from the pointer
-    elsewhere.setGeometry(window.geometry().translated(window.width() + 100, 0));
-    QObject::connect(opening, &QPushButton::clicked, &window, [&] {
-        ++openingClicks;
-        elsewhere.show();
-    });
-    QObject::connect(box, &QCheckBox::toggled, &window, [&] { ++toggles; });
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const OddPixel& pixel : kOddPixels) {
+        SCOPED_TRACE(pixel.scale);
+        QWidget window;
+        window.resize(400, 300);
+        auto* column = new QVBoxLayout(&window);
+        auto* banner = new QLabel(QStringLiteral("A line above the button"));
+        column->addWidget(banner);
+        auto* moving = new QPushButton(QStringLiteral("Hide the line"));
+        auto* opening = new QPushButton(QStringLiteral("Open a window"));
+        auto* box = new QCheckBox(QStringLiteral("A toggle"));
+        // Narrows when it toggles on, as a row does when fields it shows bring a scroll bar.
+        auto* narrowing = new QCheckBox(QStringLiteral("A toggle that narrows"));
+        auto* field = new QLineEdit(QStringLiteral("alpha beta"));
+        for (QWidget* control : std::initializer_list<QWidget*>{moving, opening, box, narrowing, field})
+            column->addWidget(control, 0, Qt::AlignLeft);
+        column->addStretch(1);
+        int movingClicks = 0;
+        int openingClicks = 0;
+        int toggles = 0;
+        int narrowingToggles = 0;
+        QObject::connect(moving, &QPushButton::clicked, &window, [&] {
+            ++movingClicks;
+            banner->setVisible(!banner->isVisible());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        });
+        QWidget elsewhere;   // a window away from the pointer
+        elsewhere.setGeometry(window.geometry().translated(window.width() + 100, 0));
+        QObject::connect(opening, &QPushButton::clicked, &window, [&] {
+            ++openingClicks;
+            elsewhere.show();
+        });
+        QObject::connect(box, &QCheckBox::toggled, &window, [&] { ++toggles; });
+        const int wide = narrowing->sizeHint().width() + 60;
+        narrowing->setFixedWidth(wide);
+        QObject::connect(narrowing, &QCheckBox::toggled, &window, [&](bool on) {
+            ++narrowingToggles;
+            narrowing->setFixedWidth(on ? wide - 40 : wide);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        });
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    // The button moved up when its click hid the line above it, and the next button came
-    // under the pointer.
-    EXPECT_EQ(doubleClick(moving, [&] { return movingClicks == 1; }), std::vector<std::string>{});
-    EXPECT_EQ(movingClicks, 1);
-    EXPECT_EQ(openingClicks, 0);
-    // Once the double-click time is over, a click acts where it lands.
-    clickScreenAt(moving->mapToGlobal(moving->rect().center()), QTest::mouseDoubleClickInterval);
-    EXPECT_EQ(movingClicks, 2);
-    ASSERT_TRUE(banner->isVisible());
+        // The button moved up when its click hid the line above it, and the next button came
+        // under the pointer.
+        EXPECT_EQ(doubleClick(moving, [&] { return movingClicks == 1; }, {}, pixel.offset), std::vector<std::string>{});
+        EXPECT_EQ(movingClicks, 1);
+        EXPECT_EQ(openingClicks, 0);
+        // Once the double-click time is over, a click acts where it lands.
+        clickScreenAt(QPointF(moving->mapToGlobal(moving->rect().center())) + QPointF(pixel.offset, pixel.offset),
+                      QTest::mouseDoubleClickInterval);
+        EXPECT_EQ(movingClicks, 2);
+        ASSERT_TRUE(banner->isVisible());
 
-    // The button stayed, but its click opened a window.
-    EXPECT_EQ(doubleClick(opening, [&] { return elsewhere.isVisible(); }), std::vector<std::string>{});
-    EXPECT_EQ(openingClicks, 1);
-    elsewhere.hide();
+        // The button stayed, but its click opened a window.
+        EXPECT_EQ(doubleClick(opening, [&] { return elsewhere.isVisible(); }, {}, pixel.offset), std::vector<std::string>{});
+        EXPECT_EQ(openingClicks, 1);
+        elsewhere.hide();
 
-    // The toggle stays under the pointer: it toggles twice, back to where it was.
-    const QPoint indicator(box->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2 + 1, box->height() / 2);
-    EXPECT_FALSE(doubleClick(box, [&] { return toggles == 1; }, indicator).empty());
-    EXPECT_EQ(toggles, 2);
-    EXPECT_FALSE(box->isChecked());
+        // The toggles stay under the pointer: each toggles twice, back to where it was, the one
+        // that narrowed under the pointer too, and so do two clicks 300 ms apart.
+        const QPoint indicator(box->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2 + 1, box->height() / 2);
+        EXPECT_FALSE(doubleClick(box, [&] { return toggles == 1; }, indicator, pixel.offset).empty());
+        EXPECT_EQ(toggles, 2);
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_FALSE(doubleClick(narrowing, [&] { return narrowingToggles == 1; }, indicator, pixel.offset).empty());
+        EXPECT_EQ(narrowingToggles, 2);
+        EXPECT_FALSE(narrowing->isChecked());
+        EXPECT_FALSE(doubleClick(narrowing, [&] { return narrowingToggles == 3; }, indicator, pixel.offset, 300).empty());
+        EXPECT_EQ(narrowingToggles, 4);
 
-    // A double click in a text field chooses the word under the pointer, as Qt makes it (press,
-    // release, press and double click, release).
-    const QPoint word =
-        field->mapTo(&window, QPoint(field->fontMetrics().horizontalAdvance(QStringLiteral("alpha be")) + 4, field->height() / 2));
-    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, word);
-    EXPECT_EQ(field->selectedText(), QStringLiteral("beta"));
+        // A double click in a text field chooses the word under the pointer, as Qt makes it
+        // (press, release, press and double click, release).
+        const QPoint word = field->mapTo(
+            &window, QPoint(field->fontMetrics().horizontalAdvance(QStringLiteral("alpha be")) + 4, field->height() / 2));
+        QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, word);
+        EXPECT_EQ(field->selectedText(), QStringLiteral("beta"));
+    }
 }
 
 // A button replaced by another in its place (its row made anew): the second press does nothing.
@@ -244,6 +294,28 @@ struct Window {
         ASSERT_NE(inView(control), nullptr);
         clickScreenAt(control->mapToGlobal(control->rect().center()), QTest::mouseDoubleClickInterval);
     }
+    // The Clan Boss page with its teams listed, as the player sees it.
+    RecommendationView* openClanBoss() {
+        click(static_cast<ContentPickerView*>(root->page(RootSection::build))->card(raid::GameContent::clanBoss));
+        EXPECT_EQ(root->navigation(RootSection::build)->depth(), 2);
+        EXPECT_TRUE(testing::waitUntil([&] { return shown(QStringLiteral("editEncounterSettings")); }, 2min));
+        auto* page = root->findChild<RecommendationView*>();
+        EXPECT_TRUE(page && testing::waitUntil([&] { return !page->state().isCalculating() && !page->isListPending(); }, 2min));
+        testing::spin(30);
+        return page;
+    }
+    // Battle settings, opened from the Clan Boss page.
+    QDialog* openBattleSettings() {
+        openClanBoss();
+        click(shown(QStringLiteral("editEncounterSettings")));
+        EXPECT_TRUE(testing::waitUntil([&] { return sheet("encounterSettings"); }, 10s));
+        return sheet("encounterSettings");
+    }
+    std::size_t locks() {
+        std::size_t locks = 0;
+        for (const auto& row : RosterStore::open(h.file)->fetch<OwnedChampion>()) locks += row->lockedContentRawValues.size();
+        return locks;
+    }
     std::size_t storedCopies(const std::string& championId) {
         std::size_t copies = 0;
         for (const auto& row : RosterStore::open(h.file)->fetch<OwnedChampion>())
@@ -251,6 +323,11 @@ struct Window {
         return copies;
     }
 };
+
+void closeAllButTheMainWindow(Window& w) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != w.root.get() && window->isVisible() && window->windowType() != Qt::ToolTip) window->close();
+}
 
 // The double clicks of real windows: what the first click brought under the pointer (a window
 // under a sheet that closed, a sheet that opened, a row made anew) takes no second press.
@@ -266,19 +343,31 @@ TEST(DoubleClick, ASecondPressOnWhatTheFirstClickBroughtUnderThePointerDoesNothi
     } cases[] = {
         {"Clan Boss, Battle settings: Cancel",
          [](Window& w) -> QWidget* {
-             w.click(static_cast<ContentPickerView*>(w.root->page(RootSection::build))->card(raid::GameContent::clanBoss));
-             EXPECT_EQ(w.root->navigation(RootSection::build)->depth(), 2);
-             // Once the teams are listed, as the player sees the page.
-             EXPECT_TRUE(testing::waitUntil([&] { return w.shown(QStringLiteral("editEncounterSettings")); }, 2min));
-             auto* page = w.root->findChild<RecommendationView*>();
-             EXPECT_TRUE(page && testing::waitUntil([&] { return !page->state().isCalculating() && !page->isListPending(); }, 2min));
-             testing::spin(30);
-             w.click(w.shown(QStringLiteral("editEncounterSettings")));
-             EXPECT_TRUE(testing::waitUntil([&] { return w.sheet("encounterSettings"); }, 10s));
+             w.openBattleSettings();
              return w.shown(QStringLiteral("cancelEncounterSettings"));
          },
          [](Window& w) { return !w.sheet("encounterSettings"); },
          [](Window& w) { EXPECT_EQ(w.root->navigation(RootSection::build)->depth(), 2) << "back on the grid"; }},
+        {"Clan Boss, a member's Options: the menu stays open with no item chosen",
+         [](Window& w) -> QWidget* {
+             w.openClanBoss();
+             return Window::inView(w.firstShown(QStringLiteral("teamOptions-")));
+         },
+         [](Window&) { return QApplication::activePopupWidget() != nullptr; },
+         [](Window& w) {
+             EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "the menu closed";
+             EXPECT_EQ(w.locks(), 0u) << "Build around locked a champion";
+             EXPECT_EQ(w.open<ChampionProfileView>(), nullptr) << "View opened the profile";
+         }},
+        {"Clan Boss, the boss affinity chip: chosen once",
+         [](Window& w) -> QWidget* {
+             w.openClanBoss();
+             return Window::inView(w.shown(QStringLiteral("affinity-magic")));
+         },
+         [](Window& w) { return w.root->findChild<RecommendationView*>()->state().bossAffinity() == raid::Affinity::magic; },
+         [](Window& w) {
+             EXPECT_EQ(w.root->findChild<RecommendationView*>()->state().bossAffinity(), raid::Affinity::magic);
+         }},
         {"Roster, Check for Updates: Done",
          [](Window& w) -> QWidget* {
              w.root->setSection(RootSection::roster);
@@ -345,16 +434,92 @@ TEST(DoubleClick, ASecondPressOnWhatTheFirstClickBroughtUnderThePointerDoesNothi
              EXPECT_EQ(w.open<ChampionProfileView>(), nullptr) << "the profile opened";
          }},
     };
+    // Each case at the odd device pixel of one of the desktop's scales in turn, where the
+    // window's press and its control's copies stand half a point or so apart.
+    std::size_t turn = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        const OddPixel& pixel = kOddPixels[turn++ % std::size(kOddPixels)];
+        SCOPED_TRACE(std::string(c.name) + " at " + pixel.scale);
         Window w;
         QWidget* control = c.reach(w);
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(doubleClick(control, [&] { return c.acted(w); }), std::vector<std::string>{});
+        EXPECT_EQ(doubleClick(control, [&] { return c.acted(w); }, {}, pixel.offset), std::vector<std::string>{});
         testing::spin(30);
         c.check(w);
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window != w.root.get() && window->isVisible() && window->windowType() != Qt::ToolTip) window->close();
+        closeAllButTheMainWindow(w);
+    }
+}
+
+// Share opens its menu on the press, in a loop of the menu's own: the rest of the double click
+// comes while that loop runs, and leaves the menu open with no item chosen.
+TEST(DoubleClick, ShareDoubleClickedLeavesItsMenuOpenWithNoItemChosen) {
+    for (const OddPixel& pixel : {kOddPixels[0], kOddPixels[4]}) {
+        SCOPED_TRACE(pixel.scale);
+        Window w;
+        w.openClanBoss();
+        QWidget* share = Window::inView(w.firstShown(QStringLiteral("shareTeam")));
+        ASSERT_NE(share, nullptr);
+        const QPointF global = QPointF(share->mapToGlobal(share->rect().center())) + QPointF(pixel.offset, pixel.offset);
+        QWindow* handle = share->window()->windowHandle();
+        const QPointF local = handle->mapFromGlobal(global);
+        const auto send = [&](QEvent::Type type, Qt::MouseButtons held, int at) {
+            qt_handleMouseEvent(handle, local, global, held, Qt::LeftButton, type, {}, at);
+        };
+        const int start = QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+        QTest::lastMouseTimestamp += 2 * QTest::mouseDoubleClickInterval;
+        bool menuStayedOpen = false;
+        std::vector<std::string> reached;
+        QTimer::singleShot(0, share, [&] {
+            EXPECT_TRUE(testing::waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, 10s));
+            send(QEvent::MouseButtonRelease, Qt::NoButton, start + 1);
+            PressProbe probe;
+            send(QEvent::MouseButtonPress, Qt::LeftButton, start + 80);
+            send(QEvent::MouseButtonRelease, Qt::NoButton, start + 81);
+            QApplication::processEvents();
+            reached = probe.reached;
+            menuStayedOpen = QApplication::activePopupWidget() != nullptr;
+            if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+        });
+        send(QEvent::MouseButtonPress, Qt::LeftButton, start);
+        testing::spin(30);
+        EXPECT_TRUE(menuStayedOpen) << "the second click closed the menu";
+        EXPECT_EQ(reached, std::vector<std::string>{});
+        EXPECT_TRUE(w.h.fakes.clipboard.images.empty()) << "Copy Image chosen";
+        EXPECT_TRUE(w.h.fakes.clipboard.texts.empty()) << "Copy Message chosen";
+        closeAllButTheMainWindow(w);
+    }
+}
+
+// A control the player double-clicks that stays under the pointer where the first click found
+// it takes the second click too, at every scale, even when the first click changed its size:
+// a toggle toggles twice, as on the desktop. Two clicks 300 ms apart do the same.
+TEST(DoubleClick, TheControlStillUnderThePointerTakesTheSecondClick) {
+    const struct {
+        const char* name;
+        const char* toggle;
+        int gap;   // ms between the clicks
+    } cases[] = {
+        {"Set presets for this champion, double-clicked", "useExplicitPreset", 80},
+        {"Set presets for this champion, two clicks 300 ms apart", "useExplicitPreset", 300},
+        {"Full Auto, double-clicked", "encounterFullAuto", 80},
+    };
+    std::size_t turn = 0;
+    for (const auto& c : cases) {
+        for (const double offset : {0.0, kOddPixels[turn++ % std::size(kOddPixels)].offset}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(offset));
+            Window w;
+            ASSERT_NE(w.openBattleSettings(), nullptr);
+            auto* toggle = qobject_cast<ToggleRow*>(Window::inView(w.shown(QString::fromLatin1(c.toggle))));
+            ASSERT_NE(toggle, nullptr);
+            int toggles = 0;
+            QObject::connect(toggle, &QCheckBox::toggled, toggle, [&] { ++toggles; });
+            const bool was = toggle->isChecked();
+            EXPECT_FALSE(doubleClick(toggle, [&] { return toggles == 1; }, toggle->boxRect().center(), offset, c.gap).empty());
+            testing::spin(30);
+            EXPECT_EQ(toggles, 2);
+            EXPECT_EQ(toggle->isChecked(), was);
+            closeAllButTheMainWindow(w);
+        }
     }
 }
 

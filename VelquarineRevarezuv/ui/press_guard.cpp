@@ -11,7 +11,7 @@ namespace vq {
 
 namespace {
 
-QRect globalPlaceOf(const QWidget* control) { return {control->mapToGlobal(QPoint(0, 0)), control->size()}; }
+QPoint globalOriginOf(const QWidget* control) { return control->mapToGlobal(QPoint(0, 0)); }
 
 // The control a press at `at` on the window reaches, found as Qt finds it: in the open popup,
 // which takes every press while it is open, else in the window's widget.
@@ -67,8 +67,8 @@ private:
     struct First {
         QPointer<QWidget> control;
         QPointer<QWidget> window;
-        QRect place;   // the control's, global
-        QPointF at;    // global
+        QPoint origin;   // the control's top left corner, global
+        QPointF at;      // global
         Qt::MouseButton button = Qt::NoButton;
         quint64 timestamp = 0;   // none: no press yet
         quint64 windowChanges = 0;
@@ -77,10 +77,13 @@ private:
     // The press on its way now: the window gets it first, then the control, then the control's
     // parents while none takes it (or the control under a popup that the press closed), and Qt
     // may follow it with a double-click event before its release. All of them share the verdict
-    // the first of them got.
+    // the first of them got. They are known by the press's time and button: on a scaled screen
+    // the window's event stands between two points (a device pixel is half a point at 2x) and
+    // the control's copies of it are rounded to whole points on the way.
     struct Open {
         bool active = false;
         quint64 timestamp = 0;
+        Qt::MouseButton button = Qt::NoButton;
         QPointF at;
     };
 
@@ -90,7 +93,9 @@ private:
     }
 
     bool partOfOpenPress(const QMouseEvent& event) const {
-        return open_.active && event.timestamp() == open_.timestamp && event.globalPosition() == open_.at;
+        const QPointF moved = event.globalPosition() - open_.at;
+        return open_.active && event.timestamp() == open_.timestamp && event.button() == open_.button &&
+               qAbs(moved.x()) <= 1 && qAbs(moved.y()) <= 1;
     }
 
     // Timed by the presses' own times, when the player made them: a second press that waited
@@ -115,11 +120,14 @@ private:
         else
             control = qobject_cast<QWidget*>(watched);
         if (!control) return false;
-        open_ = {true, event.timestamp(), event.globalPosition()};
+        open_ = {true, event.timestamp(), event.button(), event.globalPosition()};
         swallowing_ = false;
         if (withinDoubleClick(event) && !first_.answered) {
+            // The very control, still where the first press found it; grown or shrunk around
+            // that place (a scroll bar come beside it, fields opened below it) it is still what
+            // the player aimed at.
             const bool aimedWhereItActs = first_.control == control && control->window() == first_.window &&
-                                          windowChanges_ == first_.windowChanges && globalPlaceOf(control) == first_.place;
+                                          windowChanges_ == first_.windowChanges && globalOriginOf(control) == first_.origin;
             if (!aimedWhereItActs) {
                 swallowing_ = true;
                 return true;
@@ -127,7 +135,7 @@ private:
             first_.answered = true;
             return false;
         }
-        first_ = {control, control->window(), globalPlaceOf(control), event.globalPosition(), event.button(),
+        first_ = {control, control->window(), globalOriginOf(control), event.globalPosition(), event.button(),
                   event.timestamp(), windowChanges_, false};
         return false;
     }

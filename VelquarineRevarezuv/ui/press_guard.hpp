@@ -4,8 +4,9 @@
 // the sheet it closed, a new page, or the row that moved into the place of the one it took away.
 // One rule for every window and sheet: the second press of a double click (the same button,
 // within the double-click time and distance of the first) acts only when it lands on the very
-// control the first one pressed, still in the same place, with no window or sheet opened or
-// closed in between; otherwise that press, its double-click event and its release do nothing.
+// control the first one pressed, still in the same place (its size may have changed), with no
+// window, sheet or menu opened or closed in between; otherwise that press, its double-click event
+// and its release do nothing. The same at every scale and wherever in the control the pointer is.
 // A control that stays under the pointer keeps its double click (a word chosen in a text field, a
 // row that opens on one) and a toggle there toggles twice, as a check box does.
 #pragma once

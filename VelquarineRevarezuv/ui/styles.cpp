@@ -15,10 +15,6 @@
 #include <QWidget>
 
 #include "ui/focus_ring.hpp"
-#include "ui/focus_return.hpp"
-#include "ui/page_keys.hpp"
-#include "ui/press_guard.hpp"
-#include "ui/wheel_scrolls_page.hpp"
 
 namespace vq::style {
 
@@ -241,10 +237,6 @@ void applyApplicationStyle(QApplication& app) {
     p.setColor(QPalette::Disabled, QPalette::WindowText, disabledText());
     p.setColor(QPalette::Disabled, QPalette::Text, disabledText());
     app.setPalette(p);
-    letTheWheelScrollPages(app);
-    returnFocusToOpeners(app);
-    keepKeysInPages(app);
-    actOnlyWhereThePressAimed(app);
 }
 
 void setTextColor(QWidget* widget, const QColor& color) {

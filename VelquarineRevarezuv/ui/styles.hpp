@@ -55,8 +55,8 @@ inline constexpr int kCardRadius = 18;
 
 // Dark palette and the desktop style, once at start. The style draws the text of a disabled
 // control or menu item in disabledText(), so screens colour their labels and buttons for the
-// enabled state alone. The wheel over a picker scrolls its page (ui/wheel_scrolls_page.hpp); a
-// sheet that closes gives the focus back to its opener (ui/focus_return.hpp).
+// enabled state alone. How the controls answer the player is installed beside it
+// (ui/interaction_rules.hpp).
 void applyApplicationStyle(QApplication& app);
 
 // A label's or button's text colour.

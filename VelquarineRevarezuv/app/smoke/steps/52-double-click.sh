@@ -1,8 +1,10 @@
 # A double click on a sheet's Cancel, as many players click buttons: the first click closes
 # "Battle settings", and the second, which lands on the Clan Boss page under the sheet, does
-# nothing (the page stays; before, it could press "‹ Build" there).
+# nothing (the page stays; before, it could press "‹ Build" there). $1: device pixels the
+# pointer stands past the button's middle (1 at scale 2: between two points, as half of a
+# player's clicks there are).
 smoke_double_click_cancel() {
-    local x y w h xid
+    local x y w h xid nudge=${1:-0}
     smoke_click "macSection-Build" main
     smoke_wait_widget "contentPicker" main
     smoke_click "contentCard-clan_boss" main
@@ -14,7 +16,7 @@ smoke_double_click_cancel() {
     smoke_wait_widget "cancelEncounterSettings" "encounterSettings"
     read -r x y w h < <(smoke_widget_in_snapshot "cancelEncounterSettings" "encounterSettings")
     read -r xid _ < <(smoke_window_in_snapshot "encounterSettings")
-    xdotool mousemove --window "$xid" $(((x + w / 2) * SMOKE_SCALE)) $(((y + h / 2) * SMOKE_SCALE)) \
+    xdotool mousemove --window "$xid" $(((x + w / 2) * SMOKE_SCALE + nudge)) $(((y + h / 2) * SMOKE_SCALE + nudge)) \
         click --repeat 2 --delay 80 1
     smoke_wait_window_gone "encounterSettings"
     # The second click has landed once the window answers a snapshot after it.

@@ -1,0 +1,17 @@
+#include "ui/interaction_rules.hpp"
+
+#include "ui/focus_return.hpp"
+#include "ui/page_keys.hpp"
+#include "ui/press_guard.hpp"
+#include "ui/wheel_scrolls_page.hpp"
+
+namespace vq {
+
+void installInteractionRules(QApplication& app) {
+    letTheWheelScrollPages(app);
+    returnFocusToOpeners(app);
+    keepKeysInPages(app);
+    actOnlyWhereThePressAimed(app);
+}
+
+}  // namespace vq
