@@ -8,7 +8,10 @@
 // message, Hydra's one-team-per-key note, the left-out lineups, one item per team, "Build
 // around your current team" or "Your preferred picks", "Not available", "Your roster", "How
 // this fight works", and the footer. The keyboard moves between the member cells with the arrow
-// keys; Return opens the focused member's profile and the Menu key its options.
+// keys; Return opens the focused member's profile and the Menu key its options. A list made
+// anew (after a run, a verdict, "Bring back", "Clear locks") keeps the row the player works in,
+// or the one that takes its place, where it stood on the screen, and the focus on a control in
+// view.
 #pragma once
 
 #include <memory>

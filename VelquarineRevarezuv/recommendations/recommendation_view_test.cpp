@@ -406,32 +406,37 @@ int topInList(const RecommendationView& view, const QWidget* widget) {
 }
 
 // "This team didn't work", clicked or pressed from the keys (Space here; the window's Return
-// presses a focused button the same way): once the run without that team has
-// ended, the page stands where it stood, the team in its place under the pointer (or the page at
-// its end when no team takes it), and the focus is on a control in view: the new "Bring back",
-// else the same verdict of the team in its place; never up at the left-out teams or on a
-// control out of sight, which the next Space would press.
+// presses a focused button the same way): once the run without that team has ended, the page
+// stands where it stood, the team in its place under the pointer (or the page at its end when no
+// team takes it), and the focus is on a control in view: the new "Bring back" when the window
+// shows it, else the same verdict of the team in its place; never up at the left-out teams or on
+// a control out of sight, which the next Space would press.
 TEST(RecommendationView, AVerdictKeepsThePageAndTheFocusWhereThePlayerIs) {
+    constexpr std::size_t kLastTeam = 99;
     const struct {
         raid::GameContent content;
-        bool lastTeam;   // else the second
+        std::size_t team;
         bool byKeys;
+        int height;   // of the window
+        bool bringBackShown;
     } cases[] = {
-        {raid::GameContent::hydra, true, false},
-        {raid::GameContent::clanBoss, false, true},
-        {raid::GameContent::arenaDefense, false, true},
+        {raid::GameContent::hydra, kLastTeam, false, 560, false},
+        {raid::GameContent::clanBoss, 1, true, 560, false},
+        {raid::GameContent::arenaDefense, 1, true, 560, false},
+        // The first team's verdict in a tall window: the left-out block comes in view above it.
+        {raid::GameContent::dragon, 0, true, 1500, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(raid::rawValue(c.content)) + (c.byKeys ? ", from the keys" : ", clicked"));
         ShownScreen s(c.content, 160);
         RecommendationView& view = s.activated();
-        view.resize(950, 560);
+        view.resize(950, c.height);
         ASSERT_TRUE(testing::waitUntil([&] { return view.list()->verticalScrollBar()->maximum() > 0; }));
-        const std::size_t index = c.lastTeam ? view.teamItems().size() - 1 : 1;
+        const std::size_t index = std::min(c.team, view.teamItems().size() - 1);
         ASSERT_GT(view.teamItems().size(), index);
         QAbstractButton* didNotWork = view.teamItems()[index]->card()->verdictButton(-1);
         QScrollBar* bar = view.list()->verticalScrollBar();
-        if (c.lastTeam) {
+        if (c.team == kLastTeam) {
             bar->setValue(bar->maximum());
         } else {
             didNotWork->setFocus(Qt::TabFocusReason);
@@ -462,6 +467,7 @@ TEST(RecommendationView, AVerdictKeepsThePageAndTheFocusWhereThePlayerIs) {
         ASSERT_TRUE(view.list()->widget()->isAncestorOf(focused)) << testing::describe(focused);
         EXPECT_TRUE(isWhollyInView(focused)) << testing::describe(focused) << "; " << offsets;
         const bool onBringBack = focused->objectName() == QLatin1String("bringBackLineup");
+        EXPECT_EQ(onBringBack, c.bringBackShown) << testing::describe(focused);
         EXPECT_TRUE(onBringBack || (view.teamItems().size() > index && view.teamItems()[index]->isAncestorOf(focused)))
             << testing::describe(focused);
         if (!c.byKeys) {
