@@ -54,9 +54,6 @@ struct RecommendationRunState {
     std::vector<RejectedLineup> rejectedLineups;
     // Kept only while it leads the result.
     std::optional<ProvenLineupChoice> provenLineup;
-    // Set by a verdict; the next completed run then scrolls the list to its top once.
-    bool showTopAfterUpdate = false;
-    std::int64_t topRevealCount = 0;   // each increment scrolls the list to its top
     // Teams changed by a swap, by their position in the result's teams; cleared by every run.
     std::map<std::int64_t, raid::TeamRecommendation> swappedTeams;
 };

@@ -160,8 +160,6 @@ Q_SIGNALS:
     void resultChanged();
     void calculatingChanged();
     void persistenceErrorChanged();
-    // Each increment asks the list to scroll to its top.
-    void topRevealCountChanged();
     // A swap was applied or undone.
     void swapsChanged();
     // A sheet opened or closed.

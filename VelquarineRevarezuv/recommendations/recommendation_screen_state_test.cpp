@@ -266,16 +266,13 @@ TEST(RecommendationScreenState, AVerdictIsRecordedChangedAndWithdrawn) {
     ASSERT_THAT(f.verdicts(), ::testing::SizeIs(1));
     EXPECT_EQ(f.verdicts()[0]->verdict, -1);
     EXPECT_EQ(f.verdicts()[0]->recordedAt, 1'800'003'600);
-    EXPECT_TRUE(state.run().showTopAfterUpdate);
     ASSERT_TRUE(testing::waitUntil([&] { return settled(state); }));
-    EXPECT_EQ(state.run().topRevealCount, 1);
     // The team is now left out, with a way back.
     ASSERT_THAT(state.run().rejectedLineups, ::testing::SizeIs(1));
 
     state.recordVerdict(-1, team);   // the same verdict again withdraws it
     EXPECT_THAT(f.verdicts(), IsEmpty());
     ASSERT_TRUE(testing::waitUntil([&] { return settled(state); }));
-    EXPECT_EQ(state.run().topRevealCount, 1);   // only the run after the negative verdict scrolled
 
     raid::TeamRecommendation short_ = team;
     short_.members.pop_back();
@@ -313,7 +310,6 @@ TEST(RecommendationScreenState, AFailedSaveLeavesEveryVerdictAsItWas) {
     EXPECT_EQ(testing::databaseDump(f.folder.file()), before);
     EXPECT_THAT(f.verdicts(), ::testing::SizeIs(2));
     EXPECT_TRUE(state.persistenceError().has_value());
-    EXPECT_FALSE(state.run().showTopAfterUpdate);
 
     // Saved: the older duplicate goes and the newer one turns negative, in one save.
     state.setPersistenceError(std::nullopt);

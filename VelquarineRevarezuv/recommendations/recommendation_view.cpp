@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -104,11 +103,11 @@ RecommendationView::RecommendationView(raid::GameContent content, const AppEnvir
         // list, which scrolls to the next card's Share. The list holds the focus meanwhile, and
         // gives it back to that button, or to the one in its place, once the run has ended.
         QWidget* focused = window()->focusWidget();
-        std::optional<std::pair<std::size_t, FocusPlace>> held;
+        std::optional<std::pair<std::string, FocusPlace>> held;
         if (focused && list_->widget()->isAncestorOf(focused))
             for (std::size_t row = 0; row < shownRows_.size() && !held; ++row)
                 if (shownRows_[row]->isAncestorOf(focused))
-                    if (const auto place = focusPlaceIn(shownRows_[row])) held = {{row, *place}};
+                    if (const auto place = focusPlaceIn(shownRows_[row])) held = {{shownKeys_[row], *place}};
         if (held) list_->setFocus(Qt::OtherFocusReason);
         for (TeamResultItem* item : items_) item->setCalculating(state_->isCalculating());
         if (held && focused->isEnabled()) {
@@ -120,7 +119,6 @@ RecommendationView::RecommendationView(raid::GameContent content, const AppEnvir
     });
     connect(state_.get(), &RecommendationScreenState::persistenceErrorChanged, this,
             &RecommendationView::showPersistenceError);
-    connect(state_.get(), &RecommendationScreenState::topRevealCountChanged, this, &RecommendationView::scrollToTop);
     connect(state_.get(), &RecommendationScreenState::sheetsChanged, this, &RecommendationView::presentSheets);
     showProgress();
 }
@@ -258,31 +256,34 @@ void RecommendationView::rebuildList() {
     RecommendationScreenState* screen = state_.get();
 
     pending_.header = makeHeaderRow();
-    addPendingRow(pending_.header);
+    addPendingRow(pending_.header, "header");
     const auto shortRoster = state_->shortRosterMessage();
     if (shortRoster) {
         auto* message = new SymbolLabel("person.crop.circle.badge.exclamationmark", qtext(*shortRoster), style::warningText(),
                                         style::font(style::TextStyle::subheadline, QFont::Medium));
         QWidget* row = recommendationCard(message, false);
         row->setObjectName(QStringLiteral("shortRosterMessage"));
-        addPendingRow(row);
+        addPendingRow(row, "shortRosterMessage");
     }
     if (raid::isHydra(content) && !result.teams.empty())
-        addPendingRow(recommendationCard(new ChampionLockNote(content, static_cast<std::int64_t>(result.teams.size()), 3), false));
+        addPendingRow(recommendationCard(new ChampionLockNote(content, static_cast<std::int64_t>(result.teams.size()), 3), false),
+                      "oneTeamPerKey");
     const auto leftOut = listedRejectedLineups(run.rejectedLineups, result.teams);
+    for (const RejectedLineup& lineup : leftOut) pending_.leftOut.insert(lineup.id());
     if (!leftOut.empty())
         addPendingRow(recommendationCard(
             leftOutSection(leftOut, [screen](const std::vector<std::string>& fingerprints) { screen->bringBackLineup(fingerprints); }),
-            false));
+            false), "rejectedLineups");
     continueList(generation, 0);
 }
 
-void RecommendationView::addPendingRow(QWidget* row) {
+void RecommendationView::addPendingRow(QWidget* row, std::string key) {
     // Hidden until the whole list is made: the layout passes over it, so the list is laid out
     // once, when the rows change places with the shown ones.
     row->hide();
     rows_->addWidget(row);
     pending_.rows.push_back(row);
+    pending_.keys.push_back(std::move(key));
     // Measured and laid out now, at the list's width, so that the swap lays out little more
     // than the order of the rows.
     const int width = list_->widget()->width() - rows_->contentsMargins().left() - rows_->contentsMargins().right();
@@ -305,7 +306,7 @@ void RecommendationView::continueList(std::uint64_t generation, std::size_t inde
             for (MemberCell* cell : card->memberCells())
                 cell->setNavigator([this](MemberCell* from, int key) { moveMemberFocus(from, key); });
         }
-        addPendingRow(item);
+        addPendingRow(item, "team-" + std::to_string(index));
         // One team per turn of the event loop, so the window keeps answering meanwhile.
         QTimer::singleShot(0, this, [this, generation, index] { continueList(generation, index + 1); });
         return;
@@ -317,22 +318,30 @@ void RecommendationView::continueList(std::uint64_t generation, std::size_t inde
 void RecommendationView::finishList() {
     // A focused widget that is hidden hands the focus to the next one, and the list scrolls to
     // it: row after row of the old list would pull it down. The list takes the focus while its
-    // rows change places, and stays where it was; then the control the player was on gives it
-    // to its replacement: the same control of the row at the same place, or the member cell at
-    // the same place in the cards (the window's focus: a sheet may be closing over it).
+    // rows change places; then the control the player was on gives it to its replacement: the
+    // same control of the row in its place, or the member cell at the same place in the cards
+    // (the window's focus: a sheet may be closing over it).
     std::optional<std::size_t> focusedRow;
     std::optional<FocusPlace> focusedPlace;
+    std::optional<ControlTrail> focusedTrail;
     std::optional<std::pair<std::size_t, std::size_t>> focusedCell;
     std::string focusedMember;
     QPointer<QWidget> leaving;
     QRect leftFrom;
+    bool focusWasSeen = false;
+    bool leftTeamOut = false;
+    const QWidget* viewport = list_->viewport();
+    const auto topInView = [viewport](const QWidget* widget) { return widget->mapTo(viewport, QPoint(0, 0)).y(); };
     if (QWidget* focused = window()->focusWidget(); focused && list_->widget()->isAncestorOf(focused)) {
         leaving = focused;
         leftFrom = QRect(focused->mapTo(focused->window(), QPoint(0, 0)), focused->size());
+        focusWasSeen = isWhollyInView(focused);
+        leftTeamOut = focused->objectName() == QLatin1String("verdictDidNotWork");
         for (std::size_t row = 0; row < shownRows_.size() && !focusedRow; ++row)
             if (shownRows_[row]->isAncestorOf(focused)) {
                 focusedRow = row;
                 focusedPlace = focusPlaceIn(shownRows_[row]);
+                focusedTrail = controlTrail(shownRows_[row], focused);
             }
         for (std::size_t row = 0; row < cellRows_.size(); ++row)
             for (std::size_t column = 0; column < cellRows_[row].size(); ++column)
@@ -342,7 +351,32 @@ void RecommendationView::finishList() {
                 }
         list_->setFocus(Qt::OtherFocusReason);
     }
-    const int scrolled = list_->verticalScrollBar()->value();
+    // The row the page keeps where the player sees it: the one they work in (a verdict, "Bring
+    // back", "Clear locks", a lock or a swap), while it is in view; else the row at the view's
+    // top. With it, the control they pressed when its row is made again, else the row's top.
+    std::optional<std::size_t> keptRow;
+    int keptRowAt = 0;
+    std::optional<ControlTrail> keptTrail;
+    int keptControlAt = 0;
+    const auto inView = [&](const QWidget* widget) {
+        const int top = topInView(widget);
+        return top < viewport->height() && top + widget->height() > 0;
+    };
+    if (focusedRow && inView(shownRows_[*focusedRow])) {
+        keptRow = focusedRow;
+        if (focusedTrail && inView(leaving)) {
+            keptTrail = focusedTrail;
+            keptControlAt = topInView(leaving);
+        }
+    } else {
+        for (std::size_t row = 0; row < shownRows_.size() && !keptRow; ++row)
+            if (shownRows_[row]->isVisible() && topInView(shownRows_[row]) + shownRows_[row]->height() > 0) keptRow = row;
+    }
+    if (keptRow) keptRowAt = topInView(shownRows_[*keptRow]);
+    const std::vector<std::string> oldKeys = std::move(shownKeys_);
+    const std::set<std::string> oldLeftOut = std::move(shownLeftOut_);
+    QScrollBar* bar = list_->verticalScrollBar();
+    const int scrolled = bar->value();
     // A row may be laid out again from inside one of its own clicks: old rows go once the
     // event has ended.
     for (QWidget* row : shownRows_) {
@@ -351,15 +385,44 @@ void RecommendationView::finishList() {
         row->deleteLater();
     }
     shownRows_ = std::move(pending_.rows);
+    shownKeys_ = std::move(pending_.keys);
+    shownLeftOut_ = std::move(pending_.leftOut);
     items_ = std::move(pending_.items);
     cellRows_ = std::move(pending_.cellRows);
     header_ = pending_.header;
     pending_ = {};
     for (QWidget* row : shownRows_) row->show();
-    list_->verticalScrollBar()->setValue(scrolled);
+    bar->setValue(scrolled);
     listPending_ = false;
+    // The row in the kept one's place (the team that took the place of one left out, the row
+    // that moved up into the place of a note that went) stands where the player saw that one;
+    // where none follows, the list shows its end. A list at its top with nothing of the
+    // player's in it simply grows.
+    std::optional<std::size_t> heirRow;
+    if (keptRow) heirRow = rowInPlaceOf(oldKeys, *keptRow, shownKeys_);
+    if (keptRow && (scrolled > bar->minimum() || focusedRow)) {
+        layOutPendingWidgets();
+        if (!heirRow) {
+            bar->setValue(bar->maximum());
+        } else {
+            QWidget* heir = shownRows_[*heirRow];
+            QWidget* pressed = keptTrail && shownKeys_[*heirRow] == oldKeys[*keptRow] ? findByTrail(heir, *keptTrail) : nullptr;
+            if (pressed && pressed->isVisibleTo(heir)) {
+                bar->setValue(bar->value() + topInView(pressed) - keptControlAt);
+            } else {
+                bar->setValue(bar->value() + topInView(heir) - keptRowAt);
+            }
+        }
+    }
     MemberCell* swapped = swappedMemberCell();
     appliedSwap_.reset();
+    // The team the player has just marked as not working, now listed as left out.
+    QWidget* bringBack = nullptr;
+    if (leftTeamOut)
+        for (const std::string& id : shownLeftOut_)
+            if (!oldLeftOut.contains(id))
+                if (auto* row = list_->widget()->findChild<QWidget*>(QStringLiteral("rejectedLineup-") + qtext(id)); row && row->isVisible())
+                    bringBack = row->findChild<QWidget*>(QStringLiteral("bringBackLineup"));
     if (swapped && (focusedCell || !window()->focusWidget() || window()->focusWidget() == list_)) {
         // Chosen from the keys, the new member is shown whole, portrait and name: the sheet gave
         // the focus back to its Options button, below them.
@@ -367,6 +430,9 @@ void RecommendationView::finishList() {
             focusInView(swapped->memberButton(), Qt::OtherFocusReason);
         else
             swapped->memberButton()->setFocus(Qt::OtherFocusReason);
+    } else if (bringBack && canTakeFocus(bringBack) && isWhollyInView(bringBack)) {
+        // The way back, when the player sees it: the next Space undoes the verdict.
+        bringBack->setFocus(Qt::OtherFocusReason);
     } else if (focusedCell && focusedCell->first < cellRows_.size() && !cellRows_[focusedCell->first].empty()) {
         // The champion the player was on, wherever the new team places it ("Build around" moves
         // it to the first slot); else the champion now in its slot.
@@ -375,15 +441,30 @@ void RecommendationView::finishList() {
                                        [&](MemberCell* cell) { return cell->member().champion.id == focusedMember; });
         MemberCell* heir = same != cells.end() ? *same : cells[std::min(focusedCell->second, cells.size() - 1)];
         heir->memberButton()->setFocus(Qt::OtherFocusReason);
-    } else if (focusedRow && focusedPlace && *focusedRow < shownRows_.size()) {
-        restoreFocusPlace(shownRows_[*focusedRow], *focusedPlace);
+    } else if (focusedRow && focusedPlace) {
+        // The same control in the row in its place: the pressed verdict of the team that took the
+        // place of the one left out.
+        const std::optional<std::size_t> heir = rowInPlaceOf(oldKeys, *focusedRow, shownKeys_);
+        QWidget* same = heir && focusedTrail ? findByTrail(shownRows_[*heir], *focusedTrail) : nullptr;
+        if (canTakeFocus(same)) {
+            same->setFocus(Qt::OtherFocusReason);
+        } else if (heir) {
+            restoreFocusPlace(shownRows_[*heir], *focusedPlace);
+        }
     }
     giveHeldFocusBack();
-    // A control made no more ("Undo swaps", "Clear locks"): its nearest neighbour in view takes
-    // the focus, rather than the whole list.
-    if (leaving && window()->focusWidget() == list_) {
+    // A control made no more ("Undo swaps", "Clear locks"), or one the page could not keep in
+    // view (the page ended above it): a control in view near where it stood takes the focus,
+    // rather than the whole list or a control out of sight that the next key would press.
+    QWidget* now = window()->focusWidget();
+    if (leaving && (now == list_ || (focusWasSeen && now && list_->widget()->isAncestorOf(now) && !isWhollyInView(now)))) {
         layOutPendingWidgets();
-        if (QWidget* heir = nearestControlInView(leaving, leftFrom, list_)) heir->setFocus(Qt::OtherFocusReason);
+        QWidget* heir = nullptr;
+        if (heirRow && now != list_)
+            for (QWidget* control : screenTabOrder(shownRows_[*heirRow]))
+                if (!heir && canTakeFocus(control) && isWhollyInView(control)) heir = control;
+        if (!heir) heir = nearestControlInView(leaving, leftFrom, list_);
+        if (heir) heir->setFocus(Qt::OtherFocusReason);
     }
     showProgress();
 }
@@ -395,8 +476,10 @@ void RecommendationView::giveHeldFocusBack() {
         heldFocus_.reset();
         return;
     }
-    const auto& [row, place] = *heldFocus_;
-    if (!listPending_ && row < shownRows_.size() && restoreFocusPlace(shownRows_[row], place)) heldFocus_.reset();
+    const auto& [key, place] = *heldFocus_;
+    const auto row = std::find(shownKeys_.begin(), shownKeys_.end(), key);
+    if (!listPending_ && row != shownKeys_.end() && restoreFocusPlace(shownRows_[std::size_t(row - shownKeys_.begin())], place))
+        heldFocus_.reset();
 }
 
 MemberCell* RecommendationView::swappedMemberCell() const {
@@ -422,37 +505,40 @@ void RecommendationView::addRowsBelowTeams() {
     RecommendationScreenState* screen = state_.get();
     const auto locked = state_->lockedChampions();
     if (!locked.empty()) {
-        addPendingRow(sectionHeader(QStringLiteral("Build around your current team")));
-        addPendingRow(recommendationCard(lockNoteView(content, locked, [screen] { screen->clearLocks(); }), false));
+        addPendingRow(sectionHeader(QStringLiteral("Build around your current team")), "lockHeading");
+        addPendingRow(recommendationCard(lockNoteView(content, locked, [screen] { screen->clearLocks(); }), false), "lockNote");
     } else if (const auto preferred = state_->preferredChampions(); !preferred.empty()) {
-        addPendingRow(sectionHeader(QStringLiteral("Your preferred picks")));
+        addPendingRow(sectionHeader(QStringLiteral("Your preferred picks")), "preferredHeading");
         QString names;
         for (const raid::Champion& champion : preferred)
             names += (names.isEmpty() ? QString() : QStringLiteral(" \u00b7 ")) + qtext(champion.name);
         QLabel* line = makeText(names, style::TextStyle::subheadline, style::secondaryText());
         line->setObjectName(QStringLiteral("preferredPicks"));
-        addPendingRow(recommendationCard(line, false));
+        addPendingRow(recommendationCard(line, false), "preferredPicks");
     }
     const auto unavailable = state_->ownedRecords(ContentList::unavailable);
     if (!unavailable.empty()) {
-        addPendingRow(sectionHeader(QStringLiteral("Not available")));
+        addPendingRow(sectionHeader(QStringLiteral("Not available")), "unavailableHeading");
         const CatalogueIndex catalogue(state_->dataset());
         addPendingRow(recommendationCard(
-            leftOutNoteView(content, leftOutNames(unavailable, catalogue), [screen] { screen->bringBackLeftOut(); }), false));
+            leftOutNoteView(content, leftOutNames(unavailable, catalogue), [screen] { screen->bringBackLeftOut(); }), false),
+            "unavailableNote");
     }
     const bool showsHint =
         rosterHintShows(content, settings.planningMode, run.plannedRoster, state_->shortRosterMessage().has_value());
     const auto advice = shownRosterAdvice(result);
     if (showsHint || !advice.empty()) {
-        addPendingRow(sectionHeader(QStringLiteral("Your roster")));
-        addPendingRow(recommendationCard(rosterNoteView(showsHint, run.plannedRoster.fieldableCount, advice), false));
+        addPendingRow(sectionHeader(QStringLiteral("Your roster")), "rosterHeading");
+        addPendingRow(recommendationCard(rosterNoteView(showsHint, run.plannedRoster.fieldableCount, advice), false),
+                      "rosterNote");
     }
     const auto tips = fightTips(content, settings.dungeonDifficulty, settings.arenaStrategy);
     if (!tips.empty()) {
-        addPendingRow(sectionHeader(QStringLiteral("How this fight works")));
-        addPendingRow(recommendationCard(fightTipsView(tips), false));
+        addPendingRow(sectionHeader(QStringLiteral("How this fight works")), "fightHeading");
+        addPendingRow(recommendationCard(fightTipsView(tips), false), "fightTips");
     }
-    if (!result.teams.empty()) addPendingRow(footerLine(qtext(footerText(content, settings.planningMode, result))));
+    if (!result.teams.empty())
+        addPendingRow(footerLine(qtext(footerText(content, settings.planningMode, result))), "footer");
 }
 
 void RecommendationView::moveMemberFocus(MemberCell* from, int key) {
@@ -473,13 +559,6 @@ void RecommendationView::moveMemberFocus(MemberCell* from, int key) {
         list_->ensureWidgetVisible(cell, 20, 40);
         return;
     }
-}
-
-void RecommendationView::scrollToTop() {
-    auto* scroll = new QPropertyAnimation(list_->verticalScrollBar(), "value", this);
-    scroll->setDuration(250);
-    scroll->setEndValue(0);
-    scroll->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void RecommendationView::scrollTo(QWidget* row) {

@@ -8,11 +8,15 @@
 // message, Hydra's one-team-per-key note, the left-out lineups, one item per team, "Build
 // around your current team" or "Your preferred picks", "Not available", "Your roster", "How
 // this fight works", and the footer. The keyboard moves between the member cells with the arrow
-// keys; Return opens the focused member's profile and the Menu key its options.
+// keys; Return opens the focused member's profile and the Menu key its options. A list made
+// anew (after a run, a verdict, "Bring back", "Clear locks") keeps the row the player works in,
+// or the one that takes its place, where it stood on the screen, and the focus on a control in
+// view.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,7 +78,6 @@ private:
     void showProgress();
     void placeOverlay();
     void showPersistenceError();
-    void scrollToTop();
     void scrollTo(QWidget* row);
     void presentSheets();
     void moveMemberFocus(MemberCell* from, int key);
@@ -82,7 +85,8 @@ private:
     // rows below the teams.
     void continueList(std::uint64_t generation, std::size_t index);
     void addRowsBelowTeams();
-    void addPendingRow(QWidget* row);
+    // `key` names what the row shows, the same in every list made (Build: rowInPlaceOf).
+    void addPendingRow(QWidget* row, std::string key);
     // The made rows take the place of the shown ones.
     void finishList();
     // The member cell that took the place of the swapped member; null when it is not shown.
@@ -99,11 +103,15 @@ private:
     // The rows shown, and those of a rebuild still being made.
     struct ListRows {
         std::vector<QWidget*> rows;
+        std::vector<std::string> keys;   // one per row
+        std::set<std::string> leftOut;   // the ids of the lineups listed as left out
         QWidget* header = nullptr;
         std::vector<TeamResultItem*> items;
         std::vector<std::vector<MemberCell*>> cellRows;   // the cards' member cells, in list order
     };
     std::vector<QWidget*> shownRows_;
+    std::vector<std::string> shownKeys_;
+    std::set<std::string> shownLeftOut_;
     QWidget* header_ = nullptr;
     std::vector<TeamResultItem*> items_;
     std::vector<std::vector<MemberCell*>> cellRows_;
@@ -121,9 +129,10 @@ private:
         std::string replacementID;
     };
     std::optional<AppliedSwap> appliedSwap_;
-    // The row and place of the control that a run disabled while it held the focus; the list
-    // holds the focus until that control, or the one in its place, is enabled again.
-    std::optional<std::pair<std::size_t, FocusPlace>> heldFocus_;
+    // The row (by its key) and place of the control that a run disabled while it held the
+    // focus; the list holds the focus until that control, or the one in its place, is enabled
+    // again.
+    std::optional<std::pair<std::string, FocusPlace>> heldFocus_;
     void giveHeldFocusBack();
     // The sheets open now.
     QPointer<TeamSwapSheet> swapSheet_;

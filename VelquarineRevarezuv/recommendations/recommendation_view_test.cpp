@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QFocusFrame>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -258,6 +259,12 @@ TEST(RecommendationView, AOneLineRosterCardIsAsTallAsItsLinePlusItsPadding) {
     EXPECT_NEAR(card->height(), text->height() + 2 * RecommendationCard::kInnerMargin, 1);
 }
 
+// The row of the list that holds `widget`.
+QWidget* listRowOf(const RecommendationView& view, QWidget* widget) {
+    while (widget && widget->parentWidget() != view.list()->widget()) widget = widget->parentWidget();
+    return widget;
+}
+
 void pressKey(QWidget* widget, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
@@ -362,19 +369,134 @@ TEST(RecommendationView, MembersAreReachedByKeyboardAndActThroughTheirMenus) {
     auto* clear = shown<QAbstractButton>(view.list(), QStringLiteral("clearLocks"));
     ASSERT_NE(clear, nullptr);
     view.list()->ensureWidgetVisible(clear);
-    const int atClear = view.list()->verticalScrollBar()->value();
+    testing::spin(10);
+    const int noteAt = listRowOf(view, shown(view.list(), QStringLiteral("lockNote")))->mapTo(view.list()->viewport(), QPoint(0, 0)).y();
     clear->setFocus(Qt::MouseFocusReason);
     clear->click();
     ASSERT_TRUE(testing::waitUntil([&] { return shown(view.list(), QStringLiteral("lockNote")) == nullptr; }));
     ASSERT_TRUE(s.settle());
-    // Where it was, unless the list grew too short for that (the note was near its end).
-    EXPECT_EQ(view.list()->verticalScrollBar()->value(), std::min(atClear, view.list()->verticalScrollBar()->maximum()));
+    testing::spin(10);
+    // The row that moved up into the note's place stands where the note stood, unless the list
+    // grew too short for that (the note was near its end).
+    QLayout* rows = view.list()->widget()->layout();
+    QWidget* next = nullptr;
+    for (int i = rows->indexOf(view.teamItems().back()) + 1; i < rows->count() && !next; ++i)
+        if (QWidget* row = rows->itemAt(i)->widget(); row && !row->isHidden()) next = row;
+    ASSERT_NE(next, nullptr);
+    QScrollBar* bar = view.list()->verticalScrollBar();
+    if (bar->value() < bar->maximum()) EXPECT_NEAR(next->mapTo(view.list()->viewport(), QPoint(0, 0)).y(), noteAt, 1);
     focusIsOnANeighbourInView();
 }
 
 QString focusedName() {
     const QWidget* focused = QApplication::focusWidget();
     return focused ? focused->objectName() : QString();
+}
+
+// Whether the window shows its focus on `control`: worked from the keys, the ring round it.
+bool ringedFocus(const QWidget* control) {
+    if (!control->window()->testAttribute(Qt::WA_KeyboardFocusChange)) return false;
+    for (auto* frame : control->window()->findChildren<QFocusFrame*>())
+        if (frame->isVisible() && frame->widget() == control) return true;
+    return false;
+}
+
+int topInList(const RecommendationView& view, const QWidget* widget) {
+    return widget->mapTo(view.list()->viewport(), QPoint(0, 0)).y();
+}
+
+// "This team didn't work", clicked or pressed from the keys (Space here; the window's Return
+// presses a focused button the same way): once the run without that team has ended, the page
+// stands where it stood, the team in its place under the pointer (or the page at its end when no
+// team takes it), and the focus is on a control in view: the new "Bring back" when the window
+// shows it, else the same verdict of the team in its place; never up at the left-out teams or on
+// a control out of sight, which the next Space would press.
+TEST(RecommendationView, AVerdictKeepsThePageAndTheFocusWhereThePlayerIs) {
+    constexpr std::size_t kLastTeam = 99;
+    const struct {
+        raid::GameContent content;
+        std::size_t team;
+        bool byKeys;
+        int height;   // of the window
+        bool bringBackShown;
+    } cases[] = {
+        {raid::GameContent::hydra, kLastTeam, false, 560, false},
+        {raid::GameContent::clanBoss, 1, true, 560, false},
+        {raid::GameContent::arenaDefense, 1, true, 560, false},
+        // The first team's verdict in a tall window: the left-out block comes in view above it.
+        {raid::GameContent::dragon, 0, true, 1500, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(raid::rawValue(c.content)) + (c.byKeys ? ", from the keys" : ", clicked"));
+        ShownScreen s(c.content, 160);
+        RecommendationView& view = s.activated();
+        view.resize(950, c.height);
+        ASSERT_TRUE(testing::waitUntil([&] { return view.list()->verticalScrollBar()->maximum() > 0; }));
+        const std::size_t index = std::min(c.team, view.teamItems().size() - 1);
+        ASSERT_GT(view.teamItems().size(), index);
+        QAbstractButton* didNotWork = view.teamItems()[index]->card()->verdictButton(-1);
+        QScrollBar* bar = view.list()->verticalScrollBar();
+        if (c.team == kLastTeam) {
+            bar->setValue(bar->maximum());
+        } else {
+            didNotWork->setFocus(Qt::TabFocusReason);
+            focusInView(didNotWork, Qt::TabFocusReason);
+        }
+        testing::spin(10);
+        ASSERT_TRUE(isWhollyInView(didNotWork));
+        const int before = bar->value();
+        const int at = topInList(view, didNotWork);
+        if (c.byKeys)
+            QTest::keyClick(didNotWork, Qt::Key_Space);
+        else
+            QTest::mouseClick(didNotWork, Qt::LeftButton);
+        ASSERT_TRUE(testing::waitUntil([&] { return view.state().run().rejectedLineups.size() == 1; }, std::chrono::minutes(2)));
+        ASSERT_TRUE(s.settle());
+        testing::spin(10);
+        ASSERT_NE(shown(view.list(), QStringLiteral("rejectedLineups")), nullptr);
+        const std::string offsets = "page at " + std::to_string(before) + ", then " + std::to_string(bar->value()) + " of " +
+                                    std::to_string(bar->maximum());
+        if (view.teamItems().size() > index && bar->value() < bar->maximum())
+            EXPECT_NEAR(topInList(view, view.teamItems()[index]->card()->verdictButton(-1)), at, 1) << offsets;
+        else
+            EXPECT_EQ(bar->value(), bar->maximum()) << offsets;
+        EXPECT_GT(bar->value(), 0) << offsets;
+
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(view.list()->widget()->isAncestorOf(focused)) << testing::describe(focused);
+        EXPECT_TRUE(isWhollyInView(focused)) << testing::describe(focused) << "; " << offsets;
+        const bool onBringBack = focused->objectName() == QLatin1String("bringBackLineup");
+        EXPECT_EQ(onBringBack, c.bringBackShown) << testing::describe(focused);
+        EXPECT_TRUE(onBringBack || (view.teamItems().size() > index && view.teamItems()[index]->isAncestorOf(focused)))
+            << testing::describe(focused);
+        if (!c.byKeys) {
+            // "Bring back" clicked with the page just below its top: the left-out block goes, and
+            // the first team, which takes its place, stands where the block stood.
+            QWidget* block = listRowOf(view, shown(view.list(), QStringLiteral("rejectedLineups")));
+            bar->setValue(block->mapTo(view.list()->widget(), QPoint(0, 0)).y() - 10);
+            testing::spin(10);
+            const int blockAt = topInList(view, block);
+            auto* bringBack = shown<QAbstractButton>(block, QStringLiteral("bringBackLineup"));
+            ASSERT_TRUE(bringBack && isWhollyInView(bringBack));
+            QTest::mouseClick(bringBack, Qt::LeftButton);
+            ASSERT_TRUE(testing::waitUntil([&] { return view.state().run().rejectedLineups.empty(); }, std::chrono::minutes(2)));
+            ASSERT_TRUE(s.settle());
+            testing::spin(10);
+            EXPECT_EQ(shown(view.list(), QStringLiteral("rejectedLineups")), nullptr);
+            EXPECT_NEAR(topInList(view, view.teamItems()[0]), blockAt, 1);
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_TRUE(isWhollyInView(QApplication::focusWidget())) << testing::describe(QApplication::focusWidget());
+            continue;
+        }
+        EXPECT_TRUE(ringedFocus(focused)) << testing::describe(focused);
+        // Space presses what the player sees: the way back, or the verdict of the team now there.
+        QTest::keyClick(focused, Qt::Key_Space);
+        ASSERT_TRUE(testing::waitUntil([&] { return view.state().isCalculating() || view.isListPending(); }));
+        ASSERT_TRUE(s.settle());
+        EXPECT_EQ(view.state().run().rejectedLineups.size(), onBringBack ? 0u : 2u);
+        view.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    }
 }
 
 // A choice made with the keyboard leaves the focus on the control used, or on the one made in

@@ -138,6 +138,25 @@ std::string bringBackAccessibleLabel(const RejectedLineup& lineup) {
     return "Bring back the team with " + names;
 }
 
+std::optional<std::size_t> rowInPlaceOf(const std::vector<std::string>& shownKeys, std::size_t row,
+                                        const std::vector<std::string>& newKeys) {
+    const auto newPlaceOf = [&newKeys](const std::string& key) -> std::optional<std::size_t> {
+        const auto found = std::find(newKeys.begin(), newKeys.end(), key);
+        if (found == newKeys.end()) return std::nullopt;
+        return static_cast<std::size_t>(found - newKeys.begin());
+    };
+    if (row >= shownKeys.size()) return std::nullopt;
+    if (const auto same = newPlaceOf(shownKeys[row])) return same;
+    std::size_t next = 0;
+    for (std::size_t above = row; above-- > 0;)
+        if (const auto stayed = newPlaceOf(shownKeys[above])) {
+            next = *stayed + 1;
+            break;
+        }
+    if (next >= newKeys.size()) return std::nullopt;
+    return next;
+}
+
 TeamCardInputs teamCardInputs(const RecommendationScreenState& state, std::int64_t teamIndex) {
     const RecommendationRunState& run = state.run();
     const raid::RecommendationResult& result = *run.result;

@@ -61,6 +61,14 @@ std::vector<RejectedLineup> listedRejectedLineups(const std::vector<RejectedLine
 std::string leftOutHeading(std::size_t lineupCount);
 std::string bringBackAccessibleLabel(const RejectedLineup& lineup);
 
+// The list is made anew after every run; each row goes by a key that names what it shows (the
+// header, the left-out lineups, "the team at index 1", a note). The row of the new list that
+// stands in the place of the shown list's row `row`: the row of the same key, else the one that
+// now follows the nearest row above it that stayed (the first row when none above stayed);
+// nothing when no row follows, where the list now ends.
+std::optional<std::size_t> rowInPlaceOf(const std::vector<std::string>& shownKeys, std::size_t row,
+                                        const std::vector<std::string>& newKeys);
+
 // What a team card is given (its callbacks are bound by the list).
 struct TeamCardInputs {
     raid::GameContent content = raid::GameContent::clanBoss;

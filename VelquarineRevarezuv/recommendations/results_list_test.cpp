@@ -97,6 +97,33 @@ TEST(ResultsList, RejectedLineupsListedOnlyWhenNoShownTeamHasThem) {
     EXPECT_EQ(bringBackAccessibleLabel(gone), "Bring back the team with Athel, Kael");
 }
 
+// The row that takes a row's place when the list is made anew after a verdict, a "Bring back"
+// or "Clear locks": the list keeps that row where the player saw the old one.
+TEST(ResultsList, TheRowInPlaceOfARowOfTheListMadeAnew) {
+    using Keys = std::vector<std::string>;
+    const Keys shown{"top", "team-0", "team-1", "team-2", "lockHeading", "lockNote", "footer"};
+    const Keys leftOut{"top", "leftOut", "team-0", "team-1", "team-2", "lockHeading", "lockNote", "footer"};
+    const Keys twoTeams{"top", "leftOut", "team-0", "team-1", "lockHeading", "lockNote", "footer"};
+    const Keys unlocked{"top", "team-0", "team-1", "team-2", "rosterHeading", "rosterNote", "footer"};
+    const struct {
+        const char* what;
+        const Keys& from;
+        std::size_t row;
+        const Keys& to;
+        std::optional<std::size_t> heir;
+    } cases[] = {
+        {"the team left out: its successor, below the new left-out block", shown, 2, leftOut, 3},
+        {"the last team, with none to follow it: the row that moved up", shown, 3, twoTeams, 4},
+        {"the last lineup brought back: the first team", leftOut, 1, shown, 1},
+        {"the lock note cleared: the next note below the teams", shown, 5, unlocked, 4},
+        {"a row at the list's end gone: nothing follows", Keys{"top", "team-0", "footer"}, 2, Keys{"top", "team-0"},
+         std::nullopt},
+        {"no row above stayed: the first row", Keys{"a", "b"}, 1, Keys{"c", "d"}, 0},
+        {"a row the shown list never had", shown, 9, leftOut, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rowInPlaceOf(c.from, c.row, c.to), c.heir) << c.what;
+}
+
 TEST(TeamNotes, TextsAndLeftOutNamesInCodePointOrder) {
     EXPECT_EQ(lockNoteText(raid::GameContent::hydra), "Locked champions anchor your Key 1 team.");
     EXPECT_EQ(lockNoteText(raid::GameContent::fireKnight), "Locked champions stay in every Fire Knight team.");

@@ -403,6 +403,51 @@ TEST(KeyboardPlace, ASavedBattleAttemptGivesTheFocusBackToTheRecordButtonItCameF
     EXPECT_TRUE(showsFocus(w.root.get()));
 }
 
+// Tab to the second team's "This team didn't work" and Return: once the run without that team
+// has ended, the page has not gone up to the left-out teams, and the focus is on a control in
+// view with its ring ("Bring back", else the same button of the team in that place), so the
+// next Space presses what the player sees, not a button off screen.
+TEST(KeyboardPlace, ATeamLeftOutFromTheKeysLeavesTheFocusInViewWithItsRing) {
+    for (const raid::GameContent content : {raid::GameContent::clanBoss, raid::GameContent::dragon}) {
+        SCOPED_TRACE(std::string(raid::rawValue(content)));
+        Window w(40);
+        Window::press(static_cast<ContentPickerView*>(w.root->page(RootSection::build))->card(content));
+        auto* page = w.root->findChild<RecommendationView*>();
+        ASSERT_NE(page, nullptr);
+        const auto settled = [page] {
+            return page->state().run().result && !page->state().isCalculating() && !page->isListPending() &&
+                   !page->teamItems().empty();
+        };
+        ASSERT_TRUE(testing::waitUntil(settled, std::chrono::minutes(2)));
+        testing::spin(30);
+        ASSERT_GE(page->teamItems().size(), 2u);
+        // From the first team's verdict, Tab on to the second team's.
+        QWidget* target = page->teamItems()[1]->card()->verdictButton(-1);
+        focusInView(page->teamItems()[0]->card()->verdictButton(-1), Qt::TabFocusReason);
+        for (int press = 0; press < 80 && w.focused() != target; ++press) keyIn(w.root.get(), Qt::Key_Tab);
+        ASSERT_EQ(w.focused(), target) << focusName(w.root.get());
+        ASSERT_TRUE(isWhollyInView(target));
+        QScrollBar* bar = page->list()->verticalScrollBar();
+        const int before = bar->value();
+        keyIn(w.root.get(), Qt::Key_Return);
+        ASSERT_TRUE(testing::waitUntil([&] { return page->state().run().rejectedLineups.size() == 1 && settled(); },
+                                       std::chrono::minutes(2)));
+        testing::spin(30);
+        EXPECT_GE(bar->value(), std::min(before, bar->maximum())) << "the page went up";
+        QWidget* focused = w.focused();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(page->list()->widget()->isAncestorOf(focused)) << describe(focused);
+        EXPECT_TRUE(isWhollyInView(focused)) << describe(focused);
+        EXPECT_TRUE(showsFocus(w.root.get())) << describe(focused);
+        const bool onBringBack = focused->objectName() == QLatin1String("bringBackLineup");
+        EXPECT_TRUE(onBringBack || describe(focused) == "verdictDidNotWork") << describe(focused);
+        keyIn(w.root.get(), Qt::Key_Space);
+        const std::size_t leftOut = onBringBack ? 0 : 2;
+        EXPECT_TRUE(testing::waitUntil([&] { return page->state().run().rejectedLineups.size() == leftOut && settled(); },
+                                       std::chrono::minutes(2)));
+    }
+}
+
 // Tab through a form sheet on a screen too short for it: every control the focus reaches is
 // shown whole, a text field with its frame and not only its caret, and so is the field a sheet
 // opens on below the attempts saved above its form.
