@@ -20,6 +20,7 @@
 #include "ui/brand_panels.hpp"
 #include "ui/date_text.hpp"
 #include "ui/icons.hpp"
+#include "ui/list_keys.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/save_failure_alert.hpp"
 #include "ui/styles.hpp"
@@ -352,6 +353,16 @@ void TeamBattleRecordView::showHistory() {
         auto* section = new ListSection(qtext(savedAttemptsHeader(history_.attempts.size())), {});
         section->setObjectName(QStringLiteral("savedAttempts"));
         for (std::size_t i = 0; i < history_.attempts.size(); ++i) section->addRow(attemptEntry(history_.attempts[i], i));
+        // A list of its own: each attempt is a row, its header (or, for one that cannot be read,
+        // its export) the control the list keys go to.
+        new WidgetRowList(section, [section] {
+            std::vector<QWidget*> rows;
+            for (QPushButton* button : section->findChildren<QPushButton*>())
+                if (button->objectName().startsWith(QLatin1String("battleAttempt-")) ||
+                    button->objectName().startsWith(QLatin1String("exportUnreadableAttempt-")))
+                    rows.push_back(button);
+            return rows;
+        });
         historySections_->addWidget(section);
     }
     if (history_.olderRatings > 0) {

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include "ui/list_keys.hpp"
 #include "ui/page_keys.hpp"
 #include "ui/scroll_reveal.hpp"
 
@@ -184,6 +185,9 @@ bool focusNextInScreenOrder(QWidget* root, bool forward) {
         const auto index = std::size_t(at - stops.begin());
         next = stops[forward ? (index + 1) % stops.size() : (index + stops.size() - 1) % stops.size()];
     }
+    // Into a list, on its current row rather than its first (or last) row made, which may be out
+    // of view.
+    next = listEntryInstead(next, current);
     next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     // Every list the control scrolls in shows it whole, however the focus came in (Qt's own
     // scroll area shows a text field's caret alone).
