@@ -1,6 +1,6 @@
 // Every list of the window answers the same keys: Up, Down, Page Up, Page Down, Home and End
-// move the current row and show it whole with its ring, and Tab into the list lands on a row
-// (its current row once it has one), never on the list as a whole.
+// move the current row and show it whole with its ring, and a list is one Tab stop, which lands
+// on a row (its current row once it has one), never on the list as a whole.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -269,16 +269,20 @@ TEST(EveryList, TheListKeysMoveTheCurrentRowInViewAndTabLandsOnIt) {
             EXPECT_TRUE(step.moved(from, place())) << "from row " << from << " to row " << place();
         }
 
-        // Back out of the list and in again: Tab lands on the row the player left.
+        // The list is one stop: Shift+Tab leaves it at once, Tab comes back to the row the player
+        // left, and the next Tab goes on past the other rows.
         const long current = place();
         ASSERT_GT(current, 0);
-        before->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(before, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), before) << focusedName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         {
             SCOPED_TRACE("Tab back into the list");
             expectRowShownWithItsRing();
             EXPECT_EQ(place(), current);
         }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(place(), -1) << "Tab went on to " << focusedName();
 
         if (window != f.root.get()) {
             QPointer<QWidget> sheet = window;

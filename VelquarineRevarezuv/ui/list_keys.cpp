@@ -167,6 +167,27 @@ void noteListFocus(const QWidget* focused) {
     if (KeyboardList* list = KeyboardList::of(focused)) list->noteFocus(focused);
 }
 
+const QWidget* KeyboardList::rowExtentAround(const QWidget* widget) const {
+    // Going up from the widget: the widgets that hold exactly one row; the last of them.
+    const std::vector<std::pair<std::size_t, QWidget*>> rows = madeListRows();
+    const QWidget* extent = nullptr;
+    for (const QWidget* up = widget; up && up != holder_; up = up->parentWidget()) {
+        std::size_t held = 0;
+        for (const auto& [index, row] : rows) held += row == up || up->isAncestorOf(row);
+        if (held > 1) break;
+        if (held == 1) extent = up;
+    }
+    return extent;
+}
+
+bool tabPassesOver(const QWidget* candidate, const QWidget* current) {
+    if (!current) return false;
+    KeyboardList* list = KeyboardList::of(current);
+    if (!list || KeyboardList::of(candidate) != list) return false;
+    const QWidget* row = list->rowExtentAround(current);
+    return !row || !(row == candidate || row->isAncestorOf(candidate));
+}
+
 QWidget* listEntryInstead(QWidget* next, const QWidget* current) {
     KeyboardList* list = KeyboardList::of(next);
     if (!list) return next;

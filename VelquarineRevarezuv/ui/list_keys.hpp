@@ -61,6 +61,10 @@ public:
 
     // The list that `widget` is a row of, or whose holder is above it.
     static KeyboardList* of(const QWidget* widget);
+    // The row `widget` is in, with everything shown with it (a saved attempt's details): the
+    // largest widget around `widget`, under the holder, that holds one row and no other; null
+    // when `widget` is in no row.
+    const QWidget* rowExtentAround(const QWidget* widget) const;
 
 protected:
     virtual std::vector<ListRowSpan> listRowSpans() const = 0;
@@ -103,8 +107,14 @@ private:
 bool answerListKey(QWidget* focused, const QKeyEvent& key);
 void noteListFocus(const QWidget* focused);
 
-// For the window's Tab order: `next`, about to take the focus from `current`, is a row of a list
-// the focus is not in yet; the row the list lands on instead. `next` itself otherwise.
+// For the window's Tab order, where a list is one stop, as the desktop's own lists are: Tab into
+// the list lands on its current row (or the first row in view), goes on to the controls inside
+// that row (a result's Add), and then leaves the list.
+// Whether Tab passes over `candidate` on its way from `current`: a control of the list the focus
+// is in, outside the focused row.
+bool tabPassesOver(const QWidget* candidate, const QWidget* current);
+// `next`, about to take the focus from `current`, is in a list the focus is not in yet: the row
+// the list lands on instead. `next` itself otherwise.
 QWidget* listEntryInstead(QWidget* next, const QWidget* current);
 
 // A scroll area that is a list: Tab goes to its rows, never to the area as a whole.
