@@ -292,5 +292,43 @@ TEST(EveryList, TheListKeysMoveTheCurrentRowInViewAndTabLandsOnIt) {
     }
 }
 
+// Return on a saved attempt opens its details below it: the page grows downwards from the
+// header the player pressed, which stays in view with its ring, for the next key to act on.
+TEST(EveryList, ABattleRecordOpenedFromTheKeysStaysInView) {
+    testing::StoreEnvironment h;
+    for (int i = 0; i < 3; ++i) {
+        TeamBattleRecordView earlier(nullptr, h.env, raid::testing::clanBossSetup());
+        testing::find<GrowingTextField>(&earlier, QStringLiteral("battleGoal"))->setText(QStringLiteral("most damage"));
+        testing::find<QPushButton>(&earlier, QStringLiteral("saveBattleAttempt"))->click();
+    }
+    QWidget host;
+    host.resize(1366, 768);
+    host.show();
+    auto* records = new TeamBattleRecordView(&host, h.env, raid::testing::clanBossSetup());
+    records->setAttribute(Qt::WA_DeleteOnClose);
+    records->resize(680, 718);
+    records->open();
+    QApplication::setActiveWindow(records);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(records));
+    settle();
+    // From the form's goal, where the sheet opens, back up into the list and to its second row.
+    for (int press = 0; press < 20 && !QApplication::focusWidget()->objectName().startsWith(QLatin1String("battleAttempt-")); ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_TRUE(QApplication::focusWidget()->objectName().startsWith(QLatin1String("battleAttempt-"))) << focusedName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QWidget* header = QApplication::focusWidget();
+    QTest::keyClick(header, Qt::Key_Return);
+    // As the window system's loop runs it: whatever is due, in its own order, before any layout
+    // is asked for by hand.
+    for (int pass = 0; pass < 5; ++pass) QCoreApplication::processEvents();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), header) << focusedName();
+    EXPECT_TRUE(records->findChild<QWidget*>(QString(header->objectName()).replace(QLatin1String("battleAttempt-"), QLatin1String("battleAttemptDetails-")))->isVisible());
+    EXPECT_TRUE(isWhollyInView(header)) << "the opened attempt's header went out of view";
+    EXPECT_TRUE(ringedIsVisibleAround(*header));
+    host.setAttribute(Qt::WA_KeyboardFocusChange, false);
+}
+
 }  // namespace every_list_keys_test
 }  // namespace vq

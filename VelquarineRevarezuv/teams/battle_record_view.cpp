@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -19,10 +20,12 @@
 #include "teams/form_rows.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/date_text.hpp"
+#include "ui/focus_ring.hpp"
 #include "ui/icons.hpp"
 #include "ui/list_keys.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/save_failure_alert.hpp"
+#include "ui/scroll_reveal.hpp"
 #include "ui/styles.hpp"
 
 namespace vq {
@@ -404,7 +407,15 @@ void TeamBattleRecordView::toggleAttempt(const std::string& evidenceID) {
     const bool expanded = expandedAttempts_.insert(evidenceID).second;
     if (!expanded) expandedAttempts_.erase(evidenceID);
     auto* entry = historyHolder_->findChild<QWidget*>(QStringLiteral("battleAttemptEntry-") + qtext(evidenceID));
-    if (entry) static_cast<BattleAttemptEntry*>(entry)->setExpanded(expanded, currentFingerprint_);
+    if (!entry) return;
+    static_cast<BattleAttemptEntry*>(entry)->setExpanded(expanded, currentFingerprint_);
+    // Laid out now, while the press that asked for it is still being answered: the page opens
+    // downwards from the header pressed rather than pushing it up out of view, and a header
+    // pressed from the keys stays shown whole with its ring.
+    layOutPendingWidgets();
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && entry->isAncestorOf(focused) && focused->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        revealInScrollAreas(focused, focused->rect(), style::kFocusRingMargin);
 }
 
 void TeamBattleRecordView::exportAttempt(const TeamFeedback& record) {
