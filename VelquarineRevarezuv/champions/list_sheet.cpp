@@ -197,7 +197,8 @@ void ListSheet::buildPage(const QString& title, QPushButton* leading, QPushButto
     column_->setContentsMargins(20, 8, 20, 20);
     column_->setSpacing(22);
     column_->addStretch(1);
-    page->addWidget(backdropScrollArea(content), 1);
+    scroll_ = backdropScrollArea(content);
+    page->addWidget(scroll_, 1);
 }
 
 ListSection* ListSheet::addSection(const QString& header, const QString& footer) {

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace vq {
@@ -78,6 +79,8 @@ public:
     void addFixedContent(QWidget* widget);
     // Null in a form sheet.
     QPushButton* doneButton() const { return done_; }
+    // The area the sections scroll in.
+    QScrollArea* scrollArea() const { return scroll_; }
     // A form sheet's two buttons; null in a sheet with Done.
     QPushButton* cancellationButton() const { return cancellation_; }
     QPushButton* confirmationButton() const { return confirmation_; }
@@ -87,6 +90,7 @@ private:
 
     QVBoxLayout* page_;
     QVBoxLayout* column_;
+    QScrollArea* scroll_ = nullptr;
     QPushButton* done_;
     QPushButton* cancellation_ = nullptr;
     QPushButton* confirmation_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "ui/icons.hpp"
+#include "ui/list_keys.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
 
@@ -105,6 +106,19 @@ FinderEffectPicker::FinderEffectPicker(std::set<raid::EffectKind>& selection, QW
         }
         sections_.emplace_back(&group, section);
     }
+    // One list across the groups, "Clear selected abilities" first while it shows; the rows a
+    // search hides are no rows. Read from the list itself, which may outlive the sheet's members.
+    QWidget* list = clearSection_->parentWidget();
+    new WidgetRowList(list, [list] {
+        std::vector<QWidget*> rows;
+        for (QPushButton* button : list->findChildren<QPushButton*>())
+            if ((button->objectName() == QLatin1String("clearSelectedAbilities") ||
+                 button->objectName().startsWith(QLatin1String("finderEffect-"))) &&
+                button->isVisibleTo(list))
+                rows.push_back(button);
+        return rows;
+    });
+    makeListScrollArea(scrollArea());
     refresh();
     search_->setFocus();
 }

@@ -27,6 +27,7 @@
 #include "ui/brand_panels.hpp"
 #include "ui/fieldable_copy_count.hpp"
 #include "ui/icons.hpp"
+#include "ui/list_keys.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/save_failure_alert.hpp"
 #include "ui/styles.hpp"
@@ -156,6 +157,7 @@ RosterBrowserView::RosterBrowserView(const AppEnvironment& env, std::optional<Ro
     column->addWidget(list_);
     scroll_ = backdropScrollArea(content);
     scroll_->setObjectName(QStringLiteral("rosterList"));
+    makeListScrollArea(scroll_);
     page->addWidget(scroll_, 1);
 
     // The notices clear their value themselves (after their time, or on Undo before it runs);

@@ -110,6 +110,24 @@ int contentGridColumns(int width) {
     return std::max(1, (width + kGridSpacing) / (kCardMinimumWidth + kGridSpacing));
 }
 
+std::optional<int> contentGridCardAfterArrow(int index, int count, int columns, int key, bool rightToLeft) {
+    if (index < 0 || index >= count || columns < 1) return std::nullopt;
+    const int rowStart = index - index % columns;
+    const int rowEnd = std::min(rowStart + columns, count) - 1;
+    int to = index;
+    switch (key) {
+        case Qt::Key_Left: to = rightToLeft ? index + 1 : index - 1; break;
+        case Qt::Key_Right: to = rightToLeft ? index - 1 : index + 1; break;
+        case Qt::Key_Up: to = index - columns; break;
+        // From a row above a shorter last row, to that row's last card.
+        case Qt::Key_Down: to = index / columns < (count - 1) / columns ? std::min(index + columns, count - 1) : index; break;
+        default: return std::nullopt;
+    }
+    const bool alongTheRow = key == Qt::Key_Left || key == Qt::Key_Right;
+    if (alongTheRow ? to < rowStart || to > rowEnd : to < 0 || to >= count) return index;
+    return to;
+}
+
 MacContentCard::MacContentCard(raid::GameContent content, QWidget* parent) : QAbstractButton(parent), content_(content) {
     const QString title = pickerText(raid::title(content));
     setObjectName(QStringLiteral("contentCard-") + pickerText(raid::rawValue(content)));
@@ -348,32 +366,17 @@ void ContentPickerView::followPointerSoon() {
 
 bool ContentPickerView::moveFocusInGrid(QObject* watched, const QKeyEvent& key) {
     // Qt's buttons take the arrows for Tab, which goes on past the last card into the sidebar:
-    // in the grid they go a card across or a row up or down, and stop at its edges.
+    // in the grid they go a card across or a row up or down, and stop at the row's ends and the
+    // grid's edges.
     if (key.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) return false;
     const int count = int(raid::kAllGameContents.size());
     int index = 0;
     while (index < count && cards_.at(raid::kAllGameContents[std::size_t(index)]) != watched) ++index;
     if (index == count || columns_ < 1) return false;
-    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-    int to = index;
-    switch (key.key()) {
-        case Qt::Key_Left:
-            to = rightToLeft ? index + 1 : index - 1;
-            break;
-        case Qt::Key_Right:
-            to = rightToLeft ? index - 1 : index + 1;
-            break;
-        case Qt::Key_Up:
-            to = index - columns_;
-            break;
-        case Qt::Key_Down:
-            // From a row above a shorter last row, to that row's last card.
-            to = index / columns_ < (count - 1) / columns_ ? std::min(index + columns_, count - 1) : index;
-            break;
-        default:
-            return false;
-    }
-    if (to < 0 || to >= count || to == index) return true;   // an edge: the focus stays
+    const std::optional<int> after = contentGridCardAfterArrow(index, count, columns_, key.key(), layoutDirection() == Qt::RightToLeft);
+    if (!after) return false;
+    const int to = *after;
+    if (to == index) return true;   // an edge: the focus stays
     MacContentCard* next = cards_.at(raid::kAllGameContents[std::size_t(to)]);
     next->setFocus(to > index ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     for (QWidget* holder = next->parentWidget(); holder; holder = holder->parentWidget())

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <QAbstractButton>
@@ -22,6 +23,12 @@ namespace vq {
 
 // As many columns as fit at 260 points each with 16 between them, at least one.
 int contentGridColumns(int width);
+
+// The card an arrow key goes to from card `index` of `count` laid out `columns` to a row, as in a
+// grid of cards: Left and Right go along the row and stop at its ends, Up and Down go a row up
+// or down (from above a shorter last row, to its last card) and stop at the grid's edges.
+// `index` itself at an end; none for a key that is not an arrow.
+std::optional<int> contentGridCardAfterArrow(int index, int count, int columns, int key, bool rightToLeft);
 
 // One content's card: emblem, title and tagline on the content's gradient; a gold border
 // while the pointer is over it.

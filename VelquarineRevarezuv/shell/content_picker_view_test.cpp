@@ -34,6 +34,37 @@ TEST(ContentPicker, AsManyColumnsAsFitAt260PointsWith16Between) {
     }
 }
 
+// Seven cards three to a row: 0 1 2 / 3 4 5 / 6. The arrows stop where a grid of cards ends:
+// at a row's ends across, at the top and bottom rows up and down.
+TEST(ContentPicker, ArrowsGoAlongARowAndStopAtItsEnds) {
+    const struct {
+        const char* name;
+        int from;
+        int key;
+        bool rightToLeft;
+        std::optional<int> to;
+    } cases[] = {
+        {"Right along the row", 0, Qt::Key_Right, false, 1},
+        {"Right on the row's last card stays", 2, Qt::Key_Right, false, 2},
+        {"Left on the row's first card stays", 3, Qt::Key_Left, false, 3},
+        {"Left along the row", 4, Qt::Key_Left, false, 3},
+        {"Right on the last card, alone in its row, stays", 6, Qt::Key_Right, false, 6},
+        {"Right to left: Left goes to the next card", 1, Qt::Key_Left, true, 2},
+        {"Right to left: Left on the row's last card stays", 2, Qt::Key_Left, true, 2},
+        {"Right to left: Right on the row's first card stays", 3, Qt::Key_Right, true, 3},
+        {"Down a row", 1, Qt::Key_Down, false, 4},
+        {"Down above the short last row, to its last card", 5, Qt::Key_Down, false, 6},
+        {"Down on the last row stays", 6, Qt::Key_Down, false, 6},
+        {"Up on the first row stays", 1, Qt::Key_Up, false, 1},
+        {"Up a row", 6, Qt::Key_Up, false, 3},
+        {"Not an arrow", 1, Qt::Key_Home, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(contentGridCardAfterArrow(c.from, 7, 3, c.key, c.rightToLeft), c.to);
+    }
+}
+
 struct PickerFixture {
     testing::FakeServices fakes;
     testing::StoreFolder folder;

@@ -379,7 +379,8 @@ TEST(KeyboardWalk, TabIntoASegmentedControlLandsOnTheChosenSegment) {
     EXPECT_EQ(QApplication::focusWidget(), matchAny);
 }
 
-// Arrows on the Build grid go card to card and row to row, and stop at the grid's edges.
+// Arrows on the Build grid go card to card and row to row, and stop at a row's ends and the
+// grid's edges.
 TEST(KeyboardWalk, ArrowsOnTheBuildGridStayWithinTheCards) {
     Roster r;
     RootView root(r.h.env);
@@ -404,6 +405,8 @@ TEST(KeyboardWalk, ArrowsOnTheBuildGridStayWithinTheCards) {
         {"Up a row", columns, Qt::Key_Up, 0},
         {"Down from the last card", last, Qt::Key_Down, last},
         {"Right from the last card", last, Qt::Key_Right, last},
+        {"Right from the first row's last card", columns - 1, Qt::Key_Right, columns - 1},
+        {"Left from the second row's first card", columns, Qt::Key_Left, columns},
     };
     for (const auto& move : moves) {
         SCOPED_TRACE(move.name);

@@ -15,6 +15,7 @@
 #include "champions/champion_tile.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/icons.hpp"
+#include "ui/list_keys.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
 
@@ -105,6 +106,7 @@ ArenaOpponentPickerView::ArenaOpponentPickerView(QWidget* parent, std::shared_pt
     auto* padded = new QWidget;
     candidates_ = new ArenaOpponentRowList;
     candidates_->setObjectName(QStringLiteral("enemyCandidates"));
+    makeListScrollArea(scrollArea());
     // At the top: while the sections above are laid out anew, the list must not stray to the
     // middle of a space its old length left, out of view, where it would make no rows.
     columnIn(padded, 0)->addWidget(candidates_, 0, Qt::AlignTop);

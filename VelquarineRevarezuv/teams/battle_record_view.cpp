@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -19,9 +20,12 @@
 #include "teams/form_rows.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/date_text.hpp"
+#include "ui/focus_ring.hpp"
 #include "ui/icons.hpp"
+#include "ui/list_keys.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/save_failure_alert.hpp"
+#include "ui/scroll_reveal.hpp"
 #include "ui/styles.hpp"
 
 namespace vq {
@@ -352,6 +356,16 @@ void TeamBattleRecordView::showHistory() {
         auto* section = new ListSection(qtext(savedAttemptsHeader(history_.attempts.size())), {});
         section->setObjectName(QStringLiteral("savedAttempts"));
         for (std::size_t i = 0; i < history_.attempts.size(); ++i) section->addRow(attemptEntry(history_.attempts[i], i));
+        // A list of its own: each attempt is a row, its header (or, for one that cannot be read,
+        // its export) the control the list keys go to.
+        new WidgetRowList(section, [section] {
+            std::vector<QWidget*> rows;
+            for (QPushButton* button : section->findChildren<QPushButton*>())
+                if (button->objectName().startsWith(QLatin1String("battleAttempt-")) ||
+                    button->objectName().startsWith(QLatin1String("exportUnreadableAttempt-")))
+                    rows.push_back(button);
+            return rows;
+        });
         historySections_->addWidget(section);
     }
     if (history_.olderRatings > 0) {
@@ -393,7 +407,15 @@ void TeamBattleRecordView::toggleAttempt(const std::string& evidenceID) {
     const bool expanded = expandedAttempts_.insert(evidenceID).second;
     if (!expanded) expandedAttempts_.erase(evidenceID);
     auto* entry = historyHolder_->findChild<QWidget*>(QStringLiteral("battleAttemptEntry-") + qtext(evidenceID));
-    if (entry) static_cast<BattleAttemptEntry*>(entry)->setExpanded(expanded, currentFingerprint_);
+    if (!entry) return;
+    static_cast<BattleAttemptEntry*>(entry)->setExpanded(expanded, currentFingerprint_);
+    // Laid out now, while the press that asked for it is still being answered: the page opens
+    // downwards from the header pressed rather than pushing it up out of view, and a header
+    // pressed from the keys stays shown whole with its ring.
+    layOutPendingWidgets();
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && entry->isAncestorOf(focused) && focused->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        revealInScrollAreas(focused, focused->rect(), style::kFocusRingMargin);
 }
 
 void TeamBattleRecordView::exportAttempt(const TeamFeedback& record) {

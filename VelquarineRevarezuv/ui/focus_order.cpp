@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include "ui/list_keys.hpp"
 #include "ui/page_keys.hpp"
 #include "ui/scroll_reveal.hpp"
 
@@ -182,8 +183,17 @@ bool focusNextInScreenOrder(QWidget* root, bool forward) {
         const auto at = std::find(stops.begin(), stops.end(), current);
         if (at == stops.end() || stops.size() < 2) return false;
         const auto index = std::size_t(at - stops.begin());
-        next = stops[forward ? (index + 1) % stops.size() : (index + stops.size() - 1) % stops.size()];
+        const std::size_t count = stops.size();
+        // A list is one stop: the other rows of the list the focus is in are passed over.
+        for (std::size_t step = 1; step < count; ++step) {
+            next = stops[forward ? (index + step) % count : (index + count - step) % count];
+            if (!tabPassesOver(next, current)) break;
+        }
+        if (tabPassesOver(next, current)) return true;   // nothing but the list: the focus stays
     }
+    // Into a list, on its current row rather than its first (or last) row made, which may be out
+    // of view.
+    next = listEntryInstead(next, current);
     next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     // Every list the control scrolls in shows it whole, however the focus came in (Qt's own
     // scroll area shows a text field's caret alone).

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -15,7 +14,7 @@
 
 namespace vq {
 
-LazyRowColumn::LazyRowColumn(QWidget* parent) : QWidget(parent) {
+LazyRowColumn::LazyRowColumn(QWidget* parent) : QWidget(parent), KeyboardList(this) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     tops_ = {0};
 }
@@ -40,6 +39,13 @@ void LazyRowColumn::setRowHeights(const std::vector<int>& heights, int spacing, 
             rows_.emplace(position->second, made->second);
             made = previous.erase(made);
         }
+    }
+    // The current row is the same champion's in the new list, when it is there.
+    if (const std::optional<std::size_t> current = currentRow(); current && !keys_.empty() && *current < previousKeys.size()) {
+        const auto same = std::find(keys_.begin(), keys_.end(), previousKeys[*current]);
+        setCurrentRow(same == keys_.end() ? std::nullopt : std::optional(std::size_t(same - keys_.begin())));
+    } else {
+        setCurrentRow(std::nullopt);
     }
     replaced_ = std::move(previous);
     spacing_ = spacing;
@@ -130,7 +136,6 @@ void LazyRowColumn::placeRows() {
         } else {
             row = makeRow(i);
             row->setParent(this);
-            row->installEventFilter(this);
         }
         row->setGeometry(0, tops_[i], width(), rowBottom(i) - tops_[i]);
         rows_.emplace(i, row);
@@ -155,63 +160,39 @@ void LazyRowColumn::showEvent(QShowEvent* event) {
     updateRows();
 }
 
-std::optional<std::size_t> LazyRowColumn::rowAfterKey(std::size_t from, int key) const {
+std::vector<ListRowSpan> LazyRowColumn::listRowSpans() const {
     const std::size_t count = rowCount();
-    const auto rowBottom = [&](std::size_t i) { return i + 1 < count ? tops_[i + 1] - spacing_ : tops_.back(); };
-    // A page is what the list shows at once: Page Down goes to the last row wholly in view were
-    // the current row at the top, and that row then stands at the bottom; Page Up mirrors it.
-    const int page = viewport_ ? viewport_->height() : height();
-    switch (key) {
-        case Qt::Key_Up: return from > 0 ? std::optional(from - 1) : std::nullopt;
-        case Qt::Key_Down: return from + 1 < count ? std::optional(from + 1) : std::nullopt;
-        case Qt::Key_Home: return std::size_t(0);
-        case Qt::Key_End: return count - 1;
-        case Qt::Key_PageDown: {
-            std::size_t to = from;
-            while (to + 1 < count && rowBottom(to + 1) <= tops_[from] + page) ++to;
-            return std::max(to, std::min(from + 1, count - 1));
-        }
-        case Qt::Key_PageUp: {
-            std::size_t to = from;
-            while (to > 0 && tops_[to - 1] >= rowBottom(from) - page) --to;
-            return from > 0 ? std::min(to, from - 1) : 0;
-        }
-        default: return std::nullopt;
-    }
+    std::vector<ListRowSpan> spans;
+    spans.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) spans.push_back({tops_[i], i + 1 < count ? tops_[i + 1] - spacing_ : tops_.back()});
+    return spans;
 }
 
-bool LazyRowColumn::moveFocus(QWidget* row, const QKeyEvent& key) {
-    // Qt's buttons take Up and Down for the focus chain, whose order is the order rows were made
-    // in as the list scrolled, not the list's; Page Up, Page Down, Home and End would scroll the
-    // list and leave the focus on a row out of view.
-    static constexpr int kListKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
-    if (std::find(std::begin(kListKeys), std::end(kListKeys), key.key()) == std::end(kListKeys) ||
-        (key.modifiers() & ~Qt::KeypadModifier))
-        return false;
-    const auto made = std::find_if(rows_.begin(), rows_.end(), [row](const auto& made) { return made.second == row; });
-    if (made == rows_.end()) return false;
-    const std::size_t from = made->first;   // the rows are made anew as the list scrolls
-    const std::optional<std::size_t> to = rowAfterKey(from, key.key());
-    if (!to || *to == from) return true;   // the list's end: the focus stays
-    // Rows a screen either side of the view are made, so the next one is unless the focused row
-    // was scrolled far away or the key goes further (Home, End): then the view goes to it first.
-    if (!rows_.contains(*to) && scroll_ && scroll_->widget()) {
-        const QPoint place = mapTo(scroll_->widget(), QPoint(0, tops_[*to]));
+std::optional<std::size_t> LazyRowColumn::listRowOf(const QWidget* control) const {
+    // The rows are made anew as the list scrolls: a row's place is where it stands now.
+    const auto made = std::find_if(rows_.begin(), rows_.end(), [control](const auto& made) { return made.second == control; });
+    return made == rows_.end() ? std::nullopt : std::optional(made->first);
+}
+
+QWidget* LazyRowColumn::listRowControl(std::size_t index) {
+    if (index >= rowCount()) return nullptr;
+    // Rows a screen either side of the view are made, so the next one is unless the list went
+    // far from the focused row or the key goes further (Home, End): then the view goes to it first.
+    if (!rows_.contains(index) && scroll_ && scroll_->widget()) {
+        const QPoint place = mapTo(scroll_->widget(), QPoint(0, tops_[index]));
         scroll_->ensureVisible(place.x(), place.y());
         updateRows();
     }
-    const auto next = rows_.find(*to);
-    if (next == rows_.end()) return true;
-    next->second->setFocus(*to < from ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-    revealInScrollAreas(next->second, next->second->rect(), 0);
-    return true;
+    const auto made = rows_.find(index);
+    return made == rows_.end() ? nullptr : made->second;
 }
+
+std::vector<std::pair<std::size_t, QWidget*>> LazyRowColumn::madeListRows() const { return {rows_.begin(), rows_.end()}; }
+
+int LazyRowColumn::listPageHeight() const { return viewport_ ? viewport_->height() : height(); }
 
 bool LazyRowColumn::eventFilter(QObject* watched, QEvent* event) {
     if (watched == watched_ && event->type() == QEvent::Resize) updateRows();
-    if (event->type() == QEvent::KeyPress && watched != watched_ && watched->parent() == this &&
-        moveFocus(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event)))
-        return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,6 +1,7 @@
 // A column of rows of known heights inside a scroll area, each row made only while it is in
 // view (and one screen either side) and dropped once far out of it: a list of hundreds of
-// champions costs only the rows on screen. Subclasses make the rows.
+// champions costs only the rows on screen. Subclasses make the rows. The rows answer the list
+// keys (KeyboardList), made as those keys reach them.
 #pragma once
 
 #include <cstddef>
@@ -12,12 +13,13 @@
 #include <QPointer>
 #include <QWidget>
 
-class QKeyEvent;
+#include "ui/list_keys.hpp"
+
 class QScrollArea;
 
 namespace vq {
 
-class LazyRowColumn : public QWidget {
+class LazyRowColumn : public QWidget, public KeyboardList {
     Q_OBJECT
 public:
     explicit LazyRowColumn(QWidget* parent = nullptr);
@@ -49,18 +51,17 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    std::vector<ListRowSpan> listRowSpans() const override;
+    std::optional<std::size_t> listRowOf(const QWidget* control) const override;
+    QWidget* listRowControl(std::size_t index) override;
+    std::vector<std::pair<std::size_t, QWidget*>> madeListRows() const override;
+    int listPageHeight() const override;
+
 private:
     void watchScrollArea();
     void placeRows();
     // Hides and deletes rows, keyed by the position whose row (if made) takes a focused one's focus.
     void retireRows(std::map<std::size_t, QWidget*> rows);
-    // Up and Down on a row: the focus goes to the row above or below, as in a list, in view;
-    // Page Up and Page Down move it by a page, Home and End to the first and last row; false
-    // when the key is not one of them.
-    bool moveFocus(QWidget* row, const QKeyEvent& key);
-    // The row those keys go to from row `from`; none past the list's ends.
-    std::optional<std::size_t> rowAfterKey(std::size_t from, int key) const;
-
     std::vector<int> tops_;   // each row's top; one more entry: the column's height
     int spacing_ = 0;
     std::map<std::size_t, QWidget*> rows_;

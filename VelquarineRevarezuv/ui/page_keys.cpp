@@ -13,6 +13,7 @@
 
 #include "ui/focus_in_view.hpp"
 #include "ui/focus_order.hpp"
+#include "ui/list_keys.hpp"
 #include "ui/navigation.hpp"
 #include "ui/scroll_reveal.hpp"
 
@@ -53,10 +54,17 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        if (!watched->isWidgetType()) return false;
+        if (event->type() == QEvent::FocusIn) noteListFocus(static_cast<QWidget*>(watched));
+        if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (!isPlainKey(key)) return false;
         auto* widget = static_cast<QWidget*>(watched);
+        // A row of a list answers the list's keys, whatever kind of control the row is.
+        if (widget == QApplication::focusWidget() && answerListKey(widget, *key)) {
+            key->accept();
+            return true;
+        }
         if (auto* area = qobject_cast<QScrollArea*>(widget)) return scrollPageByKey(area, key);
         if ((key->key() != Qt::Key_Up && key->key() != Qt::Key_Down) || answeringArrow ||
             widget != QApplication::focusWidget())

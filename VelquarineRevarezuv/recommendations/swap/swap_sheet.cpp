@@ -13,6 +13,7 @@
 #include "ui/brand_panels.hpp"
 #include "ui/busy_indicator.hpp"
 #include "ui/icons.hpp"
+#include "ui/list_keys.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
 #include "ui/work_pool.hpp"
@@ -136,6 +137,7 @@ TeamSwapSheet::TeamSwapSheet(SwapRequest request, std::function<void(const raid:
       onChoose_(std::move(onChoose)),
       onMarkUnavailable_(std::move(onMarkUnavailable)) {
     setObjectName(QStringLiteral("swapSheet"));
+    makeListScrollArea(scrollArea());
     doneButton()->setText(QStringLiteral("Cancel"));
     doneButton()->setObjectName(QStringLiteral("cancel"));
     addSection()->addRow(swapMemberRow(request_.member));
@@ -195,6 +197,10 @@ void TeamSwapSheet::showOptions(std::vector<raid::SwapOption> options) {
             });
             section->addRow(rowButton);
         }
+        new WidgetRowList(section, [section] {
+            const QList<SwapOptionRow*> rows = section->findChildren<SwapOptionRow*>();
+            return std::vector<QWidget*>(rows.begin(), rows.end());
+        });
         candidates_ = section;
     }
     holder->addWidget(candidates_);
