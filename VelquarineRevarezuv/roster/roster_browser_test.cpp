@@ -20,6 +20,8 @@
 #include "store/capture_importer.hpp"
 #include "store/synced_copies_data.hpp"
 #include "store/testing/store_fixtures.hpp"
+#include "roster/roster_sync_card.hpp"
+#include "testing/model_harness.hpp"
 #include "testing/recommendation_fixtures.hpp"
 #include "testing/store_environment.hpp"
 #include "testing/widget_testing.hpp"
@@ -477,6 +479,81 @@ TEST(RosterBrowserView, AClickSurvivesAStoreSaveBetweenPressAndRelease) {
     b.settle();
     EXPECT_NE(findOwnedChampion(b.h.store(), "kael"), nullptr);
     EXPECT_EQ(b.page->addedToast()->message(), QStringLiteral("Kael added to roster"));
+}
+
+// With the roster scrolled, the "Local RAID account" card above the list changing height as the
+// game starts or stops, or a capture landing whose new champions sort above the view, used to
+// move every row in view (the focused one at the bottom out of the window). The rows in view now
+// keep their place on the screen, the focused one first; at the list's top, the list grows.
+TEST(RosterBrowserView, TheRowsInViewKeepTheirPlaceWhenTheCardOrTheRosterChangesAboveThem) {
+    const auto copiesOf = [](std::size_t count) {
+        std::vector<raid::AccountChampion> copies;
+        for (std::size_t i = 0; i < count; ++i)
+            copies.push_back(testing::capturedCopy("c-" + std::to_string(i), catalogue().champions[i].id));
+        return copies;
+    };
+    const struct {
+        const char* name;
+        bool gameRunning;
+        bool capture;   // else the card changes
+        std::function<void(RosterStore&, testing::ModelHarness&)> change;
+    } cases[] = {
+        {"the game starts", false, false, [](RosterStore&, testing::ModelHarness& models) { models.setGameRunning(true); }},
+        {"the game stops", true, false, [](RosterStore&, testing::ModelHarness& models) { models.setGameRunning(false); }},
+        {"a capture lands with ten new champions", true, true,
+         [&](RosterStore& store, testing::ModelHarness&) {
+             ASSERT_TRUE(importCapturedRoster(testing::capture("raid:account-a", "r2", 1754000500, copiesOf(130)), store,
+                                              catalogue(), false, 1754000510));
+         }},
+    };
+    for (const bool scrolled : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (scrolled ? ", the roster scrolled" : ", at the roster's top"));
+            testing::ModelHarness models;
+            BrowserPage b;
+            b.h.env.revarezuv = models.model.get();
+            b.h.env.accountSync = &models.accountSync;
+            models.setGameRunning(c.gameRunning);
+            ASSERT_TRUE(importCapturedRoster(testing::capture("raid:account-a", "r1", 1754000000, copiesOf(120)), b.h.store(),
+                                             catalogue(), false, 1754000010));
+            b.open();
+            auto* scroll = testing::find<QScrollArea>(b.page.get(), QStringLiteral("rosterList"));
+            QScrollBar* bar = scroll->verticalScrollBar();
+            if (scrolled) bar->setValue(bar->maximum() / 2);
+            b.settle();
+            // The focused row: the last one wholly in view, as Down or a click leaves it.
+            const RosterRowList* list = b.page->list();
+            const QWidget* focused = nullptr;
+            for (const auto& [index, row] : list->madeRows())
+                if (row->mapTo(scroll->viewport(), QPoint(0, row->height())).y() <= scroll->viewport()->height()) focused = row;
+            ASSERT_NE(focused, nullptr);
+            const QString focusedName = focused->objectName();
+            const_cast<QWidget*>(focused)->setFocus(Qt::OtherFocusReason);
+            const auto onScreen = [&]() -> std::optional<int> {
+                const QWidget* row = testing::find(b.page.get(), focusedName);
+                if (!row || !row->isVisible()) return std::nullopt;
+                return row->mapTo(b.page.get(), QPoint(0, 0)).y();
+            };
+            const std::optional<int> stood = onScreen();
+            const int cardWas = b.page->syncCard()->height();
+
+            c.change(b.h.store(), models);
+            b.settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            b.settle();
+            if (c.capture) {
+                EXPECT_EQ(b.page->rows().size(), 130u);
+            } else {
+                EXPECT_NE(b.page->syncCard()->height(), cardWas) << "the card changed height";
+            }
+            if (scrolled) {
+                EXPECT_EQ(onScreen(), stood) << "the focused row moved";
+                EXPECT_TRUE(testing::find(b.page.get(), focusedName)->hasFocus());
+            } else {
+                EXPECT_EQ(bar->value(), 0);
+            }
+        }
+    }
 }
 
 }  // namespace roster_browser_test

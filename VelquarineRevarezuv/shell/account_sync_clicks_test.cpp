@@ -27,6 +27,7 @@
 #include "testing/widget_testing.hpp"
 #include "ui/disclosure_group.hpp"
 #include "ui/focus_in_view.hpp"
+#include "ui/scroll_reveal.hpp"
 #include "ui/styles.hpp"
 
 namespace vq {
@@ -201,8 +202,9 @@ TEST(AccountSyncClicks, FromTheKeysTheFocusEndsWhereTheButtonStood) {
              models.enableSync();
          },
          "approveSavedPairing", nullptr, "QToolButton \"Show pairing QR code\" in showPairingQRCode"},
-        // The new code opens where the button stood, its Copy button nearest.
-        {"Enable iPhone sync", [](testing::ModelHarness&) {}, "enableIPhoneSync", nullptr, "copyConnectionCode"},
+        // The new code opens below where the button stood, the group's title nearest.
+        {"Enable iPhone sync", [](testing::ModelHarness&) {}, "enableIPhoneSync", nullptr,
+         "QToolButton \"Show pairing QR code\" in showPairingQRCode"},
         {"Revoke and create new code",
          [](testing::ModelHarness& models) {
              models.phoneSync->phones = phones(2);
@@ -250,6 +252,99 @@ TEST(AccountSyncClicks, FromTheKeysTheFocusEndsWhereTheButtonStood) {
         const QRect now(focused->mapTo(window.view.get(), QPoint(0, 0)), focused->size());
         EXPECT_LT(std::abs(now.center().y() - stood.center().y()), 120)
             << "stood at y " << stood.y() << ", the focus is at y " << now.y();
+    }
+}
+
+// A click that no earlier click of the test makes the second of a double click.
+void clickOnce(QAbstractButton* button) {
+    QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// "Retry connection" and "Enable iPhone sync" (reading on or off, the keyring there or not) used
+// to move the page once the sync had settled: the QR group that opens by itself was scrolled
+// into view, or the page kept the last block in view and moved the part above it. What the
+// player clicked now stays where it stood: the state block keeps its place on the screen, and
+// what the start ends with opens below it.
+TEST(AccountSyncClicks, ASyncButtonLeavesThePageWhereItIs) {
+    const struct {
+        const char* name;
+        std::function<void(AccountWindow&)> arrange;   // once the page shows
+        const char* button;
+        bool atThePagesEnd;   // else near the window's bottom
+        std::function<void(AccountWindow&)> beforeClick;
+        const char* blockAfter;
+        bool codeOpens;
+    } cases[] = {
+        {"Retry connection, after an Enable iPhone sync that failed",
+         [](AccountWindow& window) {
+             window.models.phoneSync->pairingFailure = "The paired phones could not be read.";
+             auto* enable = window.find<QAbstractButton>(QStringLiteral("enableIPhoneSync"));
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+             window.scroll->ensureWidgetVisible(enable);
+             const QPoint at = enable->mapTo(window.view.get(), enable->rect().center());
+             ASSERT_TRUE(window.view->rect().contains(at)) << at.y() << " " << window.view->height() << " "
+                                                           << window.scroll->verticalScrollBar()->value();
+             clickOnce(enable);
+             ASSERT_TRUE(waitFor([&] { return window.find(QStringLiteral("syncFailedBlock"))->isVisible(); }));
+             ASSERT_TRUE(waitFor([&] { return !window.models.model->isStarting(); }));
+             window.models.phoneSync->pairingFailure.reset();
+         },
+         "retrySyncConnection", false, nullptr, "syncRunningBlock", true},
+        {"Enable iPhone sync at the page's end while reading is on",
+         [](AccountWindow& window) {
+             window.models.setGameRunning(true);
+             window.models.read(testing::captureOf("acct-1", "r1", 1754000000));
+             window.models.capture.hold();
+             window.models.model->startLiveReading();
+         },
+         "enableIPhoneSync", true, nullptr, "syncRunningBlock", true},
+        {"Enable iPhone sync with reading off", nullptr, "enableIPhoneSync", false, nullptr, "syncRunningBlock", true},
+        {"Enable iPhone sync when sync can't start",
+         [](AccountWindow& window) { window.models.phoneSync->pairingFailure = "The keyring is not available."; },
+         "enableIPhoneSync", false, nullptr, "syncFailedBlock", false},
+        {"Enable iPhone sync at the page's end when sync can't start",
+         [](AccountWindow& window) { window.models.phoneSync->pairingFailure = "The keyring is not available."; },
+         "enableIPhoneSync", true, nullptr, "syncFailedBlock", false},
+    };
+    for (const QSize size : {QSize(1180, 700), QSize(1180, 560)}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", window height " + std::to_string(size.height()));
+            AccountWindow window;
+            window.show(size);
+            if (c.arrange) c.arrange(window);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            auto* button = window.find<QAbstractButton>(QString::fromLatin1(c.button));
+            ASSERT_TRUE(button && button->isVisible());
+            if (c.atThePagesEnd) {
+                QScrollBar* bar = window.scroll->verticalScrollBar();
+                bar->setValue(bar->maximum());
+                ASSERT_GT(bar->value(), 0);
+                ASSERT_TRUE(window.scroll->viewport()->rect().contains(window.inViewport(button)));
+            } else {
+                window.placeNearTheBottom(button, 12);
+            }
+            const QWidget* block = window.find(QStringLiteral("syncStateBlock"));
+            const QWidget* title = window.find(QStringLiteral("iphoneSyncSection"));
+            const int blockWasAt = window.inViewport(block).top();
+            const int titleWasAt = window.inViewport(title).top();
+            const int before = window.offset();
+
+            clickOnce(button);
+            ASSERT_TRUE(waitFor([&] {
+                return window.find(QString::fromLatin1(c.blockAfter))->isVisible() && !window.models.model->isStarting();
+            }));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            testing::waitUntil([] { return false; }, 50ms);
+            EXPECT_EQ(window.inViewport(block).top(), blockWasAt) << "the page moved " << window.offset() - before;
+            EXPECT_EQ(window.inViewport(title).top(), titleWasAt);
+            // The QR group opens by itself only after the player asked for the code, below the click.
+            auto* group = window.find<DisclosureGroup>(QStringLiteral("showPairingQRCode"));
+            EXPECT_EQ(group->isVisible() && group->isExpanded(), c.codeOpens);
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_TRUE(focused);
+            EXPECT_TRUE(isWhollyInView(focused)) << testing::describe(focused);
+        }
     }
 }
 
@@ -380,6 +475,49 @@ TEST(AccountSyncClicks, OpeningThePairingCodeNearTheBottomShowsItWhole) {
     EXPECT_GE(roomBelow, 0);
     EXPECT_LE(roomBelow, style::kCardSpacing);
     EXPECT_GT(window.offset(), before);
+}
+
+// "Scan to download on your iPhone" makes its code when first opened; that first opening used to
+// scroll by the size of the group still empty, then grow: too far where it fitted, too little
+// where it did not. Every opening, the first too, scrolls the least that shows the group whole.
+TEST(AccountSyncClicks, TheDownloadCodeOpensByTheLeastScrollTheFirstTimeToo) {
+    const struct {
+        const char* name;
+        int titleAbove;   // the title's bottom this far above the window's bottom
+        bool fits;        // the group fits below it as the page stands
+    } cases[] = {
+        {"room below the title", 200, true},
+        {"the title near the window's bottom", 40, false},
+    };
+    for (const auto& c : cases) {
+        AccountWindow window;
+        window.show();
+        auto* group = window.find<DisclosureGroup>(QStringLiteral("iphoneDownloadCode"));
+        ASSERT_TRUE(group);
+        for (const char* opening : {"the first opening", "the second opening"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + opening);
+            layOutPendingWidgets();
+            window.placeNearTheBottom(group->toggle(), c.titleAbove);
+            const int before = window.offset();
+            clickOnce(group->toggle());
+            ASSERT_TRUE(group->isExpanded());
+            layOutPendingWidgets();
+            testing::waitUntil([] { return false; }, 50ms);
+            const int moved = window.offset() - before;
+            const QRect viewport = window.scroll->viewport()->rect();
+            EXPECT_TRUE(viewport.contains(window.inViewport(window.find(QStringLiteral("iphoneDownloadQRCode")))));
+            const int roomBelow = viewport.bottom() - window.inViewport(group).bottom();
+            EXPECT_GE(roomBelow, 0) << "the group is cut; scrolled " << moved;
+            if (c.fits) {
+                EXPECT_EQ(moved, 0);
+            } else {
+                EXPECT_GT(moved, 0);
+                EXPECT_LE(roomBelow, style::kCardSpacing) << "scrolled " << moved << ", further than needed";
+            }
+            clickOnce(group->toggle());
+            ASSERT_FALSE(group->isExpanded());
+        }
+    }
 }
 
 // The game starting or stopping shows or hides "RAID isn't running" at the page's top, and a

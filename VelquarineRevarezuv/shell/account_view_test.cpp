@@ -466,7 +466,9 @@ TEST(IPhoneSyncSection, ReplacingTheCodeKeepsItWhereItWas) {
     EXPECT_EQ(page.inViewport("pairingQRCode").y(), codeAt);
 }
 
-TEST(IPhoneSyncSection, ApprovingTheSavedPairingShowsTheCodeInView) {
+// The code the player asked for opens by itself once the pairing is approved, below where the
+// player clicked: the page is not scrolled to it.
+TEST(IPhoneSyncSection, ApprovingTheSavedPairingOpensTheCodeBelowWhereItWasClicked) {
     AccountHarness screen;
     ScrolledToTheCode page(screen);
     screen.models.phoneSync->needsApproval = true;
@@ -475,10 +477,15 @@ TEST(IPhoneSyncSection, ApprovingTheSavedPairingShowsTheCodeInView) {
     ASSERT_TRUE(screen.shows("syncApprovalBlock"));
     page.settle();
     page.scroll->verticalScrollBar()->setValue(page.scroll->verticalScrollBar()->maximum());
+    ASSERT_GT(page.scroll->verticalScrollBar()->value(), 0);
+    const int blockAt = page.inViewport("syncStateBlock").y();
 
     screen.click("approveSavedPairing");
     ASSERT_TRUE(waitFor([&] { return screen.shows("syncRunningBlock") && !screen.models.model->isStarting(); }));
-    page.expectCodeInView();
+    page.settle();
+    EXPECT_EQ(page.inViewport("syncStateBlock").y(), blockAt);
+    EXPECT_TRUE(screen.shows("pairingQRCode"));
+    EXPECT_GT(page.inViewport("pairingQRCode").y(), blockAt);
 }
 
 TEST(PairingQRCodeView, DrawsOnlyConnectionCodesAndOtherwiseSaysToCopy) {

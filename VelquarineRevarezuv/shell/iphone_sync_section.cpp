@@ -24,6 +24,7 @@
 #include "ui/focus_order.hpp"
 #include "ui/iphone_app_link.hpp"
 #include "ui/qt_text.hpp"
+#include "ui/scroll_anchor.hpp"
 #include "ui/scroll_reveal.hpp"
 
 namespace vq {
@@ -319,6 +320,10 @@ void IPhoneSyncSection::keepPlaceDuring(const std::function<void(std::function<v
     // position, and the new code arrives lower down, cut off by the window.
     if (placeHolds_++ == 0) {
         stateBlock_->setMinimumHeight(stateBlock_->height());
+        // The blocks change long after the click, when the page would keep the last block in
+        // view in place and move the part above it: what the player clicked stays where it stood
+        // instead, and what the operation brings (an open QR group) opens below it.
+        if (ScrollAnchor* anchor = scrollAnchorOf(stateBlock_)) anchor->hold(stateBlock_);
         codeWasAt_.reset();
         if (QScrollArea* scroll = enclosingScrollArea(this); scroll && running_->isVisible() && showPairing_)
             codeWasAt_ = qrCode_->mapTo(scroll->viewport(), QPoint(0, 0)).y();
@@ -335,7 +340,10 @@ void IPhoneSyncSection::keepPlaceDuring(const std::function<void(std::function<v
     operation([self = QPointer<IPhoneSyncSection>(this)] {
         if (!self || --self->placeHolds_ > 0) return;
         self->stateBlock_->setMinimumHeight(0);
-        if (self->running_->isVisible() && self->showPairing_) self->placeCode(self->codeWasAt_);
+        layOutPendingWidgets();
+        // A new code in place of one shown: where the old one stood.
+        if (self->codeWasAt_ && self->running_->isVisible() && self->showPairing_) self->placeCode(*self->codeWasAt_);
+        if (ScrollAnchor* anchor = scrollAnchorOf(self->stateBlock_)) anchor->release();
         self->settleFocus();
     });
 }
@@ -366,7 +374,7 @@ void IPhoneSyncSection::settleFocus() {
     if (heir && heir != window()->focusWidget()) heir->setFocus(Qt::OtherFocusReason);
 }
 
-void IPhoneSyncSection::placeCode(std::optional<int> codeWasAt) {
+void IPhoneSyncSection::placeCode(int codeWasAt) {
     QScrollArea* scroll = enclosingScrollArea(this);
     if (!scroll) return;
     // The blocks just swapped: lay the page out now, so positions and the scroll range are current.
@@ -375,7 +383,7 @@ void IPhoneSyncSection::placeCode(std::optional<int> codeWasAt) {
     const int top = qrCode_->mapTo(page, QPoint(0, 0)).y();
     const int bottom = copy_->mapTo(page, QPoint(0, copy_->height())).y();
     QScrollBar* bar = scroll->verticalScrollBar();
-    const int back = codeWasAt ? std::clamp(top - *codeWasAt, bar->minimum(), bar->maximum()) : bar->value();
+    const int back = std::clamp(top - codeWasAt, bar->minimum(), bar->maximum());
     constexpr int kMargin = style::kCardSpacing;
     bar->setValue(scrollRevealing(back, scroll->viewport()->height(), top - kMargin, bottom + kMargin));
 }

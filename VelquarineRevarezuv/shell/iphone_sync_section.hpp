@@ -62,12 +62,13 @@ private:
     void copyCode();
     void updateCodeRenewal();
     // Runs a sync operation that swaps the state block for others until it ends (a start, a
-    // replacement) without moving the page: the block keeps its height meanwhile, and an
-    // operation that ends with the code open shows the new QR where the old one stood, as far
-    // as the page's length allows, with its copy button in view.
+    // replacement) without moving the page: the block keeps its height meanwhile and its place
+    // on the screen throughout, so the blocks it ends with open below where the player clicked;
+    // a replacement that ends with the code open shows the new QR where the old one stood, as
+    // far as the page's length allows, with its copy button in view.
     void keepPlaceDuring(const std::function<void(std::function<void()> done)>& operation);
     // `codeWasAt`: the old QR's top in the scroll area's viewport.
-    void placeCode(std::optional<int> codeWasAt);
+    void placeCode(int codeWasAt);
 
     MacRevarezuvModel& model_;
     AppServices services_;

@@ -36,6 +36,9 @@ DisclosureGroup::DisclosureGroup(const QString& title, QWidget* parent) : QWidge
     // the page scrolls the least that shows it, its title first when it is taller than the view.
     connect(toggle_, &QToolButton::clicked, this, [this](bool on) {
         if (!on) return;
+        // Content made as the group opens is shown by its layout only later: its size, and so
+        // the least scroll that shows it, is known once it is shown and laid out.
+        showAddedWidgets(body_);
         layOutPendingWidgets();
         revealInScrollAreas(this, rect(), style::kCardSpacing);
     });

@@ -20,15 +20,17 @@ LazyRowColumn::LazyRowColumn(QWidget* parent) : QWidget(parent), KeyboardList(th
 }
 
 void LazyRowColumn::setRowHeights(const std::vector<int>& heights, int spacing, std::vector<std::string> keys) {
+    Q_EMIT rowsAboutToBeReplaced();
     // Hiding a row can scroll the column and so call updateRows(), which must not place rows of
     // the old list meanwhile.
     const bool wasUpdating = std::exchange(updating_, true);
     std::map<std::size_t, QWidget*> previous = std::exchange(rows_, {});
     const std::vector<std::string> previousKeys = std::exchange(keys_, std::move(keys));
     if (keys_.size() != heights.size()) keys_.clear();
+    keyPositions_.clear();
+    for (std::size_t i = 0; i < keys_.size(); ++i) keyPositions_.emplace(keys_[i], i);
     if (!keys_.empty() && !previousKeys.empty()) {
-        std::unordered_map<std::string_view, std::size_t> positions;
-        for (std::size_t i = 0; i < keys_.size(); ++i) positions.emplace(keys_[i], i);
+        const auto& positions = keyPositions_;
         for (auto made = previous.begin(); made != previous.end();) {
             const auto position =
                 made->first < previousKeys.size() ? positions.find(previousKeys[made->first]) : positions.end();
@@ -57,6 +59,31 @@ void LazyRowColumn::setRowHeights(const std::vector<int>& heights, int spacing, 
     updateRows();
     // Out of view, nothing is placed: the replaced rows go now.
     retireRows(std::exchange(replaced_, {}));
+    Q_EMIT rowsReplaced();
+}
+
+std::pair<std::size_t, std::size_t> LazyRowColumn::rowsIn(int top, int bottom) const {
+    const std::size_t count = rowCount();
+    const auto rowBottom = [&](std::size_t i) { return i + 1 < count ? tops_[i + 1] - spacing_ : tops_.back(); };
+    std::size_t first = std::size_t(std::upper_bound(tops_.begin() + 1, tops_.end(), top) - tops_.begin()) - 1;
+    first = std::min(first, count);
+    // A row that ends in the spacing above `top` is not shown.
+    if (first < count && rowBottom(first) <= top) ++first;
+    std::size_t last = first;
+    while (last < count && tops_[last] < bottom) ++last;
+    return {first, last};
+}
+
+std::optional<int> LazyRowColumn::rowTopOf(std::string_view key) const {
+    const auto position = keyPositions_.find(key);
+    if (position == keyPositions_.end()) return std::nullopt;
+    return tops_[position->second];
+}
+
+std::optional<std::size_t> LazyRowColumn::rowHolding(const QWidget* widget) const {
+    for (const auto& [index, row] : rows_)
+        if (widget && (row == widget || row->isAncestorOf(widget))) return index;
+    return std::nullopt;
 }
 
 void LazyRowColumn::retireRows(std::map<std::size_t, QWidget*> rows) {

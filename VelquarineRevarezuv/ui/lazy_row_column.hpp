@@ -8,6 +8,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <QPointer>
@@ -37,8 +40,27 @@ public:
     // Makes the rows now in view; the column does it by itself as it moves, resizes or scrolls.
     void updateRows();
 
+    // Where the rows stand, for what keeps the rows in view in their place: the rows that column
+    // pixels [top, bottom) show, as positions [first, last); a row's top in the column; its key
+    // (empty without keys); and the top of the row with `key`, none when no row has it now.
+    std::pair<std::size_t, std::size_t> rowsIn(int top, int bottom) const;
+    int rowTop(std::size_t index) const { return tops_.at(index); }
+    std::string_view rowKey(std::size_t index) const {
+        return index < keys_.size() ? std::string_view(keys_[index]) : std::string_view();
+    }
+    std::optional<int> rowTopOf(std::string_view key) const;
+    // The position of the made row that holds `widget` (or is it), none when no row does.
+    std::optional<std::size_t> rowHolding(const QWidget* widget) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+Q_SIGNALS:
+    // Every row is about to be replaced (setRowHeights), the focus still where the player left it.
+    void rowsAboutToBeReplaced();
+    // Every row was replaced (setRowHeights): rows may have moved inside the column though the
+    // column itself stayed where it was.
+    void rowsReplaced();
 
 protected:
     // A new row for position `index`, parented to this column.
@@ -66,6 +88,7 @@ private:
     int spacing_ = 0;
     std::map<std::size_t, QWidget*> rows_;
     std::vector<std::string> keys_;                // empty: rows are not matched across lists
+    std::unordered_map<std::string_view, std::size_t> keyPositions_;   // into keys_; the first row of a key
     std::map<std::size_t, QWidget*> replaced_;     // rows of the previous list, by their position there
     bool updating_ = false;
     bool updateAgain_ = false;

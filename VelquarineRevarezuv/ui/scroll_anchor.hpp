@@ -9,12 +9,19 @@
 //   browser does: the page opens downwards from what the player pressed;
 // - a change the program made by itself keeps the last block: the controls in view stay where
 //   the player saw them, and what came or went above them moves the part above.
-// A page at its top simply grows. Only a scroll by the player (the wheel, the scroll bar, the
-// keys) or by the program chooses the blocks anew.
+// A list that places its own rows (a LazyRowColumn) is a block whose rows move inside it: kept,
+// it keeps the rows the player sees by their keys, the focused row first. When the scroll area
+// itself moves in the window (a card above it grows or shrinks), the page scrolls by as much, so
+// that what it shows stays where it stood on the screen. A page at its top simply grows. Only a
+// scroll by the player (the wheel, the scroll bar, the keys) or by the program chooses the blocks
+// anew; a control whose own work changes the page later (a sync it started) can ask for a block
+// to be kept in place of those in view until then.
 #pragma once
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <QObject>
@@ -74,6 +81,20 @@ std::vector<Box> scrollAnchorChain(const Box& page, int viewTop, int viewBottom,
     return found ? std::move(found->chain) : std::vector<Box>{};
 }
 
+// A row the player saw in a list that places its own rows: its top then and now in the list's
+// pixels (none: the list no longer has it), and whether it held the focus.
+struct SeenRow {
+    int wasAt = 0;
+    std::optional<int> isAt;
+    bool focused = false;
+};
+
+// How far the rows the player saw moved, given in the list's order: the move of the focused row,
+// else of the first row, that moved together with a row next to it. A row that moved alone was
+// sorted away from the rows around it, and the view does not follow it; none when no row moved
+// with its neighbour (they went, or each went its own way).
+std::optional<int> seenRowsMove(const std::vector<SeenRow>& rows);
+
 // The scroll value that keeps the anchor where the player saw it: the page was scrolled to
 // `scrollWas` with the anchor's top at `anchorWasAt` (page pixels), which now stands at
 // `anchorIsAt`; within [minimum, maximum]. A page that was at its top stays there.
@@ -86,6 +107,11 @@ class ScrollAnchor : public QObject {
 public:
     explicit ScrollAnchor(QScrollArea* area);
 
+    // Keeps `block` of the page where it stands on the screen through the changes to come, in
+    // place of the blocks in view, until the player scrolls or `release()`.
+    void hold(QWidget* block);
+    void release();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -93,25 +119,42 @@ private:
     struct Held {
         QPointer<QWidget> widget;
         int top = 0;   // on the page, when chosen
+        // For a list that places its own rows: the rows in view, by key, with their tops in the
+        // list, top down; and the focused one's key, when it was in view.
+        std::vector<std::pair<std::string, int>> rows;
+        std::string focusedRow;
     };
     using Chain = std::vector<Held>;   // the block, then its holders
     // Chooses the blocks in view anew, where the page stands now.
     void choose();
+    // The chain of `widget` and its holders up to the page, each where it stands now.
+    Chain chainOf(const std::vector<QWidget*>& widgets) const;
+    // The top of the area's viewport in what holds the page still: the page of the scroll area
+    // around it, or the window.
+    int viewportPlace() const;
     // How far the block (or, when it went, the nearest of its holders still shown) moved on the
     // page since it was chosen; nothing when none of them is left.
     std::optional<int> heldOffset(const Chain& chain) const;
     // The move of the block this change keeps: the first block's for the player's own change,
     // else the last's.
     std::optional<int> keptOffset() const;
+    // That move and the viewport's own in the window: how far the page is to scroll.
+    std::optional<int> keptMove() const;
     // Scrolls the page by that much, so that the block stands where it stood on the screen.
     void keep();
     void watchChains(bool watch);
+    // Notes which row of each list held holds the focus now (the player may have clicked one
+    // since the rows were chosen), before the rows are replaced and a row that goes hands its
+    // focus on.
+    void noteFocusedRows();
     void chooseOnceSettled();
 
     QScrollArea* area_;
     Chain first_;   // the block at the view's top
     Chain last_;    // the block at its bottom
     int scrollWas_ = 0;
+    int viewportWasAt_ = 0;
+    bool holding_ = false;      // a block asked for, kept until released or the player scrolls
     bool keeping_ = false;      // our own scroll: not the player's
     bool clamping_ = false;     // the scroll bar's range took its value with it
     bool settling_ = false;
@@ -123,5 +166,8 @@ bool playerIsActing();
 
 // Attaches a ScrollAnchor to `area`.
 void keepAnchorInView(QScrollArea* area);
+
+// The ScrollAnchor of the scroll area whose page holds `widget`, or null.
+ScrollAnchor* scrollAnchorOf(const QWidget* widget);
 
 }  // namespace vq

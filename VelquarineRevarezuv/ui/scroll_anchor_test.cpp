@@ -4,7 +4,16 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
 #include <gtest/gtest.h>
+
+#include "testing/widget_testing.hpp"
+#include "ui/lazy_row_column.hpp"
 
 namespace vq {
 namespace scroll_anchor_test {
@@ -94,6 +103,175 @@ TEST(ScrollAnchor, TheScrollKeepsTheBlockWhereItStoodAndAPageAtItsTopGrows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(scrollKeepingAnchor(c.scrollWas, c.anchorWasAt, c.anchorIsAt, 0, c.maximum), c.expected);
+    }
+}
+
+// The rows the player saw, top down, and where each is now: the view follows the focused row,
+// else the first, that moved together with a row next to it, never a row that moved alone.
+TEST(ScrollAnchor, TheRowsKeptAreTheOnesThatMovedWithTheirNeighboursTheFocusedOneFirst) {
+    const auto row = [](int wasAt, std::optional<int> isAt, bool focused = false) { return SeenRow{wasAt, isAt, focused}; };
+    const struct {
+        const char* name;
+        std::vector<SeenRow> rows;
+        std::optional<int> move;
+    } cases[] = {
+        {"ten rows came above them: all moved alike", {row(0, 580), row(58, 638, true), row(116, 696)}, 580},
+        {"a row came inside the view above the focused one: the focused one and those below it",
+         {row(0, 0), row(58, 58), row(116, 174, true), row(174, 232)}, 58},
+        {"the focused row was sorted far away: the rows around it",
+         {row(0, 0), row(58, 58), row(116, 2900, true), row(174, 116), row(232, 174)}, 0},
+        {"the first row was sorted away: the next rows", {row(0, 1160), row(58, 116), row(116, 174)}, 58},
+        {"the focused row went: the first rows, which stayed", {row(0, 0), row(58, 58), row(116, std::nullopt, true), row(174, 116)}, 0},
+        {"every row moved its own way: none", {row(0, 300), row(58, 0), row(116, 1200)}, std::nullopt},
+        {"every row went: none", {row(0, std::nullopt), row(58, std::nullopt)}, std::nullopt},
+        {"one row alone has no neighbour to move with", {row(0, 580, true)}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(seenRowsMove(c.rows), c.move);
+    }
+}
+
+// A list of keyed rows of one height that places its own rows.
+class KeyedRows : public LazyRowColumn {
+public:
+    static constexpr int kHeight = 40;
+    static constexpr int kSpacing = 2;
+    void setKeys(std::vector<std::string> keys) {
+        keys_ = keys;
+        setRowHeights(std::vector<int>(keys_.size(), kHeight), kSpacing, std::move(keys));
+    }
+    std::vector<std::string> keys_;
+
+protected:
+    QWidget* makeRow(std::size_t index) override {
+        auto* row = new QPushButton(QString::fromStdString(keys_.at(index)));
+        row->setObjectName(QString::fromStdString(keys_.at(index)));
+        row->setFocusPolicy(Qt::StrongFocus);
+        return row;
+    }
+};
+
+std::vector<std::string> keyedRows(int from, int to) {
+    std::vector<std::string> keys;
+    for (int index = from; index < to; ++index) keys.push_back("row-" + std::to_string(index));
+    return keys;
+}
+
+// A window with a card above a scroll area whose page holds a header block and a keyed list.
+struct ListWindow {
+    QWidget window;
+    QWidget* card = new QWidget;
+    QScrollArea* area = new QScrollArea;
+    QWidget* header = new QWidget;
+    KeyedRows* list = new KeyedRows;
+
+    ListWindow() {
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        card->setFixedHeight(80);
+        column->addWidget(card);
+        auto* page = new QWidget;
+        auto* rows = new QVBoxLayout(page);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(8);
+        rows->setAlignment(Qt::AlignTop);
+        header->setFixedHeight(60);
+        rows->addWidget(header);
+        rows->addWidget(list);
+        list->setKeys(keyedRows(0, 200));
+        area->setWidget(page);
+        area->setWidgetResizable(true);
+        column->addWidget(area, 1);
+        keepAnchorInView(area);
+        window.resize(400, 600);
+        window.show();
+        settle();
+    }
+    static void settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        testing::waitUntil([] { return false; }, std::chrono::milliseconds(20));
+    }
+    QWidget* row(const std::string& key) const { return testing::find(list, QString::fromStdString(key)); }
+    // A row's top in the window, none when it is not made.
+    std::optional<int> onScreen(const std::string& key) const {
+        const QWidget* made = row(key);
+        if (!made || !made->isVisible()) return std::nullopt;
+        return made->mapTo(&window, QPoint(0, 0)).y();
+    }
+    QScrollBar* bar() const { return area->verticalScrollBar(); }
+};
+
+// Rows sorted in above the view, a block above the list growing, or the card above the scroll
+// area growing: the rows the player sees stay where they stood on the screen, the focused one
+// first; a row sorted far away is not followed; at the list's top, the list simply grows.
+TEST(ScrollAnchor, TheRowsInViewOfAListThatPlacesItsOwnRowsKeepTheirPlace) {
+    const struct {
+        const char* name;
+        bool scrolled;
+        std::function<void(ListWindow&)> change;
+        const char* stays;   // the row whose place on the screen is kept
+        int scrollMoves;
+    } cases[] = {
+        {"ten rows sorted in above the view", true,
+         [](ListWindow& w) {
+             std::vector<std::string> keys = keyedRows(1000, 1010);
+             for (const std::string& key : keyedRows(0, 200)) keys.push_back(key);
+             w.list->setKeys(keys);
+         },
+         "row-60", 10 * (KeyedRows::kHeight + KeyedRows::kSpacing)},
+        {"a row sorted in inside the view, above the focused row", true,
+         [](ListWindow& w) {
+             std::vector<std::string> keys = keyedRows(0, 200);
+             keys.insert(keys.begin() + 55, "row-new");
+             w.list->setKeys(keys);
+         },
+         "row-60", KeyedRows::kHeight + KeyedRows::kSpacing},
+        {"the focused row sorted to the list's end: the rows around it stay", true,
+         [](ListWindow& w) {
+             std::vector<std::string> keys = keyedRows(0, 200);
+             keys.erase(keys.begin() + 60);
+             keys.push_back("row-60");
+             w.list->setKeys(keys);
+         },
+         "row-50", 0},
+        {"the block above the list grows", true, [](ListWindow& w) { w.header->setFixedHeight(160); }, "row-60", 100},
+        {"the card above the scroll area grows", true, [](ListWindow& w) { w.card->setFixedHeight(118); }, "row-60", 38},
+        {"the card above the scroll area shrinks", true, [](ListWindow& w) { w.card->setFixedHeight(42); }, "row-60", -38},
+        {"at the list's top, rows sorted in above", false,
+         [](ListWindow& w) {
+             std::vector<std::string> keys = keyedRows(1000, 1010);
+             for (const std::string& key : keyedRows(0, 200)) keys.push_back(key);
+             w.list->setKeys(keys);
+         },
+         "", 0},
+        {"at the list's top, the card grows", false, [](ListWindow& w) { w.card->setFixedHeight(118); }, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListWindow w;
+        if (c.scrolled) {
+            // Row 50 at the view's top, row 60 (focused) lower down, both wholly in view.
+            w.bar()->setValue(w.list->mapTo(w.area->widget(), QPoint(0, 0)).y() +
+                              50 * (KeyedRows::kHeight + KeyedRows::kSpacing));
+            w.settle();
+            ASSERT_TRUE(w.row("row-60")) << w.bar()->value() << " of " << w.bar()->maximum() << ", list " << w.list->height()
+                                         << ", made " << w.list->madeRows().size();
+            w.row("row-60")->setFocus(Qt::OtherFocusReason);
+        }
+        const int before = w.bar()->value();
+        const std::optional<int> stood = c.stays[0] ? w.onScreen(c.stays) : std::nullopt;
+        if (c.stays[0]) {
+            ASSERT_TRUE(stood);
+        }
+
+        c.change(w);
+        w.settle();
+        EXPECT_EQ(w.bar()->value() - before, c.scrollMoves);
+        if (c.stays[0]) {
+            EXPECT_EQ(w.onScreen(c.stays), stood);
+        }
     }
 }
 

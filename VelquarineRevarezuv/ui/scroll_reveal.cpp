@@ -21,7 +21,23 @@ QScrollArea* enclosingScrollArea(const QWidget* widget) {
     return nullptr;
 }
 
-void layOutPendingWidgets() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
+void layOutPendingWidgets() {
+    // Each pass lays out only what was waiting when it began; a widget laid out anew asks its
+    // holder to be laid out in turn, one level of the page at a time.
+    constexpr int kLevels = 12;
+    for (int pass = 0; pass < kLevels; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void showAddedWidgets(QWidget* within) {
+    // Holders come before what they hold, so a widget shown here shows its own in turn.
+    for (QWidget* widget : within->findChildren<QWidget*>()) {
+        const QWidget* holder = widget->parentWidget();
+        if (widget->isWindow() || !widget->isHidden() || widget->testAttribute(Qt::WA_WState_ExplicitShowHide) ||
+            !holder || !holder->isVisible())
+            continue;
+        widget->show();
+    }
+}
 
 // The part of `area`'s viewport, in its coordinates, that the player sees: inside the widgets it
 // sits in up to the scroll area around it (or the window, for the outermost), and clear of a bar

@@ -21,6 +21,11 @@ QScrollArea* enclosingScrollArea(const QWidget* widget);
 // positions and scroll ranges are those of the page as it now stands.
 void layOutPendingWidgets();
 
+// Shows now the widgets inside `within` that their layout would show only once control is back
+// in the event loop (those just added to the layout of a widget already shown, such as a group's
+// content made when it is first opened), so that laying them out gives their size.
+void showAddedWidgets(QWidget* within);
+
 // The part of the scroll area's viewport, in its coordinates, that the player sees: clipped by
 // the widgets it sits in (the window's edge, for a page the window is too small for), and below
 // or above a bar laid over the page's top or bottom edge.
