@@ -70,6 +70,12 @@ const QWidget* ringed(const QWidget* window) {
     return nullptr;
 }
 
+// The page's teams are listed as the player sees them: a run's result, no run going, the list made.
+bool teamsListed(RecommendationView* page) {
+    return page->state().run().result && !page->state().isCalculating() && !page->isListPending() &&
+           !page->teamItems().empty();
+}
+
 // Whether the window shows where its focus is: worked from the keys, with the ring round the
 // focused control unless that control draws its own focus (a text field's frame).
 bool showsFocus(const QWidget* window) {
@@ -365,10 +371,7 @@ TEST(KeyboardPlace, ASavedBattleAttemptGivesTheFocusBackToTheRecordButtonItCameF
     Window::press(static_cast<ContentPickerView*>(w.root->page(RootSection::build))->card(raid::GameContent::clanBoss));
     auto* page = w.root->findChild<RecommendationView*>();
     ASSERT_NE(page, nullptr);
-    const auto settled = [page] {
-        return page->state().run().result && !page->state().isCalculating() && !page->isListPending() &&
-               !page->teamItems().empty();
-    };
+    const auto settled = [page] { return teamsListed(page); };
     ASSERT_TRUE(testing::waitUntil(settled, std::chrono::minutes(2)));
     testing::spin(30);
     QWidget* record = testing::find(page->teamItems()[0]->card(), QStringLiteral("recordBattleResult"));
@@ -414,10 +417,7 @@ TEST(KeyboardPlace, ATeamLeftOutFromTheKeysLeavesTheFocusInViewWithItsRing) {
         Window::press(static_cast<ContentPickerView*>(w.root->page(RootSection::build))->card(content));
         auto* page = w.root->findChild<RecommendationView*>();
         ASSERT_NE(page, nullptr);
-        const auto settled = [page] {
-            return page->state().run().result && !page->state().isCalculating() && !page->isListPending() &&
-                   !page->teamItems().empty();
-        };
+        const auto settled = [page] { return teamsListed(page); };
         ASSERT_TRUE(testing::waitUntil(settled, std::chrono::minutes(2)));
         testing::spin(30);
         ASSERT_GE(page->teamItems().size(), 2u);
@@ -602,10 +602,7 @@ TEST(KeyboardPlace, TheRingStaysWhileTheTeamsRunAgainAfterASavedAttempt) {
     window.resize(1366, 768);
     window.show();
     bringToFront(&window);
-    const auto settled = [page] {
-        return page->state().run().result && !page->state().isCalculating() && !page->isListPending() &&
-               !page->teamItems().empty();
-    };
+    const auto settled = [page] { return teamsListed(page); };
     held.permits.release(1);
     ASSERT_TRUE(testing::waitUntil(settled, std::chrono::minutes(2)));
     testing::spin(30);
