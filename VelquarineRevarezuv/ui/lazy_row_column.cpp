@@ -44,8 +44,8 @@ void LazyRowColumn::setRowHeights(const std::vector<int>& heights, int spacing, 
     }
     // The current row is the same champion's in the new list, when it is there.
     if (const std::optional<std::size_t> current = currentRow(); current && !keys_.empty() && *current < previousKeys.size()) {
-        const auto same = std::find(keys_.begin(), keys_.end(), previousKeys[*current]);
-        setCurrentRow(same == keys_.end() ? std::nullopt : std::optional(std::size_t(same - keys_.begin())));
+        const auto same = keyPositions_.find(previousKeys[*current]);
+        setCurrentRow(same == keyPositions_.end() ? std::nullopt : std::optional(same->second));
     } else {
         setCurrentRow(std::nullopt);
     }
@@ -62,9 +62,12 @@ void LazyRowColumn::setRowHeights(const std::vector<int>& heights, int spacing, 
     Q_EMIT rowsReplaced();
 }
 
+int LazyRowColumn::rowBottom(std::size_t index) const {
+    return index + 1 < rowCount() ? tops_[index + 1] - spacing_ : tops_.back();
+}
+
 std::pair<std::size_t, std::size_t> LazyRowColumn::rowsIn(int top, int bottom) const {
     const std::size_t count = rowCount();
-    const auto rowBottom = [&](std::size_t i) { return i + 1 < count ? tops_[i + 1] - spacing_ : tops_.back(); };
     std::size_t first = std::size_t(std::upper_bound(tops_.begin() + 1, tops_.end(), top) - tops_.begin()) - 1;
     first = std::min(first, count);
     // A row that ends in the spacing above `top` is not shown.
@@ -149,7 +152,6 @@ void LazyRowColumn::placeRows() {
         area.adjust(0, -viewport->height(), 0, viewport->height());
     }
     const std::size_t count = rowCount();
-    const auto rowBottom = [&](std::size_t i) { return i + 1 < count ? tops_[i + 1] - spacing_ : tops_.back(); };
     // The first row ending below the area's top; rows are in order of their tops.
     std::size_t first = std::size_t(std::upper_bound(tops_.begin() + 1, tops_.end(), area.top()) - tops_.begin()) - 1;
     while (first > 0 && rowBottom(first - 1) > area.top()) --first;
@@ -191,7 +193,7 @@ std::vector<ListRowSpan> LazyRowColumn::listRowSpans() const {
     const std::size_t count = rowCount();
     std::vector<ListRowSpan> spans;
     spans.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) spans.push_back({tops_[i], i + 1 < count ? tops_[i + 1] - spacing_ : tops_.back()});
+    for (std::size_t i = 0; i < count; ++i) spans.push_back({tops_[i], rowBottom(i)});
     return spans;
 }
 

@@ -80,6 +80,8 @@ protected:
     int listPageHeight() const override;
 
 private:
+    // One past the last line of row `index`: the next row's top less the spacing.
+    int rowBottom(std::size_t index) const;
     void watchScrollArea();
     void placeRows();
     // Hides and deletes rows, keyed by the position whose row (if made) takes a focused one's focus.
