@@ -28,6 +28,10 @@ void applyCompletedRun(RecommendationRunState& state, CompletedRun run) {
         if (leading == output.provenLineup->memberIDs) state.provenLineup = std::move(output.provenLineup);
     }
     state.result = std::move(output.result);
+    if (state.showTopAfterUpdate) {
+        state.showTopAfterUpdate = false;
+        ++state.topRevealCount;
+    }
     state.swappedTeams.clear();
     state.plannedRoster = PlannedRosterSummary::of(run.request);
     state.activeRequest = std::move(run.request);

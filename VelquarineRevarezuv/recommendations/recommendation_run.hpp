@@ -54,6 +54,10 @@ struct RecommendationRunState {
     std::vector<RejectedLineup> rejectedLineups;
     // Kept only while it leads the result.
     std::optional<ProvenLineupChoice> provenLineup;
+    // Set by a saved "didn't work" verdict: the run that follows shows the list's top, where
+    // the new first team and the way back to the team left out stand.
+    bool showTopAfterUpdate = false;
+    std::int64_t topRevealCount = 0;   // each increment scrolls the list to its top
     // Teams changed by a swap, by their position in the result's teams; cleared by every run.
     std::map<std::int64_t, raid::TeamRecommendation> swappedTeams;
 };

@@ -121,10 +121,12 @@ void RecommendationScreenState::runEnded() {
     std::unique_ptr<InFlight> ended = std::move(inFlight_);
     if (!ended) return;
     if (ended->generation == generation_) {
+        const std::int64_t reveals = run_.topRevealCount;
         applyCompletedRun(run_, CompletedRun{std::move(ended->key), std::move(ended->request), ended->bossAffinity,
                                              std::move(ended->opponentIDs), watcher_.result()});
         Q_EMIT resultChanged();
         Q_EMIT calculatingChanged();
+        if (run_.topRevealCount != reveals) Q_EMIT topRevealCountChanged();
         return;
     }
     // A cancelled run: its values are dropped and the task that replaced it starts now.
@@ -254,9 +256,13 @@ void RecommendationScreenState::recordVerdict(std::int64_t verdict, const raid::
         setPersistenceError(error.what());
         return;
     }
-    // A team marked as not working leaves the list once the new run ends; the list keeps the
-    // player's place then, rather than going up to the left-out teams (the view keeps it).
-    if (verdict >= 1) requestReviewIfNeeded();
+    // A team marked as not working leaves the list once the new run ends; the list then shows
+    // its top, where the team that now leads and the way back to the one left out stand.
+    if (verdict >= 1) {
+        requestReviewIfNeeded();
+    } else {
+        run_.showTopAfterUpdate = true;
+    }
 }
 
 void RecommendationScreenState::bringBackLineup(const std::vector<std::string>& fingerprints) {

@@ -160,6 +160,8 @@ Q_SIGNALS:
     void resultChanged();
     void calculatingChanged();
     void persistenceErrorChanged();
+    // Each increment of topRevealCount asks the list to scroll to its top; after resultChanged.
+    void topRevealCountChanged();
     // A swap was applied or undone.
     void swapsChanged();
     // A sheet opened or closed.

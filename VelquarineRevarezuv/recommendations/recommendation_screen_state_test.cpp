@@ -248,11 +248,13 @@ TEST(RecommendationScreenState, AVerdictIsRecordedChangedAndWithdrawn) {
     RecommendationScreenState state(raid::GameContent::clanBoss, f.options("1.2.0"));
     state.setShown(true);
     ASSERT_TRUE(testing::waitUntil([&] { return settled(state); }));
+    EXPECT_EQ(state.run().topRevealCount, 0);   // the first showing asks for no scroll
     const raid::TeamRecommendation team = state.run().result->teams.at(0);
 
     state.recordVerdict(1, team);
     ASSERT_THAT(f.verdicts(), ::testing::SizeIs(1));
     EXPECT_EQ(f.verdicts()[0]->verdict, 1);
+    EXPECT_FALSE(state.run().showTopAfterUpdate);
     EXPECT_EQ(f.fakes.review.requests, 1);
     EXPECT_EQ(f.defaults().text(settings_key::reviewPromptedVersion), QStringLiteral("1.2.0"));
     // The verdict changed the key: a click while that run works changes nothing.
@@ -262,17 +264,31 @@ TEST(RecommendationScreenState, AVerdictIsRecordedChangedAndWithdrawn) {
     ASSERT_TRUE(testing::waitUntil([&] { return settled(state); }));
 
     f.fakes.clock.current += std::chrono::hours(1);
+    const std::int64_t runsBefore = state.runsStarted();
     state.recordVerdict(-1, team);
     ASSERT_THAT(f.verdicts(), ::testing::SizeIs(1));
     EXPECT_EQ(f.verdicts()[0]->verdict, -1);
     EXPECT_EQ(f.verdicts()[0]->recordedAt, 1'800'003'600);
+    EXPECT_TRUE(state.run().showTopAfterUpdate);
+    // A run cancelled by a newer key leaves the request for the run that completes.
+    RecommendationSettings goSecond = state.settings();
+    goSecond.arenaStrategy = raid::ArenaStrategy::goSecond;
+    state.setSettings(goSecond);
     ASSERT_TRUE(testing::waitUntil([&] { return settled(state); }));
-    // The team is now left out, with a way back.
+    EXPECT_EQ(state.runsStarted(), runsBefore + 2);   // the verdict's run, dropped, and the setting's
+    // The team is now left out, with a way back; that run asked for the list's top, once.
     ASSERT_THAT(state.run().rejectedLineups, ::testing::SizeIs(1));
+    EXPECT_FALSE(state.run().showTopAfterUpdate);
+    EXPECT_EQ(state.run().topRevealCount, 1);
+    state.setSettings(RecommendationSettings{});   // a later run keeps the page
+    ASSERT_TRUE(testing::waitUntil([&] { return settled(state); }));
+    EXPECT_EQ(state.run().topRevealCount, 1);
 
     state.recordVerdict(-1, team);   // the same verdict again withdraws it
     EXPECT_THAT(f.verdicts(), IsEmpty());
+    EXPECT_FALSE(state.run().showTopAfterUpdate);
     ASSERT_TRUE(testing::waitUntil([&] { return settled(state); }));
+    EXPECT_EQ(state.run().topRevealCount, 1);   // only the run after the negative verdict scrolled
 
     raid::TeamRecommendation short_ = team;
     short_.members.pop_back();
@@ -310,6 +326,7 @@ TEST(RecommendationScreenState, AFailedSaveLeavesEveryVerdictAsItWas) {
     EXPECT_EQ(testing::databaseDump(f.folder.file()), before);
     EXPECT_THAT(f.verdicts(), ::testing::SizeIs(2));
     EXPECT_TRUE(state.persistenceError().has_value());
+    EXPECT_FALSE(state.run().showTopAfterUpdate);
 
     // Saved: the older duplicate goes and the newer one turns negative, in one save.
     state.setPersistenceError(std::nullopt);

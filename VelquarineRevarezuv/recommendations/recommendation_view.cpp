@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -120,6 +121,11 @@ RecommendationView::RecommendationView(raid::GameContent content, const AppEnvir
     connect(state_.get(), &RecommendationScreenState::persistenceErrorChanged, this,
             &RecommendationView::showPersistenceError);
     connect(state_.get(), &RecommendationScreenState::sheetsChanged, this, &RecommendationView::presentSheets);
+    connect(state_.get(), &RecommendationScreenState::topRevealCountChanged, this, [this] {
+        // The run's list is still being made, team by team: it shows the top once it is whole.
+        revealTopPending_ = true;
+        if (!listPending_) revealTop(nullptr);
+    });
     showProgress();
 }
 
@@ -375,6 +381,10 @@ void RecommendationView::finishList() {
     if (keptRow) keptRowAt = topInView(shownRows_[*keptRow]);
     const std::vector<std::string> oldKeys = std::move(shownKeys_);
     const std::set<std::string> oldLeftOut = std::move(shownLeftOut_);
+    // A team row is known by its place in the list: the card made anew there keeps its build
+    // comparison open or closed, whatever team it now shows.
+    for (std::size_t index = 0; index < std::min(items_.size(), pending_.items.size()); ++index)
+        pending_.items[index]->keepOpenPanelsOf(*items_[index]);
     QScrollBar* bar = list_->verticalScrollBar();
     const int scrolled = bar->value();
     // A row may be laid out again from inside one of its own clicks: old rows go once the
@@ -417,12 +427,12 @@ void RecommendationView::finishList() {
     MemberCell* swapped = swappedMemberCell();
     appliedSwap_.reset();
     // The team the player has just marked as not working, now listed as left out.
-    QWidget* bringBack = nullptr;
-    if (leftTeamOut)
-        for (const std::string& id : shownLeftOut_)
-            if (!oldLeftOut.contains(id))
-                if (auto* row = list_->widget()->findChild<QWidget*>(QStringLiteral("rejectedLineup-") + qtext(id)); row && row->isVisible())
-                    bringBack = row->findChild<QWidget*>(QStringLiteral("bringBackLineup"));
+    QWidget* newWayBack = nullptr;
+    for (const std::string& id : shownLeftOut_)
+        if (!oldLeftOut.contains(id))
+            if (auto* row = list_->widget()->findChild<QWidget*>(QStringLiteral("rejectedLineup-") + qtext(id)); row && row->isVisible())
+                newWayBack = row->findChild<QWidget*>(QStringLiteral("bringBackLineup"));
+    QWidget* bringBack = leftTeamOut ? newWayBack : nullptr;
     if (swapped && (focusedCell || !window()->focusWidget() || window()->focusWidget() == list_)) {
         // Chosen from the keys, the new member is shown whole, portrait and name: the sheet gave
         // the focus back to its Options button, below them.
@@ -466,7 +476,40 @@ void RecommendationView::finishList() {
         if (!heir) heir = nearestControlInView(leaving, leftFrom, list_);
         if (heir) heir->setFocus(Qt::OtherFocusReason);
     }
+    if (revealTopPending_) revealTop(newWayBack);
     showProgress();
+}
+
+void RecommendationView::revealTop(QWidget* wayBack) {
+    revealTopPending_ = false;
+    if (!header_) return;
+    layOutPendingWidgets();
+    QScrollBar* bar = list_->verticalScrollBar();
+    if (revealAnimation_) revealAnimation_->stop();
+    const int from = bar->value();
+    const int to = std::clamp(header_->mapTo(list_->widget(), QPoint(0, 0)).y(), bar->minimum(), bar->maximum());
+    // The focus goes where the player will look once the list is at its top: the way back to
+    // the team just left out, else the first control seen whole there, never one out of view
+    // that the next Space or Return would press unseen. Found with the list put there for the
+    // moment; it then moves there in steps.
+    bar->setValue(to);
+    QWidget* focus = canTakeFocus(wayBack) && isWhollyInView(wayBack) ? wayBack : nullptr;
+    for (QWidget* control : focus ? std::vector<QWidget*>{} : screenTabOrder(list_->widget()))
+        if (!focus && canTakeFocus(control) && isWhollyInView(control)) focus = control;
+    bar->setValue(from);
+    if (focus) focus->setFocus(Qt::OtherFocusReason);
+    if (from == to) return;
+    auto* scroll = new QPropertyAnimation(bar, "value", this);
+    scroll->setDuration(250);
+    scroll->setEasingCurve(QEasingCurve::InOutQuad);
+    scroll->setStartValue(from);
+    scroll->setEndValue(to);
+    revealAnimation_ = scroll;
+    scroll->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool RecommendationView::isRevealingTop() const {
+    return revealTopPending_ || (revealAnimation_ && revealAnimation_->state() == QAbstractAnimation::Running);
 }
 
 void RecommendationView::giveHeldFocusBack() {

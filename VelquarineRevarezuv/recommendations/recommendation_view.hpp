@@ -9,9 +9,11 @@
 // around your current team" or "Your preferred picks", "Not available", "Your roster", "How
 // this fight works", and the footer. The keyboard moves between the member cells with the arrow
 // keys; Return opens the focused member's profile and the Menu key its options. A list made
-// anew (after a run, a verdict, "Bring back", "Clear locks") keeps the row the player works in,
-// or the one that takes its place, where it stood on the screen, and the focus on a control in
-// view.
+// anew (after a run, "Bring back", "Clear locks") keeps the row the player works in, or the one
+// that takes its place, where it stood on the screen, and the focus on a control in view; the
+// run after a team was marked as not working then scrolls to the list's top, where the new
+// first team and the way back to the team left out stand. A team row is known by its place:
+// the card made anew there keeps its build comparison open or closed.
 #pragma once
 
 #include <memory>
@@ -29,6 +31,7 @@
 #include "ui/focus_order.hpp"
 
 class QMessageBox;
+class QPropertyAnimation;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -63,6 +66,8 @@ public:
     void rebuildList();
     // Rows of the last rebuild are still to be made.
     bool isListPending() const { return listPending_; }
+    // The list is on its way to its top after a run that asked for it (a team left out).
+    bool isRevealingTop() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -79,6 +84,10 @@ private:
     void placeOverlay();
     void showPersistenceError();
     void scrollTo(QWidget* row);
+    // Scrolls the list, in steps, to its header at the top, and gives the focus to `wayBack` (a
+    // team's "Bring back") when it will be wholly in view there, else to the first control that
+    // will.
+    void revealTop(QWidget* wayBack);
     void presentSheets();
     void moveMemberFocus(MemberCell* from, int key);
     // Makes the team item `index` of the list's current generation, then the next one or the
@@ -122,6 +131,9 @@ private:
     std::string shownHeaderInputs_;
     std::uint64_t listGeneration_ = 0;
     bool listPending_ = false;
+    // A completed run asked for the list's top; done once its list is whole.
+    bool revealTopPending_ = false;
+    QPointer<QPropertyAnimation> revealAnimation_;
     // The swap applied last, until the list shows it: the focus goes to the member it put in
     // the team, the team index as in SwapRequest.
     struct AppliedSwap {

@@ -31,6 +31,8 @@
 #include "testing/widget_testing.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/focus_in_view.hpp"
+#include "ui/focus_order.hpp"
+#include "ui/focus_ring.hpp"
 #include "ui/user_defaults.hpp"
 
 namespace vq {
@@ -140,7 +142,10 @@ struct ShownScreen {
     }
     bool settle() {
         return testing::waitUntil(
-            [&] { return view->state().run().result && !view->state().isCalculating() && !view->isListPending(); },
+            [&] {
+                return view->state().run().result && !view->state().isCalculating() && !view->isListPending() &&
+                       !view->isRevealingTop();
+            },
             std::chrono::minutes(2));
     }
 };
@@ -393,9 +398,11 @@ QString focusedName() {
     return focused ? focused->objectName() : QString();
 }
 
-// Whether the window shows its focus on `control`: worked from the keys, the ring round it.
+// Whether the window shows its focus on `control`: worked from the keys, the ring round it, or
+// the control's own focus mark (a picker's).
 bool ringedFocus(const QWidget* control) {
     if (!control->window()->testAttribute(Qt::WA_KeyboardFocusChange)) return false;
+    if (style::marksOwnFocus(control)) return true;
     for (auto* frame : control->window()->findChildren<QFocusFrame*>())
         if (frame->isVisible() && frame->widget() == control) return true;
     return false;
@@ -405,13 +412,20 @@ int topInList(const RecommendationView& view, const QWidget* widget) {
     return widget->mapTo(view.list()->viewport(), QPoint(0, 0)).y();
 }
 
+// The first control of the list that the window shows whole, in the order Tab takes.
+QWidget* firstControlWhollyInView(const RecommendationView& view) {
+    for (QWidget* control : screenTabOrder(view.list()->widget()))
+        if (canTakeFocus(control) && isWhollyInView(control)) return control;
+    return nullptr;
+}
+
 // "This team didn't work", clicked or pressed from the keys (Space here; the window's Return
-// presses a focused button the same way): once the run without that team has ended, the page
-// stands where it stood, the team in its place under the pointer (or the page at its end when no
-// team takes it), and the focus is on a control in view: the new "Bring back" when the window
-// shows it, else the same verdict of the team in its place; never up at the left-out teams or on
-// a control out of sight, which the next Space would press.
-TEST(RecommendationView, AVerdictKeepsThePageAndTheFocusWhereThePlayerIs) {
+// presses a focused button the same way): once the run without that team has ended, the list
+// scrolls to its top, the header's top at the list's top, where the new first team and the
+// "Left out" block stand; the focus is on that team's "Bring back" when the window shows it
+// whole there, else on the first control it shows whole, never on a control out of sight that
+// the next Space would press. Later runs, and "Bring back", keep the page where it is.
+TEST(RecommendationView, AVerdictShowsTheListsTopWithTheFocusOnTheWayBack) {
     constexpr std::size_t kLastTeam = 99;
     const struct {
         raid::GameContent content;
@@ -420,14 +434,16 @@ TEST(RecommendationView, AVerdictKeepsThePageAndTheFocusWhereThePlayerIs) {
         int height;   // of the window
         bool bringBackShown;
     } cases[] = {
-        {raid::GameContent::hydra, kLastTeam, false, 560, false},
-        {raid::GameContent::clanBoss, 1, true, 560, false},
-        {raid::GameContent::arenaDefense, 1, true, 560, false},
-        // The first team's verdict in a tall window: the left-out block comes in view above it.
+        {raid::GameContent::hydra, kLastTeam, false, 560, true},
+        {raid::GameContent::clanBoss, 1, true, 560, true},
+        {raid::GameContent::arenaDefense, 1, true, 560, true},
+        // A window too short to show the way back under the header.
+        {raid::GameContent::clanBoss, 1, true, 260, false},
         {raid::GameContent::dragon, 0, true, 1500, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(raid::rawValue(c.content)) + (c.byKeys ? ", from the keys" : ", clicked"));
+        SCOPED_TRACE(std::string(raid::rawValue(c.content)) + (c.byKeys ? ", from the keys" : ", clicked") + ", " +
+                     std::to_string(c.height) + " high");
         ShownScreen s(c.content, 160);
         RecommendationView& view = s.activated();
         view.resize(950, c.height);
@@ -445,7 +461,6 @@ TEST(RecommendationView, AVerdictKeepsThePageAndTheFocusWhereThePlayerIs) {
         testing::spin(10);
         ASSERT_TRUE(isWhollyInView(didNotWork));
         const int before = bar->value();
-        const int at = topInList(view, didNotWork);
         if (c.byKeys)
             QTest::keyClick(didNotWork, Qt::Key_Space);
         else
@@ -453,31 +468,45 @@ TEST(RecommendationView, AVerdictKeepsThePageAndTheFocusWhereThePlayerIs) {
         ASSERT_TRUE(testing::waitUntil([&] { return view.state().run().rejectedLineups.size() == 1; }, std::chrono::minutes(2)));
         ASSERT_TRUE(s.settle());
         testing::spin(10);
-        ASSERT_NE(shown(view.list(), QStringLiteral("rejectedLineups")), nullptr);
+        EXPECT_EQ(view.state().run().topRevealCount, 1);
+        QWidget* block = shown(view.list(), QStringLiteral("rejectedLineups"));
+        ASSERT_NE(block, nullptr);
+        QWidget* header = shown(view.list(), QStringLiteral("resultsTop"));
+        ASSERT_NE(header, nullptr);
+        const int headerAt = header->mapTo(view.list()->widget(), QPoint(0, 0)).y();
         const std::string offsets = "page at " + std::to_string(before) + ", then " + std::to_string(bar->value()) + " of " +
-                                    std::to_string(bar->maximum());
-        if (view.teamItems().size() > index && bar->value() < bar->maximum())
-            EXPECT_NEAR(topInList(view, view.teamItems()[index]->card()->verdictButton(-1)), at, 1) << offsets;
-        else
-            EXPECT_EQ(bar->value(), bar->maximum()) << offsets;
-        EXPECT_GT(bar->value(), 0) << offsets;
+                                    std::to_string(bar->maximum()) + "; header " + std::to_string(topInList(view, header));
+        EXPECT_EQ(bar->value(), std::min(headerAt, bar->maximum())) << offsets;
+        if (bar->value() == headerAt) EXPECT_EQ(topInList(view, header), 0) << offsets;
 
+        auto* bringBack = shown<QAbstractButton>(block, QStringLiteral("bringBackLineup"));
+        ASSERT_NE(bringBack, nullptr);
+        ASSERT_EQ(isWhollyInView(bringBack), c.bringBackShown) << offsets;
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
         ASSERT_TRUE(view.list()->widget()->isAncestorOf(focused)) << testing::describe(focused);
         EXPECT_TRUE(isWhollyInView(focused)) << testing::describe(focused) << "; " << offsets;
-        const bool onBringBack = focused->objectName() == QLatin1String("bringBackLineup");
-        EXPECT_EQ(onBringBack, c.bringBackShown) << testing::describe(focused);
-        EXPECT_TRUE(onBringBack || (view.teamItems().size() > index && view.teamItems()[index]->isAncestorOf(focused)))
-            << testing::describe(focused);
+        EXPECT_EQ(focused, c.bringBackShown ? bringBack : firstControlWhollyInView(view)) << testing::describe(focused);
+        if (c.byKeys) EXPECT_TRUE(ringedFocus(focused)) << testing::describe(focused);
+
         if (!c.byKeys) {
+            // A later run keeps the page where the player left it.
+            bar->setValue(bar->maximum());
+            RecommendationSettings goSecond = view.state().settings();
+            goSecond.arenaStrategy = raid::ArenaStrategy::goSecond;
+            view.state().setSettings(goSecond);
+            ASSERT_TRUE(testing::waitUntil([&] { return view.state().isCalculating(); }));
+            ASSERT_TRUE(s.settle());
+            testing::spin(10);
+            EXPECT_EQ(view.state().run().topRevealCount, 1);
+            EXPECT_GT(bar->value(), bar->maximum() / 2);
             // "Bring back" clicked with the page just below its top: the left-out block goes, and
             // the first team, which takes its place, stands where the block stood.
-            QWidget* block = listRowOf(view, shown(view.list(), QStringLiteral("rejectedLineups")));
+            block = listRowOf(view, shown(view.list(), QStringLiteral("rejectedLineups")));
             bar->setValue(block->mapTo(view.list()->widget(), QPoint(0, 0)).y() - 10);
             testing::spin(10);
             const int blockAt = topInList(view, block);
-            auto* bringBack = shown<QAbstractButton>(block, QStringLiteral("bringBackLineup"));
+            bringBack = shown<QAbstractButton>(block, QStringLiteral("bringBackLineup"));
             ASSERT_TRUE(bringBack && isWhollyInView(bringBack));
             QTest::mouseClick(bringBack, Qt::LeftButton);
             ASSERT_TRUE(testing::waitUntil([&] { return view.state().run().rejectedLineups.empty(); }, std::chrono::minutes(2)));
@@ -489,14 +518,40 @@ TEST(RecommendationView, AVerdictKeepsThePageAndTheFocusWhereThePlayerIs) {
             EXPECT_TRUE(isWhollyInView(QApplication::focusWidget())) << testing::describe(QApplication::focusWidget());
             continue;
         }
-        EXPECT_TRUE(ringedFocus(focused)) << testing::describe(focused);
-        // Space presses what the player sees: the way back, or the verdict of the team now there.
+        if (!c.bringBackShown) continue;
+        // Space presses what the player sees: the way back.
         QTest::keyClick(focused, Qt::Key_Space);
         ASSERT_TRUE(testing::waitUntil([&] { return view.state().isCalculating() || view.isListPending(); }));
         ASSERT_TRUE(s.settle());
-        EXPECT_EQ(view.state().run().rejectedLineups.size(), onBringBack ? 0u : 2u);
+        EXPECT_EQ(view.state().run().rejectedLineups.size(), 0u);
+        EXPECT_EQ(view.state().run().topRevealCount, 1);
         view.setAttribute(Qt::WA_KeyboardFocusChange, false);
     }
+}
+
+// The top pick's build comparison, opened, stays open when "This team worked" on that card
+// starts a run: the card made anew at the same place in the list keeps it, whatever it shows.
+// A card that was closed stays closed.
+TEST(RecommendationView, ACardKeepsItsBuildComparisonOpenAcrossRuns) {
+    ShownScreen s(raid::GameContent::clanBoss, 160);
+    RecommendationView& view = *s.view;
+    ASSERT_GE(view.teamItems().size(), 2u);
+    TeamCard* top = view.teamItems()[0]->card();
+    auto* toggle = shown<QAbstractButton>(top, QStringLiteral("clanBossBuildComparison"));
+    ASSERT_NE(toggle, nullptr);
+    toggle->click();
+    ASSERT_TRUE(top->showsBuildComparison());
+    const std::string leader = view.state().run().result->teams[0].members[0].champion.id;
+
+    QTest::mouseClick(top->verdictButton(1), Qt::LeftButton);
+    ASSERT_TRUE(testing::waitUntil([&] { return view.state().isCalculating(); }));
+    ASSERT_TRUE(s.settle());
+    ASSERT_NE(view.teamItems()[0]->card(), top) << "the card was not made anew";
+    EXPECT_EQ(view.state().run().result->teams[0].members[0].champion.id, leader);
+    EXPECT_TRUE(view.teamItems()[0]->card()->showsBuildComparison());
+    EXPECT_NE(shown(view.teamItems()[0]->card(), QStringLiteral("clanBossBuildLines")), nullptr);
+    EXPECT_FALSE(view.teamItems()[1]->card()->showsBuildComparison());
+    EXPECT_EQ(view.state().run().topRevealCount, 0);   // a positive verdict keeps the page
 }
 
 // A choice made with the keyboard leaves the focus on the control used, or on the one made in

@@ -131,6 +131,15 @@ void TeamResultItem::setCalculating(bool calculating) {
     }
 }
 
+void TeamResultItem::keepOpenPanelsOf(const TeamResultItem& shownBefore) {
+    const auto keep = [](TeamCard* card, const TeamCard* before) {
+        if (card && before && before->showsBuildComparison() != card->showsBuildComparison())
+            card->setShowBuildComparison(before->showsBuildComparison());
+    };
+    keep(card_, shownBefore.card_);
+    keep(singleCarryCard_, shownBefore.singleCarryCard_);
+}
+
 QWidget* leftOutSection(const std::vector<RejectedLineup>& lineups,
                         std::function<void(const std::vector<std::string>& fingerprints)> bringBack) {
     auto* section = new QWidget;

@@ -34,6 +34,9 @@ public:
     QWidget* singleCarryRow() const { return singleCarryRow_; }
     TeamCard* singleCarryCard() const { return singleCarryCard_; }
     void setCalculating(bool calculating);
+    // Opens or closes each card's build comparison as `shownBefore`, the item made for the same
+    // place in the list earlier, had it.
+    void keepOpenPanelsOf(const TeamResultItem& shownBefore);
 
 private:
     TeamCard* card_ = nullptr;

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,7 +26,9 @@
 
 #include "champions/champion_profile_view.hpp"
 #include "finder/finder_effect_picker.hpp"
+#include "recommendations/cards/team_card.hpp"
 #include "recommendations/recommendation_view.hpp"
+#include "recommendations/results_list_view.hpp"
 #include "roster/roster_champion_detail_view.hpp"
 #include "shell/content_picker_view.hpp"
 #include "shell/root_view.hpp"
@@ -432,6 +435,29 @@ TEST(DoubleClick, ASecondPressOnWhatTheFirstClickBroughtUnderThePointerDoesNothi
          [](Window& w) {
              EXPECT_EQ(w.storedCopies(w.picked), 1u);
              EXPECT_EQ(w.open<ChampionProfileView>(), nullptr) << "the profile opened";
+         }},
+        {"Clan Boss, the last card's \"This team didn't work\": one verdict, the list at its top",
+         [](Window& w) -> QWidget* {
+             RecommendationView* page = w.openClanBoss();
+             QScrollBar* bar = page->list()->verticalScrollBar();
+             bar->setValue(bar->maximum());
+             testing::spin(30);
+             return page->teamItems().back()->card()->verdictButton(-1);
+         },
+         [](Window& w) {
+             RecommendationView* page = w.root->findChild<RecommendationView*>();
+             return page->state().run().rejectedLineups.size() == 1 && !page->state().isCalculating() &&
+                    !page->isListPending() && !page->isRevealingTop();
+         },
+         [](Window& w) {
+             RecommendationView* page = w.root->findChild<RecommendationView*>();
+             EXPECT_EQ(page->state().run().rejectedLineups.size(), 1u);
+             EXPECT_EQ(page->state().feedbackRecords().size(), 1u) << "a second verdict was stored";
+             EXPECT_EQ(page->list()->verticalScrollBar()->value(),
+                       testing::find(page->list(), QStringLiteral("resultsTop"))->mapTo(page->list()->widget(), QPoint(0, 0)).y());
+             EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+             EXPECT_EQ(w.locks(), 0u);
+             EXPECT_EQ(w.open<ChampionProfileView>(), nullptr) << "a profile opened";
          }},
     };
     // Each case at the odd device pixel of one of the desktop's scales in turn, where the

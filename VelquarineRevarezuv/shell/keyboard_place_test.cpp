@@ -73,7 +73,7 @@ const QWidget* ringed(const QWidget* window) {
 // The page's teams are listed as the player sees them: a run's result, no run going, the list made.
 bool teamsListed(RecommendationView* page) {
     return page->state().run().result && !page->state().isCalculating() && !page->isListPending() &&
-           !page->teamItems().empty();
+           !page->isRevealingTop() && !page->teamItems().empty();
 }
 
 // Whether the window shows where its focus is: worked from the keys, with the ring round the
@@ -407,11 +407,11 @@ TEST(KeyboardPlace, ASavedBattleAttemptGivesTheFocusBackToTheRecordButtonItCameF
 }
 
 // Tab to the second team's "This team didn't work" and Return: once the run without that team
-// has ended, the page has not gone up to the left-out teams, and the focus is on a control in
-// view with its ring ("Bring back", else the same button of the team in that place), so the
-// next Space presses what the player sees, not a button off screen.
-TEST(KeyboardPlace, ATeamLeftOutFromTheKeysLeavesTheFocusInViewWithItsRing) {
-    for (const raid::GameContent content : {raid::GameContent::clanBoss, raid::GameContent::dragon}) {
+// has ended, the list shows its top, with the new first team and the "Left out" block under the
+// header, and the focus is on that team's "Bring back" with its ring, so the next Space brings it
+// back; a roster change landing afterwards (as a capture's does) leaves the page where it is.
+TEST(KeyboardPlace, ATeamLeftOutFromTheKeysShowsTheListsTopWithTheFocusOnBringBack) {
+    for (const raid::GameContent content : {raid::GameContent::clanBoss, raid::GameContent::dragon, raid::GameContent::arenaDefense}) {
         SCOPED_TRACE(std::string(raid::rawValue(content)));
         Window w(40);
         Window::press(static_cast<ContentPickerView*>(w.root->page(RootSection::build))->card(content));
@@ -428,22 +428,35 @@ TEST(KeyboardPlace, ATeamLeftOutFromTheKeysLeavesTheFocusInViewWithItsRing) {
         ASSERT_EQ(w.focused(), target) << focusName(w.root.get());
         ASSERT_TRUE(isWhollyInView(target));
         QScrollBar* bar = page->list()->verticalScrollBar();
-        const int before = bar->value();
         keyIn(w.root.get(), Qt::Key_Return);
         ASSERT_TRUE(testing::waitUntil([&] { return page->state().run().rejectedLineups.size() == 1 && settled(); },
                                        std::chrono::minutes(2)));
         testing::spin(30);
-        EXPECT_GE(bar->value(), std::min(before, bar->maximum())) << "the page went up";
+        QWidget* header = testing::find(page->list(), QStringLiteral("resultsTop"));
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->mapTo(page->list()->viewport(), QPoint(0, 0)).y(), 0) << "the page is not at the list's top";
         QWidget* focused = w.focused();
         ASSERT_NE(focused, nullptr);
-        EXPECT_TRUE(page->list()->widget()->isAncestorOf(focused)) << describe(focused);
+        EXPECT_EQ(describe(focused), "bringBackLineup");
         EXPECT_TRUE(isWhollyInView(focused)) << describe(focused);
         EXPECT_TRUE(showsFocus(w.root.get())) << describe(focused);
-        const bool onBringBack = focused->objectName() == QLatin1String("bringBackLineup");
-        EXPECT_TRUE(onBringBack || describe(focused) == "verdictDidNotWork") << describe(focused);
+
+        // A roster change saved now, as a capture's import saves one, starts a run that keeps the
+        // page where the player put it.
+        bar->setValue(bar->maximum() / 2);
+        const int scrolled = bar->value();
+        w.h.store().fetch<OwnedChampion>().front()->isPreferred = true;
+        w.h.store().save();
+        ASSERT_TRUE(testing::waitUntil([&] { return page->state().isCalculating(); }, std::chrono::seconds(10)));
+        ASSERT_TRUE(testing::waitUntil(settled, std::chrono::minutes(2)));
+        testing::spin(30);
+        EXPECT_GT(bar->value(), scrolled / 2) << "the page went up";
+
+        QWidget* bringBack = w.shown(QStringLiteral("bringBackLineup"));
+        ASSERT_NE(bringBack, nullptr);
+        focusInView(bringBack, Qt::TabFocusReason);
         keyIn(w.root.get(), Qt::Key_Space);
-        const std::size_t leftOut = onBringBack ? 0 : 2;
-        EXPECT_TRUE(testing::waitUntil([&] { return page->state().run().rejectedLineups.size() == leftOut && settled(); },
+        EXPECT_TRUE(testing::waitUntil([&] { return page->state().run().rejectedLineups.empty() && settled(); },
                                        std::chrono::minutes(2)));
     }
 }

@@ -1,7 +1,9 @@
 # The Build section's teams, on the 300 copies the Build step before it imported: Clan Boss ranks its
 # teams, a member's menu builds the teams around that member (its lock badge shows), another
 # member's menu opens the swap sheet, a candidate taken swaps the member in and "Undo swaps"
-# takes it back, "View" opens the champion profile; Hydra shows its teams with their plan.
+# takes it back, "View" opens the champion profile; Hydra shows its teams with their plan. "This
+# team didn't work" shows the list's top with the focus on the team's "Bring back", which Space
+# presses.
 
 # The NAME of the Nth (1-based) widget of the main window whose name starts with PREFIX.
 smoke_build_teams_nth() {
@@ -68,3 +70,34 @@ smoke_build_teams_swap_option() {
 }
 
 smoke_step "Build: Clan Boss and Hydra teams, a member locked, a swap applied and undone" smoke_build_teams_main_path
+
+# Whether the Clan Boss list shows its top: the header's top at the list's top.
+smoke_build_teams_list_at_top() {
+    local header list
+    header=$(smoke_widget_in_snapshot "resultsTop" main | awk '{ print $2 }') || return 1
+    list=$(smoke_widget_in_snapshot "recommendationList" main | awk '{ print $2 }') || return 1
+    [ "$header" -eq "$list" ]
+}
+
+smoke_build_teams_left_out() {
+    smoke_click "macSection-Build" main
+    smoke_wait_widget "contentPicker" main
+    smoke_click "contentCard-clan_boss" main
+    smoke_wait_widget "teamCard-0" main
+    smoke_wait_widget_gone "recommendationUpdating" main
+    smoke_scroll_until "no \"This team didn't work\" came wholly into view" main "" \
+        smoke_wholly_inside "verdictDidNotWork" main
+    smoke_click "verdictDidNotWork" main
+    smoke_wait_widget "bringBackLineup" main
+    smoke_wait_widget_gone "recommendationUpdating" main
+    smoke_wait_until "the list did not scroll to its top after the verdict" smoke_build_teams_list_at_top
+    smoke_wait_until "the focus is not on \"Bring back\"" smoke_focus_is "bringBackLineup" main
+    smoke_wholly_inside "bringBackLineup" main || smoke_fail "\"Bring back\" is not wholly in view"
+    smoke_key main space
+    smoke_wait_widget_gone "bringBackLineup" main
+    smoke_wait_widget_gone "recommendationUpdating" main
+    smoke_click "navigationBack" main
+    smoke_wait_widget "contentPicker" main
+}
+
+smoke_step "Build: a team marked as not working shows the list's top with the focus on Bring back" smoke_build_teams_left_out
