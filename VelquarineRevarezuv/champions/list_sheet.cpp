@@ -209,6 +209,14 @@ ListSection* ListSheet::addSection(const QString& header, const QString& footer)
 
 void ListSheet::addContent(QWidget* widget) { column_->insertWidget(column_->count() - 1, widget); }   // before the stretch
 
+void ListSheet::showNoContent() {
+    // The focus first: a focused control handing it on as it hides would pass it from one
+    // hidden control to the next, or let it fall to nothing.
+    setFocus(Qt::OtherFocusReason);
+    for (QWidget* part : page_->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) part->hide();
+    setWindowTitle(QString());
+}
+
 void ListSheet::addFixedContent(QWidget* widget) { page_->insertWidget(page_->count() - 1, widget); }   // before the list
 
 }  // namespace vq

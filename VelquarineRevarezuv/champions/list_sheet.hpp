@@ -84,6 +84,10 @@ public:
     // A form sheet's two buttons; null in a sheet with Done.
     QPushButton* cancellationButton() const { return cancellation_; }
     QPushButton* confirmationButton() const { return confirmation_; }
+    // For a sheet whose subject no longer exists: the toolbar (title and buttons), the list and
+    // the window's title go, and the empty sheet stays until the user closes it. The sheet holds
+    // the keyboard focus itself, so Escape and the window's close button still close it.
+    void showNoContent();
 
 private:
     void buildPage(const QString& title, QPushButton* leading, QPushButton* trailing);

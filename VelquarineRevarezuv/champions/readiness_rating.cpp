@@ -10,6 +10,7 @@
 
 #include "champions/champion_tile.hpp"
 #include "champions/champion_vocabulary.hpp"
+#include "champions/roster_changes.hpp"
 #include "ui/brand_panels.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
@@ -23,6 +24,16 @@ const char* const kRateTheirBuildsFooter =
 
 std::string ratingSaveFailureMessage(const std::string& error) {
     return error + "\n\nYour ratings are still here. Tap Done to try again.";
+}
+
+bool saveChosenRatings(RosterStore& store, QWidget* alertParent) {
+    try {
+        store.save();
+        return true;
+    } catch (const std::exception& error) {
+        showRosterSaveAlert(alertParent, kCouldNotSaveRatings, ratingSaveFailureMessage(error.what()));
+        return false;
+    }
 }
 
 std::string ReadinessRatingRowData::identity() const {
@@ -87,7 +98,7 @@ ReadinessRatingRow::ReadinessRatingRow(ReadinessRatingRowData row, ReadinessRati
 }
 
 void ReadinessRatingRow::showRating() {
-    const BuildReadiness shown = section_.shownReadiness(row_);
+    const BuildReadiness shown = row_.record->effectiveReadiness(row_.copy);
     picker_->setCurrentIndex(int(shown));
     style::setTextColor(picker_, shown == BuildReadiness::notRated ? style::secondaryText() : style::accentGold());
 }
@@ -100,12 +111,11 @@ void ReadinessRatingRow::choose(BuildReadiness readiness) {
 
 ReadinessRatingSection::ReadinessRatingSection(std::vector<RatingTarget> targets,
                                                std::shared_ptr<const raid::ChampionDataset> dataset, RosterStore& store,
-                                               RatingChoices choices, QWidget* parent)
+                                               QWidget* parent)
     : ListSection(QString::fromUtf8(kRateTheirBuildsHeader), QString::fromUtf8(kRateTheirBuildsFooter), parent),
       targets_(std::move(targets)),
       dataset_(std::move(dataset)),
-      store_(store),
-      choices_(choices) {
+      store_(store) {
     setObjectName(QStringLiteral("readinessRatingSection"));
     observation_ = store_.observe([this] { refresh(); });
     refresh();
@@ -117,29 +127,9 @@ ReadinessRatingRow* ReadinessRatingSection::row(const std::string& identity) con
     return nullptr;
 }
 
-BuildReadiness ReadinessRatingSection::shownReadiness(const ReadinessRatingRowData& row) const {
-    // Choosing one copy's rating keeps what every other copy shows (setReadiness), so a kept
-    // choice stands alone.
-    const auto kept = kept_.find({row.record->championId, row.copy});
-    return kept == kept_.end() ? row.record->effectiveReadiness(row.copy)
-                               : row.record->effectiveReadiness(row.copy, kept->second);
-}
-
 void ReadinessRatingSection::choose(const ReadinessRatingRowData& row, BuildReadiness readiness) {
-    if (choices_ == RatingChoices::keptUntilApplied)
-        kept_[{row.record->championId, row.copy}] = readiness;
-    else
-        row.record->setReadiness(readiness, row.copy);
+    row.record->setReadiness(readiness, row.copy);
     Q_EMIT rated();
-}
-
-void ReadinessRatingSection::applyKeptChoices() {
-    const auto owned = store_.fetch<OwnedChampion>();
-    for (const auto& [target, readiness] : kept_) {
-        const auto record = std::find_if(owned.begin(), owned.end(),
-                                         [&](const auto& row) { return row->championId == target.championID; });
-        if (record != owned.end() && target.copy < (*record)->copyCount) (*record)->setReadiness(readiness, target.copy);
-    }
 }
 
 void ReadinessRatingSection::refresh() {

@@ -1,12 +1,12 @@
 // Build ratings of single copies: which copies a list offers for rating (a rating target), the
-// rows it shows for them, and the list section that rates them, one menu per copy. Choosing a
-// rating saves nothing: the sheet around the section saves (the roster's "Rate builds", the
-// import's result).
+// rows it shows for them, and the list section that rates them, one menu per copy. A chosen
+// rating goes into its row in the shared store at once and is saved by whatever saves the store
+// next: the "Done" of the sheet around the section (the roster's "Rate builds", the import's
+// result), or any other save meanwhile.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -54,6 +54,11 @@ std::string ratingCopyLine(std::int64_t copy, std::int64_t copyCount);
 // "<error>\n\nYour ratings are still here. Tap Done to try again."
 std::string ratingSaveFailureMessage(const std::string& error);
 
+// "Done" of a sheet that rates: saves the store, which writes the chosen ratings. A failed save
+// rolls nothing back, so the ratings stay in their rows for Done to try again; it shows
+// "Couldn’t save ratings" over `alertParent` and returns false.
+bool saveChosenRatings(RosterStore& store, QWidget* alertParent);
+
 inline constexpr const char* kRateTheirBuildsHeader = "Rate their builds";
 extern const char* const kRateTheirBuildsFooter;
 
@@ -69,7 +74,7 @@ public:
     QComboBox* picker() const { return picker_; }
     // Shows the row's effective rating again (after the store changed it).
     void showRating();
-    // What choosing `readiness` in the menu does.
+    // What choosing `readiness` in the menu does: writes it into the row, saving nothing.
     void choose(BuildReadiness readiness);
 
 private:
@@ -78,33 +83,22 @@ private:
     QComboBox* picker_;
 };
 
-// Where a section puts a chosen rating: into its row at once (the import result, whose "Done"
-// saves the store), or kept in the section until applied (the roster's "Rate builds"), so that
-// no other save of the shared store writes a choice the user may still give up on.
-enum class RatingChoices { writtenAtOnce, keptUntilApplied };
-
 // The section "Rate their builds" of the targets' rows, following the store: rows whose copy or
 // champion went away leave, the others show their current ratings. Named "readinessRatingSection".
 class ReadinessRatingSection : public ListSection {
     Q_OBJECT
 public:
     ReadinessRatingSection(std::vector<RatingTarget> targets, std::shared_ptr<const raid::ChampionDataset> dataset,
-                           RosterStore& store, RatingChoices choices = RatingChoices::writtenAtOnce,
-                           QWidget* parent = nullptr);
+                           RosterStore& store, QWidget* parent = nullptr);
     // The rows as shown, in order.
     const std::vector<ReadinessRatingRowData>& rows() const { return shown_; }
     ReadinessRatingRow* row(const std::string& identity) const;
 
-    // The rating a row shows: a kept choice over what its record holds.
-    BuildReadiness shownReadiness(const ReadinessRatingRowData& row) const;
-    // Writes the choice into the row's record, or keeps it; then tells rated().
+    // Writes the choice into the row's record, saving nothing; then tells rated().
     void choose(const ReadinessRatingRowData& row, BuildReadiness readiness);
-    // Writes every kept choice into its record as the store holds it now, saving nothing; a
-    // copy no longer owned is passed over. The choices stay kept.
-    void applyKeptChoices();
 
 Q_SIGNALS:
-    // A rating was chosen (not saved).
+    // A rating was chosen (written into its row, not saved).
     void rated();
 
 private:
@@ -113,8 +107,6 @@ private:
     std::vector<RatingTarget> targets_;
     std::shared_ptr<const raid::ChampionDataset> dataset_;
     RosterStore& store_;
-    RatingChoices choices_;
-    std::map<RatingTarget, BuildReadiness> kept_;
     RosterStore::Observation observation_;
     std::vector<ReadinessRatingRowData> shown_;
     std::vector<std::tuple<const OwnedChampion*, std::int64_t, std::int64_t>> shownLayout_;

@@ -9,7 +9,6 @@
 #include "champions/champion_vocabulary.hpp"
 #include "champions/list_sheet.hpp"
 #include "champions/readiness_rating.hpp"
-#include "champions/roster_changes.hpp"
 #include "import/roster_import_toolbar.hpp"
 #include "import/roster_review_text.hpp"
 #include "ui/app_background.hpp"
@@ -76,14 +75,8 @@ RosterImportResultView::RosterImportResultView(RosterImportOutcome outcome,
 }
 
 void RosterImportResultView::done() {
-    try {
-        store_.save();
-    } catch (const std::exception& error) {
-        // Nothing is rolled back: the ratings stay for the next "Done".
-        showRosterSaveAlert(this, kCouldNotSaveRatings, ratingSaveFailureMessage(error.what()));
-        return;
-    }
-    if (onDone_) onDone_();
+    // The import itself was saved when it was applied; this writes the ratings chosen here.
+    if (saveChosenRatings(store_, this) && onDone_) onDone_();
 }
 
 }  // namespace vq

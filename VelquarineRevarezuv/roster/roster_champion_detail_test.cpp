@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,10 +17,12 @@
 
 #include <gmock/gmock.h>
 
+#include "champions/champion_profile_view.hpp"
 #include "store/synced_copies_data.hpp"
 #include "store/testing/store_fixtures.hpp"
 #include "testing/store_environment.hpp"
 #include "testing/widget_testing.hpp"
+#include "ui/app_background.hpp"
 #include "ui/disclosure_group.hpp"
 
 namespace vq {
@@ -294,52 +297,93 @@ TEST(RosterChampionDetailView, ListsThePresentCapturedCopies) {
 
 QString qtextOf(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-// Faults mended: once another program's save had taken the row out of the store, Save closed
-// the sheet as if it had saved and wrote nothing; later the sheet went blank but for Cancel and
-// Save, saying nothing of why.
-TEST(RosterChampionDetailView, ARowRemovedElsewhereSaysSoInPlaceOfTheSectionsAndSaveSaysItCannotWrite) {
-    for (const bool takenInFirst : {true, false}) {
-        SCOPED_TRACE(takenInFirst ? "the app took the removal in" : "Save is the first to see it");
-        DetailSheet d;
-        d.h.addRow("athel");
-        d.sheet->setPreferred(true);
+// What a sheet shows of its own, but for its backdrop: nothing once it has emptied.
+QStringList shownParts(const QWidget* sheet) {
+    QStringList shown;
+    for (const QWidget* part : sheet->findChildren<QWidget*>())
+        if (part->window() == sheet && part->isVisibleTo(sheet) && !qobject_cast<const AppBackground*>(part))
+            shown << QString::fromLatin1(part->metaObject()->className()) + QLatin1Char(' ') + part->objectName();
+    return shown;
+}
+
+// The roster settings sheet of a profile, when another program removes the champion's row
+// while it is up: its content becomes empty (no title, no Cancel or Save, no sections) and it
+// stays open, holding the keyboard's focus, until the player closes it with Escape or the
+// window's close button. Closing only ends the editing; nothing is written.
+TEST(RosterChampionDetailView, ARowRemovedElsewhereEmptiesTheProfilesSettingsSheetUntilItIsClosed) {
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "closed with Escape" : "closed by the window's close button");
+        testing::StoreEnvironment h;
+        h.addRow("kael");
+        h.env.openRosterSettings = [&h](QWidget* over, const raid::Champion& champion, std::shared_ptr<OwnedChampion> row) {
+            return openRosterChampionDetail(over, h.env, champion, std::move(row));
+        };
+        QPointer<ChampionProfileView> profile = openChampionProfile(nullptr, h.env, "kael");
+        ASSERT_NE(profile, nullptr);
+        auto* edit = profile->findChild<QAbstractButton*>(QStringLiteral("profileEditRosterSettings"));
+        ASSERT_NE(edit, nullptr);
+        edit->click();
+        QPointer<QDialog> opened = profile->rosterSettingsSheet();
+        auto* sheet = qobject_cast<RosterChampionDetailView*>(opened.data());
+        ASSERT_NE(sheet, nullptr);
+        sheet->setPreferred(true);
+        testing::find(sheet, QStringLiteral("preferToggle"))->setFocus();
         {
-            auto other = RosterStore::open(d.h.file);   // another program
+            auto other = RosterStore::open(h.file);
             other->remove(findOwnedChampion(*other, "kael"));
             other->save();
         }
-        auto* gone = testing::find<QLabel>(d.sheet.data(), QStringLiteral("detailRowGone"));
-        ASSERT_NE(gone, nullptr);
-        if (takenInFirst) {
-            EXPECT_FALSE(gone->isVisibleTo(d.sheet)) << "nothing said before the app takes the removal in";
-            d.h.store().refresh();
-            EXPECT_FALSE(testing::find(d.sheet.data(), QStringLiteral("preferToggle"))->isVisibleTo(d.sheet))
-                << "the sheet's sections are gone with its row";
-            EXPECT_FALSE(testing::find(d.sheet.data(), QStringLiteral("detailReadiness"))->isVisibleTo(d.sheet));
-            EXPECT_TRUE(gone->isVisibleTo(d.sheet));
-            EXPECT_EQ(gone->text(), QStringLiteral("This champion is no longer in your roster."))
-                << "no word of unsaved changes before a save is tried";
-        }
-        const std::string before = testing::databaseDump(d.h.file);
+        const std::string removed = testing::databaseDump(h.file);
+        h.store().refresh();   // as the program's own timer does
 
-        d.sheet->confirmationButton()->click();
-        d.settle();
-        ASSERT_FALSE(d.sheet.isNull());
-        EXPECT_TRUE(d.sheet->isVisible());
-        EXPECT_NE(d.sheet->result(), QDialog::Accepted);
-        auto* alert = d.sheet->findChild<QMessageBox*>(QStringLiteral("rosterSaveAlert"));
-        ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->text(), QStringLiteral("Couldn't update roster"));
-        EXPECT_EQ(alert->informativeText(), qtextOf(kRosterRowGoneSentence));
-        EXPECT_EQ(testing::databaseDump(d.h.file), before) << "nothing written, nothing brought back";
-        EXPECT_EQ(findOwnedChampion(d.h.store(), "kael"), nullptr);
-        EXPECT_TRUE(gone->isVisibleTo(d.sheet));
-        EXPECT_FALSE(testing::find(d.sheet.data(), QStringLiteral("detailBuildAround"))->isVisibleTo(d.sheet));
-        EXPECT_EQ(gone->text(), QStringLiteral("This champion is no longer in your roster. Your changes were not saved."));
-        // A later change in the store leaves the sheet saying the changes were not saved.
-        d.h.addRow("galek");
-        EXPECT_EQ(gone->text(), qtextOf(kRosterRowGoneSentence));
+        EXPECT_EQ(shownParts(sheet), QStringList{});
+        EXPECT_EQ(sheet->windowTitle(), QString());
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(sheet->focusWidget(), sheet) << "the focus stays on the sheet, not lost with its controls";
+        // Tab finds nothing to move to; Return presses no hidden Save.
+        QTest::keyClick(sheet, Qt::Key_Tab);
+        QTest::keyClick(sheet, Qt::Key_Return);
+        EXPECT_EQ(sheet->focusWidget(), sheet);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(sheet->findChild<QMessageBox*>(), nullptr);
+
+        if (byEscape)
+            QTest::keyClick(sheet, Qt::Key_Escape);
+        else
+            sheet->close();
+        EXPECT_TRUE(testing::waitUntil([&] { return opened.isNull(); }));
+        ASSERT_FALSE(profile.isNull());
+        EXPECT_EQ(profile->rosterSettingsSheet(), nullptr);
+        EXPECT_TRUE(profile->isVisible());
+        EXPECT_EQ(testing::databaseDump(h.file), removed);
+        delete profile.data();
     }
+}
+
+// Fault mended: once another program's save had taken the row out of the store, Save closed
+// the sheet as if it had saved and wrote nothing.
+TEST(RosterChampionDetailView, ASaveThatFindsTheRowRemovedElsewhereSaysItCannotWrite) {
+    DetailSheet d;
+    d.h.addRow("athel");
+    d.sheet->setPreferred(true);
+    {
+        auto other = RosterStore::open(d.h.file);   // another program, not taken in yet
+        other->remove(findOwnedChampion(*other, "kael"));
+        other->save();
+    }
+    const std::string before = testing::databaseDump(d.h.file);
+    d.sheet->confirmationButton()->click();
+    d.settle();
+    ASSERT_FALSE(d.sheet.isNull());
+    EXPECT_TRUE(d.sheet->isVisible());
+    EXPECT_NE(d.sheet->result(), QDialog::Accepted);
+    auto* alert = d.sheet->findChild<QMessageBox*>(QStringLiteral("rosterSaveAlert"));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), QStringLiteral("Couldn't update roster"));
+    EXPECT_EQ(alert->informativeText(), qtextOf(kRosterRowGoneSentence));
+    EXPECT_EQ(testing::databaseDump(d.h.file), before) << "nothing written, nothing brought back";
+    EXPECT_EQ(findOwnedChampion(d.h.store(), "kael"), nullptr);
+    EXPECT_EQ(shownParts(d.sheet), QStringList{}) << "the sheet behind the alert is empty";
 }
 
 // Fault mended: a toggle took clicks only on its text, and its box hardly showed on the dark

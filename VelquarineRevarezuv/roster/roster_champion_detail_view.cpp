@@ -82,12 +82,10 @@ RosterChampionDetailView::RosterChampionDetailView(const raid::Champion& champio
     names->addWidget(makeText(qtext(championSubtitle(champion_.rarity, champion_.affinity, champion_.role)),
                               style::TextStyle::caption, style::secondaryText()));
     headerRow->addLayout(names, 1);
-    sections_.push_back(addSection());
-    sections_.back()->addRow(header);
+    addSection()->addRow(header);
 
     // Copies.
     ListSection* roster = addSection(QStringLiteral("Your roster"));
-    sections_.push_back(roster);
     auto* copiesRow = new QWidget;
     auto* copiesColumn = columnIn(copiesRow, 6);
     stepper_ = new QSpinBox;
@@ -104,20 +102,17 @@ RosterChampionDetailView::RosterChampionDetailView(const raid::Champion& champio
 
     readiness_ = addSection(QStringLiteral("Build readiness"));
     readiness_->setObjectName(QStringLiteral("detailReadiness"));
-    sections_.push_back(readiness_);
 
     // The builds captured for the copies in the latest capture.
     const auto& synced = row_->syncedBuilds().copies;
     if (synced && !synced->empty()) {
         ListSection* builds = addSection(QStringLiteral("Synced builds"));
         builds->setObjectName(QStringLiteral("detailSyncedBuilds"));
-        sections_.push_back(builds);
         for (const raid::SyncedCopy* copy : presentSyncedCopies(*row_)) builds->addRow(syncedCopyGroup(*copy));
     }
 
     ListSection* preferences = addSection(QStringLiteral("Team preferences"),
                                           QStringLiteral("A soft nudge toward this champion in every mode."));
-    sections_.push_back(preferences);
     auto* prefer = new ToggleRow(QStringLiteral("Prefer when it fits"));
     prefer->setObjectName(QStringLiteral("preferToggle"));
     prefer->setChecked(isPreferred_);
@@ -128,7 +123,6 @@ RosterChampionDetailView::RosterChampionDetailView(const raid::Champion& champio
                                     QStringLiteral("A locked champion is in every team for that mode. In Hydra, locks "
                                                    "anchor your Key 1 team."));
     locks->setObjectName(QStringLiteral("detailBuildAround"));
-    sections_.push_back(locks);
     for (const raid::GameContent content : raid::kAllGameContents) {
         auto* toggle = new ToggleRow(qtext(displayName(content)));
         toggle->setObjectName(QStringLiteral("lockToggle-") + qtext(raid::rawValue(content)));
@@ -136,12 +130,6 @@ RosterChampionDetailView::RosterChampionDetailView(const raid::Champion& champio
         lockToggles_[content] = toggle;
         locks->addRow(toggle);
     }
-
-    rowGone_ = makeText(QString(), style::TextStyle::body, style::secondaryText());
-    rowGone_->setObjectName(QStringLiteral("detailRowGone"));
-    rowGone_->setContentsMargins(ListSection::rowPadding());
-    rowGone_->hide();
-    addContent(rowGone_);
 
     // Other champions' locks, as stored, decide which contents are full.
     observation_ = store_.observe([this] { followStore(); });
@@ -242,15 +230,12 @@ bool RosterChampionDetailView::holdsRow() const {
 }
 
 void RosterChampionDetailView::followStore() {
+    if (rowGone_) return;
     if (holdsRow()) return showLocks();
-    // After a save was tried the line already says the changes were not saved; keep it.
-    if (rowGone_->isHidden()) showRowGone(kRosterRowGoneNote);
-}
-
-void RosterChampionDetailView::showRowGone(std::string_view sentence) {
-    for (ListSection* section : sections_) section->hide();
-    rowGone_->setText(QString::fromUtf8(sentence.data(), qsizetype(sentence.size())));
-    rowGone_->show();
+    // Everything here is of the row: without it there is nothing to show, nor to save. The sheet
+    // is left for the user to close.
+    rowGone_ = true;
+    showNoContent();
 }
 
 void RosterChampionDetailView::saveChanges() {
@@ -261,7 +246,8 @@ void RosterChampionDetailView::saveChanges() {
         // The save below meets the same trouble and says so.
     }
     if (!holdsRow()) {
-        showRowGone(kRosterRowGoneSentence);
+        // Taking the removal in has emptied the sheet; the press that found it says so.
+        followStore();
         showRosterSaveAlert(this, kCouldNotUpdateRoster, kRosterRowGoneSentence);
         return;
     }

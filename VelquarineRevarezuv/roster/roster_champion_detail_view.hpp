@@ -3,8 +3,8 @@
 // each copy in the latest capture. Changes stay in the sheet until Save, which writes them into
 // the row and saves the store once; Cancel writes nothing. A failed save rolls the store back,
 // shows "Couldn't update roster" and keeps the sheet open with what the user chose. When the
-// row leaves the store (another program removed it) the sheet's sections give way to a line
-// saying so, and Save says it cannot write instead of closing.
+// row leaves the store (another program removed it) the sheet empties and stays so until it is
+// closed; a Save pressed before the removal was taken in says it could not write.
 #pragma once
 
 #include <map>
@@ -25,10 +25,7 @@ class QSpinBox;
 
 namespace vq {
 
-// What the sheet shows in place of its sections once the row is gone, until Save is tried.
-inline constexpr std::string_view kRosterRowGoneNote = "This champion is no longer in your roster.";
-// The message of "Couldn't update roster" when Save finds the row gone, and the sheet's line
-// from then on.
+// The message of "Couldn't update roster" when Save finds the row gone.
 inline constexpr std::string_view kRosterRowGoneSentence =
     "This champion is no longer in your roster. Your changes were not saved.";
 
@@ -62,10 +59,8 @@ private:
     void showLocks();
     // Whether the store still holds the row this sheet edits.
     bool holdsRow() const;
-    // Follows the store: the lock rows, or the row-gone line once the row is gone.
+    // Follows the store: the lock rows, or an empty sheet once the row is gone.
     void followStore();
-    // Hides the sections and shows `sentence` in their place.
-    void showRowGone(std::string_view sentence);
 
     raid::Champion champion_;
     std::shared_ptr<OwnedChampion> row_;
@@ -80,8 +75,7 @@ private:
     ListSection* readiness_ = nullptr;
     std::vector<QComboBox*> pickers_;
     std::map<raid::GameContent, ToggleRow*> lockToggles_;
-    std::vector<ListSection*> sections_;
-    QLabel* rowGone_ = nullptr;
+    bool rowGone_ = false;
 };
 
 // Opens the sheet over `parent` (window-modal, not blocking); it deletes itself when closed.

@@ -1,8 +1,8 @@
 // The sheet "Rate builds" that the roster's rating prompt opens: one rating menu per copy to
-// rate. The sheet keeps the chosen ratings to itself until "Done", which writes them into their
-// rows and saves the store; the store is shared by every screen, so a save made elsewhere
-// meanwhile (a capture landing, another edit) never writes them, and a sheet closed without a
-// successful Done leaves nothing behind. A failed Done keeps every choice for Done to try again.
+// rate. A chosen rating goes into its row in the shared store at once; "Done" saves the store
+// and closes. Until then any other save of the store (a capture landing, another edit) writes
+// the ratings as well, and closing the sheet another way leaves them in their rows. A failed
+// Done rolls nothing back: the ratings stay for Done to try again.
 #pragma once
 
 #include <memory>

@@ -89,8 +89,6 @@ struct OwnedChampion {
     std::optional<raid::BuildAssessment> syncedAssessment(std::int64_t copyIndex) const;
     // The user's rating, else the assessed one, else not rated.
     BuildReadiness effectiveReadiness(std::int64_t copyIndex) const;
-    // What the copy would show were `stored` its stored rating (a choice not written yet).
-    BuildReadiness effectiveReadiness(std::int64_t copyIndex, BuildReadiness stored) const;
     std::vector<BuildReadiness> effectiveReadinessByCopy() const;
     // Some present copy has neither a rating nor an assessment.
     bool needsRating() const;

@@ -35,10 +35,7 @@ std::optional<raid::BuildAssessment> OwnedChampion::syncedAssessment(std::int64_
 }
 
 BuildReadiness OwnedChampion::effectiveReadiness(std::int64_t copyIndex) const {
-    return effectiveReadiness(copyIndex, storedReadiness(copyIndex));
-}
-
-BuildReadiness OwnedChampion::effectiveReadiness(std::int64_t copyIndex, BuildReadiness stored) const {
+    const BuildReadiness stored = storedReadiness(copyIndex);
     if (stored != BuildReadiness::notRated) return stored;
     const auto& assessments = syncedBuilds().assessments;
     const auto it = assessments.find(copyIndex);
