@@ -76,6 +76,14 @@ void MacRevarezuvModel::assign(T& field, T value, void (MacRevarezuvModel::*sign
     Q_EMIT(this->*signal)();
 }
 
+void MacRevarezuvModel::setCaptureError(std::optional<std::string> sentence, bool fromFile) {
+    fromFile = fromFile && sentence;
+    if (captureError_ == sentence && captureErrorFromFile_ == fromFile) return;
+    captureError_ = std::move(sentence);
+    captureErrorFromFile_ = fromFile;
+    Q_EMIT captureErrorChanged();
+}
+
 MacRevarezuvModel::MacRevarezuvModel(MacRevarezuvModelOptions options, QObject* parent)
     : QObject(parent),
       options_(std::move(options)),
@@ -122,14 +130,13 @@ void MacRevarezuvModel::capture(bool fromLoop, std::function<void()> done) {
     refreshGameState();
     if (!isRAIDRunning_) {
         assign(captureRequiresGame_, true, &MacRevarezuvModel::captureRequiresGameChanged);
-        assign(captureError_, std::optional<std::string>(ReaderError::gameNotRunning().what()),
-               &MacRevarezuvModel::captureErrorChanged);
+        setCaptureError(ReaderError::gameNotRunning().what());
         assign(readerStatus_, std::string(kNotRunningStatus), &MacRevarezuvModel::readerStatusChanged);
         if (done) done();
         return;
     }
     assign(isCapturing_, true, &MacRevarezuvModel::isCapturingChanged);
-    assign(captureError_, std::optional<std::string>(), &MacRevarezuvModel::captureErrorChanged);
+    setCaptureError(std::nullopt);
     assign(readerStatus_, std::string(kReadingStatus), &MacRevarezuvModel::readerStatusChanged);
 
     // A capture the loop started stops with the loop; any other only when the model goes.
@@ -176,7 +183,7 @@ void MacRevarezuvModel::finishCapture(CaptureOutcome outcome, std::function<void
             assign(isRAIDRunning_, false, &MacRevarezuvModel::isRAIDRunningChanged);
             assign(captureRequiresGame_, true, &MacRevarezuvModel::captureRequiresGameChanged);
         }
-        assign(captureError_, std::optional<std::string>(outcome.sentence), &MacRevarezuvModel::captureErrorChanged);
+        setCaptureError(outcome.sentence);
         if (outcome.readerKind == ReaderError::Kind::processAccess) {
             pauseLiveReading();
             assign(readerNeedsAuthorization_, true, &MacRevarezuvModel::readerNeedsAuthorizationChanged);
@@ -220,7 +227,7 @@ void MacRevarezuvModel::refreshGameState() {
     assign(isRAIDRunning_, gameLauncher_->isRAIDRunning(), &MacRevarezuvModel::isRAIDRunningChanged);
     if (isRAIDRunning_ && captureRequiresGame_) {
         assign(captureRequiresGame_, false, &MacRevarezuvModel::captureRequiresGameChanged);
-        assign(captureError_, std::optional<std::string>(), &MacRevarezuvModel::captureErrorChanged);
+        setCaptureError(std::nullopt);
         assign(readerStatus_, std::string(kRunningAgainStatus), &MacRevarezuvModel::readerStatusChanged);
     }
 }
@@ -274,15 +281,12 @@ void MacRevarezuvModel::finishCaptureFilePass(std::uint64_t watch, std::optional
             failure = kOlderCaptureSentence;
         else if (!snapshot_ || snapshot_->revision != capture->revision)
             apply(*capture);
-        else if (captureError_ && captureError_ == captureFileFault_)
+        else if (captureErrorFromFile_)
             // The file is good again and holds the capture already applied: nothing to apply,
             // but the problem it had is gone. A failed capture's sentence stays.
-            assign(captureError_, std::optional<std::string>(), &MacRevarezuvModel::captureErrorChanged);
+            setCaptureError(std::nullopt);
     }
-    if (failure) {
-        captureFileFault_ = failure;
-        assign(captureError_, failure, &MacRevarezuvModel::captureErrorChanged);
-    }
+    if (failure) setCaptureError(failure, true);
     Q_EMIT captureFilePassed();
     QTimer::singleShot(options_.captureFileInterval, this, [this, watch] { runCaptureFilePass(watch); });
 }
@@ -292,7 +296,7 @@ void MacRevarezuvModel::apply(const raid::AccountSnapshot& snapshot) {
         snapshot_ = snapshot;
         Q_EMIT snapshotChanged();
     }
-    assign(captureError_, std::optional<std::string>(), &MacRevarezuvModel::captureErrorChanged);
+    setCaptureError(std::nullopt);
     assign(readerNeedsAuthorization_, false, &MacRevarezuvModel::readerNeedsAuthorizationChanged);
     // Published whether or not sync runs, so a server started later serves it at once.
     vqsync::SyncReply reply;

@@ -70,6 +70,10 @@ public:
     std::optional<double> lastTransfer() const { return lastTransfer_; }   // seconds since 1970
     const std::optional<std::string>& error() const { return error_; }
     const std::optional<std::string>& captureError() const { return captureError_; }
+    // Whether captureError is the capture file's own refusal (the watch's), not a failed read:
+    // the watch leaves readerStatus at the last good read's sentence, so only the error says why.
+    // Changes only together with captureError, and notifies through its signal.
+    bool captureErrorFromFile() const { return captureErrorFromFile_; }
     bool readerNeedsAuthorization() const { return readerNeedsAuthorization_; }
     bool isSyncEnabled() const { return isSyncEnabled_; }
     bool isStarting() const { return isStarting_; }
@@ -156,6 +160,8 @@ private:
 
     template <class T>
     void assign(T& field, T value, void (MacRevarezuvModel::*signal)());
+    // captureError and where it came from, one change notified once.
+    void setCaptureError(std::optional<std::string> sentence, bool fromFile = false);
 
     MacRevarezuvModelOptions options_;
     std::shared_ptr<Lifeline> lifeline_;
@@ -165,9 +171,9 @@ private:
     std::optional<double> lastTransfer_;
     std::optional<std::string> error_;
     std::optional<std::string> captureError_;
-    // The sentence the watch last set as captureError: a fault of the file, which a good read of
-    // the file mends even when it holds the capture already applied.
-    std::optional<std::string> captureFileFault_;
+    // captureError is a fault of the file, which a good read of the file mends even when it holds
+    // the capture already applied.
+    bool captureErrorFromFile_ = false;
     bool readerNeedsAuthorization_ = false;
     bool isSyncEnabled_ = false;
     bool isStarting_ = false;

@@ -377,9 +377,11 @@ TEST_F(ModelTest, TheWatchClearsTheFilesFaultOnceTheFileIsGoodAgain) {
         SCOPED_TRACE(fault.name);
         write(fault.bytes);
         ASSERT_TRUE(model->captureError());
+        EXPECT_TRUE(model->captureErrorFromFile());
         const int statusChanges = statuses.count();
         write(goodBytes);
         EXPECT_FALSE(model->captureError());
+        EXPECT_FALSE(model->captureErrorFromFile());
         EXPECT_EQ(applied.count(), 1);
         EXPECT_EQ(statuses.count(), statusChanges);
         EXPECT_EQ(model->mailbox()->currentReply().snapshot, reply);
@@ -388,8 +390,20 @@ TEST_F(ModelTest, TheWatchClearsTheFilesFaultOnceTheFileIsGoodAgain) {
     // A failed reading is no fault of the file: a good read of the held capture leaves it shown.
     capture.pushError([] { throw std::runtime_error("disk on fire"); });
     captureOnce(*model);
+    EXPECT_FALSE(model->captureErrorFromFile());
     write(goodBytes + "\n");
     EXPECT_EQ(model->captureError(), "disk on fire");
+
+    // Nor when its sentence is the one the file was refused with before.
+    write(raid::AccountCoding::encode(sample));
+    const std::string refusal = model->captureError().value_or("");
+    ASSERT_TRUE(model->captureErrorFromFile());
+    capture.pushError([&] { throw std::runtime_error(refusal); });
+    captureOnce(*model);
+    EXPECT_EQ(model->captureError(), refusal);
+    EXPECT_FALSE(model->captureErrorFromFile());
+    write(goodBytes);
+    EXPECT_EQ(model->captureError(), refusal);
 }
 
 TEST_F(ModelTest, TheWatchLetsASampleCaptureBeReplacedWhateverItsDate) {

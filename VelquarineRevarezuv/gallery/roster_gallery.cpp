@@ -115,6 +115,7 @@ void saveRosterScreens(const SaveScreen& save, AppServices services) {
                  s.capturedAt = 1754000000;
                  s.readerStatus = "Valid capture from Velquarine / RAID 9.40.0 / metadata v39.";
                  s.captureError = "This file contains sample data. Read your RAID account to replace it.";
+                 s.captureErrorFromFile = true;
              }},
             {"launch-and-import-problems", [](RosterSyncState& s) {
                  s = gallerySyncState(false);

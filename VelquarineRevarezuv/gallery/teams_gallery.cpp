@@ -1,5 +1,6 @@
 #include "gallery/teams_gallery.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 
@@ -175,24 +176,14 @@ void saveShareCard(const SaveScreen& save, const QString& name, raid::GameConten
     save(label, name, image.size());
 }
 
-// The catalogue's champions of these names, in this order, as a team led by the first.
-raid::TeamRecommendation teamNamed(std::initializer_list<const char*> names, std::size_t members) {
-    const auto& catalogue = testing::shippedCatalogue();
-    std::vector<raid::Champion> champions;
-    for (const char* name : names)
-        for (const raid::Champion& champion : catalogue->champions)
-            if (champion.name == name && champions.size() < members) champions.push_back(champion);
-    raid::TeamRecommendation team = testing::teamOf(std::move(champions), true);
-    for (std::size_t i = 0; i < team.members.size(); ++i) team.members[i].role = raid::TeamRole(i % 7);
-    return team;
-}
-
 // The catalogue's long names side by side: Aox the Rememberer and the longest names with a
 // blank, and one long name without, in five columns and in six.
 raid::TeamRecommendation longNamesTeam(std::size_t members) {
-    return teamNamed({"Aox the Rememberer", "Baroth the Bloodsoaked", "Vault Keeper Wixwell", "Knight-Errant",
-                      "Nogdar the Headhunter", "Lydia the Deathsiren"},
-                     members);
+    raid::TeamRecommendation team =
+        testing::teamNamed({"Aox the Rememberer", "Baroth the Bloodsoaked", "Vault Keeper Wixwell", "Knight-Errant",
+                            "Nogdar the Headhunter", "Lydia the Deathsiren"});
+    team.members.resize(std::min(members, team.members.size()));
+    return team;
 }
 
 }  // namespace
@@ -213,12 +204,11 @@ void saveTeamsScreens(const SaveScreen& save, AppServices services) {
     }
     saveShareCard(save, QStringLiteral("teams-share-card-long-names"), raid::GameContent::clanBoss, longNamesTeam(5));
     saveShareCard(save, QStringLiteral("teams-share-card-long-names-six"), raid::GameContent::hydra, longNamesTeam(6));
-    // Long single words beside short names in six columns: the row shrinks to the smallest size
-    // and only a word too wide even there is cut.
+    // Long single words beside short names in six columns: each name takes its own size, the
+    // short ones their full size, and only a word too wide even at the smallest is cut.
     saveShareCard(save, QStringLiteral("teams-share-card-long-words-six"), raid::GameContent::hydra,
-                  teamNamed({"Aox the Rememberer", "Baroth the Bloodsoaked", "Heartpiercer", "Nogdar the Headhunter",
-                             "Tracker", "Yannica"},
-                            6));
+                  testing::teamNamed({"Aox the Rememberer", "Baroth the Bloodsoaked", "Heartpiercer",
+                                      "Nogdar the Headhunter", "Tracker", "Yannica"}));
 }
 
 }  // namespace vq::gallery

@@ -23,6 +23,7 @@ RosterSyncState rosterSyncStateOf(const MacRevarezuvModel& model, std::optional<
     state.isCapturing = model.isCapturing();
     state.isRAIDRunning = model.isRAIDRunning();
     state.captureError = model.captureError();
+    state.captureErrorFromFile = model.captureErrorFromFile();
     state.readerStatus = model.readerStatus();
     if (model.snapshot()) state.capturedAt = model.snapshot()->capturedAt;
     state.isLiveReading = model.isLiveReading();
@@ -52,9 +53,11 @@ RosterSyncCardContent rosterSyncCardContent(const RosterSyncState& state, const 
     card.launcherTitle = state.isOpeningPlariumPlay ? QStringLiteral("Opening\u2026") : QStringLiteral("Open Plarium Play");
     card.launcherEnabled = !state.isOpeningPlariumPlay;
     if (state.gameLaunchError) card.launchProblem = qtext(*state.gameLaunchError);
-    // Why the capture failed, never the status sentence: a refused capture file leaves that
-    // sentence at the last good read's, and an orange line must not read as success.
-    if (state.captureError && state.isRAIDRunning) card.readingProblem = qtext(*state.captureError);
+    // A failed read says what to do next in the status sentence. A refused capture file leaves
+    // that sentence at the last good read's, which must not read as success: its own refusal
+    // says why instead.
+    if (state.captureError && state.isRAIDRunning)
+        card.readingProblem = qtext(state.captureErrorFromFile ? *state.captureError : state.readerStatus);
     if (state.importError)
         card.importProblem = QStringLiteral("Your roster couldn\u2019t be updated. ") + qtext(*state.importError);
     card.reviewButton = state.captureError || state.gameLaunchError || state.importError;

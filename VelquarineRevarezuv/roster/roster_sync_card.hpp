@@ -26,6 +26,7 @@ struct RosterSyncState {
     bool isCapturing = false;
     bool isRAIDRunning = false;
     std::optional<std::string> captureError;
+    bool captureErrorFromFile = false;   // the capture file was refused, no read failed
     std::string readerStatus;
     std::optional<double> capturedAt;    // the last accepted capture's date, seconds since 1970
     bool isLiveReading = false;

@@ -1,7 +1,6 @@
 #include "teams/team_member_labels.hpp"
 
 #include <algorithm>
-#include <limits>
 
 namespace vq {
 
@@ -93,21 +92,13 @@ std::string memberRoleLabel(const raid::TeamMember& member) {
 
 int memberNameLineLimit(std::string_view name) { return name.find(' ') != std::string_view::npos ? 2 : 1; }
 
-std::vector<MemberNameLines> layOutMemberNames(const std::vector<std::string>& names, double columnWidth,
-                                               const MemberNameWidth& width) {
-    std::vector<std::vector<std::string>> words;
-    double scale = 1;
-    for (const std::string& name : names) {
-        words.push_back(wordsOf(name));
-        const double widest = narrowestLayout(words.back(), memberNameLineLimit(name), width);
-        if (widest > 0) scale = std::min(scale, columnWidth / widest);
-    }
-    scale = std::max(scale, kMinimumMemberNameScale);
-    std::vector<MemberNameLines> laidOut;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        laidOut.push_back(linesWithin(words[i], memberNameLineLimit(names[i]), columnWidth / scale, width));
-        laidOut.back().scale = scale;
-    }
+MemberNameLines layOutMemberName(std::string_view name, double columnWidth, const MemberNameWidth& width) {
+    const std::vector<std::string> words = wordsOf(name);
+    const int lineLimit = memberNameLineLimit(name);
+    const double widest = narrowestLayout(words, lineLimit, width);
+    const double scale = std::max(widest > 0 ? std::min(1.0, columnWidth / widest) : 1.0, kMinimumMemberNameScale);
+    MemberNameLines laidOut = linesWithin(words, lineLimit, columnWidth / scale, width);
+    laidOut.scale = scale;
     return laidOut;
 }
 

@@ -32,10 +32,9 @@ struct MemberNameLines {
 // A text's width at the names' full size; widths grow and shrink with the size.
 using MemberNameWidth = std::function<double(std::string_view text)>;
 
-// The names of a row of columns `columnWidth` wide, all at one scale so that the columns stay
-// level: the largest at which every name fits its line limit broken at blanks only, never
-// below kMinimumMemberNameScale. A name that does not fit even then is cut with "…".
-std::vector<MemberNameLines> layOutMemberNames(const std::vector<std::string>& names, double columnWidth,
-                                               const MemberNameWidth& width);
+// A name in a column `columnWidth` wide, at its own size: the largest at which it fits its line
+// limit broken at blanks only, never below kMinimumMemberNameScale. A name that does not fit
+// even then is cut with "…".
+MemberNameLines layOutMemberName(std::string_view name, double columnWidth, const MemberNameWidth& width);
 
 }  // namespace vq

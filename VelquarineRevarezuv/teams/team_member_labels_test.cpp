@@ -5,7 +5,6 @@
 namespace vq {
 namespace team_member_labels_test {
 
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 // Every character one unit wide at full size; "…" too.
@@ -14,10 +13,6 @@ double charactersWide(std::string_view text) {
     for (const char c : text)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
     return width;
-}
-
-MemberNameLines alone(const std::string& name, double columnWidth) {
-    return layOutMemberNames({name}, columnWidth, charactersWide).front();
 }
 
 TEST(MemberNameLayout, BreaksOnlyAtBlanksAndShrinksBeforeItCuts) {
@@ -40,21 +35,11 @@ TEST(MemberNameLayout, BreaksOnlyAtBlanksAndShrinksBeforeItCuts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const MemberNameLines laidOut = alone(c.text, c.columnWidth);
+        const MemberNameLines laidOut = layOutMemberName(c.text, c.columnWidth, charactersWide);
         EXPECT_THAT(laidOut.lines, ElementsAreArray(c.lines));
         EXPECT_DOUBLE_EQ(laidOut.scale, c.scale);
         EXPECT_EQ(laidOut.cut, c.cut);
     }
-}
-
-// One scale for the row, so the columns stay level: the name that needs the most shrinking sets it.
-TEST(MemberNameLayout, ARowOfColumnsSharesOneScale) {
-    const auto row = layOutMemberNames({"Kael", "Aox the Rememberer", "Bloodfeather"}, 11, charactersWide);
-    ASSERT_EQ(row.size(), 3u);
-    for (const auto& name : row) EXPECT_DOUBLE_EQ(name.scale, 11.0 / 12);
-    EXPECT_THAT(row[0].lines, ElementsAre("Kael"));
-    EXPECT_THAT(row[1].lines, ElementsAre("Aox the", "Rememberer"));
-    EXPECT_THAT(row[2].lines, ElementsAre("Bloodfeather"));
 }
 
 }  // namespace team_member_labels_test

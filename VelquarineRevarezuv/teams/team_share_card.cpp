@@ -58,8 +58,8 @@ qreal shareTextBlock(QPainter* painter, const QFont& font, const QColor& color, 
 
 QFont memberNameFont(qreal size) { return shareFont(int(size), QFont::DemiBold); }
 
-// The name's lines, each centred in `box` (the name's place from nameBox), drawn at the row's
-// scale of its font.
+// The name's lines, each centred in `box` (the name's place from nameBox), drawn at the name's
+// own scale of its font.
 void paintMemberName(QPainter& painter, const MemberNameLines& name, qreal size, const QRectF& box) {
     const QFont font = memberNameFont(size);
     const QFontMetricsF metrics(font);
@@ -135,11 +135,12 @@ qreal TeamShareCard::memberColumnWidth() const {
 }
 
 std::vector<MemberNameLines> TeamShareCard::memberNames() const {
-    std::vector<std::string> names;
-    for (const raid::TeamMember& member : team.members) names.push_back(member.champion.name);
     const QFontMetricsF metrics(memberNameFont(nameSize()));
-    return layOutMemberNames(names, memberColumnWidth(),
-                             [&](std::string_view text) { return metrics.horizontalAdvance(qtext(text)); });
+    const MemberNameWidth width = [&](std::string_view text) { return metrics.horizontalAdvance(qtext(text)); };
+    std::vector<MemberNameLines> names;
+    for (const raid::TeamMember& member : team.members)
+        names.push_back(layOutMemberName(member.champion.name, memberColumnWidth(), width));
+    return names;
 }
 
 std::string TeamShareCard::speedOrderText() const {
@@ -149,10 +150,10 @@ std::string TeamShareCard::speedOrderText() const {
     return text;
 }
 
-std::vector<QRectF> TeamShareCard::memberNameBoxes() const {
-    std::vector<QRectF> boxes;
-    layOut(nullptr, &boxes);
-    return boxes;
+std::vector<TeamShareCard::MemberPlace> TeamShareCard::memberPlaces() const {
+    std::vector<MemberPlace> places;
+    layOut(nullptr, &places);
+    return places;
 }
 
 qreal TeamShareCard::height() const { return layOut(nullptr); }
@@ -176,7 +177,7 @@ void TeamShareCard::paint(QPainter& painter) const {
     painter.restore();
 }
 
-qreal TeamShareCard::layOut(QPainter* painter, std::vector<QRectF>* nameBoxes) const {
+qreal TeamShareCard::layOut(QPainter* painter, std::vector<MemberPlace>* places) const {
     const qreal left = kInset;
     qreal y = kInset;
 
@@ -203,25 +204,20 @@ qreal TeamShareCard::layOut(QPainter* painter, std::vector<QRectF>* nameBoxes) c
         y += rowHeight;
     }
 
-    // Members: equal columns, each the tile, the name and the role. The names share one size
-    // and one block height, so the names and the role labels stay level across the columns.
+    // Members: equal columns, each a stack of the tile, the name at its own size and the role
+    // label 6 below that name; the row ends below its tallest column.
     if (!team.members.empty()) {
         const qreal columnWidth = memberColumnWidth();
         const qreal tile = tileSize();
         const std::vector<MemberNameLines> names = memberNames();
-        std::size_t nameLines = 1;
-        for (const MemberNameLines& name : names) nameLines = std::max(nameLines, name.lines.size());
-        const qreal nameHeight =
-            qreal(nameLines) * QFontMetricsF(memberNameFont(nameSize())).lineSpacing() * names.front().scale;
         const QFont roleFont = shareFont(10, QFont::DemiBold);
         const qreal nameTop = y + kSpacing + tile + 6;
-        const qreal roleTop = nameTop + nameHeight + 6;
-        qreal tallestRole = 0;
+        qreal bottom = nameTop;
         for (std::size_t i = 0; i < team.members.size(); ++i) {
             const raid::TeamMember& member = team.members[i];
             const qreal columnLeft = left + qreal(i) * (columnWidth + 8);
             const QRectF nameAt = nameBox(names[i], nameSize(), columnLeft, nameTop, columnWidth);
-            if (nameBoxes) nameBoxes->push_back(nameAt);
+            const qreal roleTop = nameAt.bottom() + 6;
             if (painter) {
                 const QRectF square(columnLeft + (columnWidth - tile) / 2, y + kSpacing, tile, tile);
                 paintChampionTile(*painter, square, member.champion, raid::ChampionArtwork::forChampion(member.champion));
@@ -234,10 +230,12 @@ qreal TeamShareCard::layOut(QPainter* painter, std::vector<QRectF>* nameBoxes) c
                 }
                 paintMemberName(*painter, names[i], nameSize(), nameAt);
             }
-            tallestRole = std::max(tallestRole, shareTextBlock(painter, roleFont, whiteAt(0.6), {columnLeft, roleTop},
-                                                               columnWidth, qtext(memberRoleLabel(member)), Qt::AlignHCenter));
+            const qreal roleHeight = shareTextBlock(painter, roleFont, whiteAt(0.6), {columnLeft, roleTop}, columnWidth,
+                                                    qtext(memberRoleLabel(member)), Qt::AlignHCenter);
+            if (places) places->push_back({nameAt, QRectF(columnLeft, roleTop, columnWidth, roleHeight)});
+            bottom = std::max(bottom, roleTop + roleHeight);
         }
-        y = roleTop + tallestRole;
+        y = bottom;
     }
 
     // "Why it works": the first five coverage lines, each checked in green.

@@ -35,11 +35,14 @@ struct TeamShareCard {
     qreal nameSize() const;
     // Each member's column, side by side 8 apart across the content width.
     qreal memberColumnWidth() const;
-    // The members' names in their columns, all at one scale of nameSize().
+    // The members' names in their columns, each at its own scale of nameSize().
     std::vector<MemberNameLines> memberNames() const;
-    // Where each member's name is drawn, in card points: centred in its column below the tile, as
-    // wide as its widest line and as tall as its lines at the row's scale.
-    std::vector<QRectF> memberNameBoxes() const;
+    // Where a member's name and role label are drawn, in card points.
+    struct MemberPlace {
+        QRectF name;   // centred in the column below the tile, its widest line by its lines, at its scale
+        QRectF role;   // the column's width, 6 below the name
+    };
+    std::vector<MemberPlace> memberPlaces() const;
     bool showsCoverage() const { return !coverageLines().empty(); }
     bool showsSpeedOrder() const { return team.turnOrder.size() >= 2; }
     // The names in turn order joined by "  →  ".
@@ -51,7 +54,7 @@ struct TeamShareCard {
     void paint(QPainter& painter) const;
 
 private:
-    qreal layOut(QPainter* painter, std::vector<QRectF>* nameBoxes = nullptr) const;
+    qreal layOut(QPainter* painter, std::vector<MemberPlace>* places = nullptr) const;
 };
 
 }  // namespace vq

@@ -54,4 +54,14 @@ raid::TeamRecommendation teamOf(std::vector<raid::Champion> champions, bool firs
     return team;
 }
 
+raid::TeamRecommendation teamNamed(std::initializer_list<const char*> names) {
+    std::vector<raid::Champion> champions;
+    for (const char* name : names)
+        for (const raid::Champion& champion : shippedCatalogue()->champions)
+            if (champion.name == name) champions.push_back(champion);
+    raid::TeamRecommendation team = teamOf(std::move(champions), true);
+    for (std::size_t i = 0; i < team.members.size(); ++i) team.members[i].role = raid::TeamRole(i % 7);
+    return team;
+}
+
 }  // namespace vq::testing

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,5 +45,8 @@ void importCatalogueCapture(RosterStore& store, const raid::ChampionDataset& cat
 
 // A team of these champions (their roles left flex); the first leads when asked.
 raid::TeamRecommendation teamOf(std::vector<raid::Champion> champions, bool firstLeads = false);
+// The shipped catalogue's champions of these names, in this order, as a team led by the first,
+// their roles taken in turn from the roles' order.
+raid::TeamRecommendation teamNamed(std::initializer_list<const char*> names);
 
 }  // namespace vq::testing
