@@ -131,6 +131,9 @@ QAbstractButton* FinderEffectPicker::row(raid::EffectKind kind) const {
 void FinderEffectPicker::toggle(raid::EffectKind kind) {
     if (!selection_.erase(kind)) selection_.insert(kind);
     refresh();
+    // The first choice shows "Clear selected abilities" above the rows, which can push the row
+    // just clicked out of view with its focus.
+    keepFocusedRowInView(row(kind));
     Q_EMIT selectionChanged();
 }
 

@@ -1,7 +1,11 @@
 #include "finder/finder_effect_picker.hpp"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +76,45 @@ TEST(FinderEffectPicker, RowsToggleTheFindersOwnSelectionAtOnce) {
     EXPECT_TRUE(selection.empty());
     EXPECT_FALSE(clear->isVisibleTo(&picker));
     EXPECT_EQ(changes, 4);
+}
+
+// The first choice shows "Clear selected abilities" above the rows: a row clicked low in the
+// view used to go out of view with the focus, where Space toggled an ability the player could
+// not see. It stays wholly in view; clearing hands the focus to the row now in Clear's place.
+TEST(FinderEffectPicker, AClickedRowKeepsTheFocusInView) {
+    QWidget finder;
+    finder.resize(700, 700);
+    finder.show();
+    std::set<EffectKind> selection;
+    FinderEffectPicker picker(selection, &finder);
+    picker.resize(500, 600);
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    const auto whollyInView = [](const QWidget* control) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return control->isVisible() && control->visibleRegion().boundingRect() == control->rect();
+    };
+    QAbstractButton* lowest = nullptr;
+    for (QAbstractButton* row : picker.findChildren<QAbstractButton*>())
+        if (row->objectName().startsWith(QLatin1String("finderEffect-")) && whollyInView(row)) lowest = row;
+    ASSERT_NE(lowest, nullptr);
+    QTest::mouseClick(lowest, Qt::LeftButton);
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), lowest);
+    EXPECT_TRUE(whollyInView(lowest));
+
+    auto* clear = picker.findChild<QAbstractButton*>(QStringLiteral("clearSelectedAbilities"));
+    auto* bar = picker.findChild<QScrollArea*>()->verticalScrollBar();
+    bar->setValue(0);
+    ASSERT_TRUE(whollyInView(clear));
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_TRUE(selection.empty());
+    const QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused->objectName().startsWith(QLatin1String("finderEffect-"))) << focused->objectName().toStdString();
+    EXPECT_TRUE(whollyInView(focused));
+    EXPECT_EQ(bar->value(), 0);
 }
 
 }  // namespace finder_effect_picker_test

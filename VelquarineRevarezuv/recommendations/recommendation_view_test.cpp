@@ -324,6 +324,19 @@ TEST(RecommendationView, MembersAreReachedByKeyboardAndActThroughTheirMenus) {
     profile->close();
     ASSERT_TRUE(testing::waitUntil([&] { return !view.state().profile(); }));
 
+    // The Menu key and Shift+F10 each open the member's options.
+    for (const auto& [key, modifiers] : {std::pair(Qt::Key_Menu, Qt::NoModifier), std::pair(Qt::Key_F10, Qt::ShiftModifier)}) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        QAbstractButton* button = cells(0)[1]->memberButton();
+        QApplication::setActiveWindow(button->window());   // offscreen, a closed window or menu leaves none active
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        QTest::keyClick(button, key, modifiers);
+        QMenu* menu = cells(0)[1]->optionsMenu();
+        ASSERT_TRUE(testing::waitUntil([&] { return menu->isVisible(); }));
+        menu->close();
+    }
+
     // The options menu locks the member: its copy wears the lock and the lock note appears.
     QAction* lock = cells(0)[1]->optionsMenu()->findChild<QAction*>(QStringLiteral("memberLock"));
     ASSERT_NE(lock, nullptr);

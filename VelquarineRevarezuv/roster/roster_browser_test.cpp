@@ -1,6 +1,7 @@
 #include "roster/roster_browser.hpp"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -318,6 +319,45 @@ TEST(RosterBrowserView, RowMenuPrefersAndRemovesAndThePromptOpensTheRatings) {
     EXPECT_EQ(b.page->ratingSheet()->section()->rows().size(), 3u) << "copies 2 to 4 of Athel";
 }
 
+// The Menu key and Shift+F10 on a focused owned row each open its menu (Shift+F10 used to do
+// nothing); an unowned row of a search has no menu.
+TEST(RosterBrowserView, TheMenuKeyAndShiftF10OpenTheFocusedRowsMenu) {
+    BrowserPage b;
+    b.h.addRow("kael");
+    b.open();
+    b.page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b.page.get()));
+    const auto openMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+    for (const auto& [key, modifiers] : {std::pair(Qt::Key_Menu, Qt::NoModifier), std::pair(Qt::Key_F10, Qt::ShiftModifier)}) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        b.page->searchField()->clear();
+        b.settle();
+        ChampionRow* kael = b.row("kael");
+        ASSERT_NE(kael, nullptr);
+        QApplication::setActiveWindow(b.page.get());   // offscreen, a closed menu leaves no window active
+        kael->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(kael->hasFocus());
+        QTest::keyClick(kael, key, modifiers);
+        ASSERT_TRUE(testing::waitUntil([&] { return openMenu() != nullptr; }, std::chrono::seconds(10)));
+        EXPECT_EQ(openMenu()->objectName(), QStringLiteral("rosterRowMenu"));
+        EXPECT_EQ(openMenu()->actions().size(), 2);
+        openMenu()->close();
+        ASSERT_TRUE(testing::waitUntil([&] { return openMenu() == nullptr; }));
+
+        b.page->searchField()->setText(QStringLiteral("athel"));
+        b.settle();
+        ChampionRow* athel = b.row("athel");
+        ASSERT_NE(athel, nullptr);
+        ASSERT_FALSE(athel->isOwned());
+        QApplication::setActiveWindow(b.page.get());
+        athel->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(athel->hasFocus());
+        QTest::keyClick(athel, key, modifiers);
+        b.settle();
+        EXPECT_EQ(openMenu(), nullptr);
+    }
+}
+
 // The list's height follows its rows, so the scroll area reaches the oldest champion; only the
 // rows near the view are made.
 TEST(RosterBrowserView, ALongRosterMakesTheRowsInViewDownToTheOldest) {
@@ -399,7 +439,9 @@ TEST(RosterBrowserView, RemoveLeavesTheRowsInPlaceAndUndoRestoresTheRowWhereItWa
 // Fault mended: an addition from the search emptied the field but left the search's rows on
 // screen, so the next click on what looked like the roster's top row added another champion.
 // After the addition the list is the roster again, from its head, however far the results were
-// scrolled: an owned champion the search did not find is in view.
+// scrolled: an owned champion the search did not find is in view. The focus goes along to the
+// new champion's row: it used to stay with a row near where the results had been scrolled, out
+// of view, where Return opened a profile the player could not see.
 TEST(RosterBrowserView, AnAdditionFromTheSearchShowsTheRosterFromItsHead) {
     BrowserPage b;
     // A roster longer than the view, Athel its newest.
@@ -410,7 +452,10 @@ TEST(RosterBrowserView, AnAdditionFromTheSearchShowsTheRosterFromItsHead) {
         OwnedChampion::make("athel", 6, 60, 1754000000, false, {}, 1, BuildReadiness::usable)));
     b.h.store().save();
     b.open();
+    b.page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b.page.get()));
     auto* scroll = testing::find<QScrollArea>(b.page.get(), QStringLiteral("rosterList"));
+    QScrollBar* bar = scroll->verticalScrollBar();
     const auto inView = [&](const std::string& id) {
         ChampionRow* row = b.row(id);
         if (!row || !row->isVisible()) return false;
@@ -419,44 +464,45 @@ TEST(RosterBrowserView, AnAdditionFromTheSearchShowsTheRosterFromItsHead) {
     };
     const struct {
         const char* search;
-        const char* added;      // empty: the last row made once the results are scrolled to their end
-        bool scrolledToEnd;
-    } cases[] = {{"Skull", "skull_lord_var_gall", false}, {"a", "", true}};
+        const char* added;   // empty: the last champion of the results not owned, scrolled to the end
+        bool byKeys;         // Space on the focused row, else a click
+    } cases[] = {{"Skull", "skull_lord_var_gall", false}, {"a", "", false}, {"e", "", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.search);
         b.page->searchField()->setText(QString::fromLatin1(c.search));
-        b.settle();
-        if (c.scrolledToEnd) {
-            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-            b.settle();
-            ASSERT_GT(scroll->verticalScrollBar()->value(), 0);
-        }
-        ASSERT_FALSE(inView("athel")) << "Athel is not among the results in view";
+        // The list takes the results' height only once the window lays it out anew, and the
+        // scroll bar's end with it: read before that, the end was the roster's, in the middle of
+        // the results, and the last result never came into view.
+        ASSERT_TRUE(testing::waitUntil([&] { return b.page->list()->height() == b.page->list()->sizeHint().height(); }));
         std::string added = c.added;
-        // Waited for, not taken after one settle: on a busy machine the rows of the scrolled-to
-        // end may be made only after it.
-        ASSERT_TRUE(testing::waitUntil([&] {
-            if (!c.added[0]) {
-                added.clear();
-                for (auto made = b.page->list()->madeRows().rbegin(); made != b.page->list()->madeRows().rend(); ++made)
-                    if (!b.page->rows()[made->first].isOwned) {
-                        added = b.page->rows()[made->first].champion->id;
-                        break;
-                    }
-            }
-            return !added.empty() && inView(added);
-        }, std::chrono::seconds(10)));
+        if (added.empty()) {
+            bar->setValue(bar->maximum());
+            ASSERT_GT(bar->value(), 0);
+            const auto& rows = b.page->rows();
+            const auto last = std::find_if(rows.rbegin(), rows.rend(), [](const RosterBrowserRow& r) { return !r.isOwned; });
+            ASSERT_NE(last, rows.rend());
+            added = last->champion->id;
+        }
+        ASSERT_TRUE(testing::waitUntil([&] { return inView(added); }));
+        ASSERT_FALSE(inView("athel")) << "Athel is not among the results in view";
         ASSERT_FALSE(b.row(added)->isOwned());
         b.h.fakes.clock.current += std::chrono::minutes(1);
-        QTest::mouseClick(b.row(added), Qt::LeftButton);
+        if (c.byKeys) {
+            b.row(added)->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(b.row(added), Qt::Key_Space);
+        } else {
+            QTest::mouseClick(b.row(added), Qt::LeftButton);
+        }
         b.settle();
 
         EXPECT_EQ(b.page->searchField()->text(), QString());
         ASSERT_FALSE(b.page->rows().empty());
         EXPECT_EQ(b.page->rows().front().champion->id, added) << "the new champion heads the list";
         EXPECT_EQ(b.page->rows().size(), b.h.store().fetch<OwnedChampion>().size()) << "only the roster is listed";
-        EXPECT_TRUE(testing::waitUntil([&] { return inView(added) && inView("athel"); }, std::chrono::seconds(10)))
+        EXPECT_TRUE(testing::waitUntil([&] { return inView(added) && inView("athel"); }))
             << "the new champion and the roster, not the search results, are on screen";
+        const QWidget* focused = QApplication::focusWidget();
+        EXPECT_EQ(focused, b.row(added)) << "the focus is on " << (focused ? focused->objectName().toStdString() : "nothing");
     }
 }
 

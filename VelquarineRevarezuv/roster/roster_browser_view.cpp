@@ -1,6 +1,9 @@
 #include "roster/roster_browser_view.hpp"
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -308,10 +311,20 @@ void RosterBrowserView::setSearchText(const QString& text) {
 }
 
 void RosterBrowserView::addChampion(const raid::Champion& champion) {
+    // The row clicked (or pressed with the keys) goes with the results, and so would its focus,
+    // to whichever row ended up near where the results were scrolled: out of view once the list
+    // is back at its head, where Return would open a profile the player cannot see.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool listHadFocus = focused && list_->isAncestorOf(focused);
     const bool added = addChampionByHand(state_, store_, champion, rosterTimeNow(env_.services));
     reflectState();
-    // Back on the roster, the new champion at its head is in view however far the results were scrolled.
-    if (added) scroll_->verticalScrollBar()->setValue(0);
+    if (!added) return;
+    // Back on the roster, the new champion at its head is in view however far the results were
+    // scrolled, and the focus goes with it.
+    scroll_->verticalScrollBar()->setValue(0);
+    if (!listHadFocus) return;
+    const auto row = std::find_if(rows_.begin(), rows_.end(), [&](const RosterBrowserRow& r) { return r.champion->id == champion.id; });
+    if (row != rows_.end()) list_->focusRow(std::size_t(row - rows_.begin()), Qt::OtherFocusReason);
 }
 
 void RosterBrowserView::togglePreferred(const raid::Champion& champion) {

@@ -1,6 +1,7 @@
 #include "ui/interaction_rules.hpp"
 
 #include "ui/focus_return.hpp"
+#include "ui/menu_keys.hpp"
 #include "ui/page_keys.hpp"
 #include "ui/press_guard.hpp"
 #include "ui/wheel_scrolls_page.hpp"
@@ -11,6 +12,7 @@ void installInteractionRules(QApplication& app) {
     letTheWheelScrollPages(app);
     returnFocusToOpeners(app);
     keepKeysInPages(app);
+    openMenusFromKeys(app);
     actOnlyWhereThePressAimed(app);
 }
 

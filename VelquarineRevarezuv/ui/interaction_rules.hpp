@@ -3,6 +3,7 @@
 // - the wheel over a control that holds a choice scrolls its page (ui/wheel_scrolls_page.hpp);
 // - a sheet or page that closes gives the focus back to its opener (ui/focus_return.hpp);
 // - the keys that move through a page stay in it and follow what the player sees (ui/page_keys.hpp);
+// - the Menu key and Shift+F10 open the focused control's menu (ui/menu_keys.hpp);
 // - one press acts once, where the player aimed it (ui/press_guard.hpp).
 #pragma once
 

@@ -167,6 +167,12 @@ void noteListFocus(const QWidget* focused) {
     if (KeyboardList* list = KeyboardList::of(focused)) list->noteFocus(focused);
 }
 
+void keepFocusedRowInView(const QWidget* row) {
+    if (!row || !row->hasFocus()) return;
+    layOutPendingWidgets();
+    if (!isWhollyInView(row)) revealInScrollAreas(row, row->rect(), style::kFocusRingMargin);
+}
+
 const QWidget* KeyboardList::rowExtentAround(const QWidget* widget) const {
     // Going up from the widget: the widgets that hold exactly one row; the last of them.
     const std::vector<std::pair<std::size_t, QWidget*>> rows = madeListRows();

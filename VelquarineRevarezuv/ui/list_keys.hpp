@@ -107,6 +107,11 @@ private:
 bool answerListKey(QWidget* focused, const QKeyEvent& key);
 void noteListFocus(const QWidget* focused);
 
+// After a click that changed a list around its row `row` (a row shown above it, the list
+// made anew): when `row` holds the focus but is no longer wholly in view, the list scrolls the
+// least that shows it whole, so that the next key acts on the row the player sees.
+void keepFocusedRowInView(const QWidget* row);
+
 // For the window's Tab order, where a list is one stop, as the desktop's own lists are: Tab into
 // the list lands on its current row (or the first row in view), goes on to the controls inside
 // that row (a result's Add), and then leaves the list.

@@ -243,7 +243,11 @@ QMenu* MemberCell::optionsMenu() {
 
 void MemberCell::popUpOptions() { optionsMenu()->popup(button_->mapToGlobal(QPoint(0, button_->height()))); }
 
-void MemberCell::contextMenuEvent(QContextMenuEvent* event) { optionsMenu()->popup(event->globalPos()); }
+void MemberCell::contextMenuEvent(QContextMenuEvent* event) {
+    // From the keys (the Menu key, Shift+F10), under the button, as the Options button opens it.
+    if (event->reason() == QContextMenuEvent::Keyboard) popUpOptions();
+    else optionsMenu()->popup(event->globalPos());
+}
 
 bool MemberCell::eventFilter(QObject* watched, QEvent* event) {
     if (watched != button_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
@@ -252,13 +256,6 @@ bool MemberCell::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             button_->click();
-            return true;
-        case Qt::Key_Menu:
-            popUpOptions();
-            return true;
-        case Qt::Key_F10:
-            if (!(key->modifiers() & Qt::ShiftModifier)) return false;
-            popUpOptions();
             return true;
         case Qt::Key_Left:
         case Qt::Key_Right:

@@ -51,7 +51,7 @@ public:
     QToolButton* optionsButton() const { return options_; }
     // The options menu, made on first use.
     QMenu* optionsMenu();
-    // Opens the options menu under the cell's button (the keyboard's Menu key, Shift+F10).
+    // Opens the options menu under the cell's button (as the Menu key and Shift+F10 do).
     void popUpOptions();
     // Where the arrow keys pressed on the cell's button go (the list moves the focus).
     void setNavigator(std::function<void(MemberCell* cell, int key)> navigator) { navigator_ = std::move(navigator); }
