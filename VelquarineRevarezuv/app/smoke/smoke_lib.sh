@@ -239,7 +239,7 @@ smoke_snapshot() {
     # The lines since the previous snapshot's end.
     awk -v n="$smoke_snapshots" '
         /^snapshot [0-9]+ end$/ { if ($2 == n - 1) { keep = 1; next } if ($2 == n) exit }
-        keep || n == 1 { if ($1 == "window" || $1 == "widget" || $1 == "text") print }' "$SMOKE_TRACE" >"$smoke_work/snapshot"
+        keep || n == 1 { if ($1 == "window" || $1 == "widget" || $1 == "text" || $1 == "focus") print }' "$SMOKE_TRACE" >"$smoke_work/snapshot"
 }
 
 smoke_encode() { printf '%s' "${1// /%20}"; }
@@ -285,6 +285,16 @@ smoke_field_holds() {
     awk -v name="$name" -v window="$window" -v text="$text" '
         $1 == "text" && $2 == name && (window == "" || $3 == window) { found = ($4 == text || (text == "" && NF == 3)); exit }
         END { exit !found }' "$smoke_work/snapshot"
+}
+
+# Whether, in the last snapshot, the keyboard focus of a window is on a named control whose name
+# matches PATTERN (a shell pattern): smoke_focus_on WINDOW PATTERN.
+smoke_focus_on() {
+    local name
+    name=$(awk -v window="$1" '$1 == "focus" && $2 == window && NF == 3 { print $3; found = 1; exit }
+        END { exit !found }' "$smoke_work/snapshot") || return 1
+    # shellcheck disable=SC2053
+    [[ $name == $2 ]]
 }
 
 # "XID W H MINW MINH" of a shown window in the last snapshot.
