@@ -21,6 +21,7 @@
 #include "ui/brand_panels.hpp"
 #include "ui/fieldable_copy_count.hpp"
 #include "ui/icons.hpp"
+#include "ui/list_keys.hpp"
 #include "ui/segmented_control.hpp"
 #include "ui/styles.hpp"
 
@@ -238,6 +239,7 @@ void ChampionFinderView::searchChanged() {
     abilities_->refresh();
     keepFocusFrom(abilities_->addButton());
     showResults(false);
+    showSearchResultsFromTheirHead(scroll_, resultsSection_);
 }
 
 void ChampionFinderView::showResults(bool sameSearch) {

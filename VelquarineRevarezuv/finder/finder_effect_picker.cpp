@@ -59,7 +59,10 @@ FinderEffectPicker::FinderEffectPicker(std::set<raid::EffectKind>& selection, QW
                                           " border-radius: 8px; padding: 6px 8px; }"));
     searchLayout->addWidget(search_);
     addFixedContent(searchRow);
-    connect(search_, &QLineEdit::textChanged, this, &FinderEffectPicker::refresh);
+    connect(search_, &QLineEdit::textChanged, this, [this] {
+        refresh();
+        showSearchResultsFromTheirHead(scrollArea());
+    });
 
     clearSection_ = addSection();
     auto* clear = makeListRowButton(QStringLiteral("Clear selected abilities"), style::destructiveText());
@@ -106,15 +109,15 @@ FinderEffectPicker::FinderEffectPicker(std::set<raid::EffectKind>& selection, QW
         }
         sections_.emplace_back(&group, section);
     }
-    // One list across the groups, "Clear selected abilities" first while it shows; the rows a
-    // search hides are no rows. Read from the list itself, which may outlive the sheet's members.
+    // One list across the groups; the rows a search hides are no rows. "Clear selected
+    // abilities" above them acts on the choice, not one ability: a button of its own, not a row
+    // the list's Tab stop would stand for. Read from the list itself, which may outlive the
+    // sheet's members.
     QWidget* list = clearSection_->parentWidget();
     new WidgetRowList(list, [list] {
         std::vector<QWidget*> rows;
         for (QPushButton* button : list->findChildren<QPushButton*>())
-            if ((button->objectName() == QLatin1String("clearSelectedAbilities") ||
-                 button->objectName().startsWith(QLatin1String("finderEffect-"))) &&
-                button->isVisibleTo(list))
+            if (button->objectName().startsWith(QLatin1String("finderEffect-")) && button->isVisibleTo(list))
                 rows.push_back(button);
         return rows;
     });

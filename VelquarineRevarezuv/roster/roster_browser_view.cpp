@@ -306,8 +306,9 @@ void RosterBrowserView::setSearchText(const QString& text) {
     // Judged by the rows, not by the state: an addition clears the state's text after its save
     // has already shown the rows for the old one.
     if (rowsSearchText_ == state_.searchText) return;
-    // The roster itself is unchanged: only the rows follow the text.
+    // The roster itself is unchanged: only the rows follow the text, shown from their first.
     showRows();
+    showSearchResultsFromTheirHead(scroll_);
 }
 
 void RosterBrowserView::addChampion(const raid::Champion& champion) {

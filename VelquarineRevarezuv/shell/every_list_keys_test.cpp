@@ -1,6 +1,7 @@
 // Every list of the window answers the same keys: Up, Down, Page Up, Page Down, Home and End
 // move the current row and show it whole with its ring, and a list is one Tab stop, which lands
-// on a row (its current row once it has one), never on the list as a whole.
+// on a row (its current row once it has one), never on the list as a whole. Every list that a
+// search filters shows a new search's results from their first row.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,8 +12,10 @@
 #include <QDialog>
 #include <QFocusFrame>
 #include <QPointer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -22,6 +25,7 @@
 #include "finder/finder_presets.hpp"
 #include "finder/finder_result_card.hpp"
 #include "recommendations/swap/swap_sheet.hpp"
+#include "roster/roster_browser_view.hpp"
 #include "roster/roster_row_list.hpp"
 #include "shell/root_view.hpp"
 #include "teams/arena_opponent_views.hpp"
@@ -290,6 +294,170 @@ TEST(EveryList, TheListKeysMoveTheCurrentRowInViewAndTabLandsOnIt) {
             testing::waitUntil([&] { return sheet.isNull(); }, std::chrono::seconds(5));
         }
     }
+}
+
+// A search shows its results from their first row, however far the list was scrolled: the list
+// used to keep its scroll, and the first results stood hidden above the view (Arbalester,
+// Arbiter and Archer above Achak the Wendarin). A change that is no search (a champion saved
+// into the roster) leaves the results where they are.
+TEST(EveryList, ANewSearchShowsItsResultsFromTheirFirstRow) {
+    Fixture f;
+    auto* roster = static_cast<RosterBrowserView*>(f.root->page(RootSection::roster));
+    auto* finder = static_cast<ChampionFinderView*>(f.root->page(RootSection::find));
+    const auto firstMade = [](const LazyRowColumn* rows) -> QWidget* {
+        return !rows->madeRows().empty() && rows->madeRows().begin()->first == 0 ? rows->madeRows().begin()->second : nullptr;
+    };
+    const auto stun = FinderPreset{QStringLiteral("Stun"), {}, "bolt.fill", Qt::yellow, {raid::EffectKind::stun}};
+    const auto poison = FinderPreset{QStringLiteral("Poison"), {}, "drop.fill", Qt::green, {raid::EffectKind::poison}};
+    const struct {
+        const char* name;
+        std::function<QScrollArea*()> open;   // the list's page, shown
+        std::function<void()> search;         // a new search
+        std::function<QWidget*()> firstRow;   // the first result's row, when made
+        std::function<const QWidget*()> head; // what the results start with; null: the page's top
+    } lists[] = {
+        {"Roster",
+         [&] {
+             f.root->setSection(RootSection::roster);
+             f.activate(f.root.get());
+             return testing::find<QScrollArea>(f.root.get(), QStringLiteral("rosterList"));
+         },
+         [&] { QTest::keyClicks(roster->searchField(), QStringLiteral("ar")); },
+         [&] { return firstMade(roster->list()); }, [] { return nullptr; }},
+        {"Find",
+         [&] {
+             f.root->setSection(RootSection::find);
+             finder->setScope(FinderScope::all);
+             finder->applyPreset(stun);
+             f.activate(f.root.get());
+             return testing::find<QScrollArea>(f.root.get(), QStringLiteral("finderScroll"));
+         },
+         [&] { finder->applyPreset(poison); },
+         [&] { return firstMade(f.root->findChild<FinderResultList*>()); },
+         [&] { return testing::find(f.root.get(), QStringLiteral("finderResults")); }},
+        {"Enemy Team",
+         [&] {
+             auto* picker = new ArenaOpponentPickerView(&f.host, f.h.env.championDataset, {}, [](std::set<std::string>) {});
+             f.sheet(picker, {}, {}, true);
+             return picker->scrollArea();
+         },
+         [&] {
+             QTest::keyClicks(f.host.findChild<ArenaOpponentPickerView*>()->searchField(), QStringLiteral("ar"));
+         },
+         [&] { return firstMade(f.host.findChild<ArenaOpponentPickerView*>()->candidateList()); },
+         [] { return nullptr; }},
+        {"Choose abilities",
+         [&] {
+             auto* picker = new FinderEffectPicker(f.effects, &f.host);
+             f.sheet(picker, {}, {}, true);
+             return picker->scrollArea();
+         },
+         [&] { QTest::keyClicks(f.host.findChild<FinderEffectPicker*>()->searchField(), QStringLiteral("e")); },
+         [&]() -> QWidget* {
+             for (QPushButton* row : f.host.findChild<FinderEffectPicker*>()->findChildren<QPushButton*>())
+                 if (row->objectName().startsWith(QLatin1String("finderEffect-")) && row->isVisible()) return row;
+             return nullptr;
+         },
+         [] { return nullptr; }},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        QScrollArea* area = list.open();
+        QScrollBar* bar = area->verticalScrollBar();
+        // A failure ends this list's checks only.
+        [&] {
+            // Far into the rows, as the wheel takes the list.
+            ASSERT_TRUE(testing::waitUntil([&] {
+                settle();
+                bar->setValue(bar->maximum() / 2);
+                const QWidget* first = list.firstRow();
+                return bar->value() > 0 && bar->value() == bar->maximum() / 2 && (!first || !isWhollyInView(first));
+            }, std::chrono::seconds(10))) << "the list is too short to scroll its first row away";
+
+            list.search();
+            settle();
+            QWidget* first = list.firstRow();
+            ASSERT_NE(first, nullptr) << "the first result is not even made: the list stayed far down";
+            EXPECT_TRUE(isWhollyInView(first)) << describe(first) << " is not in view";
+            const QWidget* head = list.head();
+            EXPECT_EQ(bar->value(), head ? head->mapTo(area->widget(), QPoint(0, 0)).y() : 0) << "the view starts elsewhere";
+        }();
+
+        if (list.name == std::string("Roster")) {
+            // Scrolled down the results, a champion saved into the roster changes its row's mark only.
+            bar->setValue(bar->maximum() / 2);
+            settle();
+            const int scrolled = bar->value();
+            const RosterBrowserRow* unowned = nullptr;
+            for (const RosterBrowserRow& row : roster->rows())
+                if (!row.isOwned) unowned = &row;
+            ASSERT_GT(scrolled, 0);
+            ASSERT_NE(unowned, nullptr);
+            testing::addOwned(f.h.store(), unowned->champion->id);
+            settle();
+            EXPECT_EQ(roster->searchField()->text(), QStringLiteral("ar"));
+            EXPECT_EQ(bar->value(), scrolled) << "a save moved the search results";
+        }
+        if (QWidget* window = area->window(); window != f.root.get()) {
+            QPointer<QWidget> sheet = window;
+            window->close();
+            testing::waitUntil([&] { return sheet.isNull(); }, std::chrono::seconds(5));
+        }
+    }
+}
+
+// With an ability chosen, "Clear selected abilities" stands above the abilities. It was the
+// list's first row, so Tab from the search landed on it and the next Tab left the list: the
+// abilities were never reached. It is a stop of its own, and Tab goes on into the rows, on the
+// row the player left (found again where a search moved it), else the first row in view.
+TEST(EveryList, TabGoesPastClearSelectedAbilitiesIntoTheAbilities) {
+    Fixture f;
+    f.effects = {raid::EffectKind::decreaseDef};
+    auto* picker = new FinderEffectPicker(f.effects, &f.host);
+    f.sheet(picker, {}, {}, true);
+    QLineEdit* search = picker->searchField();
+    auto* clear = testing::find<QPushButton>(picker, QStringLiteral("clearSelectedAbilities"));
+    ASSERT_TRUE(clear->isVisible());
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        settle();
+        return QApplication::focusWidget();
+    };
+    const auto isAbility = [](const QWidget* w) { return w && w->objectName().startsWith(QLatin1String("finderEffect-")); };
+
+    search->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(press(Qt::Key_Tab), clear) << focusedName();
+    QWidget* firstInView = press(Qt::Key_Tab);
+    EXPECT_EQ(firstInView, picker->row(FinderEffectGroup::all().front().effects.front())) << focusedName();
+    EXPECT_TRUE(isWhollyInView(firstInView));
+    EXPECT_EQ(press(Qt::Key_Tab), picker->doneButton()) << "the next Tab leaves the list: " << focusedName();
+    EXPECT_EQ(press(Qt::Key_Tab), search) << focusedName();
+
+    // The last ability made current, then a search that keeps it with fewer rows above it.
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    QWidget* last = press(Qt::Key_End);
+    ASSERT_TRUE(isAbility(last)) << focusedName();
+    EXPECT_EQ(press(Qt::Key_Backtab), clear) << focusedName();
+    // A letter of its name that some other abilities have too.
+    const long all = buttonCount(picker, "finderEffect-");
+    QString text;
+    for (const QChar letter : last->accessibleName()) {
+        search->setText(QString(letter).toLower());
+        settle();
+        const long shown = buttonCount(picker, "finderEffect-");
+        if (last->isVisible() && shown > 1 && shown < all) {
+            text = search->text();
+            break;
+        }
+    }
+    ASSERT_FALSE(text.isEmpty()) << "no letter of " << last->accessibleName().toStdString() << " leaves out another ability";
+    search->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(press(Qt::Key_Tab), clear) << focusedName();
+    EXPECT_EQ(press(Qt::Key_Tab), last) << "Tab did not land on the row left, searched for \"" << text.toStdString()
+                                        << "\": " << focusedName();
+    EXPECT_TRUE(isWhollyInView(last));
+    picker->close();
 }
 
 // Return on a saved attempt opens its details below it: the page grows downwards from the

@@ -89,6 +89,7 @@ ArenaOpponentPickerView::ArenaOpponentPickerView(QWidget* parent, std::shared_pt
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         selection_.searchText = text.toStdString();
         showCandidates();
+        showSearchResultsFromTheirHead(scrollArea());
     });
 
     addSection()->addRow(makeText(QStringLiteral("Select up to four enemy champions. Leave this empty for a general "

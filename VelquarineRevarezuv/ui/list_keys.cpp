@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 #include "ui/focus_in_view.hpp"
@@ -102,6 +103,7 @@ bool KeyboardList::focusRow(std::size_t index, Qt::FocusReason reason) {
     if (!row) return false;
     row->setFocus(reason);
     current_ = index;
+    currentControl_ = row;
     // Whole, with the ring drawn around it.
     layOutPendingWidgets();
     revealInScrollAreas(row, row->rect(), style::kFocusRingMargin);
@@ -124,11 +126,20 @@ bool KeyboardList::answerKey(QWidget* control, const QKeyEvent& key) {
 }
 
 void KeyboardList::noteFocus(const QWidget* control) {
-    if (const std::optional<std::size_t> row = listRowOf(control)) current_ = row;
+    if (const std::optional<std::size_t> row = listRowOf(control)) {
+        current_ = row;
+        currentControl_ = control;
+    }
 }
 
 WidgetRowList::WidgetRowList(QWidget* holder, std::function<std::vector<QWidget*>()> rows)
     : QObject(holder), KeyboardList(holder), rows_(std::move(rows)) {}
+
+std::optional<std::size_t> WidgetRowList::currentRow() const {
+    // Found by the widget, not by its place: a search that hides the rows above it moves it up.
+    const QWidget* control = currentRowControl();
+    return control ? listRowOf(control) : std::nullopt;
+}
 
 std::vector<ListRowSpan> WidgetRowList::listRowSpans() const {
     std::vector<ListRowSpan> spans;
@@ -190,17 +201,32 @@ bool tabPassesOver(const QWidget* candidate, const QWidget* current) {
     if (!current) return false;
     KeyboardList* list = KeyboardList::of(current);
     if (!list || KeyboardList::of(candidate) != list) return false;
+    // Only the other rows: a control among them that is in no row is a stop of its own, and
+    // from it (or from the list as a whole, holding a retired row's focus) Tab goes into the rows.
     const QWidget* row = list->rowExtentAround(current);
-    return !row || !(row == candidate || row->isAncestorOf(candidate));
+    if (!row || row == candidate || row->isAncestorOf(candidate)) return false;
+    return list->rowExtentAround(candidate) != nullptr;
 }
 
 QWidget* listEntryInstead(QWidget* next, const QWidget* current) {
     KeyboardList* list = KeyboardList::of(next);
     if (!list) return next;
-    const QWidget* holder = list->listHolder();
-    if (current && (current == holder || holder->isAncestorOf(current))) return next;   // moving within the list
+    const QWidget* row = list->rowExtentAround(next);
+    if (!row && next != list->listHolder()) return next;   // in no row: a stop of its own
+    if (row && current && (current == row || row->isAncestorOf(current))) return next;   // within the focused row
     QWidget* entry = list->entryRow();
     return entry ? entry : next;
+}
+
+void showSearchResultsFromTheirHead(QScrollArea* area, const QWidget* head) {
+    QWidget* page = area->widget();
+    if (!page) return;
+    // Where the head stands once the page is laid out around the new results (what stands
+    // above them may have changed with the search: Find's chips).
+    layOutPendingWidgets();
+    const int headTop = head && head != page ? head->mapTo(page, QPoint(0, 0)).y() : 0;
+    QScrollBar* bar = area->verticalScrollBar();
+    if (bar->value() > headTop) bar->setValue(std::max(headTop, bar->minimum()));
 }
 
 void makeListScrollArea(QScrollArea* area) { area->setFocusPolicy(Qt::NoFocus); }

@@ -47,7 +47,7 @@ public:
 
     QWidget* listHolder() const { return holder_; }
     // The row the focus was on last, while the list still has it.
-    std::optional<std::size_t> currentRow() const;
+    virtual std::optional<std::size_t> currentRow() const;
     // The row Tab into the list lands on: the current row, else the first row wholly in view;
     // null when neither is there.
     QWidget* entryRow();
@@ -79,18 +79,27 @@ protected:
     virtual int listPageHeight() const;
 
     // For a list whose rows were replaced: row `index` is the current one now (none: no row is).
-    void setCurrentRow(std::optional<std::size_t> index) { current_ = index; }
+    void setCurrentRow(std::optional<std::size_t> index) {
+        current_ = index;
+        currentControl_ = nullptr;
+    }
+    // The control that was the current row when the focus or a key last went to it; null once
+    // the rows were replaced.
+    const QWidget* currentRowControl() const { return currentControl_; }
 
 private:
     QWidget* holder_;
     std::optional<std::size_t> current_;
+    QPointer<const QWidget> currentControl_;
 };
 
 // A list whose rows are plain widgets, all made: `rows` gives, top to bottom, the control of
-// every row shown now (hidden rows, as a search leaves them, are no rows).
+// every row shown now (hidden rows, as a search leaves them, are no rows). The current row is
+// the same widget wherever a search moves it, and none while the search hides it.
 class WidgetRowList : public QObject, public KeyboardList {
 public:
     WidgetRowList(QWidget* holder, std::function<std::vector<QWidget*>()> rows);
+    std::optional<std::size_t> currentRow() const override;
 
 protected:
     std::vector<ListRowSpan> listRowSpans() const override;
@@ -114,13 +123,22 @@ void keepFocusedRowInView(const QWidget* row);
 
 // For the window's Tab order, where a list is one stop, as the desktop's own lists are: Tab into
 // the list lands on its current row (or the first row in view), goes on to the controls inside
-// that row (a result's Add), and then leaves the list.
-// Whether Tab passes over `candidate` on its way from `current`: a control of the list the focus
-// is in, outside the focused row.
+// that row (a result's Add), and then leaves the list. A control among the rows that is in no
+// row (Choose abilities' "Clear selected abilities" above its rows) is a stop of its own, and
+// the rows are entered from it as from any control outside the list.
+// Whether Tab passes over `candidate` on its way from `current`: a control in another row of the
+// list whose row the focus is in.
 bool tabPassesOver(const QWidget* candidate, const QWidget* current);
-// `next`, about to take the focus from `current`, is in a list the focus is not in yet: the row
-// the list lands on instead. `next` itself otherwise.
+// `next`, about to take the focus from `current`, is in a row of a list the focus is in no row
+// of yet: the row the list lands on instead. `next` itself otherwise.
 QWidget* listEntryInstead(QWidget* next, const QWidget* current);
+
+// A list that a search filters shows the results from their first row each time the search
+// changes, as a search box's results do, however far the list was scrolled: a page of `area`
+// scrolled down past `head` (what the results start with; the page's top when null) goes back
+// up to it, and a page that shows it already stays. Only a change of the search does this: a
+// list that changes otherwise (a capture landing) keeps its rows in place.
+void showSearchResultsFromTheirHead(QScrollArea* area, const QWidget* head = nullptr);
 
 // A scroll area that is a list: Tab goes to its rows, never to the area as a whole.
 void makeListScrollArea(QScrollArea* area);

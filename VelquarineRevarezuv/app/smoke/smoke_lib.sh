@@ -287,10 +287,14 @@ smoke_field_holds() {
         END { exit !found }' "$smoke_work/snapshot"
 }
 
-# Whether the focus of WINDOW is on the widget named NAME in the last snapshot: smoke_focus_is NAME WINDOW.
-smoke_focus_is() {
-    awk -v name="$(smoke_encode "$1")" -v window="$2" '
-        $1 == "focus" && $2 == window && $3 == name && NF == 3 { found = 1; exit } END { exit !found }' "$smoke_work/snapshot"
+# Whether, in the last snapshot, the keyboard focus of a window is on a named control whose name
+# matches PATTERN (a shell pattern): smoke_focus_on WINDOW PATTERN.
+smoke_focus_on() {
+    local name
+    name=$(awk -v window="$1" '$1 == "focus" && $2 == window && NF == 3 { print $3; found = 1; exit }
+        END { exit !found }' "$smoke_work/snapshot") || return 1
+    # shellcheck disable=SC2053
+    [[ $name == $2 ]]
 }
 
 # "XID W H MINW MINH" of a shown window in the last snapshot.

@@ -1,5 +1,6 @@
 # The Find section: a preset lists the roster's champions that fit, a result opens its profile
-# and Done closes it, the ability search narrows the picker as the player types (and stays as
+# and Done closes it, Tab goes from the ability picker's search past "Clear selected abilities"
+# into the abilities, the ability search narrows the picker as the player types (and stays as
 # typed while a capture read live lands in the roster), and a champion added from the whole
 # collection is taken back with Ctrl+Z.
 smoke_find_first_add_button() {
@@ -24,6 +25,16 @@ smoke_find_main_path() {
 
     smoke_click "finderAddAbility" main
     smoke_wait_window "finderEffectPicker"
+    # The preset's abilities are chosen: "Clear selected abilities" stands above the rows, a stop
+    # of its own, and the next Tab reaches the abilities.
+    smoke_wait_until "the ability picker did not open on its search" smoke_focus_on "finderEffectPicker" "abilitySearchField"
+    smoke_key "finderEffectPicker" Tab
+    smoke_wait_until "Tab from the ability search did not reach \"Clear selected abilities\"" \
+        smoke_focus_on "finderEffectPicker" "clearSelectedAbilities"
+    smoke_key "finderEffectPicker" Tab
+    smoke_wait_until "Tab from \"Clear selected abilities\" did not reach an ability" \
+        smoke_focus_on "finderEffectPicker" "finderEffect-*"
+    smoke_click "abilitySearchField" "finderEffectPicker"
     smoke_type "finderEffectPicker" "stun" abilitySearchField
     smoke_wait_widget_gone "finderEffect-freeze" "finderEffectPicker"
     # A capture saved into the roster while the picker is open leaves it open as the player left it.

@@ -91,7 +91,7 @@ smoke_build_teams_left_out() {
     smoke_wait_widget "bringBackLineup" main
     smoke_wait_widget_gone "recommendationUpdating" main
     smoke_wait_until "the list did not scroll to its top after the verdict" smoke_build_teams_list_at_top
-    smoke_wait_until "the focus is not on \"Bring back\"" smoke_focus_is "bringBackLineup" main
+    smoke_wait_until "the focus is not on \"Bring back\"" smoke_focus_on main bringBackLineup
     smoke_wholly_inside "bringBackLineup" main || smoke_fail "\"Bring back\" is not wholly in view"
     smoke_key main space
     smoke_wait_widget_gone "bringBackLineup" main

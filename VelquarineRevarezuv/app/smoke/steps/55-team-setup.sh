@@ -2,7 +2,7 @@
 # settings typed and applied (kept in the program's settings), an attempt recorded for the top
 # team, listed when the sheet opens again and exported through the file dialog to a file that
 # holds the record; then Arena Offense with one enemy champion picked from the list and one from
-# a search.
+# a search, which shows its results from the list's top however far the list was scrolled.
 smoke_team_setup_first() {
     # $1: a name prefix, $2: the window; prints the first widget of that prefix in view.
     awk -v prefix="$1" -v window="$2" '$1 == "widget" && index($2, prefix) == 1 && $3 == window { print $2; found = 1; exit }
@@ -113,9 +113,17 @@ smoke_team_setup_arena_opponent() {
     row=$(smoke_team_setup_first "championRow-" "arenaOpponentPicker")
     smoke_click "$row" "arenaOpponentPicker"
     smoke_wait_widget "selectedEnemy-${row#championRow-}" "arenaOpponentPicker"
-    # A choice from a search empties it and lists the whole catalogue again.
+    # Scrolled far down the catalogue, a search shows its results from the list's top, under the
+    # Selected section.
+    smoke_scroll_until "the chosen enemy stayed in view" "arenaOpponentPicker" 8 \
+        smoke_not smoke_widget_in_snapshot "selectedEnemy-${row#championRow-}" "arenaOpponentPicker"
     smoke_click "enemySearch" "arenaOpponentPicker"
-    smoke_type "arenaOpponentPicker" "kael" "enemySearch"
+    smoke_type "arenaOpponentPicker" "ka" "enemySearch"
+    smoke_wait_until "the search \"ka\" left the list scrolled down" \
+        smoke_widget_in_snapshot "selectedEnemy-${row#championRow-}" "arenaOpponentPicker"
+    # A choice from a search empties it and lists the whole catalogue again.
+    smoke_type "arenaOpponentPicker" "el"
+    smoke_wait_until "\"enemySearch\" did not come to hold \"kael\"" smoke_field_holds "enemySearch" "kael" "arenaOpponentPicker"
     # Clicked as soon as it shows: the last keystroke moved the rows, and the row in view is
     # the one chosen.
     smoke_click "championRow-kael" "arenaOpponentPicker"
