@@ -129,6 +129,9 @@ ReadinessRatingRow* ReadinessRatingSection::row(const std::string& identity) con
 
 void ReadinessRatingSection::choose(const ReadinessRatingRowData& row, BuildReadiness readiness) {
     row.record->setReadiness(readiness, row.copy);
+    // Every screen shows the rating at once (the roster's prompt and rows, the teams' runs);
+    // only Done, or another save, writes it.
+    store_.announceEdits();
     Q_EMIT rated();
 }
 

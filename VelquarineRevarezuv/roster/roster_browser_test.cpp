@@ -317,6 +317,13 @@ TEST(RosterBrowserView, RowMenuPrefersAndRemovesAndThePromptOpensTheRatings) {
     testing::find<QAbstractButton>(b.page.get(), QStringLiteral("ratingPrompt"))->click();
     ASSERT_NE(b.page->ratingSheet(), nullptr);
     EXPECT_EQ(b.page->ratingSheet()->section()->rows().size(), 3u) << "copies 2 to 4 of Athel";
+    // A rating picked there is the roster's at once, before Done writes it.
+    for (const char* copy : {"athel#1", "athel#2", "athel#3"})
+        b.page->ratingSheet()->section()->row(copy)->choose(BuildReadiness::strong);
+    b.settle();
+    EXPECT_FALSE(b.visible("ratingPrompt"));
+    EXPECT_EQ(RosterStore::open(b.h.file)->fetch<OwnedChampion>()[1]->extraCopyReadinessRawValues,
+              (std::vector<std::string>{"not_rated", "not_rated", "not_rated"}));
 }
 
 // The Menu key and Shift+F10 on a focused owned row each open its menu (Shift+F10 used to do

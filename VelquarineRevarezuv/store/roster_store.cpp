@@ -1099,6 +1099,14 @@ RosterStore::Writing::~Writing() {
     if (impl.owesNotice) impl.notify();
 }
 
+void RosterStore::announceEdits() {
+    if (impl_->writing) {
+        impl_->owesNotice = true;
+        return;
+    }
+    impl_->notify();
+}
+
 RosterStore::Observation RosterStore::observe(Observer observer) {
     const std::int64_t id = impl_->registry->next++;
     impl_->registry->observers.emplace(id, std::move(observer));

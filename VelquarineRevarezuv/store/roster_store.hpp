@@ -140,6 +140,10 @@ public:
     // Observers are called after every save and rollback, and after a refresh() that changed
     // the context (another program's save): screens re-read the rows they show. The
     // observation lasts as long as the returned handle.
+    //
+    // announceEdits() calls them for rows edited in place and not saved yet (a rating picked on
+    // a sheet that saves only when it is done), so that every screen shows the context as it
+    // now stands; it writes nothing. Within beginWriting(), they are called when it ends.
     using Observer = std::function<void()>;
     class Observation {
     public:
@@ -157,6 +161,7 @@ public:
         std::int64_t id_ = 0;
     };
     [[nodiscard]] Observation observe(Observer observer);
+    void announceEdits();
 
 private:
     struct Impl;

@@ -750,9 +750,21 @@ TEST(RosterStore, ObserversHearEverySaveAndRollbackWhileTheyAreHeld) {
         s.store->rollback();
         EXPECT_EQ(calls, 2);
         EXPECT_EQ(s.kael->rank, 1);
+        // An edit announced is heard and stays unsaved; within a writing scope, heard at its end.
+        s.kael->rank = 3;
+        s.store->announceEdits();
+        EXPECT_EQ(calls, 3);
+        EXPECT_TRUE(s.store->hasChanges());
+        EXPECT_EQ(openStore(s.folder)->fetch<OwnedChampion>().front()->rank, 1);
+        {
+            auto writing = s.store->beginWriting();
+            s.store->announceEdits();
+            EXPECT_EQ(calls, 3);
+        }
+        EXPECT_EQ(calls, 4);
     }
     s.store->save();
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 4);
 }
 
 
