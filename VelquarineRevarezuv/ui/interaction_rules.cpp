@@ -3,6 +3,7 @@
 #include "ui/focus_return.hpp"
 #include "ui/page_keys.hpp"
 #include "ui/press_guard.hpp"
+#include "ui/sheet_activation.hpp"
 #include "ui/wheel_scrolls_page.hpp"
 
 namespace vq {
@@ -12,6 +13,7 @@ void installInteractionRules(QApplication& app) {
     returnFocusToOpeners(app);
     keepKeysInPages(app);
     actOnlyWhereThePressAimed(app);
+    keepSheetsActive(app);
 }
 
 }  // namespace vq
