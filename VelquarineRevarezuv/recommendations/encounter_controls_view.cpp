@@ -16,6 +16,7 @@
 #include "ui/brand_panels.hpp"
 #include "ui/focus_ring.hpp"
 #include "ui/icons.hpp"
+#include "ui/press_guard.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/styles.hpp"
 
@@ -39,6 +40,10 @@ public:
     AffinityChip(raid::Affinity affinity, bool selected) : affinity_(affinity), selected_(selected) {
         const QString text = qtext(affinityChipText(affinity));
         setObjectName(QStringLiteral("affinity-") + qtext(raid::rawValue(affinity)));
+        // The screen lays its controls out again from the choice a click sets, with a new chip
+        // in this one's place: that chip takes the second click of a double click, so two
+        // clicks choose and then clear, as they toggle a check box.
+        keepSecondPressWhenMadeAnew(this);
         setCheckable(true);
         setChecked(selected);
         setAccessibleName(text + QStringLiteral(" boss affinity"));

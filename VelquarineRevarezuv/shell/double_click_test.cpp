@@ -1,7 +1,7 @@
 // Double clicks as players make them on buttons: the second press acts only where the first one
 // pressed. When the first click opened or closed a sheet, changed the page, or moved or replaced
-// the control it pressed, the second press does nothing; a text field keeps its double click and
-// a check box toggles twice.
+// the control it pressed, the second press does nothing; a text field keeps its double click, a
+// check box toggles twice, and a boss affinity chip chooses and then clears.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -39,6 +39,7 @@
 #include "testing/update_harness.hpp"
 #include "testing/widget_testing.hpp"
 #include "ui/navigation.hpp"
+#include "ui/press_guard.hpp"
 #include "ui/toggle_row.hpp"
 
 namespace vq {
@@ -214,31 +215,51 @@ TEST(DoubleClick, ASecondPressActsOnlyOnTheControlTheFirstPressedInItsPlace) {
     }
 }
 
-// A button replaced by another in its place (its row made anew): the second press does nothing.
-TEST(DoubleClick, AControlMadeAnewUnderThePointerTakesNoSecondPress) {
-    QWidget window;
-    window.resize(300, 200);
-    auto* column = new QVBoxLayout(&window);
-    int clicks = 0;
-    std::function<void()> make = [&] {
-        auto* button = new QPushButton(QStringLiteral("Remove"));
-        button->setObjectName(QStringLiteral("remove"));
-        QObject::connect(button, &QPushButton::clicked, &window, [&, button] {
-            ++clicks;
-            button->hide();
-            button->deleteLater();
-            make();
-        });
-        column->insertWidget(0, button);
-        button->show();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+// A button replaced by another with its name (its row made anew): the second press does nothing,
+// unless the button says its click makes it anew and the new one stands in its very place.
+TEST(DoubleClick, AControlMadeAnewUnderThePointerTakesNoSecondPressUnlessItsClickMakesItAnewInPlace) {
+    const struct {
+        const char* name;
+        bool marked;   // says its click makes it anew
+        int moves;     // points the new button stands below the old one's place
+        int clicks;    // the double click's clicks that act
+    } cases[] = {
+        {"made anew in its place", false, 0, 1},
+        {"marked, made anew in its place", true, 0, 2},
+        {"marked, made anew below its place", true, 6, 1},
     };
-    make();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QPointer<QWidget> first = window.findChild<QPushButton*>(QStringLiteral("remove"));
-    EXPECT_EQ(doubleClick(first, [&] { return clicks == 1 && !first; }), std::vector<std::string>{});
-    EXPECT_EQ(clicks, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(300, 200);
+        auto* column = new QVBoxLayout(&window);
+        auto* gap = new QWidget;   // grows above the new button when it moves
+        gap->setFixedHeight(0);
+        column->addWidget(gap);
+        column->addStretch(1);
+        int clicks = 0;
+        std::function<void()> make = [&] {
+            auto* button = new QPushButton(QStringLiteral("Choose"));
+            button->setObjectName(QStringLiteral("choose"));
+            if (c.marked) keepSecondPressWhenMadeAnew(button);
+            QObject::connect(button, &QPushButton::clicked, &window, [&, button] {
+                ++clicks;
+                button->hide();
+                button->deleteLater();
+                gap->setFixedHeight(clicks * c.moves);
+                make();
+            });
+            column->insertWidget(1, button);
+            button->show();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        };
+        make();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QPointer<QWidget> first = window.findChild<QPushButton*>(QStringLiteral("choose"));
+        EXPECT_EQ(doubleClick(first, [&] { return clicks == 1 && !first; }).empty(), c.clicks == 1);
+        EXPECT_EQ(clicks, c.clicks);
+    }
 }
 
 // The program's window on a synced roster at a laptop screen's size.
@@ -362,15 +383,6 @@ TEST(DoubleClick, ASecondPressOnWhatTheFirstClickBroughtUnderThePointerDoesNothi
              EXPECT_EQ(w.locks(), 0u) << "Build around locked a champion";
              EXPECT_EQ(w.open<ChampionProfileView>(), nullptr) << "View opened the profile";
          }},
-        {"Clan Boss, the boss affinity chip: chosen once",
-         [](Window& w) -> QWidget* {
-             w.openClanBoss();
-             return Window::inView(w.shown(QStringLiteral("affinity-magic")));
-         },
-         [](Window& w) { return w.root->findChild<RecommendationView*>()->state().bossAffinity() == raid::Affinity::magic; },
-         [](Window& w) {
-             EXPECT_EQ(w.root->findChild<RecommendationView*>()->state().bossAffinity(), raid::Affinity::magic);
-         }},
         {"Roster, Check for Updates: Done",
          [](Window& w) -> QWidget* {
              w.root->setSection(RootSection::roster);
@@ -474,6 +486,31 @@ TEST(DoubleClick, ASecondPressOnWhatTheFirstClickBroughtUnderThePointerDoesNothi
         c.check(w);
         closeAllButTheMainWindow(w);
     }
+}
+
+// A boss affinity chip is made anew by its own click (the page lays its controls out again from
+// the choice), and the chip in its place takes the second click: clicking Force selects force,
+// clicking Force again clears the selection, double-clicked at every scale or clicked twice
+// 300 ms apart.
+TEST(DoubleClick, AnAffinityChipClickedTwiceSelectsThenClearsTheChoice) {
+    Window w;
+    RecommendationView* page = w.openClanBoss();
+    ASSERT_NE(page, nullptr);
+    const auto chosen = [page] { return page->state().bossAffinity(); };
+    ASSERT_EQ(chosen(), std::nullopt);
+    for (const OddPixel& pixel : kOddPixels)
+        for (const int gap : {80, 300}) {
+            SCOPED_TRACE(std::string(pixel.scale) + ", clicks " + std::to_string(gap) + " ms apart");
+            QPointer<QWidget> force = Window::inView(w.shown(QStringLiteral("affinity-force")));
+            ASSERT_NE(force, nullptr);
+            EXPECT_FALSE(doubleClick(force, [&] { return chosen() == raid::Affinity::force; }, {}, pixel.offset, gap).empty());
+            EXPECT_TRUE(!force || !force->isVisible()) << "the first click left its chip in place";
+            EXPECT_TRUE(testing::waitUntil([&] { return chosen() == std::nullopt; }, 10s)) << "the second click left force chosen";
+            EXPECT_TRUE(testing::waitUntil([&] {
+                const auto* chip = qobject_cast<QAbstractButton*>(w.shown(QStringLiteral("affinity-force")));
+                return chip && !chip->isChecked();
+            }, 10s)) << "Force is still marked";
+        }
 }
 
 // Share opens its menu on the press, in a loop of the menu's own: the rest of the double click

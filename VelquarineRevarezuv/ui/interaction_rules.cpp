@@ -4,6 +4,7 @@
 #include "ui/menu_keys.hpp"
 #include "ui/page_keys.hpp"
 #include "ui/press_guard.hpp"
+#include "ui/sheet_activation.hpp"
 #include "ui/wheel_scrolls_page.hpp"
 
 namespace vq {
@@ -14,6 +15,7 @@ void installInteractionRules(QApplication& app) {
     keepKeysInPages(app);
     openMenusFromKeys(app);
     actOnlyWhereThePressAimed(app);
+    keepSheetsActive(app);
 }
 
 }  // namespace vq

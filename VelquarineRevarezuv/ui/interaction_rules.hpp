@@ -4,7 +4,8 @@
 // - a sheet or page that closes gives the focus back to its opener (ui/focus_return.hpp);
 // - the keys that move through a page stay in it and follow what the player sees (ui/page_keys.hpp);
 // - the Menu key and Shift+F10 open the focused control's menu (ui/menu_keys.hpp);
-// - one press acts once, where the player aimed it (ui/press_guard.hpp).
+// - one press acts once, where the player aimed it (ui/press_guard.hpp);
+// - an open sheet or alert stays the active window over the windows it blocks (ui/sheet_activation.hpp).
 #pragma once
 
 class QApplication;

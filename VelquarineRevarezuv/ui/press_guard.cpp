@@ -13,6 +13,14 @@ namespace {
 
 QPoint globalOriginOf(const QWidget* control) { return control->mapToGlobal(QPoint(0, 0)); }
 
+constexpr const char* kMadeAnewByItsClick = "vqMadeAnewByItsClick";
+
+// The name a control made anew by its own click goes by from one copy to the next; empty for
+// every other control.
+QString madeAnewName(const QWidget* control) {
+    return control->property(kMadeAnewByItsClick).toBool() ? control->objectName() : QString();
+}
+
 // The control a press at `at` on the window reaches, found as Qt finds it: in the open popup,
 // which takes every press while it is open, else in the window's widget.
 QWidget* controlPressedIn(const QWindow* window, QPointF at) {
@@ -72,6 +80,7 @@ private:
         Qt::MouseButton button = Qt::NoButton;
         quint64 timestamp = 0;   // none: no press yet
         quint64 windowChanges = 0;
+        QString madeAnewName;    // of a control made anew by its own click
         bool answered = false;   // a second press was let through: the next press starts anew
     };
     // The press on its way now: the window gets it first, then the control, then the control's
@@ -109,6 +118,14 @@ private:
         return qAbs(moved.x()) <= distance && qAbs(moved.y()) <= distance;
     }
 
+    // Whether `control` is the one the first press found, or the copy its click made of it in
+    // its place: that one gone from view, this one going by its name.
+    bool firstControlOrItsCopy(const QWidget* control) const {
+        if (first_.control == control) return true;
+        return !first_.madeAnewName.isEmpty() && madeAnewName(control) == first_.madeAnewName &&
+               (!first_.control || !first_.control->isVisible());
+    }
+
     // Whether the press does nothing.
     bool pressed(QObject* watched, const QMouseEvent& event) {
         // A press made by the program itself carries no time: no player's hand made it.
@@ -126,7 +143,7 @@ private:
             // The very control, still where the first press found it; grown or shrunk around
             // that place (a scroll bar come beside it, fields opened below it) it is still what
             // the player aimed at.
-            const bool aimedWhereItActs = first_.control == control && control->window() == first_.window &&
+            const bool aimedWhereItActs = firstControlOrItsCopy(control) && control->window() == first_.window &&
                                           windowChanges_ == first_.windowChanges && globalOriginOf(control) == first_.origin;
             if (!aimedWhereItActs) {
                 swallowing_ = true;
@@ -136,7 +153,7 @@ private:
             return false;
         }
         first_ = {control, control->window(), globalOriginOf(control), event.globalPosition(), event.button(),
-                  event.timestamp(), windowChanges_, false};
+                  event.timestamp(), windowChanges_, madeAnewName(control), false};
         return false;
     }
 
@@ -152,5 +169,7 @@ void actOnlyWhereThePressAimed(QApplication& app) {
     static QPointer<SecondPressGuard> installed;
     if (!installed) installed = new SecondPressGuard(&app);
 }
+
+void keepSecondPressWhenMadeAnew(QWidget* control) { control->setProperty(kMadeAnewByItsClick, true); }
 
 }  // namespace vq

@@ -3,7 +3,8 @@
 # open inside it (every smoke_wait_window checks), and their last controls can be reached and
 # clicked: the main window, Help's last section, the swap sheet's last button, "Bring back" of a
 # team marked as not working, the screenshot import's "Scan 2 screenshots" and the review it
-# opens, and a champion-added notice's Undo; and a double click between two points acts once.
+# opens, and a champion-added notice's Undo; a double click between two points acts once; and
+# under openbox a sheet keeps the keys when the window under it is clicked.
 
 smoke_scaled_help() {
     smoke_key main F1
@@ -88,8 +89,8 @@ smoke_scaled_start() {
     smoke_start_app
     smoke_wait_window main
     local step
-    for step in smoke_scaled_help smoke_scaled_swap_sheet smoke_build_teams_left_out smoke_scaled_double_click smoke_scaled_import \
-        smoke_scaled_added_notice; do
+    for step in smoke_scaled_help smoke_scaled_swap_sheet smoke_build_teams_left_out smoke_scaled_double_click \
+        smoke_sheet_keeps_the_keys smoke_scaled_import smoke_scaled_added_notice; do
         smoke_log "at scale 2: $step"
         "$step"
         smoke_check_alive "after $step at scale 2"

@@ -21,6 +21,8 @@ smoke_snapshots=0
 smoke_app_pid=
 smoke_fake_game_pid=
 smoke_xvfb_pid=
+smoke_window_manager_pid=
+smoke_skipped=()
 smoke_work=
 
 smoke_log() { echo "smoke: $*"; }
@@ -50,6 +52,7 @@ smoke_cleanup() {
     fi
     smoke_app_pid=
     smoke_stop_fake_game
+    smoke_stop_window_manager
     smoke_stop_display
     if [ -n "$smoke_work" ] && [ -z "${SMOKE_KEEP:-}" ]; then rm -rf "$smoke_work"; fi
     [ -n "${SMOKE_KEEP:-}" ] && [ -n "$smoke_work" ] && echo "smoke: files kept in $smoke_work"
@@ -85,9 +88,11 @@ smoke_show_reports() {
 }
 
 # Starts a private X server of one screen, WxH, without a window manager: smoke_start_display WxH.
+# It takes the first free display number, or SMOKE_DISPLAY's where that is set (a number kept for
+# one person's runs on a machine that others share).
 smoke_start_display() {
     rm -f "$smoke_work/display"
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$smoke_work/display" \
+    Xvfb ${SMOKE_DISPLAY:+":$SMOKE_DISPLAY"} -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$smoke_work/display" \
         >"$smoke_work/xvfb.log" 2>&1 &
     smoke_xvfb_pid=$!
     local waited=0
@@ -99,6 +104,43 @@ smoke_start_display() {
     done
     export DISPLAY=:$(head -n 1 "$smoke_work/display")
     smoke_log "Xvfb on $DISPLAY, screen $1"
+}
+
+# A part of the walk that cannot run here: said now, and the test ends skipped (77) once every
+# step that could run has passed.
+smoke_skip_part() {
+    echo "SKIP: $*"
+    smoke_skipped+=("$*")
+}
+
+# Starts openbox on the private display, for a step that needs a window manager's activation
+# (the window the player clicks becomes the active one), and waits until it has taken the main
+# window and made it active; false, with the part skipped, where openbox is missing:
+# smoke_start_window_manager "WHAT THE STEP CHECKS". The rest of the walk runs without one.
+smoke_start_window_manager() {
+    if ! command -v openbox >/dev/null 2>&1; then
+        smoke_skip_part "openbox is not installed (Debian package openbox; scripts/setup installs it), so $1 went unchecked"
+        return 1
+    fi
+    local xid deadline=$((SECONDS + SMOKE_APPEAR_SECONDS))
+    smoke_wait_window main
+    read -r xid _ < <(smoke_window_in_snapshot main)
+    openbox --sm-disable >"$smoke_work/openbox.log" 2>&1 &
+    smoke_window_manager_pid=$!
+    # xdotool asks the window manager to activate a window only once one says it can.
+    until timeout 10 xdotool windowactivate --sync "$xid" >/dev/null 2>&1; do
+        kill -0 "$smoke_window_manager_pid" 2>/dev/null || smoke_fail "openbox ended: $(cat "$smoke_work/openbox.log")"
+        [ $SECONDS -ge $deadline ] && smoke_fail "openbox did not activate the main window within ${SMOKE_APPEAR_SECONDS} s"
+        sleep 0.2
+    done
+    smoke_log "openbox runs on $DISPLAY"
+}
+
+smoke_stop_window_manager() {
+    [ -n "$smoke_window_manager_pid" ] || return 0
+    kill "$smoke_window_manager_pid" 2>/dev/null
+    wait "$smoke_window_manager_pid" 2>/dev/null
+    smoke_window_manager_pid=
 }
 
 smoke_stop_display() {
@@ -477,4 +519,8 @@ smoke_finish() {
     strays=$(sed -n 's/^window-stray //p' "$smoke_work"/trace* 2>/dev/null | sort -u | tr '\n' ' ')
     [ -z "$strays" ] || smoke_fail "shown as windows of their own at the screen's corner before taking their places: $strays"
     echo "smoke: ${#smoke_steps[@]} steps passed"
+    if [ ${#smoke_skipped[@]} -gt 0 ]; then
+        printf 'skipped here: %s\n' "${smoke_skipped[@]}"
+        exit 77
+    fi
 }

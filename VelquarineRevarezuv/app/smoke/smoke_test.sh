@@ -5,7 +5,9 @@
 # keyboard and started once more on a 2560 × 1440 screen at scale 2 (scaled_screen.sh). Every
 # window it waits for must lie inside the screen. It fails on a
 # crash, a sanitizer report, a screen that does not appear or a window that stops answering,
-# and skips (exit 77) when Xvfb or xdotool is missing.
+# and skips (exit 77) when Xvfb or xdotool is missing. The step that needs a window manager runs
+# openbox for its time; without openbox that step is skipped, and the test ends skipped once the
+# rest passed. SMOKE_DISPLAY names the display number to take instead of the first free one.
 #
 # Environment: VQ_APP and VQ_TOOL (the built programs), VQ_SOURCE_DIR (the repository), and
 # VQ_START_FAKE_RAID (start-fake-raid, for live reading of a fake game while the steps run).
