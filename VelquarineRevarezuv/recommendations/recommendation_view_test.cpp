@@ -490,7 +490,9 @@ TEST(RecommendationView, AVerdictShowsTheListsTopWithTheFocusOnTheWayBack) {
         const std::string offsets = "page at " + std::to_string(before) + ", then " + std::to_string(bar->value()) + " of " +
                                     std::to_string(bar->maximum()) + "; header " + std::to_string(topInList(view, header));
         EXPECT_EQ(bar->value(), std::min(headerAt, bar->maximum())) << offsets;
-        if (bar->value() == headerAt) EXPECT_EQ(topInList(view, header), 0) << offsets;
+        if (bar->value() == headerAt) {
+            EXPECT_EQ(topInList(view, header), 0) << offsets;
+        }
 
         auto* bringBack = shown<QAbstractButton>(block, QStringLiteral("bringBackLineup"));
         ASSERT_NE(bringBack, nullptr);
@@ -500,7 +502,9 @@ TEST(RecommendationView, AVerdictShowsTheListsTopWithTheFocusOnTheWayBack) {
         ASSERT_TRUE(view.list()->widget()->isAncestorOf(focused)) << testing::describe(focused);
         EXPECT_TRUE(isWhollyInView(focused)) << testing::describe(focused) << "; " << offsets;
         EXPECT_EQ(focused, c.bringBackShown ? bringBack : firstControlWhollyInView(view)) << testing::describe(focused);
-        if (c.byKeys) EXPECT_TRUE(ringedFocus(focused)) << testing::describe(focused);
+        if (c.byKeys) {
+            EXPECT_TRUE(ringedFocus(focused)) << testing::describe(focused);
+        }
 
         if (!c.byKeys) {
             // A later run keeps the page where the player left it.

@@ -4,6 +4,7 @@
 // the focus of a button that starts the sync ends where that button stood. With no click at all,
 // a block that appears or goes above the view leaves in place what the player sees.
 #include <functional>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -326,6 +327,15 @@ TEST(AccountSyncClicks, ASyncButtonLeavesThePageWhereItIs) {
             }
             const QWidget* block = window.find(QStringLiteral("syncStateBlock"));
             const QWidget* title = window.find(QStringLiteral("iphoneSyncSection"));
+            // Measured once the page has its final layout: a first pass can lay a row out a
+            // point shorter than it settles at (seen with a fresh system's fonts).
+            std::pair<QRect, QRect> laidOut;
+            ASSERT_TRUE(testing::waitUntil([&] {
+                layOutPendingWidgets();
+                testing::spin(20);
+                const std::pair<QRect, QRect> now{window.inViewport(title), window.inViewport(block)};
+                return std::exchange(laidOut, now) == now;
+            }));
             const int blockWasAt = window.inViewport(block).top();
             const int titleWasAt = window.inViewport(title).top();
             const int before = window.offset();
