@@ -494,8 +494,12 @@ void RecommendationView::revealTop(QWidget* wayBack) {
     // moment; it then moves there in steps.
     bar->setValue(to);
     QWidget* focus = canTakeFocus(wayBack) && isWhollyInView(wayBack) ? wayBack : nullptr;
-    for (QWidget* control : focus ? std::vector<QWidget*>{} : screenTabOrder(list_->widget()))
-        if (!focus && canTakeFocus(control) && isWhollyInView(control)) focus = control;
+    if (!focus)
+        for (QWidget* control : screenTabOrder(list_->widget()))
+            if (canTakeFocus(control) && isWhollyInView(control)) {
+                focus = control;
+                break;
+            }
     bar->setValue(from);
     if (focus) focus->setFocus(Qt::OtherFocusReason);
     if (from == to) return;
